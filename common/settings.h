@@ -1,0 +1,22 @@
+#pragma once
+// The program's settings: an INI file in the user's configuration folder
+// ($XDG_CONFIG_HOME/vantix/vantix.ini, else ~/.config/vantix/vantix.ini),
+// section [vantix], one "name = value" a line. Every value can be overridden
+// by an environment variable VANTIX_<NAME> (name upper-cased). A setting
+// that is nowhere set has its built-in default.
+#include <string>
+
+namespace Settings {
+
+// Names of the settings and their defaults.
+inline constexpr const char* ChiaveDatabase = "database_key";  // key of the engineering database
+
+std::string Get(const std::string& name, const std::string& fallback);
+std::string Get(const std::string& name);  // with the built-in default
+std::string DefaultOf(const std::string& name);
+std::string FilePath();
+// Writes one value into the INI file (creating it); used by the shell for
+// what the program itself remembers.
+bool Set(const std::string& name, const std::string& value);
+
+}  // namespace Settings

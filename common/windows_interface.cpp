@@ -1,0 +1,77 @@
+#include "common/windows_interface.h"
+
+namespace Ui {
+
+namespace {
+IFinestre* g_current = nullptr;
+
+// Start values of the controls the engine reads.
+const std::map<std::string, std::string>& TestiIniziali() {
+    static const std::map<std::string, std::string> m = {{"frmDettaglio1.txtaria", "0"}};
+    return m;
+}
+}  // namespace
+
+FinestreRegistrate& FinestreDiProva() {
+    static FinestreRegistrate f;
+    return f;
+}
+
+IFinestre& Finestre() { return g_current ? *g_current : FinestreDiProva(); }
+void ImpostaFinestre(IFinestre* impl) { g_current = impl; }
+
+int FinestreRegistrate::MsgBox(const std::string& text, int style, const std::string& title) {
+    Evento e;
+    e.Msg = {text, style, title};
+    events_.push_back(e);
+    if (!Risposte.empty()) {
+        int r = Risposte.front();
+        Risposte.pop_front();
+        return r;
+    }
+    return (style & 7) == vbYesNo ? vbYes : vbOK;
+}
+
+void FinestreRegistrate::ListAddItem(const std::string& control, const std::string& item) {
+    lists_[control].push_back(item);
+    Evento e;
+    e.IsMessage = false;
+    e.Control = control;
+    e.Item = item;
+    events_.push_back(e);
+}
+
+std::vector<std::string> FinestreRegistrate::ListItems(const std::string& control) const {
+    auto it = lists_.find(control);
+    return it == lists_.end() ? std::vector<std::string>{} : it->second;
+}
+
+bool FinestreRegistrate::Visible(const std::string& control) const {
+    auto it = visible_.find(control);
+    return it != visible_.end() && it->second;
+}
+
+std::string FinestreRegistrate::Text(const std::string& control) const {
+    auto it = text_.find(control);
+    if (it != text_.end()) return it->second;
+    auto d = TestiIniziali().find(control);
+    return d == TestiIniziali().end() ? std::string() : d->second;
+}
+
+void FinestreRegistrate::Reset() {
+    pointer_ = vbDefault;
+    lists_.clear();
+    visible_.clear();
+    text_.clear();
+    events_.clear();
+    Risposte.clear();
+    EventiProcessati = 0;
+}
+
+std::vector<FinestreRegistrate::Evento> FinestreRegistrate::TakeEvents() {
+    std::vector<Evento> out;
+    out.swap(events_);
+    return out;
+}
+
+}  // namespace Ui

@@ -1,0 +1,94 @@
+#pragma once
+// What the engine and the data readers may do to windows: message boxes,
+// letting pending window events run, the mouse pointer, and the few controls
+// they touch, named "form.control" (or "form" for a window's visibility).
+// The desktop program installs its Qt implementation; tests and the probe use
+// the recording one.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Ui {
+
+// Message box styles and answers, as the old platform numbered them.
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbOKCancel = 1;
+inline constexpr int vbYesNo = 4;
+inline constexpr int vbCritical = 16;
+inline constexpr int vbQuestion = 32;
+inline constexpr int vbExclamation = 48;
+inline constexpr int vbInformation = 64;
+inline constexpr int vbOK = 1;
+inline constexpr int vbCancel = 2;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+
+// Mouse pointers.
+inline constexpr int vbDefault = 0;
+inline constexpr int vbHourglass = 11;
+
+class IFinestre {
+public:
+    virtual ~IFinestre() = default;
+    virtual int MsgBox(const std::string& text, int style, const std::string& title) = 0;
+    virtual void DoEvents() = 0;
+    virtual void SetMousePointer(int pointer) = 0;
+    virtual int MousePointer() const = 0;
+    virtual void ListAddItem(const std::string& control, const std::string& item) = 0;
+    virtual void ListClear(const std::string& control) = 0;
+    virtual std::vector<std::string> ListItems(const std::string& control) const = 0;
+    virtual bool Visible(const std::string& control) const = 0;
+    virtual void SetVisible(const std::string& control, bool visible) = 0;
+    virtual std::string Text(const std::string& control) const = 0;
+    virtual void SetText(const std::string& control, const std::string& text) = 0;
+};
+
+// The implementation in use (the recording one until the program installs
+// its own).
+IFinestre& Finestre();
+void ImpostaFinestre(IFinestre* impl);
+
+// Records everything; answers message boxes from a queue of prepared
+// answers, else with OK (or Yes for a question).
+class FinestreRegistrate : public IFinestre {
+public:
+    struct Messaggio {
+        std::string Testo;
+        int Stile = 0;
+        std::string Titolo;
+    };
+    struct Evento {  // a message box or an item added to a list, in order
+        bool IsMessage = true;
+        Messaggio Msg;
+        std::string Control, Item;
+    };
+
+    int MsgBox(const std::string& text, int style, const std::string& title) override;
+    void DoEvents() override { ++EventiProcessati; }
+    void SetMousePointer(int pointer) override { pointer_ = pointer; }
+    int MousePointer() const override { return pointer_; }
+    void ListAddItem(const std::string& control, const std::string& item) override;
+    void ListClear(const std::string& control) override { lists_[control].clear(); }
+    std::vector<std::string> ListItems(const std::string& control) const override;
+    bool Visible(const std::string& control) const override;
+    void SetVisible(const std::string& control, bool visible) override { visible_[control] = visible; }
+    std::string Text(const std::string& control) const override;
+    void SetText(const std::string& control, const std::string& text) override { text_[control] = text; }
+
+    void Reset();
+    std::vector<Evento> TakeEvents();  // returns and forgets the events since the last call
+    std::deque<int> Risposte;          // answers for the next message boxes
+    long EventiProcessati = 0;
+
+private:
+    int pointer_ = vbDefault;
+    std::map<std::string, std::vector<std::string>> lists_;
+    std::map<std::string, bool> visible_;
+    std::map<std::string, std::string> text_;
+    std::vector<Evento> events_;
+};
+
+FinestreRegistrate& FinestreDiProva();  // the recording instance
+
+}  // namespace Ui

@@ -1,0 +1,34 @@
+#include "data/connessioni.h"
+
+#include "common/ConnessioniDati.h"
+#include "common/program_folder.h"
+#include "common/settings.h"
+
+TConnessioniDati ConnessioniDati;
+
+namespace Connessioni {
+
+std::string PercorsoDati() { return Cartella::File(Cartella::NomeDatabaseDati); }
+std::string PercorsoStampa() { return Cartella::File(Cartella::NomeDatabaseStampa); }
+std::string PercorsoStampaXL() { return Cartella::File(Cartella::NomeDatabaseStampaXL); }
+
+void ApriDatabaseDati() {
+    ConnessioniDati.DatabaseDati.Close();
+    ConnessioniDati.DatabaseDati =
+        Db::Database::Open(PercorsoDati(), Db::Database::Mode::Encrypted, Settings::Get(Settings::ChiaveDatabase));
+}
+
+void ChiudiDatabaseDati() {
+    ConnessioniDati.RecordsetComune = Db::Recordset();
+    ConnessioniDati.DatabaseDati.Close();
+}
+
+Db::Database& Dati() {
+    if (!ConnessioniDati.DatabaseDati.IsOpen()) throw Db::Error("The engineering database is not open");
+    return ConnessioniDati.DatabaseDati;
+}
+
+Db::Database ApriStampa() { return Db::Database::Open(PercorsoStampa(), Db::Database::Mode::Plain); }
+Db::Database ApriStampaXL() { return Db::Database::Open(PercorsoStampaXL(), Db::Database::Mode::Plain); }
+
+}  // namespace Connessioni

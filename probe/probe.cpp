@@ -1,0 +1,237 @@
+#include "probe/probe.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "common/registry.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "data/db.h"
+#include "probe/procedures.h"
+
+namespace Sonda {
+
+namespace {
+
+bool Quotato(const std::string& t) { return t.size() >= 2 && t.front() == '"' && t.back() == '"'; }
+
+std::string Unquote(const std::string& t) {
+    std::string out;
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        out += t[i];
+        if (t[i] == '"' && i + 2 < t.size() && t[i + 1] == '"') ++i;
+    }
+    return out;
+}
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+// A window control addressed as "Form.Control" or "Form.Visible".
+bool IsControl(const std::string& nome) {
+    size_t dot = nome.find('.');
+    return dot != std::string::npos && nome.compare(0, 3, "frm") == 0;
+}
+
+bool ParseNumero(const std::string& t, double& out) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(t.c_str(), &end);
+    return *end == '\0';
+}
+
+}  // namespace
+
+std::vector<std::string> Dividi(const std::string& riga, std::string& errore) {
+    std::vector<std::string> out;
+    size_t i = 0, n = riga.size();
+    while (i < n) {
+        while (i < n && (riga[i] == ' ' || riga[i] == '\t')) ++i;
+        if (i >= n) break;
+        std::string tok;
+        if (riga[i] == '"') {
+            tok += riga[i++];
+            bool closed = false;
+            while (i < n) {
+                if (riga[i] == '"') {
+                    if (i + 1 < n && riga[i + 1] == '"') {
+                        tok += "\"\"";
+                        i += 2;
+                        continue;
+                    }
+                    tok += riga[i++];
+                    closed = true;
+                    break;
+                }
+                tok += riga[i++];
+            }
+            if (!closed) {
+                errore = "unterminated text";
+                return {};
+            }
+        } else {
+            while (i < n && riga[i] != ' ' && riga[i] != '\t') tok += riga[i++];
+        }
+        out.push_back(tok);
+    }
+    return out;
+}
+
+std::string Sonda::Esegui(const std::string& rigaIn) {
+    std::string riga = rigaIn;
+    while (!riga.empty() && (riga.back() == '\r' || riga.back() == '\n')) riga.pop_back();
+    std::string err;
+    auto tok = Dividi(riga, err);
+    if (!err.empty()) return "error: " + err;
+    if (tok.empty()) return "error: empty command";
+    const std::string& cmd = tok[0];
+    try {
+        if (cmd == "get" && tok.size() == 2) return Get(tok[1]);
+        if (cmd == "set" && tok.size() >= 3) {
+            // The value is the rest of the line (text may hold blanks).
+            size_t pos = riga.find(tok[1]) + tok[1].size();
+            std::string valore = riga.substr(pos);
+            size_t a = valore.find_first_not_of(" \t");
+            valore = a == std::string::npos ? "" : valore.substr(a);
+            if (Quotato(valore)) valore = Unquote(valore);
+            return Set(tok[1], valore);
+        }
+        if (cmd == "call" && tok.size() >= 2) return Call(tok[1], tok);
+        if (cmd == "log" && tok.size() == 1) return Log();
+        if (cmd == "clearlog" && tok.size() == 1) return ClearLog();
+        if (cmd == "messages" && tok.size() == 1) return Messages();
+        if (cmd == "reset" && tok.size() == 1) {
+            Stato::Azzera();
+            Ui::FinestreDiProva().Reset();
+            return "ok";
+        }
+        return "error: unknown command " + OneLine(riga);
+    } catch (const Rt::Error& e) {
+        return "error: " + std::to_string(e.Number) + " " + e.Description;
+    } catch (const std::exception& e) {
+        return "error: " + OneLine(e.what());
+    }
+}
+
+std::string Sonda::Get(const std::string& nome) {
+    if (IsControl(nome)) {
+        auto& ui = Ui::Finestre();
+        std::string form = nome.substr(0, nome.find('.'));
+        std::string ctl = nome.substr(nome.find('.') + 1);
+        if (ctl == "Visible") return ui.Visible(form) ? "True" : "False";
+        if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
+            return ui.Visible(nome.substr(0, nome.size() - 8)) ? "True" : "False";
+        if (ctl.rfind("lst", 0) == 0) {
+            auto items = ui.ListItems(nome);
+            std::string s = std::to_string(items.size());
+            for (auto& it : items) s += "\n" + OneLine(it);
+            return s;
+        }
+        return OneLine(ui.Text(nome));
+    }
+    Stato::Riferimento r;
+    std::string err;
+    if (!Stato::Risolvi(nome, r, err)) return "error: " + err;
+    return OneLine(Stato::Leggi(r));
+}
+
+std::string Sonda::Set(const std::string& nome, const std::string& valore) {
+    if (IsControl(nome)) {
+        auto& ui = Ui::Finestre();
+        std::string form = nome.substr(0, nome.find('.'));
+        std::string ctl = nome.substr(nome.find('.') + 1);
+        auto truth = [&] { return valore == "True" || valore == "-1" || valore == "1"; };
+        if (ctl == "Visible")
+            ui.SetVisible(form, truth());
+        else if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
+            ui.SetVisible(nome.substr(0, nome.size() - 8), truth());
+        else if (ctl.rfind("lst", 0) == 0)
+            return "error: a list is filled by the engine, not set";
+        else
+            ui.SetText(nome, valore);
+        return "ok";
+    }
+    Stato::Riferimento r;
+    std::string err;
+    if (!Stato::Risolvi(nome, r, err)) return "error: " + err;
+    if (r.tipo == Stato::Tipo::DoubleArray) return "error: " + nome + " is an array: give its index";
+    Stato::Scrivi(r, valore);
+    return "ok";
+}
+
+std::string Sonda::Call(const std::string& nome, std::vector<std::string>& tok) {
+    auto it = Procedure().find(nome);
+    if (it == Procedure().end()) return "error: unknown procedure " + nome;
+    std::vector<Argomento> args;
+    for (size_t i = 2; i < tok.size(); ++i) {
+        const std::string& t = tok[i];
+        Argomento a;
+        double d;
+        if (Quotato(t)) {
+            a.tipo = Argomento::Tipo::Testo;
+            a.testo = Unquote(t);
+        } else if (t == "Null") {
+            a.tipo = Argomento::Tipo::Null;
+        } else if (ParseNumero(t, d)) {
+            a.tipo = Argomento::Tipo::Numero;
+            a.numero = d;
+        } else if (t.front() == '{' && t.back() == '}') {
+            a.tipo = Argomento::Tipo::Lista;
+            std::string inner = t.substr(1, t.size() - 2);
+            std::stringstream ss(inner);
+            std::string part;
+            while (std::getline(ss, part, ',')) {
+                if (!ParseNumero(part, d)) return "error: bad number in " + t;
+                a.lista.push_back(d);
+            }
+        } else {
+            a.tipo = Argomento::Tipo::Membro;
+            a.testo = t;
+            std::string err;
+            if (!Stato::Risolvi(t, a.rif, err)) return "error: " + err;
+        }
+        args.push_back(std::move(a));
+    }
+    try {
+        return OneLine(it->second(args));
+    } catch (const ErroreArgomento& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+std::string Sonda::Log() {
+    auto db = Connessioni::ApriStampa();
+    auto rs = db.OpenRecordset(
+        "SELECT NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore, Descrizione, Data FROM tbl_ERRORI ORDER BY "
+        "rowid");
+    std::string out = std::to_string(rs.RecordCount());
+    for (; !rs.Fine(); rs.MoveNext()) {
+        out += "\n";
+        const char* cols[] = {"NomeFunzione", "NomeFamiglia", "NomeModello", "CodiceErrore", "Descrizione", "Data"};
+        for (int i = 0; i < 6; ++i) out += (i ? "\t" : "") + OneLine(rs.Field(cols[i]).AsText());
+    }
+    return out;
+}
+
+std::string Sonda::ClearLog() {
+    auto db = Connessioni::ApriStampa();
+    db.Execute("DELETE FROM tbl_ERRORI");
+    return "ok";
+}
+
+std::string Sonda::Messages() {
+    auto ev = Ui::FinestreDiProva().TakeEvents();
+    std::string out = std::to_string(ev.size());
+    for (auto& e : ev) {
+        if (e.IsMessage)
+            out += "\n" + OneLine(e.Msg.Testo) + "\t" + std::to_string(e.Msg.Stile) + "\t" + OneLine(e.Msg.Titolo);
+        else
+            out += "\n" + e.Control + ".AddItem\t" + OneLine(e.Item);
+    }
+    return out;
+}
+
+}  // namespace Sonda

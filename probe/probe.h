@@ -1,0 +1,35 @@
+#pragma once
+// The engine probe: a command interpreter that drives the engine for tests
+// and outside checks, one command a line, one answer each (the log and the
+// messages answer with a count line followed by that many lines).
+//
+//   set Group.Member value       get Group.Member
+//   call Module.Procedure arg…   log   clearlog   messages   reset
+//
+// Window controls that the engine reads or writes are reachable as
+// "Form.Control" pseudo-members (frmDettaglio1.Visible, frmDettaglio1.txtaria,
+// frmDettaglio.lstErrore for the items of a list).
+#include <string>
+#include <vector>
+
+namespace Sonda {
+
+class Sonda {
+public:
+    // Runs one command and returns its answer (lines joined with '\n').
+    std::string Esegui(const std::string& riga);
+
+private:
+    std::string Set(const std::string& nome, const std::string& valore);
+    std::string Get(const std::string& nome);
+    std::string Call(const std::string& nome, std::vector<std::string>& token);
+    std::string Log();
+    std::string ClearLog();
+    std::string Messages();
+};
+
+// Splits a command line into words; "quoted text" is one word (a doubled
+// quote inside stands for a quote), returned with its quotes.
+std::vector<std::string> Dividi(const std::string& riga, std::string& errore);
+
+}  // namespace Sonda

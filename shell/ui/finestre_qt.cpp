@@ -1,0 +1,102 @@
+#include "shell/ui/finestre_qt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTextEdit>
+
+QWidget* FinestreQt::Trova(const std::string& name) {
+    QString n = QString::fromStdString(name);
+    QString form = n.section('.', 0, 0);
+    QString ctl = n.section('.', 1);
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != form || !w->isWindow()) continue;
+        if (ctl.isEmpty()) return w;
+        return w->findChild<QWidget*>(ctl);
+    }
+    return nullptr;
+}
+
+int FinestreQt::MsgBox(const std::string& text, int style, const std::string& title) {
+    QMessageBox box;
+    box.setText(QString::fromStdString(text));
+    box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Vantix") : title));
+    switch (style & 0x70) {
+        case Ui::vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case Ui::vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case Ui::vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case Ui::vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    switch (style & 7) {
+        case Ui::vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Ui::vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    // A message box always shows the normal pointer while it waits.
+    bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    int r = box.exec();
+    if (busy) QGuiApplication::restoreOverrideCursor();
+    switch (r) {
+        case QMessageBox::Yes: return Ui::vbYes;
+        case QMessageBox::No: return Ui::vbNo;
+        case QMessageBox::Cancel: return Ui::vbCancel;
+        default: return Ui::vbOK;
+    }
+}
+
+void FinestreQt::DoEvents() { QApplication::processEvents(); }
+
+void FinestreQt::SetMousePointer(int pointer) {
+    if (pointer == pointer_) return;
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (pointer == Ui::vbHourglass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    pointer_ = pointer;
+}
+
+void FinestreQt::ListAddItem(const std::string& control, const std::string& item) {
+    if (auto* l = qobject_cast<QListWidget*>(Trova(control))) l->addItem(QString::fromStdString(item));
+}
+
+void FinestreQt::ListClear(const std::string& control) {
+    if (auto* l = qobject_cast<QListWidget*>(Trova(control))) l->clear();
+}
+
+std::vector<std::string> FinestreQt::ListItems(const std::string& control) const {
+    std::vector<std::string> out;
+    if (auto* l = qobject_cast<QListWidget*>(Trova(control)))
+        for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+    return out;
+}
+
+bool FinestreQt::Visible(const std::string& control) const {
+    QWidget* w = Trova(control);
+    return w && w->isVisible();
+}
+
+void FinestreQt::SetVisible(const std::string& control, bool visible) {
+    if (QWidget* w = Trova(control)) w->setVisible(visible);
+}
+
+std::string FinestreQt::Text(const std::string& control) const {
+    QWidget* w = Trova(control);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText().toStdString();
+    return {};
+}
+
+void FinestreQt::SetText(const std::string& control, const std::string& text) {
+    QWidget* w = Trova(control);
+    QString t = QString::fromStdString(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+    else if (auto* x = qobject_cast<QTextEdit*>(w)) x->setPlainText(t);
+}

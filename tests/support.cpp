@@ -1,0 +1,58 @@
+#include "tests/support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "common/program_folder.h"
+#include "common/registry.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+
+namespace fs = std::filesystem;
+
+namespace Prova {
+
+CartellaTemporanea::CartellaTemporanea(bool apriDati) {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("vantix-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    fs::path src = VANTIX_PROGRAM_DIR;
+    for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
+        fs::copy_file(src / f, dir_ / f, fs::copy_options::overwrite_existing);
+    for (const char* d : {"Immagini", "Dimensionali", "Stampa", "Report"}) {
+        if (fs::exists(src / d))
+            fs::copy(src / d, dir_ / d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        else
+            fs::create_directories(dir_ / d);
+    }
+    Cartella::ImpostaProgramma(dir_.string());
+    Stato::Azzera();
+    Ui::ImpostaFinestre(nullptr);
+    Ui::FinestreDiProva().Reset();
+    if (apriDati) Connessioni::ApriDatabaseDati();
+}
+
+CartellaTemporanea::~CartellaTemporanea() {
+    Connessioni::ChiudiDatabaseDati();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::string EseguiSonda(const fs::path& folder, const std::string& script) {
+    fs::path in = folder / "script.txt";
+    fs::path out = folder / "output.txt";
+    {
+        std::ofstream f(in);
+        f << script;
+    }
+    std::string cmd = std::string("'") + VANTIX_PROBE_EXE + "' --folder '" + folder.string() + "' < '" + in.string() +
+                      "' > '" + out.string() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) return "probe failed";
+    std::ifstream f(out);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace Prova

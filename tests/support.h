@@ -1,0 +1,25 @@
+#pragma once
+// Test support: a private copy of the program folder in a temporary
+// directory, with the engineering database open, and program-wide state
+// and the recorded windows reset.
+#include <filesystem>
+#include <string>
+
+namespace Prova {
+
+class CartellaTemporanea {
+public:
+    // Copies the built program folder's databases (and folders) into a new
+    // temporary directory and makes it the program folder.
+    explicit CartellaTemporanea(bool apriDati = true);
+    ~CartellaTemporanea();
+    const std::filesystem::path& Path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Runs the probe executable on a script and returns its output.
+std::string EseguiSonda(const std::filesystem::path& folder, const std::string& script);
+
+}  // namespace Prova

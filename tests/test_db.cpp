@@ -1,0 +1,154 @@
+// The database layer on a small fixture database.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/runtime.h"
+#include "data/db.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DbFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vantix-db-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "fixture.db").string();
+        auto db = Db::Database::Create(path_, Db::Database::Mode::Encrypted, "chiave");
+        db.ExecuteScript(R"(
+            CREATE TABLE Macchine (Macchina TEXT COLLATE NOCASE, Potenza REAL, Note TEXT);
+            CREATE UNIQUE INDEX "Macchine__ID_Macc" ON Macchine(Macchina);
+            CREATE TABLE Coeff (ID_Pias TEXT COLLATE NOCASE, Fluido TEXT COLLATE NOCASE, C REAL);
+            CREATE INDEX "Coeff__Indice" ON Coeff(ID_Pias, Fluido);
+            INSERT INTO Macchine VALUES ('QXA 20', 20.5, NULL), ('QXA 30', 30.25, 'nuovo'), ('L''Unità', 1, 'x');
+            INSERT INTO Coeff VALUES ('P1', 'R410A', 1.5), ('P1', 'R407C', 2.5), ('P2', 'R410A', 3.5);
+        )");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    Db::Database Apri() { return Db::Database::Open(path_, Db::Database::Mode::Encrypted, "chiave"); }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+}  // namespace
+
+TEST_F(DbFixture, KeyedReadOneKeyCaseInsensitiveAndMiss) {
+    auto db = Apri();
+    auto t = db.OpenTable("Macchine");
+    t.SetIndex("ID_Macc");
+    t.Seek("qxa 30");
+    ASSERT_FALSE(t.NoMatch());
+    EXPECT_EQ(t.Field("Macchina").AsText(), "QXA 30");
+    EXPECT_DOUBLE_EQ(t.Field("potenza").AsDouble(), 30.25);  // field names without regard to case
+    t.Seek("QXA 99");
+    EXPECT_TRUE(t.NoMatch());
+    EXPECT_THROW(t.Field("Potenza"), Db::Error);
+}
+
+TEST_F(DbFixture, KeyedReadTwoKeysAndNull) {
+    auto db = Apri();
+    auto t = db.OpenTable("Coeff");
+    t.SetIndex("Indice");
+    t.Seek("P1", "r407c");
+    ASSERT_FALSE(t.NoMatch());
+    EXPECT_DOUBLE_EQ(t.Field("C").AsDouble(), 2.5);
+    t.Seek("P2", "R407C");
+    EXPECT_TRUE(t.NoMatch());
+
+    auto m = db.OpenTable("Macchine");
+    m.SetIndex("ID_Macc");
+    m.Seek("QXA 20");
+    EXPECT_TRUE(m.Field("Note").IsNull());
+    EXPECT_EQ(m.Field("Note").AsText(), "");
+    EXPECT_THROW(m.Field("Note").AsDouble(), Rt::Error);  // Null is no number
+    EXPECT_THROW(m.SetIndex("Inesistente"), Db::Error);
+    EXPECT_THROW(db.OpenTable("Inesistente"), Db::Error);
+}
+
+TEST_F(DbFixture, BoundTextWithQuote) {
+    auto db = Apri();
+    auto rs = db.OpenRecordset("SELECT Potenza FROM Macchine WHERE Macchina = ?", {"L'Unità"});
+    ASSERT_FALSE(rs.Fine());
+    EXPECT_EQ(rs.Field("Potenza").AsLong(), 1);
+    // A quote can never change the statement.
+    auto none = db.OpenRecordset("SELECT * FROM Macchine WHERE Macchina = ?", {"x' OR '1'='1"});
+    EXPECT_TRUE(none.Fine());
+    db.AddNew("Macchine", {{"Macchina", "it's"}, {"Potenza", 2.0}});
+    auto t = db.OpenTable("Macchine");
+    t.SetIndex("ID_Macc");
+    t.Seek("IT'S");
+    EXPECT_FALSE(t.NoMatch());
+    EXPECT_THROW(db.AddNew("Macchine", {{"Colonna", 1}}), Db::Error);
+}
+
+TEST_F(DbFixture, RecordsetWalk) {
+    auto db = Apri();
+    auto rs = db.OpenRecordset("SELECT Macchina FROM Macchine ORDER BY rowid");
+    std::vector<std::string> nomi;
+    for (rs.MoveFirst(); !rs.Fine(); rs.MoveNext()) nomi.push_back(rs.Field("Macchina").AsText());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"QXA 20", "QXA 30", "L'Unità"}));
+    EXPECT_EQ(rs.RecordCount(), 3u);
+    EXPECT_THROW(db.OpenRecordset("SELECT * FROM Macchine WHERE Macchina = ?", {}), Db::Error);
+    EXPECT_THROW(db.OpenRecordset("SELEC nonsense"), Db::Error);
+}
+
+TEST_F(DbFixture, TransactionsCommitAndRollBack) {
+    auto db = Apri();
+    {
+        Db::Transaction t(db);
+        db.Execute("DELETE FROM Macchine");
+    }  // not committed: rolled back
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Macchine").RecordCount(), 3u);
+    {
+        Db::Transaction t(db);
+        EXPECT_EQ(db.Execute("DELETE FROM Macchine WHERE Potenza > ?", {25}), 1);
+        t.Commit();
+    }
+    auto db2 = Apri();
+    EXPECT_EQ(db2.OpenRecordset("SELECT * FROM Macchine").RecordCount(), 2u);
+}
+
+TEST_F(DbFixture, WrongKeyMissingFileAndPlainFile) {
+    try {
+        Db::Database::Open(path_, Db::Database::Mode::Encrypted, "sbagliata");
+        FAIL();
+    } catch (const Db::Error& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("fixture.db"), std::string::npos) << m;
+        EXPECT_NE(m.find("wrong key"), std::string::npos) << m;
+        EXPECT_EQ(m.find("chiave"), std::string::npos) << "the key must never be shown";
+    }
+    // Without a key the file cannot be read at all.
+    EXPECT_THROW(Db::Database::Open(path_, Db::Database::Mode::Plain), Db::Error);
+    try {
+        Db::Database::Open((dir_ / "manca.db").string(), Db::Database::Mode::Plain);
+        FAIL();
+    } catch (const Db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("manca.db"), std::string::npos);
+    }
+    // The encrypted file holds none of its text in the clear.
+    std::ifstream f(path_, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(bytes.find("QXA"), std::string::npos);
+    EXPECT_EQ(bytes.find("SQLite format"), std::string::npos);
+}
+
+TEST_F(DbFixture, PlainDatabaseSharedBetweenConnections) {
+    std::string p = (dir_ / "stampa.db").string();
+    {
+        auto c = Db::Database::Create(p, Db::Database::Mode::Plain);
+        c.ExecuteScript("CREATE TABLE tbl_ERRORI (NomeFunzione TEXT, CodiceErrore TEXT);");
+    }
+    auto a = Db::Database::Open(p, Db::Database::Mode::Plain);
+    auto b = Db::Database::Open(p, Db::Database::Mode::Plain);
+    auto held = a.OpenRecordset("SELECT * FROM tbl_ERRORI");  // read and released at once
+    b.AddNew("tbl_ERRORI", {{"NomeFunzione", "CHILLER"}, {"CodiceErrore", "002"}});
+    EXPECT_EQ(a.OpenRecordset("SELECT * FROM tbl_ERRORI").RecordCount(), 1u);
+    EXPECT_EQ(held.RecordCount(), 0u);
+}

@@ -1,0 +1,163 @@
+// The engine probe: members, procedures, the error log and messages.
+#include <gtest/gtest.h>
+
+#include "common/registry.h"
+#include "common/state_list.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "probe/probe.h"
+#include "tests/support.h"
+
+namespace {
+
+struct Riga {
+    const char* comando;
+    const char* risposta;
+};
+
+void Esegui(Sonda::Sonda& s, std::initializer_list<Riga> righe) {
+    for (auto& r : righe) EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
+}
+
+}  // namespace
+
+TEST(Probe, SetAndGetEveryKindOfMember) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    Esegui(s, {
+                  {"set RisultatiUnita.Pot_frig 0.1", "ok"},
+                  {"get RisultatiUnita.Pot_frig", "0.100000001"},  // a Single, 9 digits
+                  {"set StatoCiclo.Tc_calc 0.1", "ok"},
+                  {"get StatoCiclo.Tc_calc", "0.10000000000000001"},  // a Double, 17 digits
+                  {"set StatoCiclo.Cont_est 12", "ok"},
+                  {"get StatoCiclo.Cont_est", "12"},
+                  {"set SelezioneCorrente.ModelloCorrente \"QXA 30 \"\"B\"\"\"", "ok"},
+                  {"get SelezioneCorrente.ModelloCorrente", "QXA 30 \"B\""},
+                  {"set SelezioneCorrente.IdFamiglia QX AW", "ok"},
+                  {"get SelezioneCorrente.IdFamiglia", "QX AW"},
+                  {"set Compressore1.PtFr(1,2) 1234.5", "ok"},
+                  {"get Compressore1.PtFr(1,2)", "1234.5"},
+                  {"get Compressore2.PtFr(1,2)", "0"},
+                  {"set CoeffScala.ScalaCapacity(0) 2.5", "ok"},
+                  {"get CoeffScala.ScalaCapacity(0)", "2.5"},
+              });
+}
+
+TEST(Probe, ErrorsAnswerOneLineAndTheProbeGoesOn) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    Esegui(s, {
+                  {"get Nessuno.Membro", "error: unknown name Nessuno.Membro"},
+                  {"get RisultatiUnita.Inesistente", "error: unknown member Inesistente"},
+                  {"get Compressore1.PtFr(9,9)", "error: PtFr: index out of range"},
+                  {"get Compressore1.PtFr", "error: PtFr takes two indices"},
+                  {"set RisultatiUnita.Pot_frig abc", "error: 13 Type mismatch"},
+                  {"set RisultatiUnita.Pot_frig 1e39", "error: 6 Overflow"},
+                  {"frobnicate", "error: unknown command frobnicate"},
+                  {"call Nessuno.Procedura", "error: unknown procedure Nessuno.Procedura"},
+                  {"call Mod_main.Log10 0", "error: 5 Invalid procedure call or argument"},
+                  {"call Mod_main.Log10", "error: expected 1 arguments, got 0"},
+                  {"call Mod_main.Log10 \"testo\"", "error: a number is expected"},
+                  {"get RisultatiUnita.Pot_frig", "0"},
+              });
+}
+
+TEST(Probe, CallsWithLiteralsArraysAndMembers) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    Esegui(s, {
+                  {"call Mod_main.Log10 1000", "2.9999999999999996"},
+                  {"call Mod_Math.ValutaPolinomio {1,2,3} 1", "6"},
+                  {"call Mod_Math.ValutaPolinomio {1,2,3} -1", "2"},
+                  {"set CoeffScala.ScalaCapacity(0) 1", "ok"},
+                  {"set CoeffScala.ScalaCapacity(4) 3", "ok"},
+                  {"call Mod_Math.ValutaPolinomio CoeffScala.ScalaCapacity 2", "19"},
+                  {"set RisultatiUnita.Pot_frig 12.34", "ok"},
+                  {"call Mod_Math.FormattaValore RisultatiUnita.Pot_frig", "12.3"},
+                  {"call Mod_Math.FormattaValore Null", ""},
+              });
+}
+
+TEST(Probe, LogMessagesAndReset) {
+    Prova::CartellaTemporanea cartella;
+    {
+        auto db = Connessioni::ApriStampa();
+        db.AddNew("tbl_ERRORI", {{"NomeFunzione", "CHILLER"},
+                                 {"NomeFamiglia", "QXA"},
+                                 {"NomeModello", "QXA 30"},
+                                 {"CodiceErrore", "002"},
+                                 {"Descrizione", "Temperatura"},
+                                 {"Data", "2026-12-13"}});
+    }
+    Ui::Finestre().MsgBox("Testo", 48, "Titolo");
+    Ui::Finestre().ListAddItem("frmDettaglio.lstErrore", "QXA 30");
+    Sonda::Sonda s;
+    Esegui(s, {
+                  {"log", "1\nCHILLER\tQXA\tQXA 30\t002\tTemperatura\t2026-12-13"},
+                  {"messages", "2\nTesto\t48\tTitolo\nfrmDettaglio.lstErrore.AddItem\tQXA 30"},
+                  {"messages", "0"},
+                  {"get frmDettaglio.lstErrore", "1\nQXA 30"},
+                  {"get frmDettaglio1.txtaria", "0"},
+                  {"set frmDettaglio1.txtaria 1500", "ok"},
+                  {"get frmDettaglio1.txtaria", "1500"},
+                  {"get frmDettaglio1.Visible", "False"},
+                  {"set frmDettaglio1.Visible True", "ok"},
+                  {"get frmDettaglio1.Visible", "True"},
+                  {"clearlog", "ok"},
+                  {"log", "0"},
+                  {"set RisultatiUnita.Pot_frig 5", "ok"},
+                  {"reset", "ok"},
+                  {"get RisultatiUnita.Pot_frig", "0"},
+                  {"get frmDettaglio1.Visible", "False"},
+              });
+}
+
+TEST(Probe, EveryMemberRoundTrips) {
+    // Every member listed by the registry can be read, and a value written
+    // and read back is the value read (Singles and Doubles exactly).
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    auto membri = Stato::Elenco();
+    ASSERT_GT(membri.size(), 300u);
+    int provati = 0;
+    for (const std::string& m : membri) {
+        std::string nome = m;
+        if (auto p = m.find('('); p != std::string::npos) {
+            if (m.find("dynamic") != std::string::npos) continue;
+            // First element of an array: "(lo..hi[,lo2..hi2])".
+            std::string b = m.substr(p + 1, m.size() - p - 2);
+            std::string idx;
+            for (std::string part : {b.substr(0, b.find(',')),
+                                     b.find(',') == std::string::npos ? std::string() : b.substr(b.find(',') + 1)}) {
+                if (part.empty()) continue;
+                idx += (idx.empty() ? "" : ",") + part.substr(0, part.find(".."));
+            }
+            if (m.find("..") == std::string::npos) continue;  // an element of an array of records
+            nome = m.substr(0, p) + "(" + idx + ")";
+        }
+        std::string prima = s.Esegui("get " + nome);
+        ASSERT_EQ(prima.rfind("error", 0), std::string::npos) << nome << ": " << prima;
+        Stato::Riferimento r;
+        std::string err;
+        ASSERT_TRUE(Stato::Risolvi(nome, r, err)) << err;
+        std::string valore = r.tipo == Stato::Tipo::String ? "testo di prova" : (r.tipo == Stato::Tipo::Byte ? "7" : "0.3");
+        if (r.tipo == Stato::Tipo::Int) valore = "-1";
+        ASSERT_EQ(s.Esegui("set " + nome + " " + valore), "ok") << nome;
+        std::string letto = s.Esegui("get " + nome);
+        ASSERT_EQ(s.Esegui("set " + nome + " " + letto), "ok") << nome;
+        EXPECT_EQ(s.Esegui("get " + nome), letto) << nome;
+        ++provati;
+    }
+    EXPECT_GT(provati, 300);
+}
+
+TEST(Probe, ExecutableReadsAScript) {
+    Prova::CartellaTemporanea cartella(false);
+    std::string out = Prova::EseguiSonda(cartella.Path(),
+                                         "# a comment\n"
+                                         "set StatoCiclo.Te_calc 4.5\n"
+                                         "get StatoCiclo.Te_calc\n"
+                                         "call Mod_main.Log10 -1\n"
+                                         "log\n");
+    EXPECT_EQ(out, "ok\n4.5\nerror: 5 Invalid procedure call or argument\n0\n");
+}
