@@ -3,7 +3,8 @@
 // Builds the program's three databases from their text sources: the schema
 // db/schema/<name>.sql, then every db/data/<name>/<Table>.csv loaded into
 // the table of the same name (first line: column names; an empty unquoted
-// field is Null). The engineering database is encrypted with the key of the
+// field is Null). A table's rows may be split over several files named
+// <Table>.<part>.csv. The engineering database is encrypted with the key of the
 // settings; the print databases are plain. Each file is built under a
 // temporary name and moved into place only when complete.
 #include <algorithm>
@@ -76,7 +77,10 @@ bool LeggiRecord(std::istream& in, std::vector<Campo>& out, size_t& riga) {
 }
 
 void CaricaCsv(Db::Database& db, const fs::path& file) {
+    // "<Table>.csv", or "<Table>.<part>.csv" when a table's rows come in
+    // several files (loaded in name order).
     std::string table = file.stem().string();
+    table = table.substr(0, table.find('.'));
     if (!db.HasTable(table)) throw std::runtime_error(file.string() + ": no table " + table + " in the schema");
     auto cols = db.TableColumns(table);
     std::ifstream in(file);
