@@ -239,7 +239,10 @@ def reference_law(tab):
             qs.append((te, tc, q))
             ps.append((te, tc, w / (eta_max * eta_shape(r))))
     cq, cp = fit(qs), fit(ps)
-    err = max(max(abs(law(cq, a, b) / y - 1) for a, b, y in qs), max(abs(law(cp, a, b) / y - 1) for a, b, y in ps))
+    # Largest relative deviation of the law from the model where a chiller or
+    # heat pump works (lift of 20 K or more); the low-lift corner of the grid,
+    # where the power tends to zero, fits worse.
+    err = max(max(abs(law(c, a, b) / y - 1) for a, b, y in s if b - a >= 20.0) for c, s in ((cq, qs), (cp, ps)))
     return cq, cp, eta_max, err
 
 
@@ -307,7 +310,7 @@ def main():
     tab = Tables()
     if args.law:
         cq, cp, eta_max, err = reference_law(tab)
-        print("eta_max %.4f, largest relative fit error %.4f" % (eta_max, err))
+        print("eta_max %.4f, largest relative deviation of the fit at a lift of 20 K or more %.4f" % (eta_max, err))
         for name, c in (("Q", cq), ("P", cp)):
             print(name + " (W per m3/h): " + ", ".join("c%d=%.6g" % (i + 1, x) for i, x in enumerate(c)))
         q_ref = law(cq, 5.0, TC_RATING)
