@@ -27,28 +27,35 @@ struct Codice {
 
 const std::map<std::string, Codice>& TabellaGeometrie(Bobina b) {
     static const std::map<std::string, Codice> freecooling = {
-        {"25x25", {1, 0}},    {"25(10)22", {2, 0}}, {"30x26", {5, 3}}, {"25(8)22", {7, 0}},
+        {"25x25", {1, 0}},    {"25(10)22", {2, 0}}, {"30x26", {5, 3}},  {"25(8)22", {7, 0}},
         {"30(10)26", {8, 0}}, {"30(12)26", {9, 0}}, {"42x36", {10, 0}},
     };
     static const std::map<std::string, Codice> condensatore = {
-        {"25x25", {1, 0}},       {"25(10)22", {2, 0}},    {"25x21", {3, 0}},      {"30x26", {5, 3}},
-        {"25(8)22", {7, 0}},     {"30(10)26", {8, 0}},    {"30(10_L)26", {9, 0}}, {"30(10_R)26", {10, 0}},
-        {"30(12)26", {11, 0}},
+        {"25x25", {1, 0}},      {"25(10)22", {2, 0}},    {"25x21", {3, 0}},
+        {"30x26", {5, 3}},      {"25(8)22", {7, 0}},     {"30(10)26", {8, 0}},
+        {"30(10_L)26", {9, 0}}, {"30(10_R)26", {10, 0}}, {"30(12)26", {11, 0}},
     };
     static const std::map<std::string, Codice> evaporatore = {
-        {"25x25", {1, 0}},       {"25(10)22", {2, 1}},    {"25x21", {3, 0}},      {"30x26", {5, 1}},
-        {"25(8)22", {7, 0}},     {"30(10)26", {8, 0}},    {"30(10_L)26", {9, 0}}, {"30(10_R)26", {10, 0}},
-        {"30(12)26", {11, 0}},
+        {"25x25", {1, 0}},      {"25(10)22", {2, 1}},    {"25x21", {3, 0}},
+        {"30x26", {5, 1}},      {"25(8)22", {7, 0}},     {"30(10)26", {8, 0}},
+        {"30(10_L)26", {9, 0}}, {"30(10_R)26", {10, 0}}, {"30(12)26", {11, 0}},
     };
     switch (b) {
-        case Bobina::Freecooling: return freecooling;
-        case Bobina::Condensatore: return condensatore;
-        default: return evaporatore;
+        case Bobina::Freecooling:
+            return freecooling;
+        case Bobina::Condensatore:
+            return condensatore;
+        default:
+            return evaporatore;
     }
 }
 
-std::string Destra(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(s.size() - n); }
-std::string Sinistra(const std::string& s, size_t n) { return s.substr(0, n); }
+std::string Destra(const std::string& s, size_t n) {
+    return s.size() <= n ? s : s.substr(s.size() - n);
+}
+std::string Sinistra(const std::string& s, size_t n) {
+    return s.substr(0, n);
+}
 
 void LeggiBatteria(TDatiBatteria& r, const std::string& id, Bobina b, const char* procedura) {
     Db::Table t = ApriTabella("Batterie", "ID_Batt");
@@ -162,10 +169,16 @@ void LeggiBatteriaEvaporatore(const std::string& IdBatt) {
     LeggiBatteria(BatteriaEvaporatore, IdBatt, Bobina::Evaporatore, "LeggiBatteriaEvaporatore");
 }
 
-void LeggiPiastre(const std::string& IdPias) { LeggiPiastra(IdPias, Piastre::Vecchia, "LeggiPiastre"); }
+void LeggiPiastre(const std::string& IdPias) {
+    LeggiPiastra(IdPias, Piastre::Vecchia, "LeggiPiastre");
+}
 
-void LeggiPiastreEvap(const std::string& IdPias) { LeggiPiastra(IdPias, Piastre::Evaporatore, "LeggiPiastreEvap"); }
+void LeggiPiastreEvap(const std::string& IdPias) {
+    LeggiPiastra(IdPias, Piastre::Evaporatore, "LeggiPiastreEvap");
+}
 
-void LeggiPiastreCond(const std::string& IdPias) { LeggiPiastra(IdPias, Piastre::Condensatore, "LeggiPiastreCond"); }
+void LeggiPiastreCond(const std::string& IdPias) {
+    LeggiPiastra(IdPias, Piastre::Condensatore, "LeggiPiastreCond");
+}
 
 }  // namespace Mod_main

@@ -70,8 +70,8 @@ void LeggiCompressore(TDatiCompressore& c, const std::string& id, const char* pr
 template <class Array>
 void LeggiGruppoScala(Array& scala, const std::string& id, const char* gruppo) {
     auto& rs = ConnessioniDati.RecordsetComune;
-    rs = Connessioni::Dati().OpenRecordset("SELECT * FROM Compr_Coeff_scala WHERE ID_Compr = ? AND Gruppo = ?",
-                                           {id, gruppo});
+    rs = Connessioni::Dati().OpenRecordset(
+        "SELECT * FROM Compr_Coeff_scala WHERE ID_Compr = ? AND Gruppo = ?", {id, gruppo});
     if (rs.Fine())
         DatiMancanti("LeggiCoeffScala", std::string("Errore lettura coefficienti ") + gruppo + " " + id);
     for (rs.MoveFirst(); !rs.Fine(); rs.MoveNext())
@@ -81,9 +81,13 @@ void LeggiGruppoScala(Array& scala, const std::string& id, const char* gruppo) {
 
 }  // namespace
 
-void LeggiCompressore1(const std::string& IdCompr) { LeggiCompressore(Compressore1, IdCompr, "LeggiCompressore1"); }
+void LeggiCompressore1(const std::string& IdCompr) {
+    LeggiCompressore(Compressore1, IdCompr, "LeggiCompressore1");
+}
 
-void LeggiCompressore2(const std::string& IdCompr) { LeggiCompressore(Compressore2, IdCompr, "LeggiCompressore2"); }
+void LeggiCompressore2(const std::string& IdCompr) {
+    LeggiCompressore(Compressore2, IdCompr, "LeggiCompressore2");
+}
 
 void LeggiCoeffScala(const std::string& IdCompr) {
     LeggiGruppoScala(CoeffScala.ScalaCapacity, IdCompr, "Capacity");

@@ -27,9 +27,13 @@ Db::Table ApriTabella(const std::string& tabella, const std::string& indice) {
     return t;
 }
 
-Single ASingle(const Variant& v) { return Single(NonNull(v).AsDouble()); }
+Single ASingle(const Variant& v) {
+    return Single(NonNull(v).AsDouble());
+}
 
-double ADouble(const Variant& v) { return Rt::Finite(NonNull(v).AsDouble()); }
+double ADouble(const Variant& v) {
+    return Rt::Finite(NonNull(v).AsDouble());
+}
 
 int AIntero(const Variant& v) {
     auto n = NonNull(v).AsLong();
@@ -37,9 +41,13 @@ int AIntero(const Variant& v) {
     return static_cast<int>(n);
 }
 
-Boolean ABooleano(const Variant& v) { return NonNull(v).AsDouble() != 0.0 ? True : False; }
+Boolean ABooleano(const Variant& v) {
+    return NonNull(v).AsDouble() != 0.0 ? True : False;
+}
 
-std::string ATesto(const Variant& v) { return NonNull(v).AsText(); }
+std::string ATesto(const Variant& v) {
+    return NonNull(v).AsText();
+}
 
 void RecordMancante(const std::string& procedura, const std::string& messaggio) {
     Ui::Finestre().MsgBox(messaggio, Ui::vbOKOnly, "");

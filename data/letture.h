@@ -27,7 +27,7 @@ Db::Table ApriTabella(const std::string& tabella, const std::string& indice);
 // of the type's range raises "Overflow".
 Single ASingle(const Variant& v);
 double ADouble(const Variant& v);
-int AIntero(const Variant& v);      // a 16-bit whole number, rounded half to even
+int AIntero(const Variant& v);        // a 16-bit whole number, rounded half to even
 Boolean ABooleano(const Variant& v);  // -1 for any non-zero number, else 0
 std::string ATesto(const Variant& v);
 

@@ -74,7 +74,8 @@ void LeggiMacchina(const std::string& NomeModello) {
     m.Portata_aria_cn = ASingle(F("Portata_aria_cn"));
     m.Portata_aria_ev = ASingle(F("Portata_aria_ev"));
     m.Potenza_sonora = AIntero(F("Potenza_sonora"));
-    m.Potenza_sonora_esterna = F("Potenza_sonora_esterna").IsNull() ? 0 : AIntero(F("Potenza_sonora_esterna"));
+    m.Potenza_sonora_esterna =
+        F("Potenza_sonora_esterna").IsNull() ? 0 : AIntero(F("Potenza_sonora_esterna"));
     m.Taglia_serbatoio = AIntero(F("Taglia_serbatoio"));
     m.Potenza_ventilatori = ASingle(F("Potenza_ventilatori"));
     m.Corrente_ventilatori = ASingle(F("Corrente_ventilatori"));

@@ -16,8 +16,12 @@
 namespace Prova {
 
 namespace detail {
-inline void Scrivi(std::ostream& o, const Single& v) { o << double(v); }
-inline void Scrivi(std::ostream& o, const std::string& v) { o << '"' << v << '"'; }
+inline void Scrivi(std::ostream& o, const Single& v) {
+    o << double(v);
+}
+inline void Scrivi(std::ostream& o, const std::string& v) {
+    o << '"' << v << '"';
+}
 template <class T>
 void Scrivi(std::ostream& o, const T& v) {
     if constexpr (std::is_arithmetic_v<T>)
@@ -73,9 +77,9 @@ inline std::vector<RigaErrore> RigheErrori() {
 inline void CopiaRiga(const std::string& tabella, const std::string& chiave, const Variant& valore,
                       const std::vector<std::pair<std::string, Variant>>& modifiche) {
     auto& db = Connessioni::Dati();
-    auto rs = db.OpenRecordset("SELECT * FROM " + Db::QuoteIdentifier(tabella) + " WHERE " +
-                                   Db::QuoteIdentifier(chiave) + " = ?",
-                               {valore});
+    auto rs = db.OpenRecordset(
+        "SELECT * FROM " + Db::QuoteIdentifier(tabella) + " WHERE " + Db::QuoteIdentifier(chiave) + " = ?",
+        {valore});
     if (rs.Fine()) throw std::runtime_error("no row " + valore.AsText() + " in " + tabella);
     std::vector<std::pair<std::string, Variant>> riga;
     for (const auto& c : rs.Columns()) {

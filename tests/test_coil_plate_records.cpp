@@ -26,21 +26,32 @@ enum Lettore { FC, CN, EV };
 
 void Leggi(Lettore l, const std::string& id) {
     switch (l) {
-        case FC: Mod_main::LeggiBatteriaFreecooling(id); break;
-        case CN: Mod_main::LeggiBatteriaCondensatore(id); break;
-        case EV: Mod_main::LeggiBatteriaEvaporatore(id); break;
+        case FC:
+            Mod_main::LeggiBatteriaFreecooling(id);
+            break;
+        case CN:
+            Mod_main::LeggiBatteriaCondensatore(id);
+            break;
+        case EV:
+            Mod_main::LeggiBatteriaEvaporatore(id);
+            break;
     }
 }
 
 TDatiBatteria& Record(Lettore l) {
     switch (l) {
-        case FC: return BatteriaFreecooling;
-        case CN: return BatteriaCondensatore;
-        default: return BatteriaEvaporatore;
+        case FC:
+            return BatteriaFreecooling;
+        case CN:
+            return BatteriaCondensatore;
+        default:
+            return BatteriaEvaporatore;
     }
 }
 
-const char* Nome(Lettore l) { return l == FC ? "free-cooling" : l == CN ? "condenser" : "evaporator"; }
+const char* Nome(Lettore l) {
+    return l == FC ? "free-cooling" : l == CN ? "condenser" : "evaporator";
+}
 
 }  // namespace
 
@@ -91,7 +102,8 @@ TEST(CoilRecord, GeometryCodeAndFinTypeByReader) {
     for (const auto& k : casi) {
         std::string id = "PROVA-" + std::to_string(++n);
         SCOPED_TRACE(std::string(Nome(k.lettore)) + " " + k.geometria + " " + k.alettaTubo);
-        CopiaRiga("Batterie", "ID_Batt", "CND-20", {{"ID_Batt", id}, {"Geometria", k.geometria}, {"Aletta_Tubo", k.alettaTubo}});
+        CopiaRiga("Batterie", "ID_Batt", "CND-20",
+                  {{"ID_Batt", id}, {"Geometria", k.geometria}, {"Aletta_Tubo", k.alettaTubo}});
         auto& r = Record(k.lettore);
         r.CodiceGeometria = 99;
         r.TipoAletta = 99;
@@ -152,7 +164,7 @@ TEST(CoilRecord, MissingCoilIsReportedAndChangesNothing) {
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].codice, "006");
         EXPECT_EQ(r[0].modello, "QXA 80");
-        EXPECT_EQ(r[0].funzione, l == FC ? "LeggiBatteriaFreecooling"
+        EXPECT_EQ(r[0].funzione, l == FC   ? "LeggiBatteriaFreecooling"
                                  : l == CN ? "LeggiBatteriaCondensatore"
                                            : "LeggiBatteriaEvaporatore");
     }
@@ -187,7 +199,8 @@ TEST(PlateRecord, OlderRecordTakesEverything) {
 TEST(PlateRecord, NewerRecordsEachTakeTheirHalf) {
     Prova::CartellaTemporanea c;
     DatiMacchina.Fluido = "R410A";
-    CopiaRiga("Piastre", "ID_Pias", "PXD-60", {{"ID_Pias", "PXD-61"}, {"Area_can", 0.0006}, {"Area_can_cn", 0.0007}});
+    CopiaRiga("Piastre", "ID_Pias", "PXD-60",
+              {{"ID_Pias", "PXD-61"}, {"Area_can", 0.0006}, {"Area_can_cn", 0.0007}});
     CopiaRiga("Coeff_piastre", "ID_Pias", "PXD-60",
               {{"ID_Pias", "PXD-61"}, {"Coeff_A", 61000}, {"Coeff_Acn", 51000}, {"Coeff_K", 3.0}});
     Piastra.Area_can = 1;
@@ -215,7 +228,8 @@ TEST(PlateRecord, MissingPlateOrCoefficients) {
         void (*lettore)(const std::string&);
         const char* funzione;
     };
-    for (const Caso& k : {Caso{&Mod_main::LeggiPiastre, "LeggiPiastre"}, Caso{&Mod_main::LeggiPiastreEvap, "LeggiPiastreEvap"},
+    for (const Caso& k : {Caso{&Mod_main::LeggiPiastre, "LeggiPiastre"},
+                          Caso{&Mod_main::LeggiPiastreEvap, "LeggiPiastreEvap"},
                           Caso{&Mod_main::LeggiPiastreCond, "LeggiPiastreCond"}}) {
         SCOPED_TRACE(k.funzione);
         Prova::CartellaTemporanea c;

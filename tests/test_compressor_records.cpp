@@ -26,8 +26,7 @@ namespace {
 // values (W = PolInt x V).
 double Mappa(const TDatiCompressore& c, const VArray2<double, 0, 4, 0, 4>& m, double tc, double te) {
     double v[5] = {};
-    for (int j = 1; j <= 4; ++j)
-        v[j] = m(1, j) * te * te * te + m(2, j) * te * te + m(3, j) * te + m(4, j);
+    for (int j = 1; j <= 4; ++j) v[j] = m(1, j) * te * te * te + m(2, j) * te * te + m(3, j) * te + m(4, j);
     double w[5] = {};
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) w[i] += c.PolInt(i, j) * v[j];
@@ -86,7 +85,8 @@ TEST(CompressorRecord, LimitsPointsAndMatricesOfTheSampleCompressors) {
         EXPECT_NEAR(q, k.capacita, 1e-6 * k.capacita);
         EXPECT_NEAR(q / p, 3.3, 0.02);
         // Current: the power over sqrt(3) x 400 V x the power factor.
-        EXPECT_NEAR(Mappa(c1, c1.CrAs, 45, 0), Mappa(c1, c1.PtAs, 45, 0) / (std::sqrt(3.0) * 400 * k.cosPhi), 1e-9);
+        EXPECT_NEAR(Mappa(c1, c1.CrAs, 45, 0), Mappa(c1, c1.PtAs, 45, 0) / (std::sqrt(3.0) * 400 * k.cosPhi),
+                    1e-9);
         // More capacity when evaporating warmer, less when condensing warmer.
         EXPECT_GT(Mappa(c1, c1.PtFr, 50, 7.5), q);
         EXPECT_LT(Mappa(c1, c1.PtFr, 55, 5), q);
@@ -141,7 +141,8 @@ TEST(CompressorRecord, MissingCompressorIsReportedAndChangesNothing) {
         auto prima = Istantanea(Compressore1) + Istantanea(Compressore2) + Istantanea(DatiCompressoreComuni);
         long eventi = Ui::FinestreDiProva().EventiProcessati;
         k.lettore(k.id);
-        EXPECT_EQ(Istantanea(Compressore1) + Istantanea(Compressore2) + Istantanea(DatiCompressoreComuni), prima);
+        EXPECT_EQ(Istantanea(Compressore1) + Istantanea(Compressore2) + Istantanea(DatiCompressoreComuni),
+                  prima);
         EXPECT_EQ(Ui::FinestreDiProva().EventiProcessati, eventi);
         auto b = Boxes();
         ASSERT_EQ(b.size(), 1u);
@@ -204,7 +205,8 @@ TEST(CompressorRecord, FrequencyPolynomials) {
 
 TEST(CompressorRecord, PositionsWithoutARowKeepTheirValues) {
     Prova::CartellaTemporanea c;
-    Connessioni::Dati().Execute("DELETE FROM Compr_Coeff_scala WHERE ID_Compr = ? AND Posizione < 2", {"SCV-30"});
+    Connessioni::Dati().Execute("DELETE FROM Compr_Coeff_scala WHERE ID_Compr = ? AND Posizione < 2",
+                                {"SCV-30"});
     CoeffScala.ScalaCapacity(0) = 7;
     CoeffScala.ScalaInput(1) = 8;
     Mod_main::LeggiCoeffScala("SCV-30");

@@ -104,14 +104,19 @@ TEST(MachineRecord, HeatingCoefficientsFollowTheHeatingRule) {
         bool letti;
     };
     const Caso casi[] = {
-        {"Raffreddamento", "AW", 0, false},  {"Raffreddamento", "WW", 0, false},
-        {"Riscaldamento", "AW", 0, false},   {"Riscaldamento", "PA", 0, true},
-        {"ACS", "PW", 0, true},              {"ACS", "AW", 0, false},
-        {"Raffreddamento_ACS", "PA", 0, false}, {"Raffreddamento", "AW", -1, true},
+        {"Raffreddamento", "AW", 0, false},
+        {"Raffreddamento", "WW", 0, false},
+        {"Riscaldamento", "AW", 0, false},
+        {"Riscaldamento", "PA", 0, true},
+        {"ACS", "PW", 0, true},
+        {"ACS", "AW", 0, false},
+        {"Raffreddamento_ACS", "PA", 0, false},
+        {"Raffreddamento", "AW", -1, true},
         {"Freecool", "WW", -1, true},
     };
     Prova::CartellaTemporanea c;
-    CopiaRiga("Macchine", "Macchina", "QXA 20", {{"Macchina", "QXA 20 T"}, {"Coeff_Pot_frigH", 0.95}, {"Coeff_Pot_assH", 1.04}});
+    CopiaRiga("Macchine", "Macchina", "QXA 20",
+              {{"Macchina", "QXA 20 T"}, {"Coeff_Pot_frigH", 0.95}, {"Coeff_Pot_assH", 1.04}});
     for (const auto& k : casi) {
         SCOPED_TRACE(std::string(k.modo) + " " + k.tipo + " " + std::to_string(k.pdc));
         SelezioneCorrente.ModoFunzionamento = k.modo;
@@ -150,8 +155,9 @@ TEST(MachineRecord, FreeCoolingFieldsOnlyForAFreeCoolingModel) {
 
 TEST(MachineRecord, NullsAndUnits) {
     Prova::CartellaTemporanea c;
-    CopiaRiga("Macchine", "Macchina", "QXA 20",
-              {{"Macchina", "QXA 20 X"}, {"Diam_mand", 28}, {"Diam_asp", 35}, {"Potenza_sonora_esterna", 71}});
+    CopiaRiga(
+        "Macchine", "Macchina", "QXA 20",
+        {{"Macchina", "QXA 20 X"}, {"Diam_mand", 28}, {"Diam_asp", 35}, {"Potenza_sonora_esterna", 71}});
     auto& d = DatiMacchina;
     Mod_main::LeggiMacchina("QXA 20 X");
     EXPECT_FLOAT_EQ(d.Diam_mand.Value(), 0.028f);
@@ -213,7 +219,8 @@ TEST(MachineRecord, MissingModelIsReportedAndChangesNothingButTheCode) {
 
 TEST(MachineRecord, QuoteInAModelName) {
     Prova::CartellaTemporanea c;
-    CopiaRiga("Macchine", "Macchina", "QXA 110", {{"Macchina", "QXA 110 'Silenziato'"}, {"Potenza_sonora", 79}});
+    CopiaRiga("Macchine", "Macchina", "QXA 110",
+              {{"Macchina", "QXA 110 'Silenziato'"}, {"Potenza_sonora", 79}});
     Mod_main::LeggiMacchina("QXA 110 'Silenziato'");
     EXPECT_EQ(DatiMacchina.Potenza_sonora, 79);
     EXPECT_EQ(DatiMacchina.Id_Compr1, "SCR-55");

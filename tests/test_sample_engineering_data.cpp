@@ -18,13 +18,17 @@
 
 namespace {
 
-bool Esiste(const std::string& sql, const Db::Params& p) { return !Connessioni::Dati().OpenRecordset(sql, p).Fine(); }
+bool Esiste(const std::string& sql, const Db::Params& p) {
+    return !Connessioni::Dati().OpenRecordset(sql, p).Fine();
+}
 
 size_t Conta(const std::string& sql, const Db::Params& p) {
     return Connessioni::Dati().OpenRecordset(sql, p).RecordCount();
 }
 
-std::string T(const Db::Recordset& rs, const char* campo) { return rs.Field(campo).AsText(); }
+std::string T(const Db::Recordset& rs, const char* campo) {
+    return rs.Field(campo).AsText();
+}
 
 }  // namespace
 
@@ -45,28 +49,33 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
         for (const auto& id : compressori) {
             SCOPED_TRACE(id);
             EXPECT_TRUE(Esiste("SELECT * FROM Compressori WHERE ID_Compr = ?", {id}));
-            EXPECT_EQ(Conta("SELECT * FROM Dati_Compr WHERE ID_Compr = ? AND Punto BETWEEN 1 AND 4", {id}), 4u);
+            EXPECT_EQ(Conta("SELECT * FROM Dati_Compr WHERE ID_Compr = ? AND Punto BETWEEN 1 AND 4", {id}),
+                      4u);
             EXPECT_EQ(Conta("SELECT * FROM Dati_Compr WHERE ID_Compr = ? AND Punto = 999", {id}), 1u);
-            EXPECT_EQ(Conta("SELECT DISTINCT Punto, Campo FROM Curve_compr WHERE ID_Compr = ? AND Punto BETWEEN 1 "
-                            "AND 4 AND Campo BETWEEN 1 AND 4",
-                            {id}),
-                      16u);
+            EXPECT_EQ(
+                Conta("SELECT DISTINCT Punto, Campo FROM Curve_compr WHERE ID_Compr = ? AND Punto BETWEEN 1 "
+                      "AND 4 AND Campo BETWEEN 1 AND 4",
+                      {id}),
+                16u);
         }
         std::vector<std::string> piastre = {T(rs, "Id_Evaporatore1")};
         if (rs.Field("Num_Evaporatori").AsDouble() > 1) piastre.push_back(T(rs, "Id_Evaporatore2"));
         for (const auto& id : piastre) {
             if (id == "FASCIO") continue;
             EXPECT_TRUE(Esiste("SELECT * FROM Piastre WHERE ID_Pias = ?", {id})) << id;
-            EXPECT_TRUE(Esiste("SELECT * FROM Coeff_piastre WHERE ID_Pias = ? AND Fluido = ?", {id, fluido})) << id;
+            EXPECT_TRUE(Esiste("SELECT * FROM Coeff_piastre WHERE ID_Pias = ? AND Fluido = ?", {id, fluido}))
+                << id;
         }
         std::vector<std::string> batterie = {T(rs, "Id_Condensatore")};
         if (quattro) batterie.push_back(T(rs, "Id_Condensatore_02"));
-        if (!rs.Field("FRC").IsNull() && rs.Field("FRC").AsDouble() != 0) batterie.push_back(T(rs, "ID_Condensatore_FRC"));
+        if (!rs.Field("FRC").IsNull() && rs.Field("FRC").AsDouble() != 0)
+            batterie.push_back(T(rs, "ID_Condensatore_FRC"));
         for (const auto& id : batterie) {
             EXPECT_TRUE(Esiste("SELECT * FROM Batterie WHERE ID_Batt = ?", {id})) << id;
         }
-        for (const char* p : {"Pompa_Bp_OR", "Pompa_Hp_OR", "Pompa_Bp_AND", "Pompa_Hp_AND", "Pompa_Bp_OR_Recupero",
-                              "Pompa_Bp_ACS_AND", "Pompa_Bp_OR_Sorgente", "Pompa_Hp_OR_Sorgente"}) {
+        for (const char* p :
+             {"Pompa_Bp_OR", "Pompa_Hp_OR", "Pompa_Bp_AND", "Pompa_Hp_AND", "Pompa_Bp_OR_Recupero",
+              "Pompa_Bp_ACS_AND", "Pompa_Bp_OR_Sorgente", "Pompa_Hp_OR_Sorgente"}) {
             std::string id = T(rs, p);
             if (id != "n") {
                 EXPECT_TRUE(Esiste("SELECT * FROM Pompe_Chiller WHERE Pompa = ?", {id})) << p << " " << id;
@@ -78,10 +87,12 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
     ASSERT_GT(cp.RecordCount(), 0u);
     for (; !cp.Fine(); cp.MoveNext())
         for (const char* g : {"Capacity", "Input"})
-            EXPECT_EQ(Conta("SELECT DISTINCT Posizione FROM Compr_Coeff_scala WHERE ID_Compr = ? AND Gruppo = ? AND "
-                            "Posizione BETWEEN 0 AND 4",
-                            {cp.Field("ID_Compr"), g}),
-                      5u)
+            EXPECT_EQ(
+                Conta(
+                    "SELECT DISTINCT Posizione FROM Compr_Coeff_scala WHERE ID_Compr = ? AND Gruppo = ? AND "
+                    "Posizione BETWEEN 0 AND 4",
+                    {cp.Field("ID_Compr"), g}),
+                5u)
                 << T(cp, "ID_Compr") << " " << g;
 }
 
@@ -96,7 +107,8 @@ TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
         Mod_main::LeggiMacchina(m);
         const auto& d = DatiMacchina;
         // What the chiller and heat-pump dispatchers read for the model.
-        auto coppia = [&](const std::string& ev, const std::string& cn, const std::string& c1, const std::string& c2) {
+        auto coppia = [&](const std::string& ev, const std::string& cn, const std::string& c1,
+                          const std::string& c2) {
             Mod_main::LeggiPiastreEvap(ev);
             Mod_main::LeggiPiastreCond(ev);
             Mod_main::LeggiBatteriaCondensatore(cn);
@@ -137,8 +149,8 @@ TEST(SampleEngineeringData, TheAirCooledScrollFamily) {
         EXPECT_EQ(f.Field("Cp_vite").AsLong(), 0);
         for (const auto& col : f.Columns()) EXPECT_FALSE(f.Field(col).IsNull()) << col;
         // At least five models from about 20 to 150 kW, newer plates with four plates or more.
-        auto m = db.OpenRecordset("SELECT * FROM Macchine WHERE ID_Famiglia = 'QXA' AND PDC = ? ORDER BY Ordinale",
-                                  {pdc});
+        auto m = db.OpenRecordset(
+            "SELECT * FROM Macchine WHERE ID_Famiglia = 'QXA' AND PDC = ? ORDER BY Ordinale", {pdc});
         EXPECT_GE(m.RecordCount(), 5u);
         int dueTipi = 0, quattroCircuiti = 0;
         double primo = 0, ultimo = 0;
