@@ -4,6 +4,7 @@
 // error log, and a copy of a sample row under a new key with some fields
 // changed (in the test's private copy of the database).
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>

@@ -209,7 +209,7 @@ def coil_condenser(coil, t_in, rh, m, n_comp, pot_term, quota, ncc, n_ev, circui
 # ------------------------------------------------------------------- balance
 
 def bisect(fn, lo, hi, steps=60):
-    """Root of a decreasing-then-sign-changing balance between lo and hi."""
+    """Root of fn between lo and hi, where fn changes sign once."""
     flo = fn(lo)
     for _ in range(steps):
         mid = (lo + hi) / 2
@@ -258,7 +258,11 @@ def solve_group(mac, comps, evap_id, cond_id, n_plates, air_flow, args, sat, hl,
                                       sat)
         return te, q, p, term, pc, info
 
-    tc = bisect(lambda t: at_tc(t)[4] - at_tc(t)[3], args.air + 1.0, 62.0, 40)
+    def outer(t):
+        r = at_tc(t)
+        return r[4] - r[3]
+
+    tc = bisect(outer, args.air + 1.0, 62.0, 40)
     te, q, p, term, pc, info = at_tc(tc)
     if not two_types and n == n_ev:
         q, p = q * n, p * n
