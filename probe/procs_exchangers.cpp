@@ -1,4 +1,5 @@
-// Plate and shell-and-tube exchangers reachable from the probe.
+// Plate, shell-and-tube and air-cooled condenser exchangers reachable from the probe.
+#include "components/condenser_coils.h"
 #include "components/plate_exchangers.h"
 #include "probe/procedures.h"
 
@@ -7,5 +8,8 @@ Sonda::Registrazione r({
     {"Mod_main.CalcolaCondensatorePiastre", Sonda::Adatta(&Mod_main::CalcolaCondensatorePiastre)},
     {"Mod_main.CalcolaEvaporatorePiastre", Sonda::Adatta(&Mod_main::CalcolaEvaporatorePiastre)},
     {"Mod_main.CalcolaEvaporatoreFascio", Sonda::Adatta(&Mod_main::CalcolaEvaporatoreFascio)},
+    {"Mod_main.CalcolaBatteriaCondensante", Sonda::Adatta(&Mod_main::CalcolaBatteriaCondensante)},
+    {"Mod_main.CalcolaBatteriaCondensanteVite", Sonda::Adatta(&Mod_main::CalcolaBatteriaCondensanteVite)},
+    {"Mod_main.CalcolaBatteriaCond_02", Sonda::Adatta(&Mod_main::CalcolaBatteriaCond_02)},
 });
 }  // namespace
