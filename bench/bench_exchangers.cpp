@@ -1,86 +1,73 @@
-// One plate-evaporator and one condenser-coil evaluation at the nominal point
-// of an air-cooled R410A chiller (12/7 degC water, 35 degC air).
+// One plate-evaporator and one condenser-coil evaluation of the sample
+// chiller QXA 50 at its nominal point (12/7 degC water, 35 degC air).
 #include <benchmark/benchmark.h>
 
-#include "common/CoeffPiastra.h"
 #include "common/CondizioniCalcolo.h"
-#include "common/DatiBatteria.h"
-#include "common/DatiBatteriaComuni.h"
 #include "common/DatiMacchina.h"
-#include "common/DatiPiastra.h"
 #include "common/LineaAspirazione.h"
 #include "common/LineaMandata.h"
 #include "common/RisultatiUnita.h"
+#include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
 #include "common/program_folder.h"
 #include "components/condenser_coils.h"
 #include "components/plate_exchangers.h"
+#include "data/coil_plate_records.h"
 #include "data/connessioni.h"
+#include "data/machine_records.h"
 #include "data/refrigerant.h"
 
 namespace {
 
-// The R410A tables of the built sample database, loaded once.
-void CaricaR410A() {
+// The records of QXA 50 and the R410A tables of the built sample database,
+// with the state of a solver step near its balance point.
+void PreparaQXA50() {
     static bool fatto = false;
-    if (fatto) return;
-    Cartella::ImpostaProgramma(VANTIX_PROGRAM_DIR);
-    Connessioni::ApriDatabaseDati();
-    Mod_main::CaricaTabelleRefrigerante(Variant("R410A"));
-    fatto = true;
+    if (!fatto) {
+        Cartella::ImpostaProgramma(VANTIX_PROGRAM_DIR);
+        Connessioni::ApriDatabaseDati();
+        fatto = true;
+    }
+    SelezioneCorrente.IdFamiglia = "QXA";
+    SelezioneCorrente.ModelloCorrente = "QXA 50";
+    Mod_main::LeggiMacchina("QXA 50");
+    Mod_main::CaricaTabelleRefrigerante(Variant(DatiMacchina.Fluido));
+    Mod_main::LeggiPiastreEvap(DatiMacchina.Id_Evaporatore1);
+    Mod_main::LeggiPiastreCond(DatiMacchina.Id_Evaporatore1);
+    Mod_main::LeggiBatteriaCondensatore(DatiMacchina.Id_Condensatore);
+    auto& c = CondizioniCalcolo;
+    c.Tw_in_ev = 12;
+    c.Tw_out_ev = 7;
+    c.Glic_ev = 0;
+    c.Tsa_cn = 35;
+    c.Ur_cn = 40;
+    StatoCiclo.Te_calc = 3.3;
+    StatoCiclo.Tc_calc = 49.5;
+    LineaAspirazione.Te_asp = 3.3;
+    LineaMandata.Tc_mand = 49.5;
+    StatoCiclo.Quota_cond = 1;
+    RisultatiUnita.Pot_frig = 50000;
+    RisultatiUnita.Pot_term = 64300;
+    RisultatiUnita.Portata_ref = 0.33;
 }
 
 }  // namespace
 
-static void BM_EvaporatorePiastreNuovo(benchmark::State& state) {
-    CaricaR410A();
-    DatiMacchina.Note = "nuovo";
-    PiastraEvapNuova.Area_can = 2.4e-4;
-    PiastraEvapNuova.Area_Pias = 0.1;
-    PiastraEvapNuova.Larghezza = 0.004;
-    CoeffPiastra.Coeff_C = 0.25;
-    CoeffPiastra.Coeff_m = 0.7;
-    CoeffPiastra.Coeff_n = 0.4;
-    CoeffPiastra.Coeff_A = 150000;
-    CoeffPiastra.Coeff_B = 1200;
-    CondizioniCalcolo.Tw_in_ev = 12;
-    CondizioniCalcolo.Tw_out_ev = 7;
-    CondizioniCalcolo.Glic_ev = 0;
-    StatoCiclo.Te_calc = 3;
-    RisultatiUnita.Pot_frig = 50000;
-    Single n = 40;
+static void BM_EvaporatorePiastre(benchmark::State& state) {
+    PreparaQXA50();
+    Single n = DatiMacchina.Num_Piastre1;
     for (auto _ : state) {
         Mod_main::CalcolaEvaporatorePiastre(n);
         benchmark::DoNotOptimize(StatoCiclo.Pot_evap);
     }
 }
-BENCHMARK(BM_EvaporatorePiastreNuovo);
+BENCHMARK(BM_EvaporatorePiastre);
 
 static void BM_BatteriaCondensante(benchmark::State& state) {
-    CaricaR410A();
-    auto& b = BatteriaCondensatore;
-    b.Diam_Tubo = 0.00952;
-    b.DiamEsterno = 0.01022;
-    b.Lunghezza = 2.5;
-    b.Ranghi = 3;
-    b.Tubi_Rango = 48;
-    b.Circuiti = 12;
-    b.PassoTubi = 0.025;
-    b.PassoRanghi = 0.021;
-    b.Passo_Aletta = 0.0021;
-    b.TipoAletta = 2;
-    b.CodiceGeometria = 3;
-    DatiBatteriaComuni.Spess_Aletta = 0.00011;
-    DatiMacchina.Portata_aria_cn = 20000;
-    DatiMacchina.NumCondensatoriCircuito = 1;
-    DatiMacchina.Num_Evaporatori = 1;
-    DatiMacchina.Circuiti = 1;
-    StatoCiclo.Quota_cond = 1;
-    LineaMandata.Tc_mand = 50;
-    RisultatiUnita.Pot_term = 65000;
-    const Single tsa = 35, ur = 40, m = 0.35, nc = 1;
+    PreparaQXA50();
+    const auto& c = CondizioniCalcolo;
     for (auto _ : state) {
-        Mod_main::CalcolaBatteriaCondensante(tsa, ur, m, nc);
+        Mod_main::CalcolaBatteriaCondensante(c.Tsa_cn, c.Ur_cn, RisultatiUnita.Portata_ref, DatiMacchina.N_compressori);
         benchmark::DoNotOptimize(StatoCiclo.Pot_cond);
     }
 }

@@ -416,6 +416,27 @@ TEST_F(Piastre, ShellAndTubeMeanTemperatureAndGlycolFactor) {
     }
 }
 
+TEST_F(Piastre, ShellAndTubeSuitsUnitsOfSeveralHundredKilowatts) {
+    // A screw chiller of 300 to 450 kW condensing at 50 degC: the fixed
+    // conductance of about 70 kW/K takes the capacity at an evaporating
+    // temperature of 1 to 5 degC.
+    LineaMandata.Tc_mand = 50;
+    for (double kw : {300.0, 350.0, 450.0}) {
+        RisultatiUnita.Pot_frig = kw * 1000;
+        RisultatiUnita.Portata_ref = kw / 165;  // about 165 kJ/kg of refrigerating effect
+        double lo = -5, hi = 6.9;
+        for (int i = 0; i < 40; ++i) {
+            const double te = (lo + hi) / 2;
+            LineaAspirazione.Te_asp = te;
+            Mod_main::CalcolaEvaporatoreFascio();
+            (StatoCiclo.Pot_evap > RisultatiUnita.Pot_frig ? lo : hi) = te;
+        }
+        EXPECT_GE(lo, 1.0) << kw;
+        EXPECT_LE(lo, 5.0) << kw;
+        EXPECT_NEAR(StatoCiclo.Pot_evap / ScambiatorePiastre.DTML, 72000, 3000) << kw;
+    }
+}
+
 TEST_F(Piastre, ShellAndTubeFailuresPassToTheCaller) {
     CondizioniCalcolo.Tw_out_ev = 12;
     EXPECT_THROW(Mod_main::CalcolaEvaporatoreFascio(), Rt::Error);
