@@ -67,7 +67,8 @@ static void BM_BatteriaCondensante(benchmark::State& state) {
     PreparaQXA50();
     const auto& c = CondizioniCalcolo;
     for (auto _ : state) {
-        Mod_main::CalcolaBatteriaCondensante(c.Tsa_cn, c.Ur_cn, RisultatiUnita.Portata_ref, DatiMacchina.N_compressori);
+        Mod_main::CalcolaBatteriaCondensante(c.Tsa_cn, c.Ur_cn, RisultatiUnita.Portata_ref,
+                                             DatiMacchina.N_compressori);
         benchmark::DoNotOptimize(StatoCiclo.Pot_cond);
     }
 }

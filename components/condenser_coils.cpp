@@ -1,6 +1,7 @@
 #include "components/condenser_coils.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/DatiBatteria.h"
@@ -25,7 +26,7 @@ using Rt::Pow;
 // What sets the three procedures apart.
 struct Variante {
     const char* nome;
-    bool vite;         // screw chillers
+    bool vite;           // screw chillers
     bool secondaCoppia;  // second pair of circuits of four-circuit units
 };
 
@@ -34,7 +35,9 @@ constexpr Variante kVite{"CalcolaBatteriaCondensanteVite", true, false};
 constexpr Variante kSecondaCoppia{"CalcolaBatteriaCond_02", false, true};
 
 // 10^(a + b log10 x), the form of the condensing correlations.
-double Potenza10(double a, double b, double x) { return Pow(10, a + b * Log10(x)); }
+double Potenza10(double a, double b, double x) {
+    return Pow(10, a + b * Log10(x));
+}
 
 // Geometry codes with an air-side coefficient in each procedure.
 bool CodiceAmmesso(const Variante& v, int codice) {
@@ -44,7 +47,9 @@ bool CodiceAmmesso(const Variante& v, int codice) {
 }
 
 // A code held as a whole number, else 0 (no code).
-int Intero(double x) { return x == std::floor(x) && std::fabs(x) < 1000 ? static_cast<int>(x) : 0; }
+int Intero(double x) {
+    return x == std::floor(x) && std::fabs(x) < 1000 ? static_cast<int>(x) : 0;
+}
 
 [[noreturn]] void Interrompi(const Variante& v, const std::string& dettaglio) {
     ErroreCalcolo(v.nome, dettaglio);
@@ -57,7 +62,8 @@ std::string Numero(double x) {
     return buf;
 }
 
-void Batteria(const Variante& v, const Single& tIn, const Single& ur, const Single& portata, const Single& nCompr) {
+void Batteria(const Variante& v, const Single& tIn, const Single& ur, const Single& portata,
+              const Single& nCompr) {
     const auto& b = BatteriaCondensatore;
     const auto& m = DatiMacchina;
     const double di = b.Diam_Tubo;
@@ -151,12 +157,16 @@ bool CoefficienteLatoAria(int codice, double ranghi, const Single& passoAletta, 
     const bool piuRanghi = ranghi >= 2;
     switch (codice) {
         case 1:  // "25x25"
-            if (unRango) ha = 40.705 * Pow(v, 0.33);
-            else if (piuRanghi) ha = 38.379 * Pow(v, 0.23);
+            if (unRango)
+                ha = 40.705 * Pow(v, 0.33);
+            else if (piuRanghi)
+                ha = 38.379 * Pow(v, 0.23);
             return unRango || piuRanghi;
         case 2:  // "25(10)22"
-            if (unRango) ha = 49.4275 * Pow(v, 0.35);
-            else if (piuRanghi) ha = 44.194 * Pow(v, 0.53);
+            if (unRango)
+                ha = 49.4275 * Pow(v, 0.35);
+            else if (piuRanghi)
+                ha = 44.194 * Pow(v, 0.53);
             return unRango || piuRanghi;
         case 3: {  // "25x21": whole fins per inch from the fin pitch held in single precision
             const double fpi = std::floor(Div(25.4, passoAletta * 1000));
@@ -182,10 +192,17 @@ bool CoefficienteLatoAria(int codice, double ranghi, const Single& passoAletta, 
 
 bool CoefficienteCondensazione(int tipo, double flusso, double portataCircuito, double& hr) {
     switch (tipo) {
-        case 1: hr = 1.163 * Potenza10(2.0439, 0.68136, 0.214 * flusso); return true;
-        case 2: hr = 0.7 * 1.163 * Potenza10(2.652, 0.47487, 3600 * portataCircuito); return true;
-        case 3: hr = 0.7 * 1.163 * Potenza10(2.9724, 0.3988, 3600 * portataCircuito); return true;
-        default: return false;
+        case 1:
+            hr = 1.163 * Potenza10(2.0439, 0.68136, 0.214 * flusso);
+            return true;
+        case 2:
+            hr = 0.7 * 1.163 * Potenza10(2.652, 0.47487, 3600 * portataCircuito);
+            return true;
+        case 3:
+            hr = 0.7 * 1.163 * Potenza10(2.9724, 0.3988, 3600 * portataCircuito);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -193,7 +210,8 @@ double FattoreRanghi(double r) {
     return -0.0012 * r * r * r * r + 0.0191 * r * r * r - 0.1113 * r * r + 0.2884 * r + 0.685;
 }
 
-void CalcolaBatteriaCondensante(const Single& Tsa, const Single& Ur, const Single& Portata, const Single& NCompr) {
+void CalcolaBatteriaCondensante(const Single& Tsa, const Single& Ur, const Single& Portata,
+                                const Single& NCompr) {
     Batteria(kGenerale, Tsa, Ur, Portata, NCompr);
 }
 
@@ -202,7 +220,8 @@ void CalcolaBatteriaCondensanteVite(const Single& Tsa, const Single& Ur, const S
     Batteria(kVite, Tsa, Ur, Portata, NCompr);
 }
 
-void CalcolaBatteriaCond_02(const Single& Tsa, const Single& Ur, const Single& Portata, const Single& NCompr) {
+void CalcolaBatteriaCond_02(const Single& Tsa, const Single& Ur, const Single& Portata,
+                            const Single& NCompr) {
     Batteria(kSecondaCoppia, Tsa, Ur, Portata, NCompr);
 }
 

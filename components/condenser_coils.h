@@ -18,12 +18,14 @@
 namespace Mod_main {
 
 // The general model (air-cooled chillers and close-control units).
-void CalcolaBatteriaCondensante(const Single& Tsa, const Single& Ur, const Single& Portata, const Single& NCompr);
+void CalcolaBatteriaCondensante(const Single& Tsa, const Single& Ur, const Single& Portata,
+                                const Single& NCompr);
 
 // Screw chillers: air-side coefficients of codes 1, 2, 3 and 5 only, the mass
 // flow split among the compressors instead of the circuits, no factor on the
 // conductance of codes 9 and 10, and a mean condensing temperature 1 K lower.
-void CalcolaBatteriaCondensanteVite(const Single& Tsa, const Single& Ur, const Single& Portata, const Single& NCompr);
+void CalcolaBatteriaCondensanteVite(const Single& Tsa, const Single& Ur, const Single& Portata,
+                                    const Single& NCompr);
 
 // The condensers of the second pair of circuits of four-circuit units: the
 // air flow Portata_aria_cn_02 and no air-side coefficient for code 11.

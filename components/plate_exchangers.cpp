@@ -71,13 +71,17 @@ void LookupEvaporatore() {
 }
 
 // Log-mean of two temperature differences.
-double MediaLogaritmica(double dt1, double dt2) { return Div(dt1 - dt2, Rt::Log(Div(dt1, dt2))); }
+double MediaLogaritmica(double dt1, double dt2) {
+    return Div(dt1 - dt2, Rt::Log(Div(dt1, dt2)));
+}
 
 double ParetePiastra(double alfaRef, double alfaW, double parete) {
     return Div(1, Div(1, alfaRef) + Div(1, alfaW) + Div(1, parete));
 }
 
-bool Nuovo() { return DatiMacchina.Note == "nuovo"; }
+bool Nuovo() {
+    return DatiMacchina.Note == "nuovo";
+}
 
 void CondensatoreNuovo(double n) {
     auto& s = ScambiatorePiastre;
@@ -90,9 +94,11 @@ void CondensatoreNuovo(double n) {
     s.Portata_w = Div(RisultatiIdraulici.Portata_acqua_ev, n / 2);
     s.Coeff_ref_mod = Div(s.Portata_ref_mod, n / 2 - 1);
     // The condenser keeps its own dimensionless numbers.
-    const Single re = Div(Div(s.Portata_w, DatiPiastraComuni.Area_can_cn) * PiastraCondNuova.Larghezza, w.Mu_acqua);
+    const Single re =
+        Div(Div(s.Portata_w, DatiPiastraComuni.Area_can_cn) * PiastraCondNuova.Larghezza, w.Mu_acqua);
     const Single pr = Div(w.Mu_acqua * w.Cp_acqua, w.K_acqua);
-    const Single nu = CoeffPiastra.Coeff_Ccn * Rt::Pow(re, CoeffPiastra.Coeff_mcn) * Rt::Pow(pr, CoeffPiastra.Coeff_ncn);
+    const Single nu =
+        CoeffPiastra.Coeff_Ccn * Rt::Pow(re, CoeffPiastra.Coeff_mcn) * Rt::Pow(pr, CoeffPiastra.Coeff_ncn);
     s.Alfa_w = Div(nu * w.K_acqua, PiastraCondNuova.Larghezza);
     s.Alfa_ref = CoeffPiastra.Coeff_Acn * s.Coeff_ref_mod + CoeffPiastra.Coeff_Bcn;
     s.U_glob = ParetePiastra(s.Alfa_ref, s.Alfa_w, 40000);
@@ -107,8 +113,8 @@ void CondensatoreVecchio(double n) {
     const auto& w = ProprietaAcquaGlicole;
     const auto& c = CondizioniCalcolo;
     const auto& k = CoeffPiastra;
-    RisultatiIdraulici.Portata_acqua_ev =
-        Div(Div(Div(RisultatiUnita.Pot_term * 3600 * 1000, w.Cp_acqua), w.Rho_acqua), c.Tw_out_cn - c.Tw_in_cn);
+    RisultatiIdraulici.Portata_acqua_ev = Div(
+        Div(Div(RisultatiUnita.Pot_term * 3600 * 1000, w.Cp_acqua), w.Rho_acqua), c.Tw_out_cn - c.Tw_in_cn);
     s.Portata_ref_mod = RisultatiUnita.Portata_ref * 3370;
     s.Portata_w = Div(RisultatiIdraulici.Portata_acqua_ev, n / 2);
     s.Coeff_ref_mod = Div(s.Portata_ref_mod, n / 2 - 1);
@@ -166,8 +172,8 @@ double EvaporatoreVecchio(double n) {
     const auto& w = ProprietaAcquaGlicole;
     const auto& c = CondizioniCalcolo;
     const auto& k = CoeffPiastra;
-    RisultatiIdraulici.Portata_acqua_ev =
-        Div(Div(Div(RisultatiUnita.Pot_frig * 3600 * 1000, w.Rho_acqua), w.Cp_acqua), c.Tw_in_ev - c.Tw_out_ev);
+    RisultatiIdraulici.Portata_acqua_ev = Div(
+        Div(Div(RisultatiUnita.Pot_frig * 3600 * 1000, w.Rho_acqua), w.Cp_acqua), c.Tw_in_ev - c.Tw_out_ev);
     s.Portata_ref_mod = RisultatiUnita.Portata_ref * 3370;
     s.Portata_w = Div(RisultatiIdraulici.Portata_acqua_ev, n / 2);
     s.Coeff_ref_mod = Div(s.Portata_ref_mod, n / 2 - 1);
@@ -180,7 +186,8 @@ double EvaporatoreVecchio(double n) {
     s.Alfa_w = Div(s.Nu_w * w.K_acqua, Piastra.Larghezza);
     s.Alfa_ref = s.Coeff_ref_mod * k.Coeff_A + k.Coeff_B;
     s.U_glob = ParetePiastra(s.Alfa_ref, s.Alfa_w, 40000);
-    double dt = ((c.Tw_in_ev - (LineaAspirazione.Te_asp + DatiMacchina.Surrisc)) + (c.Tw_out_ev - s.T_ref_in)) / 2;
+    double dt =
+        ((c.Tw_in_ev - (LineaAspirazione.Te_asp + DatiMacchina.Surrisc)) + (c.Tw_out_ev - s.T_ref_in)) / 2;
     dt *= DatiMacchina.Fluido == "R410A" ? 1.15 : 0.97;
     return n * Piastra.Area_Pias * s.U_glob * dt;
 }
@@ -221,8 +228,9 @@ void CalcolaEvaporatorePiastre(Single& NumPiastre) {
 void CalcolaEvaporatoreFascio() {
     auto& s = ScambiatorePiastre;
     const auto& c = CondizioniCalcolo;
-    RisultatiIdraulici.Portata_acqua_ev = Div(RisultatiUnita.Pot_frig * 0.86, c.Tw_in_ev - c.Tw_out_ev);  // kg/h
-    s.Portata_w = RisultatiIdraulici.Portata_acqua_ev / 3600;                                            // kg/s
+    RisultatiIdraulici.Portata_acqua_ev =
+        Div(RisultatiUnita.Pot_frig * 0.86, c.Tw_in_ev - c.Tw_out_ev);  // kg/h
+    s.Portata_w = RisultatiIdraulici.Portata_acqua_ev / 3600;           // kg/s
     ProprietaLatoAcqua(c.Tw_in_ev, c.Tw_out_ev, c.Glic_ev);
     LookupLiquido();
     LookupEvaporatore();

@@ -35,7 +35,7 @@ const Variante kVite{"CalcolaBatteriaCondensanteVite", &Mod_main::CalcolaBatteri
 const Variante kSeconda{"CalcolaBatteriaCond_02", &Mod_main::CalcolaBatteriaCond_02};
 
 class Batterie : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Mod_main::CaricaTabelleRefrigerante(Variant("R410A"));
         SelezioneCorrente.IdFamiglia = "QXA";
@@ -112,8 +112,8 @@ TEST(CorrelazioniBatteria, AirSideCoefficientAtTwoMetresPerSecond) {
         int codice;
         double ranghi, passo, ha;
     } casi[] = {
-        {1, 1, 0.0021, 51.17}, {1, 2, 0.0021, 45.01}, {1, 4, 0.0021, 45.01}, {2, 1, 0.0021, 63.00},
-        {2, 3, 0.0021, 63.81}, {5, 3, 0.0021, 66.70}, {7, 3, 0.0021, 63.81}, {8, 3, 0.0021, 66.70},
+        {1, 1, 0.0021, 51.17}, {1, 2, 0.0021, 45.01},  {1, 4, 0.0021, 45.01},  {2, 1, 0.0021, 63.00},
+        {2, 3, 0.0021, 63.81}, {5, 3, 0.0021, 66.70},  {7, 3, 0.0021, 63.81},  {8, 3, 0.0021, 66.70},
         {9, 3, 0.0021, 66.70}, {10, 3, 0.0021, 66.70}, {11, 3, 0.0021, 57.36}, {3, 3, 0.0021, 89.74},
     };
     for (auto& k : casi) {
@@ -124,7 +124,8 @@ TEST(CorrelazioniBatteria, AirSideCoefficientAtTwoMetresPerSecond) {
     // No coefficient: codes outside the table, and codes 1 and 2 with a row
     // count that is neither 1 nor 2 or more.
     double ha = -1;
-    for (int codice : {0, 4, 6, 12}) EXPECT_FALSE(Mod_main::CoefficienteLatoAria(codice, 3, Single(0.0021), 2, ha));
+    for (int codice : {0, 4, 6, 12})
+        EXPECT_FALSE(Mod_main::CoefficienteLatoAria(codice, 3, Single(0.0021), 2, ha));
     EXPECT_FALSE(Mod_main::CoefficienteLatoAria(1, 1.5, Single(0.0021), 2, ha));
     EXPECT_FALSE(Mod_main::CoefficienteLatoAria(2, 0, Single(0.0021), 2, ha));
     EXPECT_EQ(ha, -1);

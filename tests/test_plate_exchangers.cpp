@@ -64,7 +64,7 @@ void PiastraVecchiaDiProva() {
 }
 
 class Piastre : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Mod_main::CaricaTabelleRefrigerante(Variant("R410A"));
         SelezioneCorrente.IdFamiglia = "QXA";
@@ -243,16 +243,25 @@ TEST_F(Piastre, OlderCondenserArrangementAndPlateCodeFactors) {
         const char* codice;
         double fattore;
     } casi[] = {
-        {"equicorrente", "PROVA", 0.665}, {"controcorrente", "PROVA", 0.95}, {"", "PROVA", 0.95},
-        {"Equicorrente", "PROVA", 0.95},  {"equicorrente", "BXP130", 0.92}, {"controcorrente", "BXP130", 0.92},
-        {"equicorrente", "BXP250", 0.92}, {"", "BXP250", 0.92},             {"equicorrente", "BXP70", 0.85},
-        {"controcorrente", "BXP70", 0.85}, {"equicorrente", "bxp70", 0.665}, {"", "BXP95", 0.95},
+        {"equicorrente", "PROVA", 0.665},
+        {"controcorrente", "PROVA", 0.95},
+        {"", "PROVA", 0.95},
+        {"Equicorrente", "PROVA", 0.95},
+        {"equicorrente", "BXP130", 0.92},
+        {"controcorrente", "BXP130", 0.92},
+        {"equicorrente", "BXP250", 0.92},
+        {"", "BXP250", 0.92},
+        {"equicorrente", "BXP70", 0.85},
+        {"controcorrente", "BXP70", 0.85},
+        {"equicorrente", "bxp70", 0.665},
+        {"", "BXP95", 0.95},
     };
     for (auto& k : casi) {
         ControlloCalcolo.Disposizione_flussi = k.disposizione;
         DatiMacchina.Id_Evaporatore1 = k.codice;
         const double q = Condensatore(30);
-        EXPECT_NEAR(q / ScambiatorePiastre.Pot_cond_base, k.fattore, 1e-6) << k.disposizione << " " << k.codice;
+        EXPECT_NEAR(q / ScambiatorePiastre.Pot_cond_base, k.fattore, 1e-6)
+            << k.disposizione << " " << k.codice;
     }
 }
 
@@ -312,10 +321,10 @@ TEST_F(Piastre, EvaporatorRunTimeErrorIsShownLoggedAndEndsTheCalculation) {
         double n, twOut, te;
         int numero;
     } casi[] = {
-        {"nuovo", 2, 7, 3, 11},   // no refrigerant channel
-        {"", 2, 7, 3, 11},        // the same in the older model
-        {"nuovo", 0, 7, 3, 11},   // no water channel
-        {"nuovo", 40, 12, 3, 11}, // equal water temperatures
+        {"nuovo", 2, 7, 3, 11},    // no refrigerant channel
+        {"", 2, 7, 3, 11},         // the same in the older model
+        {"nuovo", 0, 7, 3, 11},    // no water channel
+        {"nuovo", 40, 12, 3, 11},  // equal water temperatures
         {"", 40, 12, 3, 11},
         {"nuovo", 40, 7, 7, 11},  // Te_calc at the outlet: log-mean of a zero difference
         {"nuovo", 40, 7, 9, 5},   // Te_calc between the water temperatures: logarithm of a negative ratio
@@ -383,7 +392,7 @@ TEST_F(Piastre, ShellAndTubeConductanceLawsByRefrigerantFlow) {
     // 75904.8, L3 72384.4 W/K.
     struct Caso {
         double g, ua;
-    } casi[] = {{3.0, 68444.4},  {3.586, 68444.4}, {4.0, 72324.6}, {4.382, 75904.8},
+    } casi[] = {{3.0, 68444.4}, {3.586, 68444.4}, {4.0, 72324.6}, {4.382, 75904.8},
                 {5.0, 73108.4}, {5.16, 72384.4},  {6.0, 72384.4}};
     for (auto& k : casi) {
         RisultatiUnita.Portata_ref = k.g;

@@ -54,7 +54,7 @@ struct Gruppo {
 };
 
 class Campione : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SelezioneCorrente.IdFamiglia = "QXA";
         SelezioneCorrente.TipoMacchina = "AW";
@@ -126,13 +126,15 @@ protected:
         RisultatiUnita.Pot_term = capacita * (1 + 0.95 / kEer);
         RisultatiUnita.Portata_ref = PortataRefrigerante(capacita, te, tc);
         LineaMandata.Tc_mand = tc;
-        StatoCiclo.Quota_cond = m.NumCondensatoriCircuito == 1 ? 1.0 : m.NumCondensatoriCircuito / m.N_compressori;
-        auto coil = g.secondaCoppia ? &Mod_main::CalcolaBatteriaCond_02 : &Mod_main::CalcolaBatteriaCondensante;
+        StatoCiclo.Quota_cond =
+            m.NumCondensatoriCircuito == 1 ? 1.0 : m.NumCondensatoriCircuito / m.N_compressori;
+        auto coil =
+            g.secondaCoppia ? &Mod_main::CalcolaBatteriaCond_02 : &Mod_main::CalcolaBatteriaCondensante;
         const auto& c = CondizioniCalcolo;
         coil(c.Tsa_cn, c.Ur_cn, RisultatiUnita.Portata_ref, m.N_compressori);
         double q = StatoCiclo.Pot_cond;
         q *= (g.dueTipi || m.N_compressori > m.Num_Evaporatori) ? double(m.NumCondensatoriCircuito)
-                                                                 : double(StatoCiclo.Quota_cond);
+                                                                : double(StatoCiclo.Quota_cond);
         if (m.Num_Condensatori == 1) {
             coil(c.Tsa_cn, c.Ur_cn, RisultatiUnita.Portata_ref, Single(1));
             q = StatoCiclo.Pot_cond;
