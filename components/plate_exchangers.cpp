@@ -75,7 +75,8 @@ double MediaLogaritmica(double dt1, double dt2) {
     return Div(dt1 - dt2, Rt::Log(Div(dt1, dt2)));
 }
 
-double ParetePiastra(double alfaRef, double alfaW, double parete) {
+// Overall coefficient: refrigerant side, water side and the wall in series.
+double CoefficienteGlobale(double alfaRef, double alfaW, double parete) {
     return Div(1, Div(1, alfaRef) + Div(1, alfaW) + Div(1, parete));
 }
 
@@ -101,7 +102,7 @@ void CondensatoreNuovo(double n) {
         CoeffPiastra.Coeff_Ccn * Rt::Pow(re, CoeffPiastra.Coeff_mcn) * Rt::Pow(pr, CoeffPiastra.Coeff_ncn);
     s.Alfa_w = Div(nu * w.K_acqua, PiastraCondNuova.Larghezza);
     s.Alfa_ref = CoeffPiastra.Coeff_Acn * s.Coeff_ref_mod + CoeffPiastra.Coeff_Bcn;
-    s.U_glob = ParetePiastra(s.Alfa_ref, s.Alfa_w, 40000);
+    s.U_glob = CoefficienteGlobale(s.Alfa_ref, s.Alfa_w, 40000);
     const double dt1 = StatoCiclo.Tc_calc - c.Tw_out_cn;
     const double dt2 = StatoCiclo.Tc_calc - c.Tw_in_cn;
     StatoCiclo.Pot_cond = PiastraCondNuova.Area_Pias * s.U_glob * (n - 2) * MediaLogaritmica(dt1, dt2);
@@ -129,7 +130,7 @@ void CondensatoreVecchio(double n) {
     const Single nu = k.Coeff_Ccn * Rt::Pow(re, k.Coeff_mcn) * Rt::Pow(pr, k.Coeff_ncn);
     s.Alfa_w = Div(nu * w.K_acqua, Piastra.Larghezza);
     s.Alfa_ref = k.Coeff_Acn * s.Coeff_ref_mod + k.Coeff_Bcn;
-    s.U_glob = ParetePiastra(s.Alfa_ref, s.Alfa_w, 41440);
+    s.U_glob = CoefficienteGlobale(s.Alfa_ref, s.Alfa_w, 41440);
     const double dt = ((s.T_liq_cond - c.Tw_in_cn) + (LineaMandata.Tc_mand - c.Tw_out_cn)) / 2;
     StatoCiclo.Pot_cond = n * Piastra.Area_Pias * s.U_glob * dt;
     s.Pot_cond_base = StatoCiclo.Pot_cond;
@@ -161,7 +162,7 @@ double EvaporatoreNuovo(double n) {
     s.Nu_w = k.Coeff_C * Rt::Pow(s.Re_w, k.Coeff_m) * Rt::Pow(s.Pr_w, k.Coeff_n);
     s.Alfa_w = Div(s.Nu_w * w.K_acqua, PiastraEvapNuova.Larghezza);
     s.Alfa_ref = s.Coeff_ref_mod * k.Coeff_A + k.Coeff_B;
-    s.U_glob = ParetePiastra(s.Alfa_ref, s.Alfa_w, 40000);
+    s.U_glob = CoefficienteGlobale(s.Alfa_ref, s.Alfa_w, 40000);
     const double dt1 = c.Tw_in_ev - StatoCiclo.Te_calc;
     const double dt2 = c.Tw_out_ev - StatoCiclo.Te_calc;
     return PiastraEvapNuova.Area_Pias * s.U_glob * (n - 2) * MediaLogaritmica(dt1, dt2);
@@ -185,7 +186,7 @@ double EvaporatoreVecchio(double n) {
     s.Nu_w = k.Coeff_C * Rt::Pow(s.Re_w, k.Coeff_m) * Rt::Pow(s.Pr_w, k.Coeff_n);
     s.Alfa_w = Div(s.Nu_w * w.K_acqua, Piastra.Larghezza);
     s.Alfa_ref = s.Coeff_ref_mod * k.Coeff_A + k.Coeff_B;
-    s.U_glob = ParetePiastra(s.Alfa_ref, s.Alfa_w, 40000);
+    s.U_glob = CoefficienteGlobale(s.Alfa_ref, s.Alfa_w, 40000);
     double dt =
         ((c.Tw_in_ev - (LineaAspirazione.Te_asp + DatiMacchina.Surrisc)) + (c.Tw_out_ev - s.T_ref_in)) / 2;
     dt *= DatiMacchina.Fluido == "R410A" ? 1.15 : 0.97;
