@@ -1,0 +1,126 @@
+#include "data/compressore.h"
+
+#include "common/DatiCompressoreComuni.h"
+#include "common/LavoroMappa.h"
+#include "common/SelezioneCorrente.h"
+#include "common/runtime.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "data/error_log.h"
+
+namespace Mod_main {
+
+namespace {
+
+// c3 t^3 + c2 t^2 + c1 t + c0, powers by the general power operation.
+double Cubica(double c3, double c2, double c1, double c0, double t) {
+    return c3 * Rt::Pow(t, 3) + c2 * Rt::Pow(t, 2) + c1 * t + c0;
+}
+
+// The cubic in the evaporating temperature of condensing point j.
+double CurvaTe(int j, double t) {
+    auto& M = LavoroMappa.MatriceM;
+    return Cubica(M(1, j), M(2, j), M(3, j), M(4, j), t);
+}
+
+// The cubic in the condensing temperature.
+double CurvaTc(double t) {
+    auto& W = LavoroMappa.CoeffW;
+    return Cubica(W(1), W(2), W(3), W(4), t);
+}
+
+constexpr int kStringaAvviso = 60;
+constexpr int kStringaFuoriCampo = 274;
+constexpr int kStringaEvaporazione = 248;
+constexpr int kStringaCondensazione = 249;
+
+void SegnalaInviluppo(const std::string& IdCompressore, const std::string& codice, int stringa) {
+    Ui::Finestre().ListAddItem("frmDettaglio.lstErrore", Stringa(kStringaAvviso));
+    int nuovo = 1;
+    MyMsgBox("CONTROLLO_CP", SelezioneCorrente.IdFamiglia, SelezioneCorrente.ModelloCorrente, codice,
+             Stringa(kStringaFuoriCampo) + "-" + Stringa(stringa), nuovo, Ui::vbExclamation, IdCompressore);
+}
+
+}  // namespace
+
+Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& PolInt, const double& Tc,
+                      const double& Te) {
+    const Single tc = Tc;
+    const Single te = Te;
+    auto& L = LavoroMappa;
+    const auto& C = DatiCompressoreComuni;
+    const int n = C.NumPunti;
+
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) L.MatriceM(i, j) = P(i, j);
+
+    // Values at the condensing points, from the cubics in te (straight lines
+    // through the two outermost map points outside them).
+    const double e1 = C.PuntiTE(1), e2 = C.PuntiTE(2), e3 = C.PuntiTE(3), e4 = C.PuntiTE(4);
+    for (int j = 1; j <= n; ++j) {
+        if (te > Single(e1) && te < Single(e4)) {
+            L.ValoriV(j) = CurvaTe(j, te);
+        } else if (te <= Single(e1)) {
+            L.EstremoA(j) = CurvaTe(j, e1);
+            L.EstremoB(j) = CurvaTe(j, e2);
+            L.ValoriV(j) = L.EstremoA(j) + Rt::Div(te - e1, e2 - e1) * (L.EstremoB(j) - L.EstremoA(j));
+        } else {
+            L.EstremoA(j) = CurvaTe(j, e3);
+            L.EstremoB(j) = CurvaTe(j, e4);
+            L.ValoriV(j) = L.EstremoB(j) + Rt::Div(te - e4, e4 - e3) * (L.EstremoB(j) - L.EstremoA(j));
+        }
+    }
+
+    // Coefficients of the cubic in tc through the four values; each sum is
+    // accumulated in a Single.
+    for (int i = 1; i <= n; ++i) {
+        Single somma = 0.0;
+        for (int j = 1; j <= n; ++j) somma = somma + PolInt(i, j) * L.ValoriV(j);
+        L.CoeffW(i) = somma;
+    }
+
+    const double k1 = C.PuntiTC(1), k2 = C.PuntiTC(2), k3 = C.PuntiTC(3), k4 = C.PuntiTC(4);
+    if (tc > Single(k1) && tc < Single(k4)) return Single(CurvaTc(tc));
+    if (tc <= Single(k1)) {
+        const Single a = CurvaTc(k1);
+        const Single b = CurvaTc(k2);
+        return Single(a + Rt::Div(tc - k1, k2 - k1) * (b - a));
+    }
+    const Single a = CurvaTc(k3);
+    const Single b = CurvaTc(k4);
+    return Single(b + Rt::Div(tc - k4, k4 - k3) * (b - a));
+}
+
+void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,
+                                const MatriceCompressore& PolInt) {
+    Corrente = InterpolaMappa(CrAs, PolInt, Tc, Te);
+}
+
+void CONTROLLO_CP(const std::string& IdCompressore, const double& Te, const double& Tc) {
+    auto t = Connessioni::Dati().OpenTable("Compressori");
+    t.SetIndex("ID_Compr");
+    t.Seek(IdCompressore);
+    if (t.NoMatch()) {
+        // The compressor readers have already shown the missing record; the
+        // check cannot be made, so the calculation is marked as failed.
+        ErroreCalcolo("CONTROLLO_CP", "Errore lettura compressore" + IdCompressore);
+        return;
+    }
+    const Single Tev_1 = t.Field("Tev_1").AsDouble();
+    const Single Tev_2 = t.Field("Tev_2").AsDouble();
+    const Single Tev_3 = t.Field("Tev_3").AsDouble();
+    const Single Tc_1 = t.Field("Tc_1").AsDouble();
+    const Single Tc_2 = t.Field("Tc_2").AsDouble();
+    const Single Tc_3 = t.Field("Tc_3").AsDouble();
+
+    if (Te < Tev_1 || Te > Tev_3) SegnalaInviluppo(IdCompressore, "002", kStringaEvaporazione);
+    if (Te >= Tev_1 && Te < Tev_2) {
+        const double limite = Tc_2 + Rt::Div((Te - Tev_1) * (Tc_3 - Tc_2), Tev_2 - Tev_1);
+        if (Tc > limite || Tc < Tc_1) SegnalaInviluppo(IdCompressore, "003", kStringaCondensazione);
+    } else if (Te >= Tev_2 && Te <= Tev_3) {
+        if (Tc > Tc_3) SegnalaInviluppo(IdCompressore, "003", kStringaCondensazione);
+    }
+}
+
+}  // namespace Mod_main
