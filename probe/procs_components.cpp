@@ -1,0 +1,10 @@
+// Line drops, remote condenser, sound pressure and current reachable from the probe.
+#include "components/sonoro_corrente.h"
+#include "probe/procedures.h"
+
+namespace {
+Sonda::Registrazione r({
+    {"Mod_main.CalcolaPressioneSonora", Sonda::Adatta(&Mod_main::CalcolaPressioneSonora)},
+    {"Mod_main.CalcolaCorrenteAssorbita", Sonda::Adatta(&Mod_main::CalcolaCorrenteAssorbita)},
+});
+}  // namespace
