@@ -2,7 +2,12 @@
 
 #include "common/DatiCompressore.h"
 #include "common/DatiCompressoreComuni.h"
+#include "common/DatiMacchina.h"
+#include "common/RisultatiUnita.h"
+#include "common/program_folder.h"
 #include "data/compressore.h"
+#include "data/connessioni.h"
+#include "data/refrigerant.h"
 
 namespace {
 
@@ -20,6 +25,14 @@ void MappaDiProva() {
             Compressore1.PolInt(i, j) = (i + j) % 3 - 1;
         }
     }
+}
+
+// The R410A tables of the built program folder's database (read only).
+void TabelleR410A() {
+    Cartella::ImpostaProgramma(VANTIX_PROGRAM_DIR);
+    Connessioni::ApriDatabaseDati();
+    Mod_main::CaricaTabelleRefrigerante("R410A");
+    Connessioni::ChiudiDatabaseDati();
 }
 
 }  // namespace
@@ -47,3 +60,22 @@ static void BM_InterpolaMappaFuori(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InterpolaMappaFuori);
+
+// One evaluation of the compressor map as the solvers make it at every step:
+// capacity and power, three refrigerant lookups, mass flow and subcooling.
+static void BM_PrestazioniCompressore(benchmark::State& state) {
+    MappaDiProva();
+    TabelleR410A();
+    DatiMacchina.Sottoraf = 6;
+    Compressore1.SottorafNominale = 5;
+    double te = 5.0;
+    const double tc = 45.0;
+    auto& c = Compressore1;
+    for (auto _ : state) {
+        Mod_main::PrestazioniCompressore(tc, te, RisultatiUnita.Pot_frig, RisultatiUnita.Pot_ass, c.TcNominale,
+                                         c.SottorafNominale, c.PtFr, c.PtAs, c.PolInt);
+        benchmark::DoNotOptimize(RisultatiUnita.Portata_ref);
+        te += 1e-9;
+    }
+}
+BENCHMARK(BM_PrestazioniCompressore);

@@ -1,13 +1,19 @@
 #include "data/compressore.h"
 
+#include <cstdio>
+
 #include "common/DatiCompressoreComuni.h"
+#include "common/DatiMacchina.h"
 #include "common/LavoroMappa.h"
+#include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
+#include "common/StatoRefrigerante.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
+#include "data/refrigerant.h"
 
 namespace Mod_main {
 
@@ -28,6 +34,22 @@ double CurvaTe(int j, double t) {
 double CurvaTc(double t) {
     auto& W = LavoroMappa.CoeffW;
     return Cubica(W(1), W(2), W(3), W(4), t);
+}
+
+// Saturated lookup of the compressor map by a column code (2 liquid, 3
+// vapour temperature). The table gives zeros outside its range; a point
+// there cannot be rated, so it stops the calculation with a run-time error
+// instead of computing a mass flow from zero enthalpies.
+void LookupSaturo(int colonna, const char* grandezza, double valore) {
+    const int ingresso = 0;
+    const Single tabella = 0.0;
+    ProprietaRefrigerante(colonna, ingresso, tabella);
+    if (StatoRefrigerante.P_sat == 0.0) {
+        char dettaglio[160];
+        std::snprintf(dettaglio, sizeof dettaglio, "%s (%s %g outside the refrigerant table)",
+                      Rt::ErrorText(Rt::ErrInvalidCall).c_str(), grandezza, valore);
+        throw Rt::Error(Rt::ErrInvalidCall, dettaglio);
+    }
 }
 
 constexpr int kStringaAvviso = 60;
@@ -90,6 +112,34 @@ Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& Pol
     const Single a = CurvaTc(k3);
     const Single b = CurvaTc(k4);
     return Single(b + Rt::Div(tc - k4, k4 - k3) * (b - a));
+}
+
+void PrestazioniCompressore(const double& Tc, const double& Te, Single& Potenza, Single& Assorbita,
+                            const Single& /*TcNominale*/, const Single& SottorafNominale,
+                            const MatriceCompressore& PtFr, const MatriceCompressore& PtAs,
+                            const MatriceCompressore& PolInt) {
+    const Single q = InterpolaMappa(PtFr, PolInt, Tc, Te);
+    Potenza = q;
+    Assorbita = InterpolaMappa(PtAs, PolInt, Tc, Te);
+
+    auto& s = StatoRefrigerante;
+    s.T_vap = Te;
+    LookupSaturo(3, "Te", Te);
+    const Single h1 = s.H_vap;  // vapour leaving the evaporator
+
+    s.T_liquido = Tc - SottorafNominale;
+    s.T_liq = s.T_liquido;
+    LookupSaturo(2, "liquid temperature", s.T_liquido);
+    s.H_liquido = s.H_liq;  // liquid at the catalogue subcooling
+
+    s.T_liq = Tc - DatiMacchina.Sottoraf;
+    LookupSaturo(2, "liquid temperature", s.T_liq);
+    const Single h2 = s.H_liq;  // liquid at the unit's subcooling
+
+    // The mass flow of the catalogue capacity, then the capacity of that
+    // flow over the enthalpy difference of the unit.
+    RisultatiUnita.Portata_ref = Rt::Div(q, h1 - s.H_liquido) / 1000.0;
+    Potenza = Rt::Div(q, h1 - s.H_liquido) * (h1 - h2);
 }
 
 void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,

@@ -25,6 +25,17 @@ using MatriceCompressore = VArray2<Double, 0, 4, 0, 4>;
 Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& PolInt, const double& Tc,
                       const double& Te);
 
+// Capacity and power of a compressor at (Tc, Te), with the capacity moved
+// from the catalogue subcooling SottorafNominale to the unit's Sottoraf;
+// also writes Portata_ref (kg/s), T_liquido and H_liquido (rated liquid
+// state) and the saturated state of the last lookup (liquid at Tc -
+// Sottoraf). TcNominale is taken and not used. A temperature outside the
+// loaded refrigerant table raises a run-time error instead of computing
+// with the lookup's zeros.
+void PrestazioniCompressore(const double& Tc, const double& Te, Single& Potenza, Single& Assorbita,
+                            const Single& TcNominale, const Single& SottorafNominale, const MatriceCompressore& PtFr,
+                            const MatriceCompressore& PtAs, const MatriceCompressore& PolInt);
+
 // Absorbed current of the compressor at (Tc, Te), A.
 void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,
                                 const MatriceCompressore& PolInt);

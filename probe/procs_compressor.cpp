@@ -42,6 +42,16 @@ std::string InterpolaMappa(std::vector<Argomento>& a) {
     return Sonda::detail::Risultato(Mod_main::InterpolaMappa(Matrice(a[0]), Matrice(a[1]), tc.get(), te.get()));
 }
 
+std::string PrestazioniCompressore(std::vector<Argomento>& a) {
+    Conta(a, 9);
+    Par<const double&> tc(a[0]), te(a[1]);
+    Par<Single&> pot(a[2]), ass(a[3]);
+    Par<const Single&> tcNom(a[4]), sottoraf(a[5]);
+    Mod_main::PrestazioniCompressore(tc.get(), te.get(), pot.get(), ass.get(), tcNom.get(), sottoraf.get(),
+                                     Matrice(a[6]), Matrice(a[7]), Matrice(a[8]));
+    return "ok";
+}
+
 std::string CalcolaCorrenteCompressore(std::vector<Argomento>& a) {
     Conta(a, 5);
     Par<const double&> tc(a[0]), te(a[1]);
@@ -52,6 +62,7 @@ std::string CalcolaCorrenteCompressore(std::vector<Argomento>& a) {
 
 Sonda::Registrazione r({
     {"Mod_main.InterpolaMappa", &InterpolaMappa},
+    {"Mod_main.PrestazioniCompressore", &PrestazioniCompressore},
     {"Mod_main.CalcolaCorrenteCompressore", &CalcolaCorrenteCompressore},
     {"Mod_main.CONTROLLO_CP", Sonda::Adatta(&Mod_main::CONTROLLO_CP)},
 });
