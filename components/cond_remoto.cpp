@@ -2,24 +2,21 @@
 
 #include "common/DatiCondRemoto.h"
 #include "common/StatoCiclo.h"
-#include "common/windows_interface.h"
-#include "data/connessioni.h"
-#include "data/error_log.h"
+#include "data/letture.h"
 
 namespace Mod_main {
 
 void LeggiCondRemoto(const std::string& IdCondensatore) {
-    auto t = Connessioni::Dati().OpenTable("Cond_Remoti");
-    t.SetIndex("ID_Cn_Rem");
+    auto t = Letture::ApriTabella("Cond_Remoti", "ID_Cn_Rem");
     t.Seek(IdCondensatore);
+    // A record without both coefficients cannot rate the condenser: it is
+    // reported as a missing one.
     if (t.NoMatch() || t.Field("A_cn_rem").IsNull() || t.Field("B_cn_rem").IsNull()) {
-        const std::string messaggio = "Errore lettura Condensatore Remoto " + IdCondensatore;
-        Ui::Finestre().MsgBox(messaggio, Ui::vbOKOnly, "");
-        ErroreCalcolo("LeggiCondRemoto", messaggio);
+        Letture::RecordMancante("LeggiCondRemoto", "Errore lettura Condensatore Remoto " + IdCondensatore);
         return;
     }
-    DatiCondRemoto.A_cn_rem = t.Field("A_cn_rem").AsDouble();
-    DatiCondRemoto.B_cn_rem = t.Field("B_cn_rem").AsDouble();
+    DatiCondRemoto.A_cn_rem = Letture::ASingle(t.Field("A_cn_rem"));
+    DatiCondRemoto.B_cn_rem = Letture::ASingle(t.Field("B_cn_rem"));
 }
 
 void CalcolaCondRemoto(const Single& Tsa, const Single& /*Ur*/, const double& Tc) {

@@ -5,7 +5,7 @@
 #include "common/ProprietaAcquaGlicole.h"
 #include "common/runtime.h"
 #include "data/connessioni.h"
-#include "data/error_log.h"
+#include "data/letture.h"
 #include "data/properties.h"
 
 namespace Mod_main {
@@ -15,7 +15,7 @@ namespace {
 // 998 kg/m3 x 9.81: the curves give the pressure of water of 998 kg/m3.
 constexpr double kPressioneMetroAcqua = 9790.38;
 
-void Prevalenza(const std::string& Pompa, const Single& Portata, double pompe, const Single& PerditaInterna, const Single& Tin,
+void Prevalenza(const char* procedura, const std::string& Pompa, const Single& Portata, double pompe, const Single& PerditaInterna, const Single& Tin,
                 const Single& Tout, const Single& PercGlicole) {
     auto& l = LetturaPompe;
     l.TabellaPompe = "Pompe_Chiller";
@@ -32,7 +32,7 @@ void Prevalenza(const std::string& Pompa, const Single& Portata, double pompe, c
     const double rho = ProprietaAcquaGlicole.Rho_acqua;
 
     if (rs.Fine()) {
-        ErroreCalcolo("PrevalenzaUtilePompa", "Errore lettura pompa " + Pompa);
+        Letture::DatiMancanti(procedura, "Errore lettura pompa " + Pompa);
         return;
     }
     // Flow through one pump in m3/h.
@@ -46,12 +46,12 @@ void Prevalenza(const std::string& Pompa, const Single& Portata, double pompe, c
 
 void PrevalenzaUtilePompa(const std::string& Pompa, const Single& Portata, const Single& PerditaInterna,
                           const Single& Tin, const Single& Tout, const Single& PercGlicole) {
-    Prevalenza(Pompa, Portata, 1.0, PerditaInterna, Tin, Tout, PercGlicole);
+    Prevalenza("PrevalenzaUtilePompa", Pompa, Portata, 1.0, PerditaInterna, Tin, Tout, PercGlicole);
 }
 
 void PrevalenzaUtilePompaDoppia(const std::string& Pompa, const Single& Portata, const Single& PerditaInterna,
                                 const Single& Tin, const Single& Tout, const Single& PercGlicole) {
-    Prevalenza(Pompa, Portata, 2.0, PerditaInterna, Tin, Tout, PercGlicole);
+    Prevalenza("PrevalenzaUtilePompaDoppia", Pompa, Portata, 2.0, PerditaInterna, Tin, Tout, PercGlicole);
 }
 
 }  // namespace Mod_main

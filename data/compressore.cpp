@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/CoeffScala.h"
 #include "common/DatiCompressoreComuni.h"
 #include "common/DatiMacchina.h"
 #include "common/LavoroMappa.h"
@@ -11,8 +12,10 @@
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/connessioni.h"
+#include "data/Mod_Math.h"
+#include "data/compressor_records.h"
 #include "data/error_log.h"
+#include "data/letture.h"
 #include "data/refrigerant.h"
 
 namespace Mod_main {
@@ -142,27 +145,46 @@ void PrestazioniCompressore(const double& Tc, const double& Te, Single& Potenza,
     Potenza = Rt::Div(q, h1 - s.H_liquido) * (h1 - h2);
 }
 
+void CalcolaCompressoreInverter(const double& Tc, const double& Te, double& Frequenza, Single& Potenza,
+                                Single& Assorbita, const Single& TcNominale, const Single& SottorafNominale,
+                                const MatriceCompressore& PtFr, const MatriceCompressore& PtAs,
+                                const MatriceCompressore& PolInt) {
+    const auto& C = DatiCompressoreComuni;
+    if (Single(Frequenza) > C.Freq_Max) Frequenza = C.Freq_Max;
+    if (Single(Frequenza) < C.Freq_Min) Frequenza = C.Freq_Min;
+
+    PrestazioniCompressore(Tc, Te, Potenza, Assorbita, TcNominale, SottorafNominale, PtFr, PtAs, PolInt);
+    auto& r = RisultatiUnita;
+    const double q0 = r.Pot_frig, p0 = r.Pot_ass;
+
+    // The polynomials of the unit's first compressor scale every compressor.
+    LeggiCoeffScala(DatiMacchina.Id_Compr1);
+    const double k = Mod_Math::ValutaPolinomio(CoeffScala.ScalaCapacity, Frequenza);
+    r.Pot_frig = q0 * k;
+    r.Portata_ref = r.Portata_ref * k;
+    r.Pot_ass = p0 * Mod_Math::ValutaPolinomio(CoeffScala.ScalaInput, Frequenza);
+}
+
 void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,
                                 const MatriceCompressore& PolInt) {
     Corrente = InterpolaMappa(CrAs, PolInt, Tc, Te);
 }
 
 void CONTROLLO_CP(const std::string& IdCompressore, const double& Te, const double& Tc) {
-    auto t = Connessioni::Dati().OpenTable("Compressori");
-    t.SetIndex("ID_Compr");
+    auto t = Letture::ApriTabella("Compressori", "ID_Compr");
     t.Seek(IdCompressore);
     if (t.NoMatch()) {
         // The compressor readers have already shown the missing record; the
         // check cannot be made, so the calculation is marked as failed.
-        ErroreCalcolo("CONTROLLO_CP", "Errore lettura compressore" + IdCompressore);
+        Letture::DatiMancanti("CONTROLLO_CP", "Errore lettura compressore" + IdCompressore);
         return;
     }
-    const Single Tev_1 = t.Field("Tev_1").AsDouble();
-    const Single Tev_2 = t.Field("Tev_2").AsDouble();
-    const Single Tev_3 = t.Field("Tev_3").AsDouble();
-    const Single Tc_1 = t.Field("Tc_1").AsDouble();
-    const Single Tc_2 = t.Field("Tc_2").AsDouble();
-    const Single Tc_3 = t.Field("Tc_3").AsDouble();
+    const Single Tev_1 = Letture::ASingle(t.Field("Tev_1"));
+    const Single Tev_2 = Letture::ASingle(t.Field("Tev_2"));
+    const Single Tev_3 = Letture::ASingle(t.Field("Tev_3"));
+    const Single Tc_1 = Letture::ASingle(t.Field("Tc_1"));
+    const Single Tc_2 = Letture::ASingle(t.Field("Tc_2"));
+    const Single Tc_3 = Letture::ASingle(t.Field("Tc_3"));
 
     if (Te < Tev_1 || Te > Tev_3) SegnalaInviluppo(IdCompressore, "002", kStringaEvaporazione);
     if (Te >= Tev_1 && Te < Tev_2) {

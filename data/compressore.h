@@ -36,6 +36,16 @@ void PrestazioniCompressore(const double& Tc, const double& Te, Single& Potenza,
                             const Single& TcNominale, const Single& SottorafNominale, const MatriceCompressore& PtFr,
                             const MatriceCompressore& PtAs, const MatriceCompressore& PolInt);
 
+// Variable-speed compressor: clamps Frequenza in place to Freq_Min..Freq_Max,
+// runs the map (the callers pass Pot_frig and Pot_ass as Potenza and
+// Assorbita, which are read back) and scales Pot_frig and Portata_ref by the
+// capacity polynomial and Pot_ass by the input polynomial of Id_Compr1,
+// whichever compressor is evaluated.
+void CalcolaCompressoreInverter(const double& Tc, const double& Te, double& Frequenza, Single& Potenza,
+                                Single& Assorbita, const Single& TcNominale, const Single& SottorafNominale,
+                                const MatriceCompressore& PtFr, const MatriceCompressore& PtAs,
+                                const MatriceCompressore& PolInt);
+
 // Absorbed current of the compressor at (Tc, Te), A.
 void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,
                                 const MatriceCompressore& PolInt);

@@ -52,6 +52,17 @@ std::string PrestazioniCompressore(std::vector<Argomento>& a) {
     return "ok";
 }
 
+std::string CalcolaCompressoreInverter(std::vector<Argomento>& a) {
+    Conta(a, 10);
+    Par<const double&> tc(a[0]), te(a[1]);
+    Par<double&> freq(a[2]);
+    Par<Single&> pot(a[3]), ass(a[4]);
+    Par<const Single&> tcNom(a[5]), sottoraf(a[6]);
+    Mod_main::CalcolaCompressoreInverter(tc.get(), te.get(), freq.get(), pot.get(), ass.get(), tcNom.get(),
+                                         sottoraf.get(), Matrice(a[7]), Matrice(a[8]), Matrice(a[9]));
+    return "ok";
+}
+
 std::string CalcolaCorrenteCompressore(std::vector<Argomento>& a) {
     Conta(a, 5);
     Par<const double&> tc(a[0]), te(a[1]);
@@ -63,6 +74,7 @@ std::string CalcolaCorrenteCompressore(std::vector<Argomento>& a) {
 Sonda::Registrazione r({
     {"Mod_main.InterpolaMappa", &InterpolaMappa},
     {"Mod_main.PrestazioniCompressore", &PrestazioniCompressore},
+    {"Mod_main.CalcolaCompressoreInverter", &CalcolaCompressoreInverter},
     {"Mod_main.CalcolaCorrenteCompressore", &CalcolaCorrenteCompressore},
     {"Mod_main.CONTROLLO_CP", Sonda::Adatta(&Mod_main::CONTROLLO_CP)},
 });

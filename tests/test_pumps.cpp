@@ -84,11 +84,13 @@ TEST_F(Pompe, PumpWithoutARow) {
     EXPECT_EQ(Testa(false, "NESSUNA", 5, 30, 12, 7, 0), 0.0);
     EXPECT_EQ(Testa(true, "NESSUNA", 5, 30, 12, 7, 0), 0.0);
     EXPECT_TRUE(Ui::FinestreDiProva().TakeEvents().empty());  // no message
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
-    ASSERT_EQ(rs.RecordCount(), 1u);
+    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI ORDER BY rowid");
+    ASSERT_EQ(rs.RecordCount(), 2u);
     EXPECT_EQ(rs.Field("NomeFunzione").AsText(), "PrevalenzaUtilePompa");
     EXPECT_EQ(rs.Field("CodiceErrore").AsText(), "006");
     EXPECT_EQ(rs.Field("Descrizione").AsText(), "S900-Errore lettura pompa NESSUNA");
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field("NomeFunzione").AsText(), "PrevalenzaUtilePompaDoppia");
 }
 
 TEST_F(Pompe, ThroughTheProbe) {
