@@ -147,3 +147,13 @@ TEST(Inviluppo, ThroughTheProbe) {
     EXPECT_EQ(s.Esegui("get frmDettaglio.lstErrore"), "1\nS60");
     EXPECT_EQ(s.Esegui("log").substr(0, 20), "1\nCONTROLLO_CP\t\t\t003");
 }
+
+TEST(Inviluppo, SampleChillerCompressor) {
+    Prova::CartellaTemporanea cartella;
+    Prova::StringheDiProva();
+    Mod_main::CONTROLLO_CP("SCR-20", 5.0, 50.0);   // the rating point is inside
+    Mod_main::CONTROLLO_CP("SCR-20", 12.5, 60.0);  // the solvers' corner is inside
+    EXPECT_TRUE(Codici().empty());
+    Mod_main::CONTROLLO_CP("SCR-20", -15.0, 40.0);
+    EXPECT_EQ(Codici(), std::vector<std::string>{"002"});
+}

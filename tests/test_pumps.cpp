@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ConnessioniDati.h"
+#include "common/DatiMacchina.h"
 #include "common/LetturaPompe.h"
 #include "common/PrevalenzePompe.h"
 #include "common/ProprietaAcquaGlicole.h"
@@ -10,6 +11,7 @@
 #include "common/windows_interface.h"
 #include "components/pompe.h"
 #include "data/connessioni.h"
+#include "data/machine_records.h"
 #include "probe/probe.h"
 #include "tests/strings_support.h"
 #include "tests/support.h"
@@ -91,6 +93,34 @@ TEST_F(Pompe, PumpWithoutARow) {
     EXPECT_EQ(rs.Field("Descrizione").AsText(), "S900-Errore lettura pompa NESSUNA");
     rs.MoveNext();
     EXPECT_EQ(rs.Field("NomeFunzione").AsText(), "PrevalenzaUtilePompaDoppia");
+}
+
+TEST(PompeCampione, EveryPumpOfTheSampleModelsGivesAHeadAtItsDesignFlow) {
+    Prova::CartellaTemporanea cartella;
+    auto modelli = Connessioni::Dati().OpenRecordset("SELECT Macchina FROM Macchine");
+    ASSERT_GT(modelli.RecordCount(), 0u);
+    int pompe = 0;
+    for (; !modelli.Fine(); modelli.MoveNext()) {
+        const std::string nome = modelli.Field("Macchina").AsText();
+        Mod_main::LeggiMacchina(nome);
+        const auto& m = DatiMacchina;
+        const std::pair<const std::string*, bool> campi[] = {
+            {&m.Pompa_Bp_OR, false},          {&m.Pompa_Hp_OR, false},      {&m.Pompa_Bp_AND, true},
+            {&m.Pompa_Hp_AND, true},          {&m.Pompa_Bp_OR_Recupero, false}, {&m.Pompa_Bp_ACS_AND, true},
+            {&m.Pompa_Bp_OR_Sorgente, false}, {&m.Pompa_Hp_OR_Sorgente, false}};
+        for (auto [pompa, doppia] : campi) {
+            if (*pompa == "n") continue;
+            ++pompe;
+            PrevalenzePompe.Prevalenza = -1;
+            const Single portata = m.Qwater_nom / 3600.0, perdita = m.DPwater_nom;
+            (doppia ? Mod_main::PrevalenzaUtilePompaDoppia
+                    : Mod_main::PrevalenzaUtilePompa)(*pompa, portata, perdita, 12, 7, 0);
+            EXPECT_GT(PrevalenzePompe.Prevalenza, 40) << nome << " " << *pompa;
+            EXPECT_LT(PrevalenzePompe.Prevalenza, 300) << nome << " " << *pompa;
+        }
+    }
+    EXPECT_GT(pompe, 0);
+    EXPECT_EQ(Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI").RecordCount(), 0u);
 }
 
 TEST_F(Pompe, ThroughTheProbe) {

@@ -17,6 +17,7 @@
 #include "components/circuito_acqua.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
+#include "data/machine_records.h"
 #include "probe/probe.h"
 #include "tests/strings_support.h"
 #include "tests/support.h"
@@ -207,3 +208,20 @@ TEST_F(LatoAcqua, ThroughTheProbe) {
 }
 
 }  // namespace
+
+TEST(LatoAcquaCampione, NominalFlowOfASampleModelGivesItsNominalDrop) {
+    Prova::CartellaTemporanea cartella;
+    Mod_main::LeggiMacchina("QXA 50");
+    auto& c = CondizioniCalcolo;
+    c.Tw_in_ev = 12;
+    c.Tw_out_ev = 7;
+    c.Tw_in_cn = 30;
+    c.Tw_out_cn = 35;
+    const auto& m = DatiMacchina;
+    Mod_main::PortataAcquaEvap(1000);
+    EXPECT_NEAR(Mod_main::DP_WATER_REALE_EV(m.Qwater_nom / 3600.0), m.DPwater_nom, 1e-4 * m.DPwater_nom);
+    Mod_main::PortataAcquaCond(1000);
+    EXPECT_NEAR(Mod_main::DP_WATER_REALE_CN(m.Qwatercn_nom / 3600.0), m.DPwatercn_nom, 1e-4 * m.DPwatercn_nom);
+    // Its nominal flow carries about 50 kW over 5 K.
+    EXPECT_NEAR(Mod_main::PortataAcquaEvap(50000) * 3600.0, m.Qwater_nom, 0.01 * m.Qwater_nom);
+}
