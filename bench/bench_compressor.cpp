@@ -72,8 +72,8 @@ static void BM_PrestazioniCompressore(benchmark::State& state) {
     const double tc = 45.0;
     auto& c = Compressore1;
     for (auto _ : state) {
-        Mod_main::PrestazioniCompressore(tc, te, RisultatiUnita.Pot_frig, RisultatiUnita.Pot_ass, c.TcNominale,
-                                         c.SottorafNominale, c.PtFr, c.PtAs, c.PolInt);
+        Mod_main::PrestazioniCompressore(tc, te, RisultatiUnita.Pot_frig, RisultatiUnita.Pot_ass,
+                                         c.TcNominale, c.SottorafNominale, c.PtFr, c.PtAs, c.PolInt);
         benchmark::DoNotOptimize(RisultatiUnita.Portata_ref);
         te += 1e-9;
     }

@@ -157,9 +157,17 @@ void DP_WATER_CN() {
     FlussoEPerdita(Condensatore(), RisultatiUnita.Pot_term, r.Portata_acqua_cn, r.DP_acqua_cn);
 }
 
-Single PortataAcquaEvap(Single Potenza) { return Portata(Evaporatore(), Potenza); }
-Single PortataAcquaCond(Single Potenza) { return Portata(Condensatore(), Potenza); }
-Single DP_WATER_REALE_EV(Single Portata) { return Perdita(Evaporatore(), Portata); }
-Single DP_WATER_REALE_CN(Single Portata) { return Perdita(Condensatore(), Portata); }
+Single PortataAcquaEvap(Single Potenza) {
+    return Portata(Evaporatore(), Potenza);
+}
+Single PortataAcquaCond(Single Potenza) {
+    return Portata(Condensatore(), Potenza);
+}
+Single DP_WATER_REALE_EV(Single Portata) {
+    return Perdita(Evaporatore(), Portata);
+}
+Single DP_WATER_REALE_CN(Single Portata) {
+    return Perdita(Condensatore(), Portata);
+}
 
 }  // namespace Mod_main

@@ -10,7 +10,7 @@ namespace Mod_main {
 namespace {
 
 constexpr double kScabrezza = 0.00001;  // absolute roughness of the tube, m
-constexpr int kProveMassime = 93;        // friction factors 0.008 to 0.100
+constexpr int kProveMassime = 93;       // friction factors 0.008 to 0.100
 
 // The friction factor of the stepped search: trials from 0.008 upwards by
 // 0.001 (the factor held as a Single) until the Colebrook residual is within
@@ -41,13 +41,13 @@ void PerditaCarico(double D, double L, double v, double rho, double mu, Single& 
 
 }  // namespace
 
-void PerditaCaricoAspirazione(const Single& D, const Single& L, const Single& v, const Single& rho, const Single& mu,
-                              Single& Dp) {
+void PerditaCaricoAspirazione(const Single& D, const Single& L, const Single& v, const Single& rho,
+                              const Single& mu, Single& Dp) {
     PerditaCarico(D, L, v, rho, mu, Dp, 0.5);
 }
 
-void PerditaCaricoMandata(const Single& D, const Single& L, const Single& v, const Single& rho, const Single& mu,
-                          Single& Dp) {
+void PerditaCaricoMandata(const Single& D, const Single& L, const Single& v, const Single& rho,
+                          const Single& mu, Single& Dp) {
     PerditaCarico(D, L, v, rho, mu, Dp, 0.2);
 }
 

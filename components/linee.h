@@ -13,10 +13,10 @@
 namespace Mod_main {
 
 // Suction line: search tolerance 0.5.
-void PerditaCaricoAspirazione(const Single& D, const Single& L, const Single& v, const Single& rho, const Single& mu,
-                              Single& Dp);
+void PerditaCaricoAspirazione(const Single& D, const Single& L, const Single& v, const Single& rho,
+                              const Single& mu, Single& Dp);
 // Discharge line: search tolerance 0.2.
-void PerditaCaricoMandata(const Single& D, const Single& L, const Single& v, const Single& rho, const Single& mu,
-                          Single& Dp);
+void PerditaCaricoMandata(const Single& D, const Single& L, const Single& v, const Single& rho,
+                          const Single& mu, Single& Dp);
 
 }  // namespace Mod_main

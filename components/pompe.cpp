@@ -15,8 +15,9 @@ namespace {
 // 998 kg/m3 x 9.81: the curves give the pressure of water of 998 kg/m3.
 constexpr double kPressioneMetroAcqua = 9790.38;
 
-void Prevalenza(const char* procedura, const std::string& Pompa, const Single& Portata, double pompe, const Single& PerditaInterna, const Single& Tin,
-                const Single& Tout, const Single& PercGlicole) {
+void Prevalenza(const char* procedura, const std::string& Pompa, const Single& Portata, double pompe,
+                const Single& PerditaInterna, const Single& Tin, const Single& Tout,
+                const Single& PercGlicole) {
     auto& l = LetturaPompe;
     l.TabellaPompe = "Pompe_Chiller";
     l.SqlPompe = "SELECT * FROM " + l.TabellaPompe + " WHERE Pompa = ?";
@@ -37,7 +38,8 @@ void Prevalenza(const char* procedura, const std::string& Pompa, const Single& P
     }
     // Flow through one pump in m3/h.
     const double q = Portata * 3600.0 / 1000.0 / pompe;
-    const double p = rs.Field("A").AsDouble() * q * q + rs.Field("B").AsDouble() * q + rs.Field("C").AsDouble();
+    const double p =
+        rs.Field("A").AsDouble() * q * q + rs.Field("B").AsDouble() * q + rs.Field("C").AsDouble();
     prevalenza = rho * 9.81 * (p / kPressioneMetroAcqua - Rt::Div(PerditaInterna, rho * 9.81));
     if (prevalenza < 0.0) prevalenza = 0.0;
 }

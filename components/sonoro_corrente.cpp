@@ -46,7 +46,8 @@ int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const 
     return InIntero(10.0 * Log10(x) + PotenzaSonora);
 }
 
-Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione, const Single& CosPhi) {
+Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
+                                const Single& CosPhi) {
     const Single tensione = ValoreNumerico(Alimentazione.substr(0, 3));
     const int fasi = Alimentazione.size() >= 7 ? InIntero(ValoreNumerico(Alimentazione.substr(6, 1))) : 0;
     if (tensione <= 0.0 || fasi <= 0 || CosPhi == 0.0) return 0.0;

@@ -19,7 +19,8 @@ int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const 
 // count in the seventh), with power factor CosPhi: P / (V sqrt(n) cos phi).
 // A supply without voltage or phase count (as "n", no supply data) or a
 // power factor of 0 gives 0, shown as no value.
-Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione, const Single& CosPhi);
+Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
+                                const Single& CosPhi);
 
 // The numeric value of a text: its longest leading part that reads as a
 // decimal number with a point, blanks skipped; 0 when there is none.

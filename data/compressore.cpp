@@ -165,8 +165,8 @@ void CalcolaCompressoreInverter(const double& Tc, const double& Te, double& Freq
     r.Pot_ass = p0 * Mod_Math::ValutaPolinomio(CoeffScala.ScalaInput, Frequenza);
 }
 
-void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,
-                                const MatriceCompressore& PolInt) {
+void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente,
+                                const MatriceCompressore& CrAs, const MatriceCompressore& PolInt) {
     Corrente = InterpolaMappa(CrAs, PolInt, Tc, Te);
 }
 

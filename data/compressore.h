@@ -33,8 +33,9 @@ Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& Pol
 // loaded refrigerant table raises a run-time error instead of computing
 // with the lookup's zeros.
 void PrestazioniCompressore(const double& Tc, const double& Te, Single& Potenza, Single& Assorbita,
-                            const Single& TcNominale, const Single& SottorafNominale, const MatriceCompressore& PtFr,
-                            const MatriceCompressore& PtAs, const MatriceCompressore& PolInt);
+                            const Single& TcNominale, const Single& SottorafNominale,
+                            const MatriceCompressore& PtFr, const MatriceCompressore& PtAs,
+                            const MatriceCompressore& PolInt);
 
 // Variable-speed compressor: clamps Frequenza in place to Freq_Min..Freq_Max,
 // runs the map (the callers pass Pot_frig and Pot_ass as Potenza and
@@ -47,8 +48,8 @@ void CalcolaCompressoreInverter(const double& Tc, const double& Te, double& Freq
                                 const MatriceCompressore& PolInt);
 
 // Absorbed current of the compressor at (Tc, Te), A.
-void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente, const MatriceCompressore& CrAs,
-                                const MatriceCompressore& PolInt);
+void CalcolaCorrenteCompressore(const double& Tc, const double& Te, Single& Corrente,
+                                const MatriceCompressore& CrAs, const MatriceCompressore& PolInt);
 
 // Checks a solved point against the envelope of the compressor in
 // Compressori: an evaporating temperature outside Tev_1..Tev_3 logs "002",

@@ -30,7 +30,8 @@ MatriceCompressore& Matrice(const Argomento& a) {
 
 void Conta(const std::vector<Argomento>& a, size_t n) {
     if (a.size() != n)
-        throw Sonda::ErroreArgomento("expected " + std::to_string(n) + " arguments, got " + std::to_string(a.size()));
+        throw Sonda::ErroreArgomento("expected " + std::to_string(n) + " arguments, got " +
+                                     std::to_string(a.size()));
 }
 
 template <class T>
@@ -39,7 +40,8 @@ using Par = Sonda::detail::Parametro<T>;
 std::string InterpolaMappa(std::vector<Argomento>& a) {
     Conta(a, 4);
     Par<const double&> tc(a[2]), te(a[3]);
-    return Sonda::detail::Risultato(Mod_main::InterpolaMappa(Matrice(a[0]), Matrice(a[1]), tc.get(), te.get()));
+    return Sonda::detail::Risultato(
+        Mod_main::InterpolaMappa(Matrice(a[0]), Matrice(a[1]), tc.get(), te.get()));
 }
 
 std::string PrestazioniCompressore(std::vector<Argomento>& a) {

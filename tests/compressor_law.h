@@ -23,13 +23,13 @@ struct LeggeCompressore {
     }
     // Coefficients of the cubic in S at the condensing temperature D, from S^3 down.
     std::array<double, 4> CubicaInS(double D) const {
-        return {C[6], C[3] + C[7] * D, C[1] + C[4] * D + C[8] * D * D, C[0] + C[2] * D + C[5] * D * D + C[9] * D * D * D};
+        return {C[6], C[3] + C[7] * D, C[1] + C[4] * D + C[8] * D * D,
+                C[0] + C[2] * D + C[5] * D * D + C[9] * D * D * D};
     }
 };
 
 // Scroll compressor of about 43 kW cooling and 13 kW input at Te 5 / Tc 50.
-inline const LeggeCompressore kCapacita{
-    {60000, 2000, -400, 25, -8, -2, 0.1, -0.2, 0.05, -0.01}};
+inline const LeggeCompressore kCapacita{{60000, 2000, -400, 25, -8, -2, 0.1, -0.2, 0.05, -0.01}};
 inline const LeggeCompressore kPotenza{{2500, -30, 150, -0.5, 1.2, 1.0, 0.001, -0.01, 0.02, 0.001}};
 inline const LeggeCompressore kCorrente{{5, -0.05, 0.25, -0.001, 0.002, 0.0015, 0, 0, 0.00003, 0.000002}};
 

@@ -60,7 +60,9 @@ const Caso kCasi[] = {
     {15.01, 66, {"002"}, "just above Tev_3: 002 only"},
 };
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << "Te " << c.te << " Tc " << c.tc << ": " << c.perche; }
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << "Te " << c.te << " Tc " << c.tc << ": " << c.perche;
+}
 
 class Inviluppo : public ::testing::TestWithParam<Caso> {};
 
@@ -77,7 +79,9 @@ TEST_P(Inviluppo, LogsTheCodesOfTheSegment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, Inviluppo, ::testing::ValuesIn(kCasi),
-                         [](const ::testing::TestParamInfo<Caso>& i) { return "C" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<Caso>& i) {
+                             return "C" + std::to_string(i.index);
+                         });
 
 TEST(Inviluppo, AddsEntry60BeforeEachRowAndDescribesTheCode) {
     Prova::CartellaTemporanea cartella;

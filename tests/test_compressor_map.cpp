@@ -20,7 +20,8 @@ struct Punto {
 // Relative agreement of a Single result with the law: the sums of the
 // second stage are kept in single precision.
 void Confronta(double ottenuto, double atteso, const Punto& p) {
-    EXPECT_NEAR(ottenuto, atteso, 2e-5 * std::fabs(atteso) + 1e-3) << p.dove << " te " << p.te << " tc " << p.tc;
+    EXPECT_NEAR(ottenuto, atteso, 2e-5 * std::fabs(atteso) + 1e-3)
+        << p.dove << " te " << p.te << " tc " << p.tc;
 }
 
 const Punto kPunti[] = {
@@ -43,10 +44,12 @@ const Punto kPunti[] = {
     {-14, 68, "te below, tc above"},
 };
 
-void PrintTo(const Punto& p, std::ostream* os) { *os << "Te " << p.te << " Tc " << p.tc << " " << p.dove; }
+void PrintTo(const Punto& p, std::ostream* os) {
+    *os << "Te " << p.te << " Tc " << p.tc << " " << p.dove;
+}
 
 class MappaCompressore : public ::testing::TestWithParam<Punto> {
-protected:
+  protected:
     void SetUp() override {
         Stato::Azzera();
         Prova::CaricaMappa(Compressore1);
@@ -56,17 +59,19 @@ protected:
 TEST_P(MappaCompressore, FollowsTheLawInsideAndStraightLinesOutside) {
     const Punto& p = GetParam();
     auto& c = Compressore1;
-    Confronta(Mod_main::InterpolaMappa(c.PtFr, c.PolInt, p.tc, p.te), Prova::AttesoMappa(Prova::kCapacita, p.te, p.tc),
-              p);
-    Confronta(Mod_main::InterpolaMappa(c.PtAs, c.PolInt, p.tc, p.te), Prova::AttesoMappa(Prova::kPotenza, p.te, p.tc),
-              p);
+    Confronta(Mod_main::InterpolaMappa(c.PtFr, c.PolInt, p.tc, p.te),
+              Prova::AttesoMappa(Prova::kCapacita, p.te, p.tc), p);
+    Confronta(Mod_main::InterpolaMappa(c.PtAs, c.PolInt, p.tc, p.te),
+              Prova::AttesoMappa(Prova::kPotenza, p.te, p.tc), p);
     Single corrente;
     Mod_main::CalcolaCorrenteCompressore(p.tc, p.te, corrente, c.CrAs, c.PolInt);
     Confronta(corrente, Prova::AttesoMappa(Prova::kCorrente, p.te, p.tc), p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Punti, MappaCompressore, ::testing::ValuesIn(kPunti),
-                         [](const ::testing::TestParamInfo<Punto>& i) { return "P" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<Punto>& i) {
+                             return "P" + std::to_string(i.index);
+                         });
 
 TEST(MappaCompressore, OutsideTheMapIsLinear) {
     Stato::Azzera();
@@ -116,7 +121,8 @@ TEST(MappaCompressore, ThroughTheProbe) {
                        "\"Compressore1.CrAs\" \"Compressore1.PolInt\""),
               "ok");
     EXPECT_NEAR(std::stod(s.Esegui("get RisultatiUnita.Corrente_compr")), Prova::kCorrente(5, 50), 1e-3);
-    EXPECT_NEAR(std::stod(s.Esegui("call Mod_main.InterpolaMappa \"Compressore1.PtFr\" \"Compressore1.PolInt\" 50 5")),
+    EXPECT_NEAR(std::stod(s.Esegui(
+                    "call Mod_main.InterpolaMappa \"Compressore1.PtFr\" \"Compressore1.PolInt\" 50 5")),
                 Prova::kCapacita(5, 50), 1.0);
     EXPECT_EQ(s.Esegui("call Mod_main.InterpolaMappa \"Compressore3.PtFr\" \"Compressore1.PolInt\" 50 5"),
               "error: a compressor matrix is expected, as \"Compressore1.PtFr\"");

@@ -15,7 +15,7 @@
 namespace {
 
 class Prestazioni : public ::testing::Test {
-protected:
+  protected:
     Prova::CartellaTemporanea cartella;
     void SetUp() override {
         Mod_main::CaricaTabelleRefrigerante("R410A");
@@ -27,8 +27,8 @@ protected:
     void Calcola(double tc, double te, double sottoraf) {
         DatiMacchina.Sottoraf = sottoraf;
         auto& c = Compressore1;
-        Mod_main::PrestazioniCompressore(tc, te, RisultatiUnita.Pot_frig, RisultatiUnita.Pot_ass, c.TcNominale,
-                                         c.SottorafNominale, c.PtFr, c.PtAs, c.PolInt);
+        Mod_main::PrestazioniCompressore(tc, te, RisultatiUnita.Pot_frig, RisultatiUnita.Pot_ass,
+                                         c.TcNominale, c.SottorafNominale, c.PtFr, c.PtAs, c.PolInt);
     }
 };
 
@@ -82,7 +82,8 @@ TEST_F(Prestazioni, OutsideTheRefrigerantTableStopsTheCalculation) {
 
 TEST_F(Prestazioni, ThroughTheProbe) {
     Sonda::Sonda s;
-    for (const char* c : {"set DatiMacchina.Sottoraf 5", "set StatoCiclo.Tc_calc 50", "set StatoCiclo.Te_calc 5"})
+    for (const char* c :
+         {"set DatiMacchina.Sottoraf 5", "set StatoCiclo.Tc_calc 50", "set StatoCiclo.Te_calc 5"})
         EXPECT_EQ(s.Esegui(c), "ok");
     EXPECT_EQ(s.Esegui("call Mod_main.PrestazioniCompressore StatoCiclo.Tc_calc StatoCiclo.Te_calc "
                        "RisultatiUnita.Pot_frig RisultatiUnita.Pot_ass Compressore1.TcNominale "

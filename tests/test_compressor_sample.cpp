@@ -27,9 +27,9 @@ namespace {
 // The law per m3/h of swept volume: c1 + c2 Te + c3 Tc + c4 Te^2 + c5 Te Tc
 // + c6 Tc^2 + c7 Te^3 + c8 Te^2 Tc + c9 Te Tc^2 + c10 Tc^3 (W).
 using Coefficienti = std::array<double, 10>;
-constexpr Coefficienti kQ{1747.69,    57.2887,     -15.1054,    0.776648,   -0.31728,
-                          0.0701207,  0.00340186,  -0.00566756, -0.0021827, -0.00119726};
-constexpr Coefficienti kP{-2.93155,   -8.50511,   9.74361,     -0.229975,   0.320604,
+constexpr Coefficienti kQ{1747.69,   57.2887,    -15.1054,    0.776648,   -0.31728,
+                          0.0701207, 0.00340186, -0.00566756, -0.0021827, -0.00119726};
+constexpr Coefficienti kP{-2.93155,   -8.50511,    9.74361,    -0.229975,   0.320604,
                           -0.0839485, -0.00189843, 0.00360086, -0.00217708, 0.000679012};
 
 double Legge(const Coefficienti& c, double S, double D) {
@@ -58,8 +58,10 @@ template <class F>
 double Atteso(const Compressore& c, F legge, double te, double tc) {
     auto inTe = [&](double t) {
         const auto& e = c.te;
-        if (te <= e[0]) return legge(e[0], t) + (te - e[0]) / (e[1] - e[0]) * (legge(e[1], t) - legge(e[0], t));
-        if (te >= e[3]) return legge(e[3], t) + (te - e[3]) / (e[3] - e[2]) * (legge(e[3], t) - legge(e[2], t));
+        if (te <= e[0])
+            return legge(e[0], t) + (te - e[0]) / (e[1] - e[0]) * (legge(e[1], t) - legge(e[0], t));
+        if (te >= e[3])
+            return legge(e[3], t) + (te - e[3]) / (e[3] - e[2]) * (legge(e[3], t) - legge(e[2], t));
         return legge(te, t);
     };
     const auto& k = c.tc;
@@ -77,9 +79,9 @@ TEST(CompressoriCampione, TheMapFollowsTheGeneratorsLaw) {
     for (const Compressore* c : {&kRaffreddamento, &kPompaDiCalore}) {
         Mod_main::LeggiCompressore1(c->id);
         auto& m = Compressore1;
-        const Punto punti[] = {{5, 50},   {7.5, 45}, {0, 35},    {c->te[0], 25}, {c->te[3], 65}, {-2, 58},
-                               {-30, 45}, {20, 45},  {5, 20},    {5, 70},        {-35, 15},      {18, 68},
-                               {12, 30},  {c->te[1], c->tc[2]}};
+        const Punto punti[] = {
+            {5, 50},  {7.5, 45}, {0, 35}, {c->te[0], 25}, {c->te[3], 65}, {-2, 58}, {-30, 45},
+            {20, 45}, {5, 20},   {5, 70}, {-35, 15},      {18, 68},       {12, 30}, {c->te[1], c->tc[2]}};
         for (const Punto& p : punti) {
             auto q = [&](double s, double d) { return c->Q(s, d); };
             auto w = [&](double s, double d) { return c->P(s, d); };
@@ -104,14 +106,14 @@ TEST(CompressoriCampione, RatedPointAndSubcooling) {
     auto& m = Compressore1;
     auto& r = RisultatiUnita;
     DatiMacchina.Sottoraf = m.SottorafNominale;  // the catalogue's own subcooling (0 K)
-    Mod_main::PrestazioniCompressore(50.0, 5.0, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale, m.PtFr,
-                                     m.PtAs, m.PolInt);
+    Mod_main::PrestazioniCompressore(50.0, 5.0, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale,
+                                     m.PtFr, m.PtAs, m.PolInt);
     EXPECT_NEAR(r.Pot_frig, 20500, 1);
     EXPECT_NEAR(r.Pot_frig / r.Pot_ass, 3.29, 0.005);
     const double portata = r.Portata_ref;
     DatiMacchina.Sottoraf = 4;  // the sample units
-    Mod_main::PrestazioniCompressore(50.0, 5.0, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale, m.PtFr,
-                                     m.PtAs, m.PolInt);
+    Mod_main::PrestazioniCompressore(50.0, 5.0, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale,
+                                     m.PtFr, m.PtAs, m.PolInt);
     EXPECT_EQ(r.Portata_ref, portata);
     EXPECT_GT(r.Pot_frig, 20500 * 1.03);  // about 1.1 % per K of subcooling
     EXPECT_LT(r.Pot_frig, 20500 * 1.06);
@@ -120,7 +122,7 @@ TEST(CompressoriCampione, RatedPointAndSubcooling) {
 // ---------------------------------------------------------------- variable speed
 
 class Inverter : public ::testing::Test {
-protected:
+  protected:
     Prova::CartellaTemporanea cartella;
     void SetUp() override {
         Mod_main::CaricaTabelleRefrigerante("R410A");
@@ -131,14 +133,14 @@ protected:
     // The map at Te 5 / Tc 50 through the wrapper with compressor 1 or 2.
     void Calcola(double& f, TDatiCompressore& m = Compressore1) {
         auto& r = RisultatiUnita;
-        Mod_main::CalcolaCompressoreInverter(50.0, 5.0, f, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale,
-                                             m.PtFr, m.PtAs, m.PolInt);
+        Mod_main::CalcolaCompressoreInverter(50.0, 5.0, f, r.Pot_frig, r.Pot_ass, m.TcNominale,
+                                             m.SottorafNominale, m.PtFr, m.PtAs, m.PolInt);
     }
     // The same without frequency scaling.
     void Mappa(TDatiCompressore& m = Compressore1) {
         auto& r = RisultatiUnita;
-        Mod_main::PrestazioniCompressore(50.0, 5.0, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale, m.PtFr,
-                                         m.PtAs, m.PolInt);
+        Mod_main::PrestazioniCompressore(50.0, 5.0, r.Pot_frig, r.Pot_ass, m.TcNominale, m.SottorafNominale,
+                                         m.PtFr, m.PtAs, m.PolInt);
     }
 };
 
@@ -170,8 +172,9 @@ TEST_F(Inverter, ScalesCapacityMassFlowAndPower) {
     struct Caso {
         double f, capacita, potenza;  // factors of the sample polynomials
     };
-    for (const Caso& c : {Caso{50, 1.0, 1.0}, Caso{70, -2e-5 * 4900 + 0.022 * 70 - 0.05, 1.2e-4 * 4900 + 0.7 + 0.2},
-                          Caso{30, -2e-5 * 900 + 0.022 * 30 - 0.05, 1.2e-4 * 900 + 0.3 + 0.2}}) {
+    for (const Caso& c :
+         {Caso{50, 1.0, 1.0}, Caso{70, -2e-5 * 4900 + 0.022 * 70 - 0.05, 1.2e-4 * 4900 + 0.7 + 0.2},
+          Caso{30, -2e-5 * 900 + 0.022 * 30 - 0.05, 1.2e-4 * 900 + 0.3 + 0.2}}) {
         double f = c.f;
         Calcola(f);
         EXPECT_NEAR(RisultatiUnita.Pot_frig, q * c.capacita, 1e-3 * q) << c.f;
@@ -185,10 +188,14 @@ TEST_F(Inverter, SecondCompressorUsesThePolynomialsOfTheFirst) {
     // A second compressor with polynomials of its own (capacity x 2, power x 3).
     auto& db = Connessioni::Dati();
     for (int p = 0; p <= 4; ++p) {
-        db.AddNew("Compr_Coeff_scala",
-                  {{"ID_Compr", "SCV-ALT"}, {"Gruppo", "Capacity"}, {"Posizione", p}, {"Coefficiente", p == 4 ? 2.0 : 0.0}});
-        db.AddNew("Compr_Coeff_scala",
-                  {{"ID_Compr", "SCV-ALT"}, {"Gruppo", "Input"}, {"Posizione", p}, {"Coefficiente", p == 4 ? 3.0 : 0.0}});
+        db.AddNew("Compr_Coeff_scala", {{"ID_Compr", "SCV-ALT"},
+                                        {"Gruppo", "Capacity"},
+                                        {"Posizione", p},
+                                        {"Coefficiente", p == 4 ? 2.0 : 0.0}});
+        db.AddNew("Compr_Coeff_scala", {{"ID_Compr", "SCV-ALT"},
+                                        {"Gruppo", "Input"},
+                                        {"Posizione", p},
+                                        {"Coefficiente", p == 4 ? 3.0 : 0.0}});
     }
     Mod_main::LeggiCompressore2("SCR-20");  // the same map points; the range stays SCV-30's
     DatiCompressoreComuni.Freq_Min = 30;

@@ -10,7 +10,9 @@
 namespace {
 
 // Drop in MPa with the friction factor f: f L rho v^2 / (2 D) / 10^6.
-double Darcy(double f, double D, double L, double v, double rho) { return f * L * rho * v * v / (2 * D) / 1e6; }
+double Darcy(double f, double D, double L, double v, double rho) {
+    return f * L * rho * v * v / (2 * D) / 1e6;
+}
 
 struct Caso {
     double D, L, v, rho, mu;
@@ -99,10 +101,11 @@ TEST(PerditeLinee, ThroughTheProbe) {
                           "set LineaAspirazione.Velocita_asp 10", "set LineaAspirazione.Densita_asp 30",
                           "set LineaAspirazione.Viscosita_asp 12"})
         EXPECT_EQ(s.Esegui(c), "ok");
-    EXPECT_EQ(s.Esegui("call Mod_main.PerditaCaricoAspirazione DatiMacchina.Diam_asp DatiMacchina.Lunghezza_asp "
-                       "LineaAspirazione.Velocita_asp LineaAspirazione.Densita_asp "
-                       "LineaAspirazione.Viscosita_asp LineaAspirazione.DP_asp"),
-              "ok");
+    EXPECT_EQ(
+        s.Esegui("call Mod_main.PerditaCaricoAspirazione DatiMacchina.Diam_asp DatiMacchina.Lunghezza_asp "
+                 "LineaAspirazione.Velocita_asp LineaAspirazione.Densita_asp "
+                 "LineaAspirazione.Viscosita_asp LineaAspirazione.DP_asp"),
+        "ok");
     EXPECT_NEAR(LineaAspirazione.DP_asp, 0.005769, 5e-7);
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 class Pompe : public ::testing::Test {
-protected:
+  protected:
     Prova::CartellaTemporanea cartella;
     void SetUp() override {
         Prova::StringheDiProva();
@@ -29,11 +29,11 @@ protected:
         db.AddNew("Pompe_Chiller", {{"Pompa", "T-CURVE"}, {"A", -0.1}, {"B", 0.0}, {"C", 200.0}});
         db.AddNew("Pompe_Chiller", {{"Pompa", "T'Q"}, {"A", -0.02}, {"B", 0.5}, {"C", 150.0}});
     }
-    static double Testa(bool doppia, const char* pompa, double portata, double perdita, double tin, double tout,
-                        double glicole) {
+    static double Testa(bool doppia, const char* pompa, double portata, double perdita, double tin,
+                        double tout, double glicole) {
         PrevalenzePompe.Prevalenza = -1;
-        (doppia ? Mod_main::PrevalenzaUtilePompaDoppia
-                : Mod_main::PrevalenzaUtilePompa)(pompa, portata, perdita, tin, tout, glicole);
+        (doppia ? Mod_main::PrevalenzaUtilePompaDoppia : Mod_main::PrevalenzaUtilePompa)(
+            pompa, portata, perdita, tin, tout, glicole);
         return PrevalenzePompe.Prevalenza;
     }
 };
@@ -105,7 +105,7 @@ TEST(PompeCampione, EveryPumpOfTheSampleModelsGivesAHeadAtItsDesignFlow) {
         Mod_main::LeggiMacchina(nome);
         const auto& m = DatiMacchina;
         const std::pair<const std::string*, bool> campi[] = {
-            {&m.Pompa_Bp_OR, false},          {&m.Pompa_Hp_OR, false},      {&m.Pompa_Bp_AND, true},
+            {&m.Pompa_Bp_OR, false},          {&m.Pompa_Hp_OR, false},          {&m.Pompa_Bp_AND, true},
             {&m.Pompa_Hp_AND, true},          {&m.Pompa_Bp_OR_Recupero, false}, {&m.Pompa_Bp_ACS_AND, true},
             {&m.Pompa_Bp_OR_Sorgente, false}, {&m.Pompa_Hp_OR_Sorgente, false}};
         for (auto [pompa, doppia] : campi) {
@@ -113,8 +113,8 @@ TEST(PompeCampione, EveryPumpOfTheSampleModelsGivesAHeadAtItsDesignFlow) {
             ++pompe;
             PrevalenzePompe.Prevalenza = -1;
             const Single portata = m.Qwater_nom / 3600.0, perdita = m.DPwater_nom;
-            (doppia ? Mod_main::PrevalenzaUtilePompaDoppia
-                    : Mod_main::PrevalenzaUtilePompa)(*pompa, portata, perdita, 12, 7, 0);
+            (doppia ? Mod_main::PrevalenzaUtilePompaDoppia : Mod_main::PrevalenzaUtilePompa)(
+                *pompa, portata, perdita, 12, 7, 0);
             EXPECT_GT(PrevalenzePompe.Prevalenza, 40) << nome << " " << *pompa;
             EXPECT_LT(PrevalenzePompe.Prevalenza, 300) << nome << " " << *pompa;
         }
@@ -127,9 +127,10 @@ TEST_F(Pompe, ThroughTheProbe) {
     Sonda::Sonda s;
     EXPECT_EQ(s.Esegui("set RisultatiIdraulici.Portata_reale_ev 10"), "ok");
     EXPECT_EQ(s.Esegui("set RisultatiIdraulici.DP_reale_ev 50"), "ok");
-    EXPECT_EQ(s.Esegui("call Mod_main.PrevalenzaUtilePompaDoppia \"T-CURVE\" RisultatiIdraulici.Portata_reale_ev "
-                       "RisultatiIdraulici.DP_reale_ev 24 18 0"),
-              "ok");
+    EXPECT_EQ(
+        s.Esegui("call Mod_main.PrevalenzaUtilePompaDoppia \"T-CURVE\" RisultatiIdraulici.Portata_reale_ev "
+                 "RisultatiIdraulici.DP_reale_ev 24 18 0"),
+        "ok");
     EXPECT_NEAR(std::stod(s.Esegui("get PrevalenzePompe.Prevalenza")), 117.6, 0.1);
     EXPECT_EQ(s.Esegui("call Mod_main.PrevalenzaUtilePompa \"T-FLAT\" 5 150 12 7 0"), "ok");
     EXPECT_EQ(s.Esegui("get PrevalenzePompe.Prevalenza"), "0");

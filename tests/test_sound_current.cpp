@@ -52,7 +52,7 @@ TEST(CorrenteAssorbita, FromPowerSupplyAndPowerFactor) {
         {10000, "400 V 3~ 50 Hz", 0.85, 10000 / (400 * std::sqrt(3.0) * 0.85)},  // 16.98 A
         {10000, "400 V 1~ 50 Hz", 0.85, 10000 / (400 * 0.85)},                   // 29.41 A
         {2300, "230 V 1~ 50 Hz", 1.0, 10.0},
-        {10000, "400 V 3", 0.85, 10000 / (400 * std::sqrt(3.0) * 0.85)},      // exactly seven characters
+        {10000, "400 V 3", 0.85, 10000 / (400 * std::sqrt(3.0) * 0.85)},  // exactly seven characters
         // No value (0): no supply data, no voltage, no phase count, no power factor.
         {10000, "n", 0.85, 0},
         {10000, "", 0.85, 0},
@@ -74,8 +74,8 @@ TEST(CorrenteAssorbita, TheSpecifiedWorkedValues) {
 
 TEST(ValoreNumerico, LongestLeadingNumber) {
     const std::pair<const char*, double> casi[] = {
-        {"400", 400}, {"4 0 0", 400}, {"400V", 400},  {"", 0},      {"n", 0},     {"-12.5x", -12.5},
-        {" 3", 3},    {"1.2.3", 1.2}, {"~3", 0},      {".5", 0.5},  {"-", 0},     {"23O", 23},
+        {"400", 400}, {"4 0 0", 400}, {"400V", 400}, {"", 0},     {"n", 0}, {"-12.5x", -12.5},
+        {" 3", 3},    {"1.2.3", 1.2}, {"~3", 0},     {".5", 0.5}, {"-", 0}, {"23O", 23},
     };
     for (auto& [testo, atteso] : casi) EXPECT_DOUBLE_EQ(Mod_main::ValoreNumerico(testo), atteso) << testo;
 }

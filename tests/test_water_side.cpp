@@ -34,21 +34,23 @@ struct Riga {
     std::string funzione, codice, descrizione;
     bool operator==(const Riga&) const = default;
 };
-void PrintTo(const Riga& r, std::ostream* os) { *os << r.funzione << " " << r.codice << " " << r.descrizione; }
+void PrintTo(const Riga& r, std::ostream* os) {
+    *os << r.funzione << " " << r.codice << " " << r.descrizione;
+}
 
 std::vector<Riga> Log() {
     std::vector<Riga> out;
     auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI ORDER BY rowid");
     for (; !rs.Fine(); rs.MoveNext())
-        out.push_back(
-            {rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(), rs.Field("Descrizione").AsText()});
+        out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
+                       rs.Field("Descrizione").AsText()});
     return out;
 }
 
 // Evaporator 9.5 -> 4.5 degC (mean 7), condenser 17.5 -> 22.5 degC (mean 20);
 // nominal flows 7200 l/h (2 l/s) with 40 kPa on both sides.
 class LatoAcqua : public ::testing::Test {
-protected:
+  protected:
     Prova::CartellaTemporanea cartella{false};
     void SetUp() override {
         Prova::StringheDiProva();
@@ -221,7 +223,8 @@ TEST(LatoAcquaCampione, NominalFlowOfASampleModelGivesItsNominalDrop) {
     Mod_main::PortataAcquaEvap(1000);
     EXPECT_NEAR(Mod_main::DP_WATER_REALE_EV(m.Qwater_nom / 3600.0), m.DPwater_nom, 1e-4 * m.DPwater_nom);
     Mod_main::PortataAcquaCond(1000);
-    EXPECT_NEAR(Mod_main::DP_WATER_REALE_CN(m.Qwatercn_nom / 3600.0), m.DPwatercn_nom, 1e-4 * m.DPwatercn_nom);
+    EXPECT_NEAR(Mod_main::DP_WATER_REALE_CN(m.Qwatercn_nom / 3600.0), m.DPwatercn_nom,
+                1e-4 * m.DPwatercn_nom);
     // Its nominal flow carries about 50 kW over 5 K.
     EXPECT_NEAR(Mod_main::PortataAcquaEvap(50000) * 3600.0, m.Qwater_nom, 0.01 * m.Qwater_nom);
 }
