@@ -11,6 +11,7 @@
 #include "common/StatoCiclo.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "components/calcolo_interrotto.h"
 #include "data/error_log.h"
 
 namespace Mod_main {
@@ -18,7 +19,9 @@ namespace Mod_main {
 namespace {
 
 // Thrown by a report that ends the solver; caught by Esegui only.
-struct FineSoluzione {};
+struct FineSoluzione {
+    bool interrotto;  // a "006": the calculation cannot go on
+};
 
 std::string Numero(double v) {
     char buf[32];
@@ -28,14 +31,18 @@ std::string Numero(double v) {
 
 }  // namespace
 
-void Scheletro::Esegui() {
+bool Scheletro::Esegui() {
     try {
         Risolvi();
-    } catch (const FineSoluzione&) {
-        // reported already
+    } catch (const FineSoluzione& f) {
+        return !f.interrotto;  // reported already
+    } catch (const CalcoloInterrotto&) {
+        return false;  // a model has reported its own failure
     } catch (const Rt::Error& e) {
         ErroreCalcolo(nome_, e);
+        return false;
     }
+    return true;
 }
 
 void Scheletro::Risolvi() {
@@ -54,9 +61,9 @@ void Scheletro::Risolvi() {
     s.Tc_ciclo = TcCicloIniziale();
 
     if (CercaCondensazione()) {
-        while (ProseguiEsterno()) {  // S2
-            InizioPassoEsterno();    // S3
-            while (ProseguiInterno()) {  // S4
+        while (ProseguiEsterno()) {        // S2
+            InizioPassoEsterno();          // S3
+            while (ProseguiInterno()) {    // S4
                 PuntoMedioEvaporazione();  // S5
                 StatoLinee();
                 ValutaPasso();  // S6
@@ -100,8 +107,12 @@ void Scheletro::Risolvi() {
 
 // --- S1 -------------------------------------------------------------------
 
-double Scheletro::TcInferioreIniziale() const { return CondizioniCalcolo.Tsa_cn; }
-double Scheletro::TcSuperioreIniziale() const { return lim_.TC_Max; }
+double Scheletro::TcInferioreIniziale() const {
+    return CondizioniCalcolo.Tsa_cn;
+}
+double Scheletro::TcSuperioreIniziale() const {
+    return lim_.TC_Max;
+}
 
 void Scheletro::LimitiEvaporazione(bool) {
     StatoCiclo.Te_inf = lim_.TE_Min;
@@ -133,7 +144,9 @@ void Scheletro::InizioPassoEsterno() {
     s.Errore_int = ErroreInternoPasso();
 }
 
-bool Scheletro::ProseguiInterno() { return StatoCiclo.Errore_int > 1.0; }
+bool Scheletro::ProseguiInterno() {
+    return StatoCiclo.Errore_int > 1.0;
+}
 
 // --- S5, S6 ---------------------------------------------------------------
 
@@ -228,19 +241,22 @@ std::string Scheletro::Descrizione(const std::string& codice) const {
     return Stringa(274) + "-" + Stringa(249);  // "003"
 }
 
-std::string Scheletro::ArgomentoFinale() const { return SelezioneCorrente.ModelloCorrente; }
+std::string Scheletro::ArgomentoFinale() const {
+    return SelezioneCorrente.ModelloCorrente;
+}
 
 void Scheletro::Termina(const std::string& codice) {
-    if (InElencoAvvisi(codice)) Ui::Finestre().ListAddItem("frmDettaglio.lstErrore", SelezioneCorrente.ModelloCorrente);
+    if (InElencoAvvisi(codice))
+        Ui::Finestre().ListAddItem("frmDettaglio.lstErrore", SelezioneCorrente.ModelloCorrente);
     int nuovo = 1;
-    MyMsgBox(nome_, SelezioneCorrente.IdFamiglia, SelezioneCorrente.ModelloCorrente, codice, Descrizione(codice), nuovo,
-             Pulsanti(), ArgomentoFinale());
-    throw FineSoluzione{};
+    MyMsgBox(nome_, SelezioneCorrente.IdFamiglia, SelezioneCorrente.ModelloCorrente, codice,
+             Descrizione(codice), nuovo, Pulsanti(), ArgomentoFinale());
+    throw FineSoluzione{false};
 }
 
 void Scheletro::Interrompi(const std::string& dettaglio) {
     ErroreCalcolo(nome_, dettaglio);
-    throw FineSoluzione{};
+    throw FineSoluzione{true};
 }
 
 }  // namespace Mod_main

@@ -36,16 +36,15 @@
 // that is zero or negative, or any run-time error inside the solver or the
 // models it calls (a division by zero, the logarithm of a non-positive
 // number, a value that is not finite) — is logged with code "006" under the
-// solver's name and ends the solver the same way; the caller goes on.
+// solver's name (or by the model where it happened) and ends the solver the
+// same way; Esegui then answers false and the dispatcher ends the model's
+// calculation there, so the run goes on with the next model.
 #include <string>
 
 #include "common/types.h"
-#include "common/varray.h"
+#include "data/compressore.h"
 
 namespace Mod_main {
-
-// A 5 by 5 curve matrix of a compressor (index 0 unused).
-using MatriceCurve = VArray2<Double, 0, 4, 0, 4>;
 
 // The limits of the solver's compressor model, as the dispatcher passes them.
 struct LimitiCompressore {
@@ -59,17 +58,20 @@ struct LimitiCompressore {
 struct MappaCompressore {
     const Single& TcNominale;
     const Single& SottorafNominale;
-    const MatriceCurve& PtFr;
-    const MatriceCurve& PtAs;
-    const MatriceCurve& PolInt;
-    const MatriceCurve& CrAs;
+    const MatriceCompressore& PtFr;
+    const MatriceCompressore& PtAs;
+    const MatriceCompressore& PolInt;
+    const MatriceCompressore& CrAs;
 };
 
 class Scheletro {
 public:
     virtual ~Scheletro() = default;
     // Runs the solver from S1 to its end or to the report that ends it.
-    void Esegui();
+    // False when the calculation could not go on ("006", logged here or by
+    // the model where it happened): the caller then ends the model's
+    // calculation.
+    bool Esegui();
 
 protected:
     Scheletro(std::string nome, const LimitiCompressore& limiti) : nome_(std::move(nome)), lim_(limiti) {}

@@ -22,7 +22,7 @@
 
 namespace {
 
-Mod_main::MatriceCurve vuota;
+Mod_main::MatriceCompressore vuota;
 Single zero = 0;
 
 // A compressor whose capacity rises with Te and falls with Tc, a water
@@ -31,10 +31,10 @@ class Analitico : public Mod_main::Scheletro {
 public:
     Analitico(const Mod_main::LimitiCompressore& l) : Scheletro("CHILLER", l) {}
 
-    double UAe = 2000;  // W/K
-    double UAc = 1400;  // W/K
-    double tEvap = 0;   // water temperature the evaporator works against; 0: the mean
-    int mappe = 0;      // compressor evaluations
+    double UAe = 2000;             // W/K
+    double UAc = 1400;             // W/K
+    double tEvap = 0;              // water temperature the evaporator works against; 0: the mean
+    int mappe = 0;                 // compressor evaluations
     std::function<void()> guasto;  // runs inside the evaporator when set
 
 protected:
@@ -56,11 +56,11 @@ protected:
         StatoCiclo.Pot_evap = UAe * (t - StatoCiclo.Te_calc);
         return StatoCiclo.Pot_evap;
     }
-    double Condensatore() override {
-        return UAc * (StatoCiclo.Tc_calc - double(CondizioniCalcolo.Tsa_cn));
-    }
+    double Condensatore() override { return UAc * (StatoCiclo.Tc_calc - double(CondizioniCalcolo.Tsa_cn)); }
     void Corrente() override { RisultatiUnita.Corrente_compr = 20.0 * DatiMacchina.N_compressori; }
-    bool InElencoAvvisi(const std::string& codice) const override { return codice == "002" || codice == "003"; }
+    bool InElencoAvvisi(const std::string& codice) const override {
+        return codice == "002" || codice == "003";
+    }
 };
 
 struct Fissa {
@@ -84,7 +84,8 @@ struct Riga {
 
 std::vector<Riga> Registro() {
     std::vector<Riga> out;
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT NomeFunzione, CodiceErrore, Descrizione FROM tbl_ERRORI");
+    auto rs = Connessioni::ApriStampa().OpenRecordset(
+        "SELECT NomeFunzione, CodiceErrore, Descrizione FROM tbl_ERRORI");
     for (; !rs.Fine(); rs.MoveNext())
         out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
                        rs.Field("Descrizione").AsText()});
@@ -96,7 +97,7 @@ std::vector<Riga> Registro() {
 TEST(SolverSkeleton, BalancesBothExchangersWithinTheTolerances) {
     Fissa f;
     Analitico s(f.lim);
-    s.Esegui();
+    EXPECT_TRUE(s.Esegui());
     EXPECT_TRUE(Registro().empty());
     double te = StatoCiclo.Te_calc, tc = StatoCiclo.Tc_calc;
     double q = 10000 + 350 * te - 100 * (tc - 45);
@@ -114,7 +115,8 @@ TEST(SolverSkeleton, BalancesBothExchangersWithinTheTolerances) {
     EXPECT_LE(StatoCiclo.Cont_int, 100);
     EXPECT_GE(StatoCiclo.Cont_int, StatoCiclo.Cont_est);
     EXPECT_FLOAT_EQ(RisultatiUnita.Corrente_compr, 20.0f);
-    EXPECT_FLOAT_EQ(RisultatiIdraulici.Portata_acqua_ev, float(double(RisultatiUnita.Pot_frig) * 0.86 / 5 / 3600));
+    EXPECT_FLOAT_EQ(RisultatiIdraulici.Portata_acqua_ev,
+                    float(double(RisultatiUnita.Pot_frig) * 0.86 / 5 / 3600));
     // One first evaluation, one per inner step, one per outer step.
     EXPECT_EQ(s.mappe, 1 + StatoCiclo.Cont_int + StatoCiclo.Cont_est);
 }
@@ -143,7 +145,8 @@ TEST(SolverSkeleton, ScalingRegimes) {
         double te = StatoCiclo.Te_calc, tc = StatoCiclo.Tc_calc;
         double uno = 10000 + 350 * te - 100 * (tc - 45);
         double atteso = uno * (c.compressori > c.evaporatori ? c.compressori : 1) * c.fattoreFinale;
-        EXPECT_NEAR(double(RisultatiUnita.Pot_frig), atteso, atteso * 1e-6) << c.compressori << "/" << c.evaporatori;
+        EXPECT_NEAR(double(RisultatiUnita.Pot_frig), atteso, atteso * 1e-6)
+            << c.compressori << "/" << c.evaporatori;
         double n = c.compressori > c.evaporatori ? c.compressori : c.fattoreFinale;
         EXPECT_NEAR(double(RisultatiUnita.Portata_ref), uno * n / 160000.0, 1e-6);
         EXPECT_NEAR(double(RisultatiUnita.Pot_term),
@@ -160,7 +163,7 @@ TEST(SolverSkeleton, InnerStepBudgetCountsTheWholeCallAndReports005) {
     s.UAe = 1e6;  // a strong evaporator: each inner balance needs some 17 halvings
     s.tEvap = 4;
     s.UAc = 1e5;  // and so does each outer one
-    s.Esegui();
+    EXPECT_TRUE(s.Esegui());
     auto r = Registro();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].funzione, "CHILLER");
@@ -182,7 +185,7 @@ TEST(SolverSkeleton, RangeChecksAtTheEndWithTheWarningsList) {
         RisultatiUnita.Corrente_compr = 7;
         RisultatiIdraulici.Portata_acqua_ev = 3;
         Analitico s(f.lim);
-        s.Esegui();
+        EXPECT_TRUE(s.Esegui());  // a report: the caller goes on with the state left
         auto r = Registro();
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].codice, c.codice);
@@ -248,7 +251,7 @@ TEST(SolverSkeleton, CalculationFailuresAreLoggedAs006) {
         Fissa f;
         Analitico s(f.lim);
         s.guasto = c.guasto;
-        s.Esegui();
+        EXPECT_FALSE(s.Esegui()) << c.nome;  // the caller must end the calculation
         auto r = Registro();
         ASSERT_EQ(r.size(), 1u) << c.nome;
         EXPECT_EQ(r[0].funzione, "CHILLER");
@@ -271,7 +274,7 @@ TEST(SolverSkeleton, EqualWaterTemperaturesEndAs006) {
     RisultatiIdraulici.Portata_acqua_ev = 2;
     Analitico s(f.lim);
     s.UAe = 4000;
-    s.Esegui();
+    EXPECT_FALSE(s.Esegui());
     auto r = Registro();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].codice, "006");
