@@ -198,6 +198,7 @@ TEST(MachineRecord, MissingModelIsReportedAndChangesNothingButTheCode) {
         SelezioneCorrente.ModelloCorrente = nome;
         Mod_main::LeggiMacchina("QXA 50");
         auto prima = Istantanea(DatiMacchina);
+        const auto modelli = Connessioni::Dati().OpenRecordset("SELECT * FROM Macchine").RecordCount();
         Mod_main::LeggiMacchina(nome);
         EXPECT_EQ(DatiMacchina.CodiceModello, nome);
         DatiMacchina.CodiceModello = "QXA 50";
@@ -213,7 +214,7 @@ TEST(MachineRecord, MissingModelIsReportedAndChangesNothingButTheCode) {
         EXPECT_EQ(r[0].modello, nome);
         EXPECT_EQ(r[0].codice, "006");
         EXPECT_NE(r[0].descrizione.find(std::string("-Errore lettura macchine") + nome), std::string::npos);
-        EXPECT_EQ(Connessioni::Dati().OpenRecordset("SELECT * FROM Macchine").RecordCount(), 12u);
+        EXPECT_EQ(Connessioni::Dati().OpenRecordset("SELECT * FROM Macchine").RecordCount(), modelli);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/DatiCompressoreComuni.h"
 #include "common/DatiMacchina.h"
 #include "common/SelezioneCorrente.h"
+#include "components/cond_remoto.h"
 #include "data/coil_plate_records.h"
 #include "data/compressor_records.h"
 #include "data/connessioni.h"
@@ -66,8 +67,15 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
             EXPECT_TRUE(Esiste("SELECT * FROM Coeff_piastre WHERE ID_Pias = ? AND Fluido = ?", {id, fluido}))
                 << id;
         }
-        std::vector<std::string> batterie = {T(rs, "Id_Condensatore")};
-        if (quattro) batterie.push_back(T(rs, "Id_Condensatore_02"));
+        // The remote-condenser families name a remote condenser, the others a coil.
+        const std::string famiglia = T(rs, "ID_Famiglia");
+        const bool remoto = famiglia == "QXDCL" || famiglia == "QXDCS";
+        if (remoto) {
+            EXPECT_TRUE(Esiste("SELECT * FROM Cond_Remoti WHERE ID_Cn_Rem = ?", {rs.Field("Id_Condensatore")}));
+        }
+        std::vector<std::string> batterie;
+        if (!remoto) batterie.push_back(T(rs, "Id_Condensatore"));
+        if (quattro && !remoto) batterie.push_back(T(rs, "Id_Condensatore_02"));
         if (!rs.Field("FRC").IsNull() && rs.Field("FRC").AsDouble() != 0)
             batterie.push_back(T(rs, "ID_Condensatore_FRC"));
         for (const auto& id : batterie) {
@@ -99,20 +107,32 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
 TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
     Prova::CartellaTemporanea c;
     SelezioneCorrente.IdFamiglia = "QXA";
-    auto rs = Connessioni::Dati().OpenRecordset("SELECT Macchina FROM Macchine");
+    auto rs = Connessioni::Dati().OpenRecordset("SELECT Macchina, ID_Famiglia FROM Macchine");
     for (; !rs.Fine(); rs.MoveNext()) {
         std::string m = T(rs, "Macchina");
         SCOPED_TRACE(m);
         SelezioneCorrente.ModelloCorrente = m;
         Mod_main::LeggiMacchina(m);
         const auto& d = DatiMacchina;
-        // What the chiller and heat-pump dispatchers read for the model.
+        // What the chiller and heat-pump dispatchers read for the model: no
+        // plates for a shell-and-tube evaporator, the older plate reader for
+        // the older plate data, a remote condenser for its families.
+        SelezioneCorrente.IdFamiglia = T(rs, "ID_Famiglia");
+        const bool remoto = SelezioneCorrente.IdFamiglia == "QXDCL" || SelezioneCorrente.IdFamiglia == "QXDCS";
         auto coppia = [&](const std::string& ev, const std::string& cn, const std::string& c1,
                           const std::string& c2) {
-            Mod_main::LeggiPiastreEvap(ev);
-            Mod_main::LeggiPiastreCond(ev);
-            Mod_main::LeggiBatteriaCondensatore(cn);
-            Mod_main::LeggiBatteriaEvaporatore(cn);
+            if (ev != "FASCIO" && d.Note == "nuovo") {
+                Mod_main::LeggiPiastreEvap(ev);
+                Mod_main::LeggiPiastreCond(ev);
+            } else if (ev != "FASCIO") {
+                Mod_main::LeggiPiastre(ev);
+            }
+            if (remoto) {
+                Mod_main::LeggiCondRemoto(cn);
+            } else {
+                Mod_main::LeggiBatteriaCondensatore(cn);
+                Mod_main::LeggiBatteriaEvaporatore(cn);
+            }
             Mod_main::LeggiCompressore1(c1);
             if (c2 != "a") {
                 // Both compressors of a model share one map and speed type.
