@@ -286,3 +286,41 @@ TEST(ChillerDispatch, CorrectionCoefficientsAndBothWaterSides) {
         EXPECT_FLOAT_EQ(float(p.portataReale), float(Mod_main::PortataAcquaEvap(Single(base.frigo))));
     }
 }
+
+// The probe's "rate" from a script: a model rated with the selection and the
+// conditions set before it, "failed" when the error log holds a blocking
+// report for it, and the next command going on.
+TEST(ChillerDispatch, ProbeRateCommand) {
+    Prova::CartellaTemporanea cartella(false);
+    std::string out = Prova::EseguiSonda(cartella.Path(),
+                                         "set SelezioneCorrente.TipoMacchina AW\n"
+                                         "set SelezioneCorrente.IdFamiglia QXA\n"
+                                         "set SelezioneCorrente.Refrigerante R410A\n"
+                                         "set CondizioniCalcolo.Tw_in_ev 12\n"
+                                         "set CondizioniCalcolo.Tw_out_ev 7\n"
+                                         "set CondizioniCalcolo.Tsa_cn 35\n"
+                                         "set CondizioniCalcolo.Ur_cn 40\n"
+                                         "rate \"QXA 20\" \"Raffreddamento\"\n"
+                                         "get SelezioneCorrente.ModelloCorrente\n"
+                                         "get SelezioneCorrente.ModoFunzionamento\n"
+                                         "log\n"
+                                         "set CondizioniCalcolo.Tw_in_ev 7\n"
+                                         "rate \"QXA 35\" Raffreddamento\n"
+                                         "log\n"
+                                         "set CondizioniCalcolo.Tw_in_ev 12\n"
+                                         "rate \"QXA 50\" \"Raffreddamento\"\n");
+    std::vector<std::string> righe;
+    for (size_t a = 0, b; a < out.size(); a = b + 1) {
+        b = out.find('\n', a);
+        righe.push_back(out.substr(a, b - a));
+    }
+    ASSERT_EQ(righe.size(), 17u) << out;
+    EXPECT_EQ(righe[7], "ok");
+    EXPECT_EQ(righe[8], "QXA 20");
+    EXPECT_EQ(righe[9], "Raffreddamento");
+    EXPECT_EQ(righe[10], "0");
+    EXPECT_EQ(righe[12], "failed");  // equal water temperatures
+    EXPECT_EQ(righe[13], "1");
+    EXPECT_EQ(righe[14].rfind("CalcolaEvaporatorePiastre\tQXA\tQXA 35\t006\t", 0), 0u) << righe[14];
+    EXPECT_EQ(righe[16], "ok");
+}
