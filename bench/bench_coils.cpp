@@ -1,11 +1,11 @@
 // One evaluation of each finned-coil model, as a unit solver makes one at
 // every inner step (evaporator coils) or a caller once per model (water coils).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
@@ -29,11 +29,11 @@ namespace fs = std::filesystem;
 // A private copy of the built program folder's databases with R410A loaded,
 // for the life of one benchmark (the models log to the print database).
 class R410A {
-public:
+  public:
     R410A() {
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vantix-bench-coils-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(rd()));
+        dir_ = fs::temp_directory_path() /
+               ("vantix-bench-coils-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
         for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa})
             fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir_ / f);
@@ -50,7 +50,7 @@ public:
     R410A(const R410A&) = delete;
     R410A& operator=(const R410A&) = delete;
 
-private:
+  private:
     fs::path dir_;
 };
 

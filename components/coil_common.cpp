@@ -27,8 +27,8 @@ double EfficienzaAletta(double x, double r) {
         {0.0037, -0.0505, 0.2386, -0.3935, -0.01744, 1.0064},  // r > 3
     };
     const Riga& c = r <= 0.5 ? fasce[0] : r <= 2 ? fasce[1] : r <= 3 ? fasce[2] : fasce[3];
-    return c.c5 * Rt::Pow(x, 5) + c.c4 * Rt::Pow(x, 4) + c.c3 * Rt::Pow(x, 3) + c.c2 * Rt::Pow(x, 2) + c.c1 * x +
-           c.c0;
+    return c.c5 * Rt::Pow(x, 5) + c.c4 * Rt::Pow(x, 4) + c.c3 * Rt::Pow(x, 3) + c.c2 * Rt::Pow(x, 2) +
+           c.c1 * x + c.c0;
 }
 
 double MediaLogaritmica(double a, double b) {
@@ -37,33 +37,31 @@ double MediaLogaritmica(double a, double b) {
     return Rt::Div(a - b, Rt::Log(a / b));
 }
 
-bool CoefficienteAriaEvaporatore(int CodiceGeometria, double Ranghi, double v, double PassoAletta, double& Alfa) {
+bool CoefficienteAriaEvaporatore(int CodiceGeometria, double Ranghi, double v, double PassoAletta,
+                                 double& Alfa) {
+    auto legge = [&](double k, double n) {
+        Alfa = k * Rt::Pow(v, n);
+        return true;
+    };
     switch (CodiceGeometria) {
         case 1:
-            if (Ranghi == 1) return Alfa = 40.705 * Rt::Pow(v, 0.33), true;
-            if (Ranghi >= 2) return Alfa = 38.379 * Rt::Pow(v, 0.23), true;
-            return false;
+            return Ranghi == 1 ? legge(40.705, 0.33) : Ranghi >= 2 && legge(38.379, 0.23);
         case 2:
-            if (Ranghi == 1) return Alfa = 49.4275 * Rt::Pow(v, 0.35), true;
-            if (Ranghi >= 2) return Alfa = 44.194 * Rt::Pow(v, 0.53), true;
-            return false;
+            return Ranghi == 1 ? legge(49.4275, 0.35) : Ranghi >= 2 && legge(44.194, 0.53);
         case 3: {
-            double fpi = std::floor(Rt::Div(25.4, PassoAletta * 1000));
-            Alfa = 14.6538 * Rt::Pow(fpi, 0.6) * Rt::Pow(v, Rt::Pow(Ranghi, 0.23) * (0.66 - 0.025 * fpi));
-            return true;
+            const double fpi = std::floor(Rt::Div(25.4, PassoAletta * 1000));
+            return legge(14.6538 * Rt::Pow(fpi, 0.6), Rt::Pow(Ranghi, 0.23) * (0.66 - 0.025 * fpi));
         }
         case 5:
         case 9:
         case 10:
-            return Alfa = 52.335 * Rt::Pow(v, 0.35), true;
+            return legge(52.335, 0.35);
         case 7:
-            return Alfa = 37 * Rt::Pow(v, 0.47), true;
+            return legge(37, 0.47);
         case 8:
-            if (Ranghi == 3) return Alfa = 71 * Rt::Pow(v, 0.35), true;
-            if (Ranghi == 4) return Alfa = 45 * Rt::Pow(v, 0.35), true;
-            return false;
+            return Ranghi == 3 ? legge(71, 0.35) : Ranghi == 4 && legge(45, 0.35);
         case 11:
-            return Alfa = 45 * Rt::Pow(v, 0.35), true;
+            return legge(45, 0.35);
         default:
             return false;
     }
@@ -72,31 +70,43 @@ bool CoefficienteAriaEvaporatore(int CodiceGeometria, double Ranghi, double v, d
 bool CoefficienteRefrigeranteEvaporatore(int TipoAletta, double mc, double G, double& Alfa) {
     double x, a, c;
     switch (TipoAletta) {
-        case 1: x = 0.214 * G, a = 0.7797, c = 2.0167; break;
-        case 2: x = 3600 * mc, a = 0.75776, c = 2.592; break;
-        case 3: x = 3600 * mc, a = 0.768, c = 2.5516; break;
-        default: return false;
+        case 1:
+            x = 0.214 * G, a = 0.7797, c = 2.0167;
+            break;
+        case 2:
+            x = 3600 * mc, a = 0.75776, c = 2.592;
+            break;
+        case 3:
+            x = 3600 * mc, a = 0.768, c = 2.5516;
+            break;
+        default:
+            return false;
     }
     Alfa = 1.163 * Rt::Pow(10, c + a * Mod_main::Log10(x));
     return true;
 }
 
 bool CoefficienteAriaFreecooling(int CodiceGeometria, double Ranghi, double v, double& Alfa) {
+    auto legge = [&](double k, double n) {
+        Alfa = k * Rt::Pow(v, n);
+        return true;
+    };
     switch (CodiceGeometria) {
         case 1:
-            if (Ranghi == 1) return Alfa = 40.705 * Rt::Pow(v, 0.33), true;
-            if (Ranghi >= 2) return Alfa = 38.379 * Rt::Pow(v, 0.23), true;
-            return false;
+            return Ranghi == 1 ? legge(40.705, 0.33) : Ranghi >= 2 && legge(38.379, 0.23);
         case 2:
-            if (Ranghi == 1) return Alfa = 49.4275 * Rt::Pow(v, 0.35), true;
-            if (Ranghi >= 2) return Alfa = 44.194 * Rt::Pow(v, 0.53), true;
-            return false;
-        case 5: return Alfa = 52.335 * Rt::Pow(v, 0.35), true;
-        case 7: return Alfa = 37 * Rt::Pow(v, 0.47), true;
+            return Ranghi == 1 ? legge(49.4275, 0.35) : Ranghi >= 2 && legge(44.194, 0.53);
+        case 5:
+            return legge(52.335, 0.35);
+        case 7:
+            return legge(37, 0.47);
         case 8:
-        case 9: return Alfa = 45 * Rt::Pow(v, 0.35), true;
-        case 10: return Alfa = 35 * Rt::Pow(v, 0.447), true;
-        default: return false;
+        case 9:
+            return legge(45, 0.35);
+        case 10:
+            return legge(35, 0.447);
+        default:
+            return false;
     }
 }
 

@@ -111,7 +111,8 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
 
     // Surface efficiency at the wall temperature Tw.
     auto efficienzaSuperficie = [&](double Tw) -> Single {
-        const double m = Rt::Sqr(Rt::Div(PendenzaEntalpiaSatura(Tw) * aa, cp * ConducibilitaAletta * delta / 2));
+        const double m =
+            Rt::Sqr(Rt::Div(PendenzaEntalpiaSatura(Tw) * aa, cp * ConducibilitaAletta * delta / 2));
         const Single etaf = EfficienzaAletta((re - ro) * m, Rt::Div(re, ro));
         return 1 - (1 - etaf) * quotaAletta;
     };
@@ -133,7 +134,7 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
         Single hout = hin - Rt::Div(Qg, ma);
         if (hout < Hs)
             hout = hin - Rt::Div(1 - e, 1 - e * Rt::Div(ma, cpv * RisultatiUnita.Portata_ref *
-                                                              PendenzaEntalpiaSatura(Tr))) *
+                                                                PendenzaEntalpiaSatura(Tr))) *
                              (hin - Hs);
         const Single lmed = MediaLogaritmica(hin - Hs, hout - Hs);
         StatoCiclo.Pot_batt_ev = U * Ao * lmed;

@@ -130,7 +130,7 @@ void CalcolaBatteriaFreecooling() {
     }
 
     // Water-side drop of one coil.
-    const double N = Rt::Div(T * R, C);  // tubes in series in a circuit
+    const double N = Rt::Div(T * R, C);      // tubes in series in a circuit
     const double q = Rt::Div(Gw, C) * 3600;  // flow of one circuit, l/h
     double D;
     if (tipo == 1) {
@@ -146,8 +146,8 @@ void CalcolaBatteriaFreecooling() {
     RisultatiUnita.Pot_batt_acqua = P * Nb * DatiMacchina.Coeff_FC;
 
     if (!convergente)
-        ErroreCalcolo(NomeModello, "bisezione sulla potenza non convergente in " + std::to_string(MaxPassi) +
-                                       " passi");
+        ErroreCalcolo(NomeModello,
+                      "bisezione sulla potenza non convergente in " + std::to_string(MaxPassi) + " passi");
 }
 
 }  // namespace Mod_main

@@ -139,7 +139,8 @@ void CalcolaBatteriaEvaporantePDC() {
             Qlo = Qg;
     }
     if (!convergente)
-        ErroreCalcolo(NomeModello, "superficie umida non convergente in " + std::to_string(MaxPassi) + " passi");
+        ErroreCalcolo(NomeModello,
+                      "superficie umida non convergente in " + std::to_string(MaxPassi) + " passi");
     if (Tw < Tdew) return;
 
     // Dry surface, from fresh bounds.

@@ -37,8 +37,8 @@ void CalcolaBatteriaAcqua();
 namespace Batterie {
 
 // Bounds of the iterations that have no limit of their own.
-inline constexpr int MaxPassi = 200;         // passes of a bisection or iteration
-inline constexpr int MaxPassiLinea = 2000;   // 0.1 K steps along the condition line
+inline constexpr int MaxPassi = 200;        // passes of a bisection or iteration
+inline constexpr int MaxPassiLinea = 2000;  // 0.1 K steps along the condition line
 // Passes of each mode (wet, dry) of the chilled-water coil.
 inline constexpr int MaxPassiBatteriaAcqua = 20;
 
@@ -73,7 +73,8 @@ double MediaLogaritmica(double a, double b);
 // Air-side coefficient of an evaporator coil, W/(m2 K), by geometry code and
 // rows at the face velocity v (m/s); PassoAletta is the fin pitch in m.
 // False when the code and rows have no law.
-bool CoefficienteAriaEvaporatore(int CodiceGeometria, double Ranghi, double v, double PassoAletta, double& Alfa);
+bool CoefficienteAriaEvaporatore(int CodiceGeometria, double Ranghi, double v, double PassoAletta,
+                                 double& Alfa);
 
 // Refrigerant-side coefficient of an evaporator coil, W/(m2 K), by fin/tube
 // type from the flow of one circuit mc (kg/s) and its mass flux G (kg/(m2 s)).

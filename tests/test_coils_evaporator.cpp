@@ -39,19 +39,20 @@ std::vector<RigaLog> Log() {
 
 // The sample database open and R410A loaded, the kept coefficients cleared.
 class R410A {
-public:
+  public:
     R410A() {
         Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
         Batterie::CoefficientiEvaporatoreCorrenti() = {};
         DatiMacchina.Fluido = "R410A";
     }
 
-private:
+  private:
     Prova::CartellaTemporanea cartella_;
 };
 
 // A coil of 3/8" tubes (0.35 mm wall) at 25 x 22 mm with fins every 2.1 mm.
-void Batteria(double lunghezza, double altezza, int ranghi, int tubi, int circuiti, int codice = 2, int tipo = 1) {
+void Batteria(double lunghezza, double altezza, int ranghi, int tubi, int circuiti, int codice = 2,
+              int tipo = 1) {
     auto& b = BatteriaEvaporatore;
     b.Diam_Tubo = 0.00952;
     b.DiamInterno = 0.00882;
@@ -82,7 +83,9 @@ void CloseControl(double Tsa, double Ur, double Te, double portata = 0.133) {
     LineaAspirazione.Te_asp = Te;
 }
 
-void Evaporante() { Mod_main::CalcolaBatteriaEvaporante(LineaAspirazione.Te_asp, LineaMandata.Tc_mand); }
+void Evaporante() {
+    Mod_main::CalcolaBatteriaEvaporante(LineaAspirazione.Te_asp, LineaMandata.Tc_mand);
+}
 
 // The outdoor coil of a heat pump: 2 m x 1.2 m, three rows, 15000 m3/h of
 // outdoor air, at the evaporating temperature Te.

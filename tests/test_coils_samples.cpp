@@ -46,7 +46,8 @@ TEST(SampleCoils, FreeCoolingCoilsOfTheAirCooledChillers) {
     };
     // The coils of a 20, a 50 and a 110 kW chiller of the air-cooled scroll
     // family: at -5 degC air each takes about the whole cooling load.
-    for (const Caso& c : {Caso{"FC-20", 7800, 3530 / 3600.0, 1, 23.4, 32.6}, Caso{"FC-50", 19500, 8600 / 3600.0, 1, 59.3, 24.2},
+    for (const Caso& c : {Caso{"FC-20", 7800, 3530 / 3600.0, 1, 23.4, 32.6},
+                          Caso{"FC-50", 19500, 8600 / 3600.0, 1, 59.3, 24.2},
                           Caso{"FC-55", 43000, 18920 / 3600.0, 2, 83.9, 34.3}}) {
         SCOPED_TRACE(c.id);
         Prova::CartellaTemporanea cartella;

@@ -107,15 +107,16 @@ TEST(CoilCorrelations, FinEfficiencyBandsTakeTheLowerRowAtTheirBounds) {
         EXPECT_DOUBLE_EQ(Batterie::EfficienzaAletta(0, c.r), c.c0) << c.r;
     // A longer fin is less efficient.
     EXPECT_LT(Batterie::EfficienzaAletta(1.5, 2.5), Batterie::EfficienzaAletta(0.5, 2.5));
-    EXPECT_NEAR(Batterie::EfficienzaAletta(1, 2.5), 0.0038 - 0.0514 + 0.2425 - 0.4094 - 0.01338 + 1.0051, 1e-12);
+    EXPECT_NEAR(Batterie::EfficienzaAletta(1, 2.5), 0.0038 - 0.0514 + 0.2425 - 0.4094 - 0.01338 + 1.0051,
+                1e-12);
 }
 
 TEST(CoilCorrelations, LogMeanDifference) {
     struct Caso {
         double a, b, atteso;
     };
-    for (const Caso& c : {Caso{10, 5, 5 / std::log(2.0)}, Caso{5, 10, 5 / std::log(2.0)}, Caso{-4, -2, -2 / std::log(2.0)},
-                          Caso{6, 6, 6}, Caso{10, -2, 4}, Caso{10, 0, 5}})
+    for (const Caso& c : {Caso{10, 5, 5 / std::log(2.0)}, Caso{5, 10, 5 / std::log(2.0)},
+                          Caso{-4, -2, -2 / std::log(2.0)}, Caso{6, 6, 6}, Caso{10, -2, 4}, Caso{10, 0, 5}})
         EXPECT_NEAR(Batterie::MediaLogaritmica(c.a, c.b), c.atteso, 1e-12) << c.a << " " << c.b;
 }
 
@@ -128,17 +129,19 @@ TEST(CoilCorrelations, EvaporatorAirSideLaws) {
     };
     const double v = 2.0;
     const double fpi = 12;  // 2.1 mm fins
-    for (const Caso& c : {
-             Caso{1, 1, true, 40.705 * std::pow(v, 0.33)}, Caso{1, 3, true, 38.379 * std::pow(v, 0.23)},
-             Caso{2, 1, true, 49.4275 * std::pow(v, 0.35)}, Caso{2, 2, true, 44.194 * std::pow(v, 0.53)},
-             Caso{3, 4, true, 14.6538 * std::pow(fpi, 0.6) * std::pow(v, std::pow(4, 0.23) * (0.66 - 0.025 * fpi))},
-             Caso{5, 4, true, 52.335 * std::pow(v, 0.35)}, Caso{9, 4, true, 52.335 * std::pow(v, 0.35)},
-             Caso{10, 4, true, 52.335 * std::pow(v, 0.35)}, Caso{7, 2, true, 37 * std::pow(v, 0.47)},
-             Caso{8, 3, true, 71 * std::pow(v, 0.35)}, Caso{8, 4, true, 45 * std::pow(v, 0.35)},
-             Caso{11, 6, true, 45 * std::pow(v, 0.35)}, Caso{8, 2, false, 0}, Caso{8, 5, false, 0},
-             Caso{4, 4, false, 0}, Caso{0, 4, false, 0}}) {
+    for (const Caso& c :
+         {Caso{1, 1, true, 40.705 * std::pow(v, 0.33)}, Caso{1, 3, true, 38.379 * std::pow(v, 0.23)},
+          Caso{2, 1, true, 49.4275 * std::pow(v, 0.35)}, Caso{2, 2, true, 44.194 * std::pow(v, 0.53)},
+          Caso{3, 4, true,
+               14.6538 * std::pow(fpi, 0.6) * std::pow(v, std::pow(4, 0.23) * (0.66 - 0.025 * fpi))},
+          Caso{5, 4, true, 52.335 * std::pow(v, 0.35)}, Caso{9, 4, true, 52.335 * std::pow(v, 0.35)},
+          Caso{10, 4, true, 52.335 * std::pow(v, 0.35)}, Caso{7, 2, true, 37 * std::pow(v, 0.47)},
+          Caso{8, 3, true, 71 * std::pow(v, 0.35)}, Caso{8, 4, true, 45 * std::pow(v, 0.35)},
+          Caso{11, 6, true, 45 * std::pow(v, 0.35)}, Caso{8, 2, false, 0}, Caso{8, 5, false, 0},
+          Caso{4, 4, false, 0}, Caso{0, 4, false, 0}}) {
         double alfa = -1;
-        EXPECT_EQ(Batterie::CoefficienteAriaEvaporatore(c.codice, c.ranghi, v, 0.0021, alfa), c.legge) << c.codice;
+        EXPECT_EQ(Batterie::CoefficienteAriaEvaporatore(c.codice, c.ranghi, v, 0.0021, alfa), c.legge)
+            << c.codice;
         if (c.legge) {
             EXPECT_NEAR(alfa, c.atteso, 1e-9) << c.codice << " " << c.ranghi;
         }
@@ -172,12 +175,12 @@ TEST(CoilCorrelations, FreeCoolingAirSideLaws) {
         bool legge;
         double atteso;
     };
-    for (const Caso& c : {Caso{1, 1, true, 40.705 * std::pow(v, 0.33)}, Caso{1, 2, true, 38.379 * std::pow(v, 0.23)},
-                          Caso{2, 1, true, 49.4275 * std::pow(v, 0.35)}, Caso{2, 3, true, 44.194 * std::pow(v, 0.53)},
-                          Caso{5, 2, true, 52.335 * std::pow(v, 0.35)}, Caso{7, 2, true, 37 * std::pow(v, 0.47)},
-                          Caso{8, 2, true, 45 * std::pow(v, 0.35)}, Caso{9, 2, true, 45 * std::pow(v, 0.35)},
-                          Caso{10, 2, true, 35 * std::pow(v, 0.447)}, Caso{3, 2, false, 0},
-                          Caso{11, 2, false, 0}}) {
+    for (const Caso& c :
+         {Caso{1, 1, true, 40.705 * std::pow(v, 0.33)}, Caso{1, 2, true, 38.379 * std::pow(v, 0.23)},
+          Caso{2, 1, true, 49.4275 * std::pow(v, 0.35)}, Caso{2, 3, true, 44.194 * std::pow(v, 0.53)},
+          Caso{5, 2, true, 52.335 * std::pow(v, 0.35)}, Caso{7, 2, true, 37 * std::pow(v, 0.47)},
+          Caso{8, 2, true, 45 * std::pow(v, 0.35)}, Caso{9, 2, true, 45 * std::pow(v, 0.35)},
+          Caso{10, 2, true, 35 * std::pow(v, 0.447)}, Caso{3, 2, false, 0}, Caso{11, 2, false, 0}}) {
         double alfa = -1;
         EXPECT_EQ(Batterie::CoefficienteAriaFreecooling(c.codice, c.ranghi, v, alfa), c.legge) << c.codice;
         if (c.legge) {
@@ -373,7 +376,7 @@ TEST(ChilledWaterCoil, PassLimitsOfBothModes) {
     EXPECT_NEAR(RisultatiIdraulici.Portata_acqua_ev, gLo + (gHi - gLo) / (1 << 21), 1e-6 * gLo);
     EXPECT_GT(RisultatiUnita.Pot_batt_acqua, 0);
     EXPECT_EQ(RisultatiUnita.SHR, 0);  // no pass settled: no sensible capacity
-    EXPECT_TRUE(Log().empty());  // the coil's own limits are not failures
+    EXPECT_TRUE(Log().empty());        // the coil's own limits are not failures
 }
 
 TEST(ChilledWaterCoil, SupersaturatedDryOutletIsComparedWithSaturation) {
