@@ -2,10 +2,17 @@
 #include <cmath>
 
 #include "common/runtime.h"
+#include "components/calcolo_interrotto.h"
 #include "components/coils.h"
 #include "data/Mod_Math.h"
+#include "data/error_log.h"
 
 namespace Batterie {
+
+void Interrompi(const std::string& NomeModello, const std::string& Dettaglio) {
+    Mod_main::ErroreCalcolo(NomeModello, Dettaglio);
+    throw Mod_main::CalcoloInterrotto(Rt::ErrInvalidCall, Dettaglio);
+}
 
 CoefficientiEvaporatore& CoefficientiEvaporatoreCorrenti() {
     static CoefficientiEvaporatore c;

@@ -102,10 +102,9 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
     if (CoefficienteAriaEvaporatore(int(b.CodiceGeometria), b.Ranghi, v, s, alfa)) coeff.Alfa_aria = alfa;
     if (CoefficienteRefrigeranteEvaporatore(int(b.TipoAletta), mc, G, alfa)) coeff.Alfa_ref = alfa;
     if (coeff.Alfa_aria == 0 || coeff.Alfa_ref == 0) {
-        ErroreCalcolo(NomeModello, "nessun coefficiente di scambio per la geometria " +
-                                       std::to_string(int(b.CodiceGeometria)) + " e l'aletta " +
-                                       std::to_string(int(b.TipoAletta)));
-        return;
+        Interrompi(NomeModello, "nessun coefficiente di scambio per la geometria " +
+                                    std::to_string(int(b.CodiceGeometria)) + " e l'aletta " +
+                                    std::to_string(int(b.TipoAletta)));
     }
     const double aa = coeff.Alfa_aria, ar = coeff.Alfa_ref;
 

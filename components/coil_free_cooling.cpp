@@ -43,8 +43,7 @@ void CalcolaBatteriaFreecooling() {
 
     const int tipo = int(b.TipoAletta);
     if (tipo < 1 || tipo > 3) {
-        ErroreCalcolo(NomeModello, "nessuna legge di perdita di carico per il tubo " + std::to_string(tipo));
-        return;
+        Interrompi(NomeModello, "nessuna legge di perdita di carico per il tubo " + std::to_string(tipo));
     }
 
     // Air through one coil and the capacity bounds of one coil.
@@ -77,9 +76,8 @@ void CalcolaBatteriaFreecooling() {
 
     double alfa;
     if (!CoefficienteAriaFreecooling(int(b.CodiceGeometria), R, v, alfa)) {
-        ErroreCalcolo(NomeModello, "nessun coefficiente lato aria per la geometria " +
-                                       std::to_string(int(b.CodiceGeometria)));
-        return;
+        Interrompi(NomeModello, "nessun coefficiente lato aria per la geometria " +
+                                    std::to_string(int(b.CodiceGeometria)));
     }
     const Single hAria = alfa;
 

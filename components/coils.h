@@ -9,6 +9,8 @@
 // Every iteration is bounded: a model that reaches its bound keeps the values
 // of its last pass and logs "006" under its own name, so the calculation is
 // marked failed instead of running forever.
+#include <string>
+
 #include "common/types.h"
 
 namespace Mod_main {
@@ -48,6 +50,10 @@ inline constexpr double SpessoreAletta = 0.11 / 1000.0;
 // Fin conductivity, W/(m K).
 inline constexpr double ConducibilitaAletta = 203.526;
 inline constexpr double PiGreco = 3.1416;
+
+// Logs "006" under the model's name with the detail and ends the calculation
+// in progress (Mod_main::CalcoloInterrotto): a coil the model cannot rate.
+[[noreturn]] void Interrompi(const std::string& NomeModello, const std::string& Dettaglio);
 
 // Air-side and refrigerant-side coefficients of the two evaporator-coil
 // models, W/(m2 K). They are kept between calls: a coil whose geometry code or

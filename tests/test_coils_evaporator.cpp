@@ -17,6 +17,7 @@
 #include "common/ScambiatorePiastre.h"
 #include "common/StatoCiclo.h"
 #include "common/StatoRefrigerante.h"
+#include "components/calcolo_interrotto.h"
 #include "components/coils.h"
 #include "data/connessioni.h"
 #include "data/refrigerant.h"
@@ -247,18 +248,27 @@ TEST(DirectExpansionCoil, CoilWithoutALawKeepsThePreviousCoefficients) {
     EXPECT_TRUE(Log().empty());
 }
 
-TEST(DirectExpansionCoil, CoilThatNeverHadACoefficientIsReported) {
-    R410A db;
-    CloseControl(24, 50, 8);
-    BatteriaEvaporatore.CodiceGeometria = 8;
-    BatteriaEvaporatore.Ranghi = 2;
-    StatoCiclo.Pot_batt_ev = 1234;
-    Evaporante();
-    EXPECT_EQ(StatoCiclo.Pot_batt_ev, 1234);
-    auto log = Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].funzione, "CalcolaBatteriaEvaporante");
-    EXPECT_EQ(log[0].codice, "006");
+TEST(EvaporatorCoils, CoilThatNeverHadACoefficientEndsTheCalculation) {
+    struct Caso {
+        const char* nome;
+        void (*prepara)();
+        void (*calcola)();
+    };
+    for (const Caso& c : {Caso{"CalcolaBatteriaEvaporante", [] { CloseControl(24, 50, 8); }, Evaporante},
+                          Caso{"CalcolaBatteriaEvaporantePDC", [] { PompaDiCalore(7, 87, -1); },
+                               [] { Mod_main::CalcolaBatteriaEvaporantePDC(); }}}) {
+        R410A db;
+        c.prepara();
+        BatteriaEvaporatore.CodiceGeometria = 8;  // laws for 3 and 4 rows only
+        BatteriaEvaporatore.Ranghi = 2;
+        StatoCiclo.Pot_batt_ev = 1234;
+        EXPECT_THROW(c.calcola(), Mod_main::CalcoloInterrotto) << c.nome;
+        EXPECT_EQ(StatoCiclo.Pot_batt_ev, 1234);
+        auto log = Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].funzione, c.nome);
+        EXPECT_EQ(log[0].codice, "006");
+    }
 }
 
 TEST(DirectExpansionCoil, EachIterationEndsAtItsBoundAndIsReported) {

@@ -14,6 +14,7 @@
 #include "common/ProprietaAcquaGlicole.h"
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
+#include "components/calcolo_interrotto.h"
 #include "components/coils.h"
 #include "data/connessioni.h"
 #include "data/properties.h"
@@ -302,16 +303,24 @@ TEST(FreeCoolingCoil, WaterWithinOneKelvinOfTheAirEndsAndIsReported) {
     }
 }
 
-TEST(FreeCoolingCoil, UnknownGeometryIsReported) {
-    Prova::CartellaTemporanea c;
-    Freecooling();
-    BatteriaFreecooling.CodiceGeometria = 3;  // not produced by the free-cooling reader
-    RisultatiUnita.Pot_batt_acqua = 77;
-    Mod_main::CalcolaBatteriaFreecooling();
-    EXPECT_EQ(RisultatiUnita.Pot_batt_acqua, 77);
-    auto log = Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].codice, "006");
+TEST(FreeCoolingCoil, CoilWithoutALawEndsTheCalculation) {
+    struct Caso {
+        double codice, tipo;
+    };
+    // Code 3 and tube type 4 are not produced by the free-cooling reader.
+    for (const Caso& c : {Caso{3, 1}, Caso{11, 1}, Caso{2, 4}, Caso{2, 0}}) {
+        Prova::CartellaTemporanea cartella;
+        Freecooling();
+        BatteriaFreecooling.CodiceGeometria = c.codice;
+        BatteriaFreecooling.TipoAletta = c.tipo;
+        RisultatiUnita.Pot_batt_acqua = 77;
+        EXPECT_THROW(Mod_main::CalcolaBatteriaFreecooling(), Mod_main::CalcoloInterrotto);
+        EXPECT_EQ(RisultatiUnita.Pot_batt_acqua, 77);
+        auto log = Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].funzione, "CalcolaBatteriaFreecooling");
+        EXPECT_EQ(log[0].codice, "006");
+    }
 }
 
 // --- chilled-water coil ---------------------------------------------------
