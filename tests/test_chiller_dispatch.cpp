@@ -13,6 +13,7 @@
 #include "common/DatiPiastra.h"
 #include "common/ParzialiCompressori.h"
 #include "components/circuito_acqua.h"
+#include "components/coils.h"
 #include "components/cond_remoto.h"
 #include "data/coil_plate_records.h"
 #include "data/compressor_records.h"
@@ -323,4 +324,59 @@ TEST(ChillerDispatch, ProbeRateCommand) {
     EXPECT_EQ(righe[13], "1");
     EXPECT_EQ(righe[14].rfind("CalcolaEvaporatorePiastre\tQXA\tQXA 35\t006\t", 0), 0u) << righe[14];
     EXPECT_EQ(righe[16], "ok");
+}
+
+// In "Freecool" the unit is rated as a chiller and then its free-cooling
+// coils take the evaporator water: once for the whole unit, or twice, on the
+// two pairs' air flows, for a four-circuit unit.
+TEST(ChillerDispatch, FreeCoolingCoilsAfterTheChiller) {
+    struct Caso {
+        const char* modello;
+        double aria;
+        double minimo, massimo;  // kW
+    } casi[] = {{"QXAF 20", -5, 20, 30}, {"QXAF 50", -5, 50, 75}, {"QXAF 110", -5, 75, 100},
+                {"QXAF 150", -5, 95, 135}, {"QXAF 50", 5, 25, 37}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.modello) + " " + std::to_string(c.aria));
+        Fissa f;
+        Prova::Condizioni k;
+        k.twIn = 15;
+        k.twOut = 10;
+        k.glic = 30;
+        SelezioneChiller("QXAF", k);
+        SelezioneCorrente.FlagFRC = -1;
+        ASSERT_EQ(Valuta(c.modello, "Raffreddamento"), "ok");
+        auto raffreddamento = Lette();
+        auto& b = CondizioniBatteriaAcqua;
+        b.Tsa_batt = c.aria;
+        b.Tw_in_batt = 15;
+        ASSERT_EQ(Valuta(c.modello, "Freecool"), "ok");
+        auto p = Lette();
+        // The chiller part is the cooling calculation of the same model.
+        EXPECT_EQ(p.frigo, raffreddamento.frigo);
+        EXPECT_EQ(p.portata, raffreddamento.portata);
+        const double fc = RisultatiUnita.Pot_batt_acqua;
+        EXPECT_GE(fc / 1000, c.minimo);
+        EXPECT_LE(fc / 1000, c.massimo);
+        EXPECT_FLOAT_EQ(b.Portata_acqua_batt, RisultatiIdraulici.Portata_acqua_ev);  // back to the whole flow
+        const auto& m = DatiMacchina;
+        EXPECT_EQ(double(b.Num_batterie), double(m.Num_Condensatori));
+        const bool quattro = double(m.Circuiti) == 4;
+        // The air flow is left as that of one coil of the last call.
+        EXPECT_FLOAT_EQ(b.Portata_aria_batt, float((quattro ? m.Portata_aria_cn_02 : Single(m.Portata_aria_cn)) /
+                                                   b.Num_batterie));
+        if (quattro) {
+            // Two calls on half the water each, the second on the second pair's air.
+            const Single acqua = RisultatiIdraulici.Portata_acqua_ev / (2 * double(b.Num_batterie));
+            double somma = 0;
+            for (Single aria : {Single(m.Portata_aria_cn - m.Portata_aria_cn_02), m.Portata_aria_cn_02}) {
+                b.Portata_aria_batt = aria;
+                b.Portata_acqua_batt = acqua;
+                Mod_main::CalcolaBatteriaFreecooling();
+                somma += RisultatiUnita.Pot_batt_acqua;
+            }
+            EXPECT_NEAR(fc, somma, 1.0);
+        }
+        EXPECT_TRUE(Registro().empty());
+    }
 }
