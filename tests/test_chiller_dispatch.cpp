@@ -184,6 +184,16 @@ TEST(ChillerDispatch, PlateRecordsByEvaporator) {
         EXPECT_EQ(PiastraCondNuova.Area_Pias != Single(123.25), c.condNuova) << c.modello;
         EXPECT_NE(BatteriaCondensatore.Lunghezza, Single(123.25)) << c.modello;
     }
+    // The air-cooled dispatcher with a shell-and-tube evaporator reads no
+    // plate either.
+    Fissa f;
+    SelezioneChiller("QXA");
+    PreparaModello("QXV 350");
+    Sentinelle();
+    Mod_main::CalcolaChiller("QXV 350");
+    EXPECT_TRUE(Registro().empty());
+    for (auto* p : {&Piastra, &PiastraEvapNuova, &PiastraCondNuova}) EXPECT_EQ(p->Area_Pias, Single(123.25));
+    EXPECT_GT(double(RisultatiUnita.Pot_frig), 300000.0);
 }
 
 // The remote-condenser families read the remote condenser of Id_Condensatore
@@ -231,6 +241,22 @@ TEST(ChillerDispatch, ScrewPaths) {
         EXPECT_EQ(double(RisultatiIdraulici.DP_reale_ev), 12.5);
         EXPECT_GT(double(RisultatiIdraulici.Portata_acqua_ev), 5.0);
         EXPECT_EQ(double(CondizioniBatteriaAcqua.Num_batterie), double(DatiMacchina.Num_Condensatori));
+    }
+
+    {
+        // A shell-and-tube unit does not use a second compressor model.
+        Fissa f;
+        SelezioneChiller("QXV");
+        PreparaModello("QXV 350");
+        Mod_main::CalcolaChillerVite("QXV 350");
+        auto uno = Lette();
+        PreparaModello("QXV 350");
+        DatiMacchina.Id_Compr2 = "SVW-090";
+        Mod_main::CalcolaChillerVite("QXV 350");
+        auto due = Lette();
+        EXPECT_EQ(uno.frigo, due.frigo);
+        EXPECT_EQ(uno.tc, due.tc);
+        EXPECT_TRUE(Registro().empty());
     }
 
     Fissa f;

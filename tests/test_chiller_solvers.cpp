@@ -160,6 +160,26 @@ TEST(ChillerSolvers, ReportsOfEachSolver) {
     }
 }
 
+// A range report ends the solver before the end scaling: with as many
+// compressors as evaporators the capacities stay those of one compressor.
+TEST(ChillerSolvers, RangeReportsLeaveTheCapacitiesUnscaled) {
+    for (double teMax : {12.5, 2.0}) {
+        SCOPED_TRACE(teMax);
+        Modello m("QXA", "QXA 35");
+        DatiMacchina.Num_Evaporatori = 2;
+        Limiti l;
+        l.teMax = teMax;
+        Chiller(l, DatiMacchina.Num_Piastre1);
+        const double frigo = RisultatiUnita.Pot_frig;
+        Single q, p;
+        const auto& k = Compressore1;
+        Mod_main::PrestazioniCompressore(StatoCiclo.Tc_calc, StatoCiclo.Te_calc, q, p, k.TcNominale,
+                                         k.SottorafNominale, k.PtFr, k.PtAs, k.PolInt);
+        EXPECT_NEAR(frigo, (teMax == 2.0 ? 1 : 2) * double(q), 1.0);
+        EXPECT_EQ(Registro().size(), teMax == 2.0 ? 1u : 0u);
+    }
+}
+
 // The screw solver's inner limit is reported with "004" like the outer one:
 // an evaporator that never takes what the compressors give drives Te down
 // to the bottom of its bracket, which no range check catches.
