@@ -406,3 +406,44 @@ TEST(ChillerDispatch, FreeCoolingCoilsAfterTheChiller) {
         EXPECT_TRUE(Registro().empty());
     }
 }
+
+// The branches run with the solvers a copy of the dispatcher gives them. A
+// copy that leaves a unit split over two evaporators split (one evaporator
+// left in the record) goes on into the one-evaporator branch; a solver that
+// could not go on ends the branches.
+TEST(ChillerDispatch, BranchesWithTheSolversOfACopy) {
+    struct Caso {
+        const char* famiglia;
+        const char* modello;
+        bool riunisce;
+        int uno, due;
+        double evaporatori;
+    } casi[] = {
+        {"QXA", "QXA 20", true, 1, 0, 1}, {"QXA", "QXA 50", true, 0, 1, 1},  {"QXA", "QXA 150", true, 0, 2, 2},
+        {"QXB", "QXB 95", true, 2, 0, 2}, {"QXB", "QXB 95", false, 2, 1, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.modello) + (c.riunisce ? "" : " split"));
+        Fissa f;
+        SelezioneChiller(c.famiglia);
+        PreparaModello(c.modello);
+        int uno = 0, due = 0;
+        Mod_main::RamiChillerVariante v;
+        v.UnModello = [&](const TDatiCompressore&, Single&) { return ++uno, true; };
+        v.DueModelli = [&](bool, Single&) { return ++due, true; };
+        v.RiunisceDueEvaporatori = c.riunisce;
+        EXPECT_TRUE(Mod_main::RamiChiller(v));
+        EXPECT_EQ(uno, c.uno);
+        EXPECT_EQ(due, c.due);
+        EXPECT_EQ(double(DatiMacchina.Num_Evaporatori), c.evaporatori);
+    }
+    Fissa f;
+    SelezioneChiller("QXA");
+    PreparaModello("QXA 150");
+    int due = 0;
+    Mod_main::RamiChillerVariante v;
+    v.UnModello = [](const TDatiCompressore&, Single&) { return true; };
+    v.DueModelli = [&](bool, Single&) { return ++due, false; };
+    EXPECT_FALSE(Mod_main::RamiChiller(v));
+    EXPECT_EQ(due, 1);  // the second pair is not solved
+}
