@@ -209,7 +209,12 @@ std::string TestoErroreEvaporatore(const Rt::Error& e) {
 }
 
 void CalcolaEvaporatorePiastre(Single& NumPiastre) {
+    EvaporatorePiastre(NumPiastre, nullptr);
+}
+
+void EvaporatorePiastre(Single& NumPiastre, void (*Preparazione)()) {
     try {
+        if (Preparazione) Preparazione();
         const auto& c = CondizioniCalcolo;
         ProprietaLatoAcqua(c.Tw_in_ev, c.Tw_out_ev, c.Glic_ev);
         const double n = NumPiastre;

@@ -28,6 +28,11 @@ void CalcolaCondensatorePiastre(Single& NumPiastre);
 // and ends the calculation with CalcoloInterrotto; Pot_evap keeps its value.
 void CalcolaEvaporatorePiastre(Single& NumPiastre);
 
+// The same model with a step of the caller run first, inside the model's
+// error handling (a run-time error there is shown and logged as the model's
+// own); no step when Preparazione is null.
+void EvaporatorePiastre(Single& NumPiastre, void (*Preparazione)());
+
 // Shell-and-tube evaporator: Pot_evap, W.
 void CalcolaEvaporatoreFascio();
 

@@ -82,15 +82,6 @@ struct Parziale {
     Single Pot_frig, Pot_ass, Pot_term, Corrente_compr;
 };
 
-void Correzione() {
-    auto& r = RisultatiUnita;
-    const auto& m = DatiMacchina;
-    r.Pot_frig = r.Pot_frig * m.Coeff_Pot_frig;
-    r.Pot_ass = r.Pot_ass * m.Coeff_Pot_ass;
-    r.Pot_term = r.Pot_frig + 0.95 * r.Pot_ass;
-    r.Pot_ass_input = r.Pot_ass * DatiCompressoreComuni.Coeff_Input;
-}
-
 void Rami(const RamiChillerVariante& v) {
     auto& m = DatiMacchina;
     auto& r = RisultatiUnita;
@@ -184,7 +175,7 @@ void DispatcherChiller() {
     auto& h = RisultatiIdraulici;
     h.Portata_reale_ev = PortataAcquaEvap(r.Pot_frig);
     h.DP_reale_ev = DP_WATER_REALE_EV(h.Portata_reale_ev);
-    Correzione();
+    CorrezioneChiller();
     DP_WATER_EV();
     CondizioniBatteriaAcqua.Num_batterie = m.Num_Condensatori;
 }
@@ -215,7 +206,7 @@ void DispatcherChillerVite() {
     const auto limiti = LimitiDi(Compressore1);
     const auto mappa = MappaDi(Compressore1);
     if (!SolutoreVite("VITE", limiti, mappa, m.Num_Piastre1).Esegui()) return;
-    Correzione();
+    CorrezioneChiller();
     DP_WATER_EV();
     CondizioniBatteriaAcqua.Num_batterie = m.Num_Condensatori;
 }
@@ -234,6 +225,15 @@ void Protetto(const char* nome, F&& corpo) {
 }
 
 }  // namespace
+
+void CorrezioneChiller() {
+    auto& r = RisultatiUnita;
+    const auto& m = DatiMacchina;
+    r.Pot_frig = r.Pot_frig * m.Coeff_Pot_frig;
+    r.Pot_ass = r.Pot_ass * m.Coeff_Pot_ass;
+    r.Pot_term = r.Pot_frig + 0.95 * r.Pot_ass;
+    r.Pot_ass_input = r.Pot_ass * DatiCompressoreComuni.Coeff_Input;
+}
 
 bool RamiChiller(const RamiChillerVariante& variante) {
     try {

@@ -39,6 +39,10 @@ struct RamiChillerVariante {
 // caller.
 bool RamiChiller(const RamiChillerVariante& variante);
 
+// The catalogue correction of the capacity and the power (Coeff_Pot_frig,
+// Coeff_Pot_ass), Pot_term of the corrected figures and Pot_ass_input.
+void CorrezioneChiller();
+
 // Every air-cooled chiller family. Four tests, in this order, each branch
 // that applies runs: one compressor model; four circuits (two pairs, each
 // with its own evaporator, condenser and two compressor models); two

@@ -47,26 +47,32 @@ std::string Numero(double v) {
 // --- Refrigerant state and lines --------------------------------------------
 
 void SolutoreCiclo::StatoLinee() {
+    LineaAspirazioneStato();
+    LineaMandataStato();
+}
+
+void SolutoreCiclo::Saturo(int colonna, double valore) {
+    auto& r = StatoRefrigerante;
+    r.Prop_colonna = colonna;
+    r.Prop_tabella = 0;
+    ProprietaRefrigerante(r.Prop_colonna, r.Prop_ingresso, r.Prop_tabella);
+    // A state outside the tables (all zeros) cannot go on.
+    if (!(double(r.P_sat) > 0))
+        Interrompi("refrigerant state outside the tables at " + std::string(colonna == 1 ? "P " : "T ") +
+                   Numero(valore));
+}
+
+void SolutoreCiclo::LineaAspirazioneStato() {
     auto& r = StatoRefrigerante;
     auto& a = LineaAspirazione;
-    auto& m = LineaMandata;
     const auto& d = DatiMacchina;
     const auto& s = StatoCiclo;
-    // A saturated lookup; a state outside the tables (all zeros) cannot go on.
-    auto saturo = [&](int colonna, double valore) {
-        r.Prop_colonna = colonna;
-        r.Prop_tabella = 0;
-        ProprietaRefrigerante(r.Prop_colonna, r.Prop_ingresso, r.Prop_tabella);
-        if (!(double(r.P_sat) > 0))
-            Interrompi("refrigerant state outside the tables at " + std::string(colonna == 1 ? "P " : "T ") +
-                       Numero(valore));
-    };
     const double portata = RisultatiUnita.Portata_ref;
 
     // Suction: saturated vapour at the evaporating temperature, the line drop,
     // and the saturation temperature at the evaporator end of the line.
     r.T_vap = s.Te_sing;
-    saturo(3, s.Te_sing);
+    Saturo(3, s.Te_sing);
     a.Densita_asp = r.Rho_vap;
     a.Viscosita_asp = r.Mu_vap;
     a.Pressione_asp = r.P_sat;
@@ -76,13 +82,21 @@ void SolutoreCiclo::StatoLinee() {
                              a.DP_asp);
     a.Pressione_asp_dp = a.Pressione_asp + a.DP_asp;
     r.P_sat = a.Pressione_asp_dp;
-    saturo(1, a.Pressione_asp_dp);
+    Saturo(1, a.Pressione_asp_dp);
     a.Te_asp = r.T_vap;
+}
+
+void SolutoreCiclo::LineaMandataStato() {
+    auto& r = StatoRefrigerante;
+    auto& m = LineaMandata;
+    const auto& d = DatiMacchina;
+    const auto& s = StatoCiclo;
+    const double portata = RisultatiUnita.Portata_ref;
 
     // Discharge: the same at the condensing temperature; the condenser end of
     // the line is at the lower pressure.
     r.T_vap = s.Tc_sing;
-    saturo(3, s.Tc_sing);
+    Saturo(3, s.Tc_sing);
     m.Densita_mand = r.Rho_vap;
     m.Viscosita_mand = r.Mu_vap;
     m.Pressione_mand = r.P_sat;
@@ -92,7 +106,7 @@ void SolutoreCiclo::StatoLinee() {
                          m.DP_mand);
     m.Pressione_mand_dp = m.Pressione_mand - m.DP_mand;
     r.P_sat = m.Pressione_mand_dp;
-    saturo(1, m.Pressione_mand_dp);
+    Saturo(1, m.Pressione_mand_dp);
     m.Tc_mand = r.T_vap;
 }
 
@@ -121,7 +135,7 @@ double SolutoreChiller::Evaporatore() {
     if (DatiMacchina.Id_Evaporatore1 == "FASCIO")
         CalcolaEvaporatoreFascio();
     else
-        CalcolaEvaporatorePiastre(numPiastre_);
+        piastre_(numPiastre_);
     return StatoCiclo.Pot_evap;
 }
 

@@ -24,6 +24,7 @@
 #include "common/DatiCompressore.h"
 #include "common/types.h"
 #include "common/variant.h"
+#include "components/plate_exchangers.h"
 #include "solvers/scheletro.h"
 
 namespace Mod_main {
@@ -34,7 +35,15 @@ namespace Mod_main {
 class SolutoreCiclo : public Scheletro {
 protected:
     using Scheletro::Scheletro;
+    // The suction line, then the discharge line.
     void StatoLinee() override;
+    // Suction: the state at Te_sing, the line drop and Te_asp.
+    void LineaAspirazioneStato();
+    // Discharge: the state at Tc_sing, the line drop and Tc_mand.
+    void LineaMandataStato();
+    // A saturated lookup by column (1 pressure, 3 vapour temperature); a state
+    // outside the tables ends the solver with "006".
+    void Saturo(int colonna, double valore);
     // One compressor map at (Tc_calc, Te_calc) into Pot_frig, Pot_ass and
     // Portata_ref: the variable-speed routine at FrequenzaLavoro when the
     // compressor read last is variable-speed, else the fixed-speed map.
@@ -42,17 +51,21 @@ protected:
     static bool VelocitaVariabile();
 };
 
+// The plate-evaporator model a chiller solver rates its evaporator with:
+// Pot_evap for a plate count.
+using ModelloPiastre = void (*)(Single& NumPiastre);
+
 // CHILLER.
 class SolutoreChiller : public SolutoreCiclo {
 public:
     SolutoreChiller(std::string nome, const LimitiCompressore& limiti, const MappaCompressore& mappa,
-                    Single& numPiastre)
-        : SolutoreCiclo(std::move(nome), limiti), mappa_(mappa), numPiastre_(numPiastre) {}
+                    Single& numPiastre, ModelloPiastre piastre = &CalcolaEvaporatorePiastre)
+        : SolutoreCiclo(std::move(nome), limiti), mappa_(mappa), numPiastre_(numPiastre), piastre_(piastre) {}
 
 protected:
     void Compressori() override;
     // The shell-and-tube evaporator when Id_Evaporatore1 is "FASCIO", else the
-    // plate evaporator with the plate count given.
+    // plate-evaporator model of the solver with the plate count given.
     double Evaporatore() override;
     double Condensatore() override;
     void Corrente() override;
@@ -71,14 +84,16 @@ protected:
 
     const MappaCompressore& mappa_;
     Single& numPiastre_;
+    ModelloPiastre piastre_;
 };
 
 // CHILLER_A and CHILLER_A2.
 class SolutoreChillerA : public SolutoreChiller {
 public:
     SolutoreChillerA(std::string nome, const LimitiCompressore& limiti, const MappaCompressore& mappa1,
-                     const MappaCompressore& mappa2, Single& numPiastre, bool secondaCoppia)
-        : SolutoreChiller(std::move(nome), limiti, mappa1, numPiastre),
+                     const MappaCompressore& mappa2, Single& numPiastre, bool secondaCoppia,
+                     ModelloPiastre piastre = &CalcolaEvaporatorePiastre)
+        : SolutoreChiller(std::move(nome), limiti, mappa1, numPiastre, piastre),
           mappa2_(mappa2),
           secondaCoppia_(secondaCoppia) {}
 
