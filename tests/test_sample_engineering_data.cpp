@@ -43,9 +43,17 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
         std::string fluido = T(rs, "Fluido");
         EXPECT_TRUE(Esiste("SELECT * FROM Famiglie WHERE ID_Famiglia = ? AND Fluido = ? AND PDC = ?",
                            {rs.Field("ID_Famiglia"), fluido, rs.Field("PDC")}));
+        // The close-control types have coils as evaporators, a plate condenser
+        // when water-cooled, and no refrigerant circuit when chilled-water.
+        auto tipi = Connessioni::Dati().OpenRecordset("SELECT Tipo FROM Famiglie WHERE ID_Famiglia = ?",
+                                                      {rs.Field("ID_Famiglia")});
+        ASSERT_FALSE(tipi.Fine());
+        const std::string tipo = T(tipi, "Tipo");
+        const bool closeControl = tipo == "AA" || tipo == "WA" || tipo == "WR";
         bool quattro = rs.Field("Circuiti").AsDouble() == 4;
-        std::vector<std::string> compressori = {T(rs, "Id_Compr1")};
-        if (T(rs, "Id_Compr2") != "a") compressori.push_back(T(rs, "Id_Compr2"));
+        std::vector<std::string> compressori;
+        if (tipo != "WR") compressori.push_back(T(rs, "Id_Compr1"));
+        if (tipo != "WR" && T(rs, "Id_Compr2") != "a") compressori.push_back(T(rs, "Id_Compr2"));
         if (quattro) compressori.insert(compressori.end(), {T(rs, "Id_Compr3"), T(rs, "Id_Compr4")});
         for (const auto& id : compressori) {
             SCOPED_TRACE(id);
@@ -59,8 +67,11 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
                       {id}),
                 16u);
         }
-        std::vector<std::string> piastre = {T(rs, "Id_Evaporatore1")};
-        if (rs.Field("Num_Evaporatori").AsDouble() > 1) piastre.push_back(T(rs, "Id_Evaporatore2"));
+        std::vector<std::string> piastre;
+        if (!closeControl) piastre.push_back(T(rs, "Id_Evaporatore1"));
+        if (!closeControl && rs.Field("Num_Evaporatori").AsDouble() > 1)
+            piastre.push_back(T(rs, "Id_Evaporatore2"));
+        if (tipo == "WA") piastre.push_back(T(rs, "Id_Condensatore"));
         for (const auto& id : piastre) {
             if (id == "FASCIO") continue;
             EXPECT_TRUE(Esiste("SELECT * FROM Piastre WHERE ID_Pias = ?", {id})) << id;
@@ -74,7 +85,8 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
             EXPECT_TRUE(Esiste("SELECT * FROM Cond_Remoti WHERE ID_Cn_Rem = ?", {rs.Field("Id_Condensatore")}));
         }
         std::vector<std::string> batterie;
-        if (!remoto) batterie.push_back(T(rs, "Id_Condensatore"));
+        if (!remoto && tipo != "WA" && tipo != "WR") batterie.push_back(T(rs, "Id_Condensatore"));
+        if (tipo == "AA" || tipo == "WA") batterie.push_back(T(rs, "Id_Evaporatore1"));
         if (quattro && !remoto) batterie.push_back(T(rs, "Id_Condensatore_02"));
         if (!rs.Field("FRC").IsNull() && rs.Field("FRC").AsDouble() != 0)
             batterie.push_back(T(rs, "ID_Condensatore_FRC"));
@@ -107,7 +119,11 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
 TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
     Prova::CartellaTemporanea c;
     SelezioneCorrente.IdFamiglia = "QXA";
-    auto rs = Connessioni::Dati().OpenRecordset("SELECT Macchina, ID_Famiglia FROM Macchine");
+    // The chillers and heat pumps; the close-control units have their own
+    // readers (tests/test_close_control_samples.cpp).
+    auto rs = Connessioni::Dati().OpenRecordset(
+        "SELECT Macchina, ID_Famiglia FROM Macchine WHERE ID_Famiglia IN "
+        "(SELECT ID_Famiglia FROM Famiglie WHERE Tipo NOT IN ('AA', 'WA', 'WR'))");
     for (; !rs.Fine(); rs.MoveNext()) {
         std::string m = T(rs, "Macchina");
         SCOPED_TRACE(m);
