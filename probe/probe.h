@@ -11,7 +11,8 @@
 // set, as the selection run does: family, machine record, refrigerant
 // tables, the dispatcher of the machine type and mode, and in "Freecool" the
 // free-cooling coils. It answers "ok", or "failed" when the error log holds
-// a blocking report for the model.
+// a blocking report for the model. The close-control types "AA", "WA" and
+// "WR" go to their own dispatchers, as the detail recompute calls them.
 //
 // Window controls that the engine reads or writes are reachable as
 // "Form.Control" pseudo-members (frmDettaglio1.Visible, frmDettaglio1.txtaria,
