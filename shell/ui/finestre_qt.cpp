@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTextEdit>
 
+#include "common/controlli.h"
+
 QWidget* FinestreQt::Trova(const std::string& name) {
     QString n = QString::fromStdString(name);
     QString form = n.section('.', 0, 0);
@@ -60,14 +62,17 @@ void FinestreQt::SetMousePointer(int pointer) {
 }
 
 void FinestreQt::ListAddItem(const std::string& control, const std::string& item) {
+    if (auto* c = Ui::TrovaControllo(control)) return c->AddItem(item);
     if (auto* l = qobject_cast<QListWidget*>(Trova(control))) l->addItem(QString::fromStdString(item));
 }
 
 void FinestreQt::ListClear(const std::string& control) {
+    if (auto* c = Ui::TrovaControllo(control)) return c->Clear();
     if (auto* l = qobject_cast<QListWidget*>(Trova(control))) l->clear();
 }
 
 std::vector<std::string> FinestreQt::ListItems(const std::string& control) const {
+    if (auto* c = Ui::TrovaControllo(control)) return c->Voci();
     std::vector<std::string> out;
     if (auto* l = qobject_cast<QListWidget*>(Trova(control)))
         for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
@@ -75,15 +80,26 @@ std::vector<std::string> FinestreQt::ListItems(const std::string& control) const
 }
 
 bool FinestreQt::Visible(const std::string& control) const {
+    if (control.find('.') == std::string::npos && Ui::ModuloRegistrato(control)) return Ui::Forms(control).Visible();
+    if (auto* c = Ui::TrovaControllo(control)) return c->Visible();
     QWidget* w = Trova(control);
     return w && w->isVisible();
 }
 
 void FinestreQt::SetVisible(const std::string& control, bool visible) {
+    if (control.find('.') == std::string::npos && Ui::ModuloRegistrato(control)) {
+        if (visible)
+            Ui::Forms(control).Show();
+        else
+            Ui::Forms(control).Hide();
+        return;
+    }
+    if (auto* c = Ui::TrovaControllo(control)) return c->SetVisible(visible);
     if (QWidget* w = Trova(control)) w->setVisible(visible);
 }
 
 std::string FinestreQt::Text(const std::string& control) const {
+    if (auto* c = Ui::TrovaControllo(control)) return c->Text();
     QWidget* w = Trova(control);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
@@ -93,6 +109,7 @@ std::string FinestreQt::Text(const std::string& control) const {
 }
 
 void FinestreQt::SetText(const std::string& control, const std::string& text) {
+    if (auto* c = Ui::TrovaControllo(control)) return c->SetText(text);
     QWidget* w = Trova(control);
     QString t = QString::fromStdString(text);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);

@@ -1,7 +1,8 @@
 #pragma once
 // The windows interface on Qt: message boxes, pending events, the mouse
-// pointer, and the controls the engine touches, found by object name
-// ("form.control") among the program's top-level windows.
+// pointer, and the controls the engine touches: those of the model of the
+// windows (common/controlli.h), else found by object name ("form.control")
+// among the program's top-level windows.
 #include <QString>
 #include <QWidget>
 
