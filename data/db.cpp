@@ -119,7 +119,7 @@ void Database::Close() {
 
 void Database::Fail(const std::string& what) const {
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
-    throw Error(what + " (" + FileName(path_) + "): " + msg);
+    throw Error(what + " (" + FileName(path_) + "): " + msg, h_ ? sqlite3_extended_errcode(h_) : 0);
 }
 
 Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create) {

@@ -26,7 +26,8 @@ namespace Db {
 
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& what, int code = 0) : std::runtime_error(what), Codice(code) {}
+    int Codice;  // SQLite's result code, 0 when the layer itself refused
 };
 
 using Params = std::vector<Variant>;

@@ -7,6 +7,7 @@
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
+#include "data/error_log.h"
 #include "probe/procedures.h"
 
 namespace Sonda {
@@ -217,8 +218,7 @@ std::string Sonda::Log() {
 }
 
 std::string Sonda::ClearLog() {
-    auto db = Connessioni::ApriStampa();
-    db.Execute("DELETE FROM tbl_ERRORI");
+    Mod_main::SvuotaErrori();
     return "ok";
 }
 

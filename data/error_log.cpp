@@ -1,0 +1,118 @@
+#include "data/error_log.h"
+
+#include <ctime>
+#include <set>
+
+#include "common/AccessoTecnico.h"
+#include "common/SelezioneCorrente.h"
+#include "common/StatoForm.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+
+namespace Mod_main {
+
+namespace {
+
+// Blocking failures whose row could not be written, by model, for the rest
+// of the selection: a model is never shown as a success because the log
+// failed.
+std::set<std::string>& FallimentiNonScritti() {
+    static std::set<std::string> s;
+    return s;
+}
+
+std::string DataOdierna() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
+
+void ErroreApplicazione(const std::string& procedura, int numero, const std::string& testo) {
+    Rt::ShowApplicationError("MyMsgBox", procedura, Rt::Error(numero, testo));
+}
+
+}  // namespace
+
+void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
+              const std::string& CodiceErrore, const std::string& Descrizione, int& NuovoCodice, int Buttons,
+              const std::string& /*Extra*/) {
+    if (Descrizione.empty()) return;
+    const bool bloccante = CodiceErrore != "001";
+    try {
+        auto db = Connessioni::ApriStampa();
+        static const char* kSelect =
+            "SELECT NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore, Descrizione, Data FROM tbl_ERRORI ";
+        if (!db.OpenRecordset(std::string(kSelect) + "WHERE CodiceErrore = ?", {CodiceErrore}).Fine()) NuovoCodice = 0;
+        auto dup = db.OpenRecordset(std::string(kSelect) +
+                                        "WHERE NomeFunzione = ? AND NomeFamiglia = ? AND NomeModello = ? AND "
+                                        "CodiceErrore = ?",
+                                    {NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore});
+        if (dup.Fine()) {
+            db.AddNew("tbl_ERRORI", {{"NomeFunzione", NomeFunzione},
+                                     {"NomeFamiglia", NomeFamiglia},
+                                     {"NomeModello", NomeModello},
+                                     {"CodiceErrore", CodiceErrore},
+                                     {"Descrizione", Descrizione},
+                                     {"Data", DataOdierna()}});
+            db.Close();  // the row is stored before anyone looks at a message
+            if (AccessoTecnico.ModoTecnico == 1)
+                Ui::Finestre().MsgBox(Descrizione, Buttons, NomeModello + "-" + NomeFunzione);
+            else if (!bloccante && AccessoTecnico.ModoTecnico == 0)
+                Ui::Finestre().MsgBox(Descrizione, Buttons, NomeModello);
+        }
+    } catch (const Db::Error& e) {
+        if (bloccante) FallimentiNonScritti().insert(NomeModello);
+        ErroreApplicazione(NomeFunzione, e.Codice, e.what());
+    } catch (const Rt::Error& e) {
+        if (bloccante) FallimentiNonScritti().insert(NomeModello);
+        ErroreApplicazione(NomeFunzione, e.Number, e.Description);
+    }
+    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0)
+        StatoForm.FlagErroreDettaglio = 1.0;
+}
+
+bool VisualizzaButErrori(const std::string& NomeModello) {
+    try {
+        auto db = Connessioni::ApriStampa();
+        if (NomeModello.empty()) return !db.OpenRecordset("SELECT * FROM tbl_ERRORI").Fine();
+        return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ?", {NomeModello}).Fine();
+    } catch (const Db::Error& e) {
+        ErroreApplicazione("VisualizzaButErrori", e.Codice, e.what());
+    }
+    return false;
+}
+
+void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio) {
+    int nuovo = 1;
+    MyMsgBox(NomeFunzione, SelezioneCorrente.IdFamiglia, SelezioneCorrente.ModelloCorrente, "006",
+             Stringa(StringaCalcoloImpossibile) + "-" + Dettaglio, nuovo, Ui::vbExclamation,
+             SelezioneCorrente.ModelloCorrente);
+}
+
+void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e) {
+    ErroreCalcolo(NomeFunzione, std::to_string(e.Number) + " " + e.Description);
+}
+
+void SvuotaErrori() {
+    FallimentiNonScritti().clear();
+    auto db = Connessioni::ApriStampa();
+    db.Execute("DELETE FROM tbl_ERRORI");
+}
+
+bool ModelloConErroreBloccante(const std::string& NomeModello) {
+    if (FallimentiNonScritti().count(NomeModello)) return true;
+    try {
+        auto db = Connessioni::ApriStampa();
+        return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore <> '001'",
+                                 {NomeModello})
+                    .Fine();
+    } catch (const Db::Error&) {
+        return true;  // a log that cannot be read never passes a model as good
+    }
+}
+
+}  // namespace Mod_main

@@ -1,0 +1,46 @@
+#pragma once
+// The calculation error log: table tbl_ERRORI of the report print database.
+// Solvers and models report failures here, never through return values; the
+// selection run, the grid, the detail window and the warnings list read the
+// log back by model. Every code but "001" is blocking.
+//
+// Codes: "001" water pressure drop above 180 kPa (warning), "002"
+// evaporating and "003" condensing temperature out of range, "004" outer and
+// "005" inner iteration at its step limit, "006" a calculation that could
+// not be carried out (a missing record, a run-time error, a loop cap, an
+// arrangement no branch computes).
+#include <string>
+
+#include "common/runtime.h"
+
+namespace Mod_main {
+
+// Writes one row unless the same function, family, model and code are
+// already logged; shows the description in technical mode (and "001" in
+// commercial mode); raises FlagErroreDettaglio for a blocking code while the
+// detail window is shown in commercial mode. NuovoCodice becomes 0 when the
+// code is already in the table for any model.
+void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
+              const std::string& CodiceErrore, const std::string& Descrizione, int& NuovoCodice, int Buttons,
+              const std::string& Extra);
+
+// True when the log holds a row for the model, or any row for "".
+bool VisualizzaButErrori(const std::string& NomeModello);
+
+// Logs a failure that ends the current model's calculation with code "006",
+// under the procedure where it happened: string 900, "-" and the detail.
+void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio);
+// The same for a run-time error caught at the top of a calculation.
+void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e);
+
+// Empties the log for a new selection (rows and the failures remembered when
+// a row could not be written).
+void SvuotaErrori();
+
+// True when the model has a blocking report in this selection: a row with a
+// code other than "001", or a failure whose row could not be written.
+bool ModelloConErroreBloccante(const std::string& NomeModello);
+
+inline constexpr int StringaCalcoloImpossibile = 900;
+
+}  // namespace Mod_main
