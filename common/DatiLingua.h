@@ -11,11 +11,3 @@
     F(String, FileGuida)           /* full path of the help file of the language */
 VANTIX_GROUP(DatiLingua)
 
-// The text of string n of the current language: Stringhe(OffsetLingua + n);
-// a number outside the table gives the empty text.
-inline const std::string& Stringa(int n) {
-    static const std::string vuoto;
-    int i = DatiLingua.OffsetLingua + n;
-    if (i < DatiLingua.Stringhe.LBound || i > DatiLingua.Stringhe.UBound()) return vuoto;
-    return DatiLingua.Stringhe(i);
-}

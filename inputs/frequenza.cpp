@@ -1,5 +1,6 @@
 // The supply-frequency range of variable-frequency compressors.
 #include "common/DatiLingua.h"
+#include "common/stringhe.h"
 #include "common/SelezioneCorrente.h"
 #include "common/number_format.h"
 #include "common/windows_interface.h"
@@ -87,7 +88,8 @@ double ControlloFrequenza(const std::string& Modello, double Frequenza) {
                                   Ui::vbOKOnly | Ui::vbExclamation, macchina);
             risultato = mn.AsDouble();
         }
-        if (!mn.IsNull() && !mx.IsNull() && Frequenza >= mn.AsDouble() && Frequenza <= mx.AsDouble())
+        // An empty bound limits nothing on its side.
+        if ((mn.IsNull() || Frequenza >= mn.AsDouble()) && (mx.IsNull() || Frequenza <= mx.AsDouble()))
             risultato = Frequenza;
     }
     return risultato;

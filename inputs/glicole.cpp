@@ -4,6 +4,7 @@
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
+#include "common/stringhe.h"
 #include "common/SelezioneCorrente.h"
 #include "common/ValoriModo.h"
 #include "common/windows_interface.h"

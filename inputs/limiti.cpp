@@ -4,6 +4,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiLingua.h"
+#include "common/stringhe.h"
 #include "common/number_format.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"

@@ -8,6 +8,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiLingua.h"
+#include "common/stringhe.h"
 #include "common/DatiVersione.h"
 #include "common/SelezioneCorrente.h"
 #include "common/number_format.h"

@@ -6,6 +6,7 @@
 #include "common/CondizioniStampa.h"
 #include "common/DatiAzienda.h"
 #include "common/DatiLingua.h"
+#include "common/stringhe.h"
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"

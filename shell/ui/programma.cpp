@@ -10,7 +10,18 @@
 #include "shell/shell.h"
 #include "shell/ui/finestre_qt.h"
 
+// The pictures of the program are resources of the window library.
+static void InizializzaRisorse() { Q_INIT_RESOURCE(resources); }
+
 namespace Programma {
+
+void Risorse() {
+    static bool fatto = false;
+    if (!fatto) {
+        fatto = true;
+        InizializzaRisorse();
+    }
+}
 
 namespace {
 
@@ -29,6 +40,7 @@ LegameQt& Legame() {
 }
 
 bool Avvia(int& codice) {
+    Risorse();
     static FinestreQt finestre;
     Ui::ImpostaFinestre(&finestre);
     Ui::ImpostaGestore(&Legame());

@@ -11,6 +11,8 @@ namespace Programma {
 bool Avvia(int& codice);
 // Avvia, then the event loop until the program ends; the exit code.
 int Esegui();
+// Makes the program's pictures (icons, logos, backgrounds, flags) available.
+void Risorse();
 // The window system in use.
 LegameQt& Legame();
 
