@@ -23,7 +23,7 @@ void Definisci(Ui::Modulo& f) {
     modello.SetFont({"", 0, true, 0});
     f.Aggiungi(T::Combo, "cboListaMacchine", {5160, 210, 2400, 315});
 
-    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 720, 3960, 390 + 6 * 300 + 60});
+    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 720, 3540, 390 + 6 * 300 + 60});
     modi.Bordo = true;
     f.Aggiungi(T::Etichetta, "lblfrmFunzionamento", {120, 60, 3720, 255}, "Funzionamento", &modi)
         .SetFont({"", 0, true, 0});
@@ -31,18 +31,18 @@ void Definisci(Ui::Modulo& f) {
                            "Raffreddamento + ACS", "Solo ACS"};
     for (int i = 0; i < 6; ++i) {
         int y = 390 + i * 300;
-        f.Aggiungi(T::Opzione, "optModo", {180, y, 255, 255}, "", &modi, i);
-        f.Aggiungi(T::Etichetta, "lbloptModo", {480, y + 15, 3360, 255}, testi[i], &modi, i).Trasparente = true;
+        f.Aggiungi(T::Opzione, "optModo", {120, y, 255, 255}, "", &modi, i);
+        f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255}, testi[i], &modi, i).Trasparente = true;
     }
-    auto& avviso = f.Aggiungi(T::Etichetta, "warning", {120, 3060, 3960, 480},
+    auto& avviso = f.Aggiungi(T::Etichetta, "warning", {120, 3060, 3540, 480},
                               "I risultati non corrispondono alle condizioni mostrate");
     avviso.SetVisible(false);
-    f.Aggiungi(T::Griglia, "grdDettaglio", {120, 3600, 3960, 4500});
+    f.Aggiungi(T::Griglia, "grdDettaglio", {120, 3600, 3540, 4500});
 
     Condizioni::PosizioneRiquadri p;
-    p.Left = 4320;
+    p.Left = 3780;
     p.Top = 720;
-    p.Width = 4920;
+    p.Width = 5460;
     p.LeftDestra = 9360;
     p.TopGlicole = 3600;
     p.TopFrequenza = 6720;
@@ -61,22 +61,23 @@ void Definisci(Ui::Modulo& f) {
     logo.Stretch = true;
     logo.SetVisible(false);
 
-    auto& direzione = f.Aggiungi(T::Cornice, "Frame1", {120, 8220, 3960, 600});
+    auto& direzione = f.Aggiungi(T::Cornice, "Frame1", {120, 8220, 3540, 600});
     direzione.SetVisible(false);
     const char* flussi[] = {"Downflow", "Upflow", "Displacement"};
-    for (int i = 0; i < 3; ++i) f.Aggiungi(T::Opzione, "optFlusso", {120 + i * 1260, 180, 1200, 255}, flussi[i], &direzione, i);
-    auto& distanza = f.Aggiungi(T::Cornice, "Frame5", {120, 8220, 3960, 780});
+    for (int i = 0; i < 3; ++i)
+        f.Aggiungi(T::Opzione, "optFlusso", {120 + i * 1140, 180, 1080, 255}, flussi[i], &direzione, i);
+    auto& distanza = f.Aggiungi(T::Cornice, "Frame5", {120, 8220, 3540, 780});
     f.Aggiungi(T::Etichetta, "lblDistanza", {120, 90, 2400, 255}, "Distanza (m)", &distanza);
     f.Aggiungi(T::Testo, "txtDistanza", {2640, 60, 1200, 315}, "1", &distanza);
     f.Aggiungi(T::Etichetta, "lblDirezione", {120, 450, 2400, 255}, "Direttivit\u00e0", &distanza);
     f.Aggiungi(T::Combo, "cboDirezione", {2640, 420, 1200, 315}, "", &distanza);
-    auto& sonoro = f.Aggiungi(T::Cornice, "frmsonoro", {120, 8220, 3960, 780});
+    auto& sonoro = f.Aggiungi(T::Cornice, "frmsonoro", {120, 8220, 3540, 780});
     sonoro.SetVisible(false);
     f.Aggiungi(T::Comando, "cmdsonoro", {120, 180, 2400, 375}, "Dati sonori", &sonoro);
 
-    auto& cond = f.Aggiungi(T::Etichetta, "lblWarningControlloCondensazione", {4320, 8280, 4920, 480}, "");
+    auto& cond = f.Aggiungi(T::Etichetta, "lblWarningControlloCondensazione", {3780, 8280, 5460, 480}, "");
     cond.SetVisible(false);
-    auto& tecnico = f.Aggiungi(T::Etichetta, "lblTecnico2", {4320, 8760, 4920, 300}, "");
+    auto& tecnico = f.Aggiungi(T::Etichetta, "lblTecnico2", {3780, 8760, 5460, 300}, "");
     tecnico.Trasparente = true;
     tecnico.Allinea = Ui::Allineamento::Centro;
     tecnico.SetFont({"Arial", 12, true, 0});

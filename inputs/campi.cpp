@@ -56,12 +56,12 @@ void Riga(Ui::Modulo& f, Ui::Controllo& cornice, int riga, const char* etichetta
           const char* inizialeSeconda = nullptr) {
     int y = PrimaRiga + riga * Passo;
     int larghezza = cornice.Width();
-    int xCasella = larghezza - (seconda ? 2040 : 1080);
+    int xCasella = larghezza - (seconda ? 1680 : 900);
     f.Aggiungi(T::Etichetta, etichetta, {120, y + 45, xCasella - 180, 255}, testoEtichetta, &cornice);
-    auto& a = f.Aggiungi(T::Testo, casella, {xCasella, y, 900, 315}, iniziale, &cornice);
+    auto& a = f.Aggiungi(T::Testo, casella, {xCasella, y, 780, 315}, iniziale, &cornice);
     a.Allinea = Ui::Allineamento::Destra;
     if (seconda) {
-        auto& b = f.Aggiungi(T::Testo, seconda, {xCasella + 960, y, 900, 315}, inizialeSeconda, &cornice);
+        auto& b = f.Aggiungi(T::Testo, seconda, {xCasella + 840, y, 780, 315}, inizialeSeconda, &cornice);
         b.Allinea = Ui::Allineamento::Destra;
     }
 }
@@ -76,30 +76,32 @@ void DefinisciRiquadri(Ui::Modulo& f, const PosizioneRiquadri& p) {
     auto& cooling = Cornice(f, "frmCooling", {p.Left, p.Top, W, Altezza(3) + 45 + Altezza(4)}, nullptr, false);
     auto& ut = Cornice(f, "frmutenza", {0, 0, W, Altezza(3)}, &cooling);
     Titolo(f, ut, "lblfrmutenza", "Utenza");
-    Riga(f, ut, 0, "lblUtTw1C", "Temperatura acqua ingresso / uscita (\u00b0C)", "txtUtTw1C", "12", "txtUtTw2C", "7");
+    Riga(f, ut, 0, "lblUtTw1C", "Temp. acqua ingresso / uscita (\u00b0C)", "txtUtTw1C", "12", "txtUtTw2C", "7");
     Riga(f, ut, 1, "lblUTTsaC", "Temperatura aria (\u00b0C)", "txtUTTsaC", "24");
     Riga(f, ut, 2, "lblUTUrC", "Umidit\u00e0 relativa (%)", "txtUTUrC", "50");
     auto& so = Cornice(f, "frmSorgente", {0, Altezza(3) + 45, W, Altezza(4)}, &cooling);
     Titolo(f, so, "lblfrmSorgente", "Sorgente");
     Riga(f, so, 0, "lblDSTsaC", "Temperatura aria (\u00b0C)", "txtDSTsaC", "35");
     Riga(f, so, 1, "lblDSUrC", "Umidit\u00e0 relativa (%)", "txtDSUrC", "50");
-    Riga(f, so, 2, "lblDsTw1C", "Temperatura acqua ingresso / uscita (\u00b0C)", "txtDsTw1C", "40", "txtDsTw2C", "45");
+    Riga(f, so, 2, "lblDsTw1C", "Temp. acqua ingresso / uscita (\u00b0C)", "txtDsTw1C", "40", "txtDsTw2C", "45");
     Riga(f, so, 3, "lblDSTcond", "Temperatura di condensazione (\u00b0C)", "txtDSTcond", "50");
 
     // Heating, in the same place: the windows show one of the two.
     auto& heating = Cornice(f, "frmHeating", {p.Left, p.Top, W, Altezza(2) + 45 + Altezza(3)}, nullptr, false);
+    heating.SetVisible(false);
     auto& ur = Cornice(f, "frmUtRisc", {0, 0, W, Altezza(2)}, &heating);
     Titolo(f, ur, "lblfrmUtRisc", "Utenza");
-    Riga(f, ur, 0, "lblUtTw1H", "Temperatura acqua ingresso / uscita (\u00b0C)", "txtUtTw1H", "40", "txtUtTw2H", "45");
+    Riga(f, ur, 0, "lblUtTw1H", "Temp. acqua ingresso / uscita (\u00b0C)", "txtUtTw1H", "40", "txtUtTw2H", "45");
     Riga(f, ur, 1, "lblUtTsaH", "Temperatura aria (\u00b0C)", "txtUtTsaH", "");
     auto& sr = Cornice(f, "frmSorRisc", {0, Altezza(2) + 45, W, Altezza(3)}, &heating);
     Titolo(f, sr, "lblfrmSorRisc", "Sorgente");
     Riga(f, sr, 0, "lblDSTsaH", "Temperatura aria (\u00b0C)", "txtDSTsaH", "7");
     Riga(f, sr, 1, "lbl_S_RH_Ev", "Umidit\u00e0 relativa (%)", "Text_RH_S_Ev", "89");
-    Riga(f, sr, 2, "lblDsTw1H", "Temperatura acqua ingresso / uscita (\u00b0C)", "txtDsTw1H", "15", "txtDsTw2H", "10");
+    Riga(f, sr, 2, "lblDsTw1H", "Temp. acqua ingresso / uscita (\u00b0C)", "txtDsTw1H", "15", "txtDsTw2H", "10");
 
     auto& fc = Cornice(f, "frmFreecooling", {p.Left, p.Top + cooling.Height() + 60, W, Altezza(2)}, nullptr);
     Titolo(f, fc, "lblfrmFreecooling", "Free cooling");
+    fc.SetVisible(false);
     Riga(f, fc, 0, "lblTwifc", "Temperatura acqua ingresso (\u00b0C)", "txtTwifc", "15");
     Riga(f, fc, 1, "lblTaiFc", "Temperatura aria (\u00b0C)", "txtTaiFc", "-5");
 

@@ -23,9 +23,9 @@ void Gruppo(Ui::Modulo& f, Ui::Controllo& cornice, const char* titolo, const cha
     t.SetFont({"", 0, true, 0});
     for (int i = 0; i < static_cast<int>(testi.size()); ++i) {
         int y = 390 + righe[static_cast<size_t>(i)] * 300;
-        auto& o = f.Aggiungi(T::Opzione, opzioni, {180, y, 255, 255}, "", &cornice, i);
-        auto& l = f.Aggiungi(T::Etichetta, etichette, {480, y + 15, cornice.Width() - 600, 255}, testi[static_cast<size_t>(i)],
-                             &cornice, i);
+        auto& o = f.Aggiungi(T::Opzione, opzioni, {120, y, 255, 255}, "", &cornice, i);
+        auto& l = f.Aggiungi(T::Etichetta, etichette, {420, y + 15, cornice.Width() - 480, 255},
+                             testi[static_cast<size_t>(i)], &cornice, i);
         l.Trasparente = true;
         o.Click = [clickOpzione, i] { clickOpzione(i); };
         l.Click = [clickEtichetta, i] { clickEtichetta(i); };
@@ -68,7 +68,7 @@ void Definisci(Ui::Modulo& f) {
     sfondi.AddItem("Sfondo Quarneti");
 
     // Left column: machine type, version, mode.
-    auto& tipi = f.Aggiungi(T::Cornice, "frmTipomac", {120, 1020, 3960, 390 + 4 * 300 + 60});
+    auto& tipi = f.Aggiungi(T::Cornice, "frmTipomac", {120, 1020, 3540, 390 + 4 * 300 + 60});
     tipi.Bordo = true;
     Gruppo(f, tipi, "lblfrmTipomac", "Tipo macchina", "optTipoMac", "lbloptTipoMac",
            {"Acqua Aria", "Acqua Acqua", "Aria Aria", "Aria Acqua", "Acqua Refrigerata CW", "Polivalente ad Aria",
@@ -82,7 +82,7 @@ void Definisci(Ui::Modulo& f) {
     f("optTipoMac", 2).SetEnabled(false);
     f("lbloptTipoMac", 2).SetEnabled(false);
 
-    auto& versioni = f.Aggiungi(T::Cornice, "frmVersione", {120, 2790, 3960, 390 + 7 * 300 + 60});
+    auto& versioni = f.Aggiungi(T::Cornice, "frmVersione", {120, 2790, 3540, 390 + 7 * 300 + 60});
     versioni.Bordo = true;
     Gruppo(f, versioni, "lblfrmVersione", "Versione", "optTipoVer", "lbloptTipoVer",
            {"Solo freddo", "Freecooling", "Pompa di calore", "Motoevaporante", "Motocondensante", "Impianto 2 Tubi",
@@ -91,7 +91,7 @@ void Definisci(Ui::Modulo& f) {
     f("optTipoVer", 4).SetEnabled(false);
     f("lbloptTipoVer", 4).SetEnabled(false);
 
-    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 5460, 3960, 390 + 6 * 300 + 60});
+    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 5460, 3540, 390 + 6 * 300 + 60});
     modi.Bordo = true;
     Gruppo(f, modi, "lblfrmFunzionamento", "Funzionamento", "optModo", "lbloptModo",
            {"Raffreddamento", "Riscaldamento", "Free cooling", "Raffreddamento + Riscaldamento", "Raffreddamento + ACS",
@@ -102,36 +102,36 @@ void Definisci(Ui::Modulo& f) {
         f("lbloptModo", i).SetEnabled(false);
     }
 
-    auto& barra = f.Aggiungi(T::Progresso, "pgbCalcola", {120, 7980, 3960, 300});
+    auto& barra = f.Aggiungi(T::Progresso, "pgbCalcola", {120, 7980, 3540, 300});
     barra.SetVisible(false);
-    auto& tecnico = f.Aggiungi(T::Etichetta, "lblTecnico2", {120, 8400, 3960, 480}, "");
+    auto& tecnico = f.Aggiungi(T::Etichetta, "lblTecnico2", {120, 8400, 3540, 480}, "");
     tecnico.Trasparente = true;
     tecnico.Allinea = Ui::Allineamento::Centro;
     tecnico.SetFont({"Arial", 12, true, 0});
 
     // Middle column: family list, refrigerant, description, conditions.
-    f.Aggiungi(T::Etichetta, "lblfamiglia", {4320, 1020, 4920, 255}, "Famiglia").Trasparente = true;
-    auto& lista = f.Aggiungi(T::Lista, "lstFam", {4320, 1290, 4920, 1740});
+    f.Aggiungi(T::Etichetta, "lblfamiglia", {3780, 1020, 5460, 255}, "Famiglia").Trasparente = true;
+    auto& lista = f.Aggiungi(T::Lista, "lstFam", {3780, 1290, 5460, 1740});
     lista.Click = lstFam_Click;
-    f.Aggiungi(T::Etichetta, "lblRefrig", {4320, 3120, 1800, 255}, "Refrigerante").Trasparente = true;
-    auto& refr = f.Aggiungi(T::Etichetta, "Refriger", {6120, 3120, 1500, 255}, "");
+    f.Aggiungi(T::Etichetta, "lblRefrig", {3780, 3120, 1800, 255}, "Refrigerante").Trasparente = true;
+    auto& refr = f.Aggiungi(T::Etichetta, "Refriger", {5580, 3120, 1500, 255}, "");
     refr.Trasparente = true;
     refr.SetFont({"", 0, true, 0});
     auto& tiporef = f.Aggiungi(T::Combo, "cboTiporef", {7800, 3090, 1440, 315});
     tiporef.SetVisible(false);
     tiporef.Click = cboTiporef_Click;
-    auto& titoloDescr = f.Aggiungi(T::Etichetta, "lbldescriz", {4320, 3420, 4920, 255}, "Descrizione");
+    auto& titoloDescr = f.Aggiungi(T::Etichetta, "lbldescriz", {3780, 3420, 5460, 255}, "Descrizione");
     titoloDescr.Trasparente = true;
     titoloDescr.SetVisible(false);
-    auto& descr = f.Aggiungi(T::Testo, "Descriz", {4320, 3690, 4920, 900});
+    auto& descr = f.Aggiungi(T::Testo, "Descriz", {3780, 3690, 5460, 900});
     descr.MultiLine = true;
     descr.SolaLettura = true;
     descr.SetVisible(false);
 
     Condizioni::PosizioneRiquadri p;
-    p.Left = 4320;
+    p.Left = 3780;
     p.Top = 4680;
-    p.Width = 4920;
+    p.Width = 5460;
     p.LeftDestra = 9360;
     p.TopGlicole = 3600;
     p.TopFrequenza = 6720;
@@ -146,7 +146,7 @@ void Definisci(Ui::Modulo& f) {
     logo.Stretch = true;
     logo.SetVisible(false);
 
-    auto& calcola = f.Aggiungi(T::Comando, "cmdCalcola", {4320, 9120, 1800, 450}, "Calcola");
+    auto& calcola = f.Aggiungi(T::Comando, "cmdCalcola", {3780, 9120, 1800, 450}, "Calcola");
     calcola.SetFont({"", 0, true, 0});
     f.Aggiungi(T::Comando, "Informazioni", {9360, 9120, 600, 450}, "?");
     f.Aggiungi(T::Comando, "cmdFine", {10500, 9120, 1800, 450}, "Fine").Click = cmdFine_Click;

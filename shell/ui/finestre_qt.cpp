@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextEdit>
 
 #include "common/controlli.h"
@@ -24,7 +25,10 @@ QWidget* FinestreQt::Trova(const std::string& name) {
 }
 
 int FinestreQt::MsgBox(const std::string& text, int style, const std::string& title) {
-    QMessageBox box;
+    // The box belongs to the window that is active, which becomes active again
+    // when the box closes.
+    QPointer<QWidget> prima = QApplication::activeWindow();
+    QMessageBox box(prima);
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Vantix") : title));
     switch (style & 0x70) {
@@ -44,6 +48,7 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
     if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();
     if (busy) QGuiApplication::restoreOverrideCursor();
+    if (prima && prima->isVisible()) prima->activateWindow();
     switch (r) {
         case QMessageBox::Yes: return Ui::vbYes;
         case QMessageBox::No: return Ui::vbNo;

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "common/runtime.h"
 
@@ -27,6 +28,11 @@ using Ui::TipoControllo;
 namespace {
 
 const char* const ProprietaControllo = "vantixControllo";
+
+// Copying the model into the widgets may move Qt's focus (a focused widget
+// that is hidden passes the focus on): such a move reaches the model once the
+// copy is over.
+int g_aggiornamenti = 0;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -303,6 +309,10 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
         ~Flag() { f = prima; }
     } guard{aggiornando_, aggiornando_};
     aggiornando_ = true;
+    struct Conta {
+        Conta() { ++g_aggiornamenti; }
+        ~Conta() { --g_aggiornamenti; }
+    } conta;
     switch (p) {
         case Proprieta::Testo:
             if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -514,9 +524,24 @@ LegameQt::LegameQt() {
         if (!ora) return;
         QWidget* finestra = ora->window();
         if (finestra->windowType() == Qt::Popup) return;
-        Ui::Controllo* c = FinestraQt::ControlloDi(ora);
-        if (!c) return;
-        Protetto(c->Finestra().Nome(), c->NomeOggetto() + "_GotFocus", [c] { Ui::ImpostaFuoco(c); });
+        auto sposta = [](QWidget* w) {
+            Ui::Controllo* c = FinestraQt::ControlloDi(w);
+            if (!c) return;
+            QPointer<QWidget> p(w);
+            Protetto(c->Finestra().Nome(), c->NomeOggetto() + "_GotFocus", [c] { Ui::ImpostaFuoco(c); });
+            // A message box of the lost-focus handler took the focus: it goes back
+            // to the control that received it.
+            if (p && !p->hasFocus() && p->isVisible() && p->isEnabled() && !QApplication::activeModalWidget())
+                p->setFocus(Qt::OtherFocusReason);
+        };
+        if (g_aggiornamenti > 0) {
+            QPointer<QWidget> p(ora);
+            QTimer::singleShot(0, qApp, [p, sposta] {
+                if (p && p->hasFocus()) sposta(p);
+            });
+            return;
+        }
+        sposta(ora);
     });
 }
 
