@@ -5,6 +5,13 @@
 //
 //   set Group.Member value       get Group.Member
 //   call Module.Procedure arg…   log   clearlog   messages   reset
+//   rate "MODEL" "MODE"
+//
+// "rate" computes one model of the selection and the conditions already
+// set, as the selection run does: family, machine record, refrigerant
+// tables, the dispatcher of the machine type and mode, and in "Freecool" the
+// free-cooling coils. It answers "ok", or "failed" when the error log holds
+// a blocking report for the model.
 //
 // Window controls that the engine reads or writes are reachable as
 // "Form.Control" pseudo-members (frmDettaglio1.Visible, frmDettaglio1.txtaria,
@@ -26,6 +33,7 @@ private:
     std::string Log();
     std::string ClearLog();
     std::string Messages();
+    std::string Rate(const std::string& modello, const std::string& modo);
 };
 
 // Splits a command line into words; "quoted text" is one word (a doubled

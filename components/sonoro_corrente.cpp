@@ -1,0 +1,57 @@
+#include "components/sonoro_corrente.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/runtime.h"
+#include "data/Mod_Math.h"
+
+namespace Mod_main {
+
+namespace {
+
+// Conversion to a 16-bit Integer: nearest, halves to the even neighbour;
+// out of range is an overflow.
+int InIntero(double v) {
+    const double r = std::nearbyint(Rt::Finite(v));
+    if (r < -32768.0 || r > 32767.0) Rt::Raise(Rt::ErrOverflow);
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+double ValoreNumerico(const std::string& testo) {
+    std::string numero;
+    bool cifre = false, punto = false;
+    for (char ch : testo) {
+        if (ch == ' ' || ch == '\t') continue;
+        if ((ch == '+' || ch == '-') && numero.empty()) {
+            numero += ch;
+        } else if (ch >= '0' && ch <= '9') {
+            numero += ch;
+            cifre = true;
+        } else if (ch == '.' && !punto) {
+            numero += ch;
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    return cifre ? std::strtod(numero.c_str(), nullptr) : 0.0;
+}
+
+int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const int& Direttivita) {
+    if (Distanza == 0) return 0;
+    const double x = Rt::Div(Direttivita, double(Distanza) * Distanza * 12.56);
+    return InIntero(10.0 * Log10(x) + PotenzaSonora);
+}
+
+Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
+                                const Single& CosPhi) {
+    const Single tensione = ValoreNumerico(Alimentazione.substr(0, 3));
+    const int fasi = Alimentazione.size() >= 7 ? InIntero(ValoreNumerico(Alimentazione.substr(6, 1))) : 0;
+    if (tensione <= 0.0 || fasi <= 0 || CosPhi == 0.0) return 0.0;
+    return Single(Rt::Div(Potenza, tensione * std::sqrt(double(fasi)) * CosPhi));
+}
+
+}  // namespace Mod_main
