@@ -115,7 +115,7 @@ TEST_F(Avvio, StartUpEndsOnTheFirstAvailableTypeVersionAndFamily) {
 
 TEST_F(Avvio, StartUpAppliesItalianCaptionsToEveryWindow) {
     auto& f = Avvia();
-    EXPECT_EQ(f.Caption(), "Selezione refrigeratori e pompe di calore 0.8.8C");
+    EXPECT_EQ(f.Caption(), Stringa(60) + " 0.8.8C");
     const std::pair<const char*, const char*> didascalie[] = {
         {"lbltitolo", "Selezione refrigeratori e pompe di calore"},
         {"lblUtTw1C", "Temp. acqua ingresso / uscita (\u00b0C)"},
@@ -152,7 +152,7 @@ TEST_F(Avvio, StartUpAppliesItalianCaptionsToEveryWindow) {
     // In technical mode the title carries the build.
     AccessoTecnico.ModoTecnico = 1;
     mic1::CaricaLingua();
-    EXPECT_EQ(f.Caption(), "Selezione refrigeratori e pompe di calore 0.8.8C- 20130412-00");
+    EXPECT_EQ(f.Caption(), Stringa(60) + " 0.8.8C- 20130412-00");
 }
 
 TEST_F(Avvio, TheBrandOfTheBuildColoursTheWindowAndPlacesItsLogo) {

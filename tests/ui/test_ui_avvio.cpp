@@ -9,6 +9,7 @@
 
 #include "common/ConnessioniDati.h"
 #include "common/SelezioneCorrente.h"
+#include "common/stringhe.h"
 #include "shell/ui/programma.h"
 #include "tests/campione_front.h"
 #include "tests/ui/ui_support.h"
@@ -51,7 +52,6 @@ private slots:
 
     void screenshotOfTheMainWindowAfterStartUp() {
         // The sample databases as they are built.
-        Famiglie();
         int codice = -1;
         QVERIFY(Programma::Avvia(codice));
         QCOMPARE(codice, 0);
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(Programma::Avvia(codice));
         auto* w = Principale();
         QVERIFY(w->isVisible());
-        QCOMPARE(w->windowTitle(), QString("Selezione refrigeratori e pompe di calore 0.8.8C"));
+        QCOMPARE(w->windowTitle(), QString::fromStdString(Stringa(60) + " 0.8.8C"));
         // 12540 x 10260 twips outside, fixed size.
         QCOMPARE(w->size(), QSize(828, 653));
         QCOMPARE(w->minimumSize(), w->maximumSize());
