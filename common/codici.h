@@ -11,12 +11,9 @@ inline constexpr const char* TipiMacchina[NumTipi] = {"AW", "WW", "AA", "WA", "W
 inline constexpr int NumModi = 6;
 // The mode word is the key of the per-mode store and of the fields shown; its
 // index numbers the report result tables.
-inline constexpr const char* Modi[NumModi] = {"Raffreddamento",
-                                              "Riscaldamento",
-                                              "Freecool",
-                                              "Raffreddamento_Riscaldamento",
-                                              "Raffreddamento_ACS",
-                                              "ACS"};
+inline constexpr const char* Modi[NumModi] = {"Raffreddamento",     "Riscaldamento",
+                                              "Freecool",           "Raffreddamento_Riscaldamento",
+                                              "Raffreddamento_ACS", "ACS"};
 
 // The index of a mode word (exact comparison), -1 for any other text.
 inline int IndiceModo(const std::string& modo) {

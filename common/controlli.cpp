@@ -18,11 +18,14 @@ std::string Minuscolo(const std::string& s) {
 
 bool UgualeSenzaMaiuscole(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-[[noreturn]] void ErroreProprieta() { throw Rt::Error(380, "Invalid property value"); }
+[[noreturn]] void ErroreProprieta() {
+    throw Rt::Error(380, "Invalid property value");
+}
 
 struct Registro {
     std::map<std::string, Modulo::Definizione> definizioni;  // by lower-case name
@@ -53,13 +56,16 @@ GestoreFinestre& GestoreNullo() {
     return g;
 }
 
-bool Contenitore(TipoControllo t) { return t == TipoControllo::Cornice || t == TipoControllo::Figura; }
+bool Contenitore(TipoControllo t) {
+    return t == TipoControllo::Cornice || t == TipoControllo::Figura;
+}
 
 }  // namespace
 
 // ------------------------------------------------------------------ Controllo
 
-Controllo::Controllo(Modulo& finestra, TipoControllo tipo, std::string nome, int indice, Controllo* contenitore)
+Controllo::Controllo(Modulo& finestra, TipoControllo tipo, std::string nome, int indice,
+                     Controllo* contenitore)
     : finestra_(&finestra), tipo_(tipo), nome_(std::move(nome)), indice_(indice), contenitore_(contenitore) {
     if (tipo_ == TipoControllo::Griglia) {
         celle_.assign(static_cast<size_t>(righe_ * colonne_), std::string());
@@ -201,10 +207,18 @@ void Controllo::SetPicture(const std::string& p) {
     Notifica(Proprieta::Immagine);
 }
 
-void Controllo::SetLeft(int v) { Move(v, geo_.Top, geo_.Width, geo_.Height); }
-void Controllo::SetTop(int v) { Move(geo_.Left, v, geo_.Width, geo_.Height); }
-void Controllo::SetWidth(int v) { Move(geo_.Left, geo_.Top, v, geo_.Height); }
-void Controllo::SetHeight(int v) { Move(geo_.Left, geo_.Top, geo_.Width, v); }
+void Controllo::SetLeft(int v) {
+    Move(v, geo_.Top, geo_.Width, geo_.Height);
+}
+void Controllo::SetTop(int v) {
+    Move(geo_.Left, v, geo_.Width, geo_.Height);
+}
+void Controllo::SetWidth(int v) {
+    Move(geo_.Left, geo_.Top, v, geo_.Height);
+}
+void Controllo::SetHeight(int v) {
+    Move(geo_.Left, geo_.Top, geo_.Width, v);
+}
 
 void Controllo::Move(int left, int top, int width, int height) {
     if (width < 0 || height < 0) ErroreProprieta();
@@ -249,7 +263,8 @@ void Controllo::SetRows(int n) {
     std::vector<std::string> nuove(static_cast<size_t>(n * colonne_));
     for (int r = 0; r < std::min(n, righe_); ++r)
         for (int c = 0; c < colonne_; ++c)
-            nuove[static_cast<size_t>(r * colonne_ + c)] = std::move(celle_[static_cast<size_t>(r * colonne_ + c)]);
+            nuove[static_cast<size_t>(r * colonne_ + c)] =
+                std::move(celle_[static_cast<size_t>(r * colonne_ + c)]);
     celle_ = std::move(nuove);
     righe_ = n;
     if (righe_fisse_ > n) righe_fisse_ = n;
@@ -346,8 +361,12 @@ void Controllo::Premi() {
         if (!c->abilitato_) return;
     if (!finestra_->Enabled()) return;
     switch (tipo_) {
-        case TipoControllo::Opzione: SetValue(true); break;
-        case TipoControllo::Casella: SetValue(!valore_); break;
+        case TipoControllo::Opzione:
+            SetValue(true);
+            break;
+        case TipoControllo::Casella:
+            SetValue(!valore_);
+            break;
         case TipoControllo::Comando: {
             struct Premuto {
                 Controllo* c;
@@ -357,7 +376,9 @@ void Controllo::Premi() {
             Esegui(Click);
             break;
         }
-        default: Esegui(Click); break;
+        default:
+            Esegui(Click);
+            break;
     }
 }
 
@@ -394,8 +415,8 @@ void Modulo::Definisci() {
     if (definizione_) definizione_(*this);
 }
 
-Controllo& Modulo::Aggiungi(TipoControllo tipo, const std::string& nome, Geometria g, const std::string& testo,
-                            Controllo* contenitore, int indice) {
+Controllo& Modulo::Aggiungi(TipoControllo tipo, const std::string& nome, Geometria g,
+                            const std::string& testo, Controllo* contenitore, int indice) {
     if (contenitore && !Contenitore(contenitore->Tipo())) ErroreProprieta();
     controlli_.push_back(std::make_unique<Controllo>(*this, tipo, nome, indice, contenitore));
     Controllo& c = *controlli_.back();
@@ -507,7 +528,8 @@ void Modulo::MostraModale() {
     }
     if (R().attivo == this) R().attivo = nullptr;
     // Activation goes back to the window below, enabled again.
-    if (precedente && precedente != this && precedente->visibile_ && precedente->caricato_) Attiva(*precedente);
+    if (precedente && precedente != this && precedente->visibile_ && precedente->caricato_)
+        Attiva(*precedente);
 }
 
 void Modulo::Unload() {
@@ -528,7 +550,9 @@ void Modulo::Unload() {
     Definisci();
 }
 
-bool Modulo::Enabled() const { return abilitato_ && R().profondita <= livello_modale_; }
+bool Modulo::Enabled() const {
+    return abilitato_ && R().profondita <= livello_modale_;
+}
 
 void Modulo::SetEnabled(bool v) {
     abilitato_ = v;
@@ -537,12 +561,20 @@ void Modulo::SetEnabled(bool v) {
 
 // ------------------------------------------------------------------ functions
 
-void ImpostaGestore(GestoreFinestre* g) { R().gestore = g; }
-GestoreFinestre& Gestore() { return R().gestore ? *R().gestore : GestoreNullo(); }
+void ImpostaGestore(GestoreFinestre* g) {
+    R().gestore = g;
+}
+GestoreFinestre& Gestore() {
+    return R().gestore ? *R().gestore : GestoreNullo();
+}
 
-void RegistraModulo(const std::string& nome, Modulo::Definizione def) { R().definizioni[Minuscolo(nome)] = def; }
+void RegistraModulo(const std::string& nome, Modulo::Definizione def) {
+    R().definizioni[Minuscolo(nome)] = def;
+}
 
-bool ModuloRegistrato(const std::string& nome) { return Registrato().definizioni.count(Minuscolo(nome)) > 0; }
+bool ModuloRegistrato(const std::string& nome) {
+    return Registrato().definizioni.count(Minuscolo(nome)) > 0;
+}
 
 Modulo& Forms(const std::string& nome) {
     std::string k = Minuscolo(nome);
@@ -568,9 +600,13 @@ Modulo* FormSeEsiste(const std::string& nome) {
     return it == R().moduli.end() ? nullptr : it->second.get();
 }
 
-std::vector<Modulo*> Moduli() { return R().ordine; }
+std::vector<Modulo*> Moduli() {
+    return R().ordine;
+}
 
-int ProfonditaModale() { return R().profondita; }
+int ProfonditaModale() {
+    return R().profondita;
+}
 
 void Attiva(Modulo& f) {
     if (R().attivo == &f) return;
@@ -581,7 +617,9 @@ void Attiva(Modulo& f) {
     }
 }
 
-Modulo* ModuloAttivo() { return R().attivo; }
+Modulo* ModuloAttivo() {
+    return R().attivo;
+}
 
 void ImpostaFuoco(Controllo* c) {
     if (!c) return;
@@ -592,7 +630,9 @@ void ImpostaFuoco(Controllo* c) {
     if (vecchio) vecchio->PerdeFuoco();
 }
 
-void TerminaProgramma(int codice) { Gestore().Termina(codice); }
+void TerminaProgramma(int codice) {
+    Gestore().Termina(codice);
+}
 
 void AzzeraModuli() {
     R().moduli.clear();

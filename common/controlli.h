@@ -32,7 +32,9 @@
 namespace Ui {
 
 // Twips: 15 twips are one pixel at 96 dpi.
-inline int Pixel(int twips) { return (twips >= 0 ? twips + 7 : twips - 7) / 15; }
+inline int Pixel(int twips) {
+    return (twips >= 0 ? twips + 7 : twips - 7) / 15;
+}
 
 enum class TipoControllo {
     Etichetta,       // label
@@ -74,10 +76,10 @@ struct Geometria {
 };
 
 struct Carattere {
-    std::string Nome;        // empty: the window's default
-    double Dimensione = 0;   // points; 0: the default
+    std::string Nome;       // empty: the window's default
+    double Dimensione = 0;  // points; 0: the default
     bool Grassetto = false;
-    int Charset = 0;         // 0 Western, 204 Cyrillic
+    int Charset = 0;  // 0 Western, 204 Cyrillic
 };
 
 // Alignment of a text.
@@ -86,7 +88,7 @@ enum class Allineamento { Sinistra, Centro, Destra };
 class Modulo;
 
 class Controllo {
-public:
+  public:
     Controllo(Modulo& finestra, TipoControllo tipo, std::string nome, int indice, Controllo* contenitore);
     Controllo(const Controllo&) = delete;
     Controllo& operator=(const Controllo&) = delete;
@@ -218,7 +220,7 @@ public:
     std::function<void(Controllo&, Proprieta)> Osservatore;
     void* Legame = nullptr;
 
-private:
+  private:
     friend class Modulo;
     void Notifica(Proprieta p);
     void Esegui(const std::function<void()>& h);
@@ -245,7 +247,7 @@ private:
 // A window: its controls in creation order (the order of its control
 // collection) and its own state.
 class Modulo {
-public:
+  public:
     using Definizione = std::function<void(Modulo&)>;
     Modulo(std::string nome, Definizione def);
     Modulo(const Modulo&) = delete;
@@ -255,8 +257,8 @@ public:
 
     // Declares a control (design time); `contenitore` is the frame or picture
     // box that holds it, nullptr for the window itself.
-    Controllo& Aggiungi(TipoControllo tipo, const std::string& nome, Geometria g = {}, const std::string& testo = {},
-                        Controllo* contenitore = nullptr, int indice = -1);
+    Controllo& Aggiungi(TipoControllo tipo, const std::string& nome, Geometria g = {},
+                        const std::string& testo = {}, Controllo* contenitore = nullptr, int indice = -1);
 
     // The control of that name (and index), letter case ignored; raises the
     // run-time error 730 "Control not found" when there is none.
@@ -280,7 +282,7 @@ public:
     int Top() const { return geo_.Top; }
     void SetSize(int width, int height);
     // Design style of the window.
-    bool BordoFisso = true;       // the user cannot resize it
+    bool BordoFisso = true;  // the user cannot resize it
     bool PulsanteMassimizza = false;
     bool PulsanteMinimizza = true;
     bool BarraTitolo = true;
@@ -310,7 +312,7 @@ public:
     std::function<void(Modulo&, Proprieta)> Osservatore;
     void* Legame = nullptr;
 
-private:
+  private:
     friend class Controllo;
     friend void ImpostaFuoco(Controllo* c);
     void Definisci();
@@ -333,7 +335,7 @@ private:
 // own; without one, windows exist only as the model and a modal window
 // returns at once, as if the user had closed it).
 class GestoreFinestre {
-public:
+  public:
     virtual ~GestoreFinestre() = default;
     virtual void Caricato(Modulo&) {}
     virtual void Mostra(Modulo&) {}

@@ -45,11 +45,17 @@ std::string Forma(double v, int cifre) {
     return ConSeparatore(s);
 }
 
-bool Cifra(char c) { return c >= '0' && c <= '9'; }
+bool Cifra(char c) {
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
-char SeparatoreDecimale() { return g_sep; }
-void ImpostaSeparatoreDecimale(char c) { g_sep = c; }
+char SeparatoreDecimale() {
+    return g_sep;
+}
+void ImpostaSeparatoreDecimale(char c) {
+    g_sep = c;
+}
 
 std::string ConSeparatore(std::string text) {
     for (char& c : text)
@@ -57,8 +63,12 @@ std::string ConSeparatore(std::string text) {
     return text;
 }
 
-std::string TestoSingle(double v) { return Forma(static_cast<double>(static_cast<float>(v)), 7); }
-std::string TestoDouble(double v) { return Forma(v, 15); }
+std::string TestoSingle(double v) {
+    return Forma(static_cast<double>(static_cast<float>(v)), 7);
+}
+std::string TestoDouble(double v) {
+    return Forma(v, 15);
+}
 
 bool LeggiRegionale(const std::string& text, double& out) {
     size_t i = 0, n = text.size();
@@ -112,9 +122,12 @@ double Val(const std::string& text) {
         for (i = 2; i < n; ++i) {
             int d;
             char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
-            if (Cifra(c)) d = c - '0';
-            else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
+            if (Cifra(c))
+                d = c - '0';
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                break;
             if (d >= base) break;
             v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
             if (v > 0xFFFFFFFFull) break;
@@ -130,8 +143,10 @@ double Val(const std::string& text) {
     bool punto = false;
     int cifre = 0;
     while (i < n && (Cifra(t[i]) || (t[i] == '.' && !punto))) {
-        if (t[i] == '.') punto = true;
-        else ++cifre;
+        if (t[i] == '.')
+            punto = true;
+        else
+            ++cifre;
         norm += t[i++];
     }
     if (cifre == 0) return 0;
@@ -148,7 +163,9 @@ double Val(const std::string& text) {
     return v;
 }
 
-double ArrotondaPari(double v) { return std::nearbyint(v); }
+double ArrotondaPari(double v) {
+    return std::nearbyint(v);
+}
 
 float SingleLimitato(double v) {
     if (std::isnan(v)) return 0.0f;

@@ -18,7 +18,9 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frmcondensatore", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frmcondensatore", Definisci);
+}
 
 }  // namespace frmcondensatore
 
@@ -42,7 +44,9 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frmsonoro1", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frmsonoro1", Definisci);
+}
 
 }  // namespace frmsonoro1
 
@@ -60,6 +64,8 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frmErrori", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frmErrori", Definisci);
+}
 
 }  // namespace frmErrori

@@ -27,12 +27,14 @@ void Definisci(Ui::Modulo& f) {
     modi.Bordo = true;
     f.Aggiungi(T::Etichetta, "lblfrmFunzionamento", {120, 60, 3720, 255}, "Funzionamento", &modi)
         .SetFont({"", 0, true, 0});
-    const char* testi[] = {"Raffreddamento", "Riscaldamento", "Free cooling", "Raffreddamento + Riscaldamento",
+    const char* testi[] = {"Raffreddamento",       "Riscaldamento",
+                           "Free cooling",         "Raffreddamento + Riscaldamento",
                            "Raffreddamento + ACS", "Solo ACS"};
     for (int i = 0; i < 6; ++i) {
         int y = 390 + i * 300;
         f.Aggiungi(T::Opzione, "optModo", {120, y, 255, 255}, "", &modi, i);
-        f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255}, testi[i], &modi, i).Trasparente = true;
+        f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255}, testi[i], &modi, i).Trasparente =
+            true;
     }
     auto& avviso = f.Aggiungi(T::Etichetta, "warning", {120, 3060, 3540, 480},
                               "I risultati non corrispondono alle condizioni mostrate");
@@ -87,9 +89,10 @@ void Definisci(Ui::Modulo& f) {
         const char* testo;
         bool visibile;
     };
-    const Pulsante pulsanti[] = {{"cmdRicalcola", "Ricalcola", true},       {"cmdStampa", "Stampa", true},
-                                 {"CmdAnteprima", "Anteprima", false},      {"cmdConfiguratore", "Configuratore", false},
-                                 {"cmdcondensatore", "Condensatori", false}, {"cmdVisErrori", "AVVISI", false}};
+    const Pulsante pulsanti[] = {
+        {"cmdRicalcola", "Ricalcola", true},        {"cmdStampa", "Stampa", true},
+        {"CmdAnteprima", "Anteprima", false},       {"cmdConfiguratore", "Configuratore", false},
+        {"cmdcondensatore", "Condensatori", false}, {"cmdVisErrori", "AVVISI", false}};
     int x = 120;
     for (auto& b : pulsanti) {
         auto& c = f.Aggiungi(T::Comando, b.nome, {x, 9120, 1500, 450}, b.testo);
@@ -101,6 +104,8 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frmDettaglio1", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frmDettaglio1", Definisci);
+}
 
 }  // namespace frmDettaglio1

@@ -67,10 +67,10 @@ extern const char* const Campi[NumCampi];
 
 // One row of LimitiTipo, its columns by name (letter case ignored).
 class RigaLimiti {
-public:
+  public:
     const Variant& operator[](const std::string& colonna) const;
 
-private:
+  private:
     friend std::optional<RigaLimiti> LimitiFamiglia(const std::string&);
     friend std::optional<RigaLimiti> LimitiTecnici();
     std::map<std::string, Variant> valori_;

@@ -1,8 +1,8 @@
 // The check of the pairs of water temperatures that belong together.
 #include "common/DatiLingua.h"
-#include "common/stringhe.h"
 #include "common/SelezioneCorrente.h"
 #include "common/number_format.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "inputs/condizioni.h"
 

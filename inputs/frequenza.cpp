@@ -1,8 +1,8 @@
 // The supply-frequency range of variable-frequency compressors.
 #include "common/DatiLingua.h"
-#include "common/stringhe.h"
 #include "common/SelezioneCorrente.h"
 #include "common/number_format.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "inputs/condizioni.h"
@@ -11,7 +11,9 @@ namespace Condizioni {
 
 namespace {
 
-bool Vero(const Variant& v) { return !v.IsNull() && v.AsDouble() != 0; }
+bool Vero(const Variant& v) {
+    return !v.IsNull() && v.AsDouble() != 0;
+}
 
 }  // namespace
 
@@ -49,8 +51,9 @@ RangeFrequenza RangeFamiglia(const std::string& IdFamiglia) {
 void ScriviLimitiFrequenza(double Massimo, double Minimo) {
     auto& db = Connessioni::Dati();
     Db::Transaction t(db);
-    db.Execute("UPDATE \"LimitiTemp\" SET \"massimo\" = ?, \"minimo\" = ?, \"default\" = ? WHERE \"campo\" = ?",
-               {Massimo, Minimo, Massimo, std::string("txtFreq")});
+    db.Execute(
+        "UPDATE \"LimitiTemp\" SET \"massimo\" = ?, \"minimo\" = ?, \"default\" = ? WHERE \"campo\" = ?",
+        {Massimo, Minimo, Massimo, std::string("txtFreq")});
     t.Commit();
 }
 

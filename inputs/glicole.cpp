@@ -4,9 +4,9 @@
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
-#include "common/stringhe.h"
 #include "common/SelezioneCorrente.h"
 #include "common/ValoriModo.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "inputs/condizioni.h"
 #include "inputs/valori_modo.h"
@@ -36,7 +36,9 @@ int MinimoGlicole(Scala s, double t) {
     return 0;
 }
 
-std::string Messaggio(int nn) { return Stringa(73) + " " + std::to_string(nn) + "% "; }
+std::string Messaggio(int nn) {
+    return Stringa(73) + " " + std::to_string(nn) + "% ";
+}
 
 struct Regola {
     Scala scala;

@@ -4,18 +4,18 @@
 #include "common/AccessoTecnico.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiLingua.h"
-#include "common/stringhe.h"
 #include "common/number_format.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "inputs/condizioni.h"
 
 namespace Condizioni {
 
-const char* const Campi[NumCampi] = {
-    "Text_RH_S_Ev", "txtUTTsaC", "txtUTUrC",  "txtUtTw1C", "txtUtTw2C", "txtUtTw1H", "txtUtTw2H",
-    "txtUtGlic",    "txtDSTsaC", "txtDSTsaH", "txtDSUrC",  "txtDsTw1C", "txtDsTw2C", "txtDsTw1H",
-    "txtDsTw2H",    "txtdsGlic", "txtDSTcond", "txtTaiFc", "txtTwifc",  "txtFreq"};
+const char* const Campi[NumCampi] = {"Text_RH_S_Ev", "txtUTTsaC",  "txtUTUrC",  "txtUtTw1C", "txtUtTw2C",
+                                     "txtUtTw1H",    "txtUtTw2H",  "txtUtGlic", "txtDSTsaC", "txtDSTsaH",
+                                     "txtDSUrC",     "txtDsTw1C",  "txtDsTw2C", "txtDsTw1H", "txtDsTw2H",
+                                     "txtdsGlic",    "txtDSTcond", "txtTaiFc",  "txtTwifc",  "txtFreq"};
 
 namespace {
 

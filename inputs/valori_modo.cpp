@@ -3,8 +3,8 @@
 #include "inputs/valori_modo.h"
 
 #include "common/SelezioneCorrente.h"
-#include "common/codici.h"
 #include "common/ValoriModo.h"
+#include "common/codici.h"
 #include "common/number_format.h"
 #include "inputs/condizioni.h"
 
@@ -19,8 +19,9 @@ std::vector<std::pair<const char*, double*>> Slot(const std::string& Modo) {
     }
     if (Modo == "Riscaldamento") {
         auto& m = v.Riscaldamento;
-        return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},       {"txtDSTsaH", &m.txtDSTsaH},
-                {"Text_RH_S_Ev", &m.Text_RH_S_Ev}, {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
+        return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},
+                {"txtDSTsaH", &m.txtDSTsaH}, {"Text_RH_S_Ev", &m.Text_RH_S_Ev},
+                {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
                 {"txtFreq", &m.txtFreq}};
     }
     if (Modo == "Freecool") {
@@ -30,18 +31,25 @@ std::vector<std::pair<const char*, double*>> Slot(const std::string& Modo) {
     }
     if (Modo == "Raffreddamento_Riscaldamento") {
         auto& m = v.Raffreddamento_Riscaldamento;
-        return {{"txtUtTw1C", &m.txtUtTw1C}, {"txtUtTw2C", &m.txtUtTw2C}, {"txtDsTw1C", &m.txtDsTw1C},
-                {"txtDsTw2C", &m.txtDsTw2C}, {"txtFreq", &m.txtFreq}};
+        return {{"txtUtTw1C", &m.txtUtTw1C},
+                {"txtUtTw2C", &m.txtUtTw2C},
+                {"txtDsTw1C", &m.txtDsTw1C},
+                {"txtDsTw2C", &m.txtDsTw2C},
+                {"txtFreq", &m.txtFreq}};
     }
     if (Modo == "Raffreddamento_ACS") {
         auto& m = v.Raffreddamento_ACS;
-        return {{"txtUtTw1C", &m.txtUtTw1C}, {"txtUtTw2C", &m.txtUtTw2C}, {"txtDsTw1C", &m.txtDsTw1C},
-                {"txtDsTw2C", &m.txtDsTw2C}, {"txtFreq", &m.txtFreq}};
+        return {{"txtUtTw1C", &m.txtUtTw1C},
+                {"txtUtTw2C", &m.txtUtTw2C},
+                {"txtDsTw1C", &m.txtDsTw1C},
+                {"txtDsTw2C", &m.txtDsTw2C},
+                {"txtFreq", &m.txtFreq}};
     }
     if (Modo == "ACS") {
         auto& m = v.ACS;
-        return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},       {"txtDSTsaH", &m.txtDSTsaH},
-                {"Text_RH_S_Ev", &m.Text_RH_S_Ev}, {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
+        return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},
+                {"txtDSTsaH", &m.txtDSTsaH}, {"Text_RH_S_Ev", &m.Text_RH_S_Ev},
+                {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
                 {"txtFreq", &m.txtFreq}};
     }
     return {};
@@ -88,7 +96,8 @@ void SalvaValoriModo(Ui::Modulo& Modulo, const std::string& Modo) {
 
 void RipristinaValoriModo(Ui::Modulo& Modulo, const std::string& Modo) {
     if (Codici::IndiceModo(Modo) < 0) return;
-    for (auto& [nome, slot] : MemoriaModi::Slot(Modo)) Modulo(nome).SetText(FormatoNumeri::TestoDouble(*slot));
+    for (auto& [nome, slot] : MemoriaModi::Slot(Modo))
+        Modulo(nome).SetText(FormatoNumeri::TestoDouble(*slot));
     if (double* g = MemoriaModi::SlotGlicole(Modo, false))
         Modulo("txtUtGlic").SetText(FormatoNumeri::TestoDouble(*g));
     if (double* g = MemoriaModi::SlotGlicole(Modo, true))
@@ -116,16 +125,17 @@ void CaricaDefaultModi(const std::string& IdFamiglia) {
 namespace frminput {
 
 void ImpostaDefaultCampi(const std::string& inFamiglia) {
-    static const char* const caselle[] = {"txtUTTsaC", "txtUTUrC",  "txtUtTw1C",    "txtUtTw2C", "txtDSTsaC",
-                                          "txtDSUrC",  "txtDsTw1C", "txtDsTw2C",    "txtUtTw1H", "txtUtTw2H",
+    static const char* const caselle[] = {"txtUTTsaC", "txtUTUrC",     "txtUtTw1C", "txtUtTw2C", "txtDSTsaC",
+                                          "txtDSUrC",  "txtDsTw1C",    "txtDsTw2C", "txtUtTw1H", "txtUtTw2H",
                                           "txtDSTsaH", "Text_RH_S_Ev", "txtDsTw1H", "txtDsTw2H", "txtUtGlic",
-                                          "txtdsGlic", "txtTwifc",  "txtTaiFc",     "txtFreq"};
+                                          "txtdsGlic", "txtTwifc",     "txtTaiFc",  "txtFreq"};
     auto r = Condizioni::LimitiFamiglia(inFamiglia);
     if (!r) return;
     auto& f = Ui::Forms("frminput");
     for (const char* nome : caselle) {
         const Variant& d = (*r)[std::string(nome) + "_def"];
-        if (!d.IsNull()) f(nome).SetText(FormatoNumeri::TestoDouble(d.AsDouble()));  // an empty default keeps the box
+        if (!d.IsNull())
+            f(nome).SetText(FormatoNumeri::TestoDouble(d.AsDouble()));  // an empty default keeps the box
     }
 }
 

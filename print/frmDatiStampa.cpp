@@ -53,6 +53,8 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frmDatiStampa", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frmDatiStampa", Definisci);
+}
 
 }  // namespace frmDatiStampa

@@ -33,6 +33,8 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frmDettaglio", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frmDettaglio", Definisci);
+}
 
 }  // namespace frmDettaglio

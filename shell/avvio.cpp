@@ -23,10 +23,12 @@ void ApriDatabase() {
             throw Errore("Nel database " + dati + " manca la tabella Stato_DataBase.");
         if (!db.HasTable("Lingue")) throw Errore("Nel database " + dati + " manca la tabella Lingue.");
         auto colonne = db.TableColumns("Lingue");
-        for (const char* c : {"ID_Stringa", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"}) {
+        for (const char* c :
+             {"ID_Stringa", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"}) {
             bool c_trovata = false;
             for (auto& x : colonne) c_trovata = c_trovata || x == c;
-            if (!c_trovata) throw Errore("Nella tabella Lingue del database " + dati + " manca la colonna " + c + ".");
+            if (!c_trovata)
+                throw Errore("Nella tabella Lingue del database " + dati + " manca la colonna " + c + ".");
         }
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
@@ -42,8 +44,8 @@ void ApriDatabase() {
                 throw Db::Error("manca la tabella T_OUTPUT_" + std::to_string(i));
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
-        throw Errore(std::string("Il database di stampa ") + Cartella::NomeDatabaseStampa + " non si apre.\n" +
-                     e.what());
+        throw Errore(std::string("Il database di stampa ") + Cartella::NomeDatabaseStampa +
+                     " non si apre.\n" + e.what());
     }
 }
 

@@ -29,8 +29,8 @@ constexpr RigaAzienda Tabella[] = {
     {"Palvin", "Palvin", 3, "IcoPalvin", "HeadPalvin", "", 0xE0E0E0, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0},
     {"Orba", "Orba", 4, "IcoOrba", "HeadOrba", "FootOrba", 0xF7F4DB, 0xFFFFFF, 0xF0E9CA, 0xE9DEB1, 0xC0C0C0},
     {"Epra", "Epra", 5, "IcoEpra", "HeadEpra", "", 0xE0E0E0, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0},
-    {"Morvalinda", "Morvalinda", 6, "IcoMorvalinda", "HeadMorvalinda", "", 0xE0E0E0, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0,
-     0xC0C0C0},
+    {"Morvalinda", "Morvalinda", 6, "IcoMorvalinda", "HeadMorvalinda", "", 0xE0E0E0, 0xFFFFFF, 0xC0C0C0,
+     0xC0C0C0, 0xC0C0C0},
     {"Zirel Estero", "ZirelEstero", 1, "IcoZirel", "HeadZirel", "", 0xFFFFFF, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0,
      0xC0C0C0},
     {"Bexara", "Bexara", 7, "IcoBexara", "HeadBexara", "", 0xF7F4DB, 0xFFFFFF, 0xF0E9CA, 0xE9DEB1, 0xC0C0C0},
@@ -40,8 +40,8 @@ constexpr RigaAzienda Tabella[] = {
 struct Dimensione {
     int altezza, larghezza;
 };
-constexpr Dimensione DimensioniLogo[] = {{0, 0},     {615, 2661}, {975, 2676}, {1980, 1376},
-                                        {810, 2676}, {1215, 1542}, {801, 2660}, {1106, 2676}};
+constexpr Dimensione DimensioniLogo[] = {{0, 0},      {615, 2661},  {975, 2676}, {1980, 1376},
+                                         {810, 2676}, {1215, 1542}, {801, 2660}, {1106, 2676}};
 
 constexpr int ErrIndice = 35600;
 
@@ -136,10 +136,11 @@ void SELEZIONE_AZIENDA(const std::string& inAzienda) {
 
     long colore = DatiAzienda.ColoreSfondo;
     f.SetBackColor(colore);
-    for (const char* nome : {"Picture2", "frmTipomac", "frmVersione", "frmFunzionamento", "frmutenza", "frmSorgente",
-                             "frmUtRisc", "frmSorRisc", "frmGlic", "frmFreecooling", "frmFrequenza", "lblfrmTipomac",
-                             "lblfrmVersione", "lblfrmFunzionamento", "lblfrmutenza", "lblfrmSorgente", "lblfrmUtRisc",
-                             "lblfrmSorRisc", "lblfrmFreecooling", "lblfrmFrequenza"})
+    for (const char* nome : {"Picture2",       "frmTipomac",          "frmVersione",       "frmFunzionamento",
+                             "frmutenza",      "frmSorgente",         "frmUtRisc",         "frmSorRisc",
+                             "frmGlic",        "frmFreecooling",      "frmFrequenza",      "lblfrmTipomac",
+                             "lblfrmVersione", "lblfrmFunzionamento", "lblfrmutenza",      "lblfrmSorgente",
+                             "lblfrmUtRisc",   "lblfrmSorRisc",       "lblfrmFreecooling", "lblfrmFrequenza"})
         f(nome).SetBackColor(colore);
     for (const char* gruppo : {"optTipoMac", "optTipoVer", "optModo"})
         for (int i = 0; i < f.Conta(gruppo); ++i) f(gruppo, i).SetBackColor(colore);

@@ -12,10 +12,13 @@ namespace {
 
 // Version flags a family must have to fit a version: PDC, FRC, DueTubi, QuattroTubi.
 constexpr int FlagVersione[Codici::NumVersioni][4] = {
-    {0, 0, 0, 0}, {0, -1, 0, 0}, {-1, 0, 0, 0}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {0, 0, -1, 0}, {0, 0, 0, -1},
+    {0, 0, 0, 0},     {0, -1, 0, 0}, {-1, 0, 0, 0}, {-1, -1, -1, -1},
+    {-1, -1, -1, -1}, {0, 0, -1, 0}, {0, 0, 0, -1},
 };
 
-bool Vero(const Variant& v) { return !v.IsNull() && v.AsDouble() != 0; }
+bool Vero(const Variant& v) {
+    return !v.IsNull() && v.AsDouble() != 0;
+}
 
 // Selects option i of a group (its Click runs when it was not selected), or
 // runs the handler directly when it already was.
@@ -39,11 +42,13 @@ int Selezionata(Ui::Modulo& f, const char* gruppo) {
 int EsisteFamiglia(int TipoMacchina, int TipoVersione, const std::string& Azienda) {
     // The brand column comes from the brand table only; values are bound.
     if (!Aziende::ColonnaAzienda(Azienda)) return 0;
-    if (TipoMacchina < 0 || TipoMacchina >= Codici::NumTipi || TipoVersione < 0 || TipoVersione >= Codici::NumVersioni)
+    if (TipoMacchina < 0 || TipoMacchina >= Codici::NumTipi || TipoVersione < 0 ||
+        TipoVersione >= Codici::NumVersioni)
         return 0;
     const int* fl = FlagVersione[TipoVersione];
     auto rs = Connessioni::Dati().OpenRecordset(
-        "SELECT 1 FROM \"Famiglie\" WHERE \"Tipo\" = ? AND \"PDC\" = ? AND \"FRC\" = ? AND \"DueTubi\" = ? AND "
+        "SELECT 1 FROM \"Famiglie\" WHERE \"Tipo\" = ? AND \"PDC\" = ? AND \"FRC\" = ? AND \"DueTubi\" = ? "
+        "AND "
         "\"QuattroTubi\" = ? AND " +
             Db::QuoteIdentifier(Azienda) + " = -1 AND \"Visualizza\" = -1 LIMIT 1",
         {std::string(Codici::TipiMacchina[TipoMacchina]), fl[0], fl[1], fl[2], fl[3]});
@@ -57,13 +62,14 @@ void AggiornaTipoVersione() {
         bool disponibile = false;
         for (int v = 0; v < Codici::NumVersioni; ++v) {
             int e = EsisteFamiglia(tipo, v, DatiAzienda.Azienda);
-            db.Execute("UPDATE \"Tipo_Versione\" SET " + Db::QuoteIdentifier("optTipoVer" + std::to_string(v)) +
+            db.Execute("UPDATE \"Tipo_Versione\" SET " +
+                           Db::QuoteIdentifier("optTipoVer" + std::to_string(v)) +
                            " = ? WHERE \"indiceTipoMac\" = ?",
                        {e ? -1 : 0, tipo});
             disponibile = disponibile || e != 0;
         }
-        db.Execute("UPDATE \"Tipo_Versione\" SET " + Db::QuoteIdentifier("optTipoMac" + std::to_string(tipo)) +
-                       " = ?",
+        db.Execute("UPDATE \"Tipo_Versione\" SET " +
+                       Db::QuoteIdentifier("optTipoMac" + std::to_string(tipo)) + " = ?",
                    {disponibile ? -1 : 0});
         ElencoFamiglie.TipiAbilitati(tipo) = disponibile ? -1 : 0;
     }

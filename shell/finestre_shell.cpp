@@ -31,9 +31,9 @@ void Definisci(Ui::Modulo& f) {
     t3.Allinea = Ui::Allineamento::Centro;
     t3.SolaLettura = true;
     t3.SetFont(grassetto);
-    for (auto [nome, x, y, testo] : {std::tuple{"lblTextSfwVer", 120, 3360, "Sfw Ver :"},
-                                     std::tuple{"lblVersione", 1005, 3360, ""}, std::tuple{"Label1", 120, 3720, "DB  Ver:"},
-                                     std::tuple{"lblDBver", 1005, 3720, ""}}) {
+    for (auto [nome, x, y, testo] :
+         {std::tuple{"lblTextSfwVer", 120, 3360, "Sfw Ver :"}, std::tuple{"lblVersione", 1005, 3360, ""},
+          std::tuple{"Label1", 120, 3720, "DB  Ver:"}, std::tuple{"lblDBver", 1005, 3720, ""}}) {
         auto& l = f.Aggiungi(T::Etichetta, nome, {x, y, 2400, 255}, testo);
         l.Trasparente = true;
         l.SetFont(piccolo);
@@ -47,7 +47,9 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("Info", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("Info", Definisci);
+}
 
 }  // namespace Info
 
@@ -69,6 +71,8 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("PSWD", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("PSWD", Definisci);
+}
 
 }  // namespace PSWD

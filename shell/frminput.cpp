@@ -45,8 +45,8 @@ void Definisci(Ui::Modulo& f) {
 
     // Header: title and language choice.
     auto& testata = f.Aggiungi(T::Figura, "Picture2", {0, 0, 12420, 900});
-    auto& titolo = f.Aggiungi(T::Etichetta, "lbltitolo", {240, 200, 9000, 540}, "Selezione refrigeratori e pompe di calore",
-                              &testata);
+    auto& titolo = f.Aggiungi(T::Etichetta, "lbltitolo", {240, 200, 9000, 540},
+                              "Selezione refrigeratori e pompe di calore", &testata);
     titolo.SetFont({"", 15, true, 0});
     titolo.Trasparente = true;
     auto& cbo = f.Aggiungi(T::Combo, "cboLingue", {9600, 255, 1800, 315}, "", &testata);
@@ -57,7 +57,8 @@ void Definisci(Ui::Modulo& f) {
     bandiera.Bordo = true;
     bandiera.MouseMove = imgFlagLingue_MouseMove;
     auto& flags = f.Aggiungi(T::ElencoImmagini, "lstFlagLingua");
-    for (const char* k : {"Flagitaliano", "FlagInglese", "FlagFrancese", "FlagTedesco", "FlagSpagnolo", "FlagRusso"})
+    for (const char* k :
+         {"Flagitaliano", "FlagInglese", "FlagFrancese", "FlagTedesco", "FlagSpagnolo", "FlagRusso"})
         flags.AddItem(k);
     auto& loghi = f.Aggiungi(T::ElencoImmagini, "lstLogo");
     for (const char* k :
@@ -71,8 +72,8 @@ void Definisci(Ui::Modulo& f) {
     auto& tipi = f.Aggiungi(T::Cornice, "frmTipomac", {120, 1020, 3540, 390 + 4 * 300 + 60});
     tipi.Bordo = true;
     Gruppo(f, tipi, "lblfrmTipomac", "Tipo macchina", "optTipoMac", "lbloptTipoMac",
-           {"Acqua Aria", "Acqua Acqua", "Aria Aria", "Aria Acqua", "Acqua Refrigerata CW", "Polivalente ad Aria",
-            "Polivalente ad Acqua"},
+           {"Acqua Aria", "Acqua Acqua", "Aria Aria", "Aria Acqua", "Acqua Refrigerata CW",
+            "Polivalente ad Aria", "Polivalente ad Acqua"},
            {0, 1, 0, 0, 0, 2, 3}, optTipoMac_Click, lbloptTipoMac_Click);
     // "AA", "WA" and "WR" stay hidden for the whole run; "AA" is also disabled.
     for (int i : {2, 3, 4}) {
@@ -85,8 +86,8 @@ void Definisci(Ui::Modulo& f) {
     auto& versioni = f.Aggiungi(T::Cornice, "frmVersione", {120, 2790, 3540, 390 + 7 * 300 + 60});
     versioni.Bordo = true;
     Gruppo(f, versioni, "lblfrmVersione", "Versione", "optTipoVer", "lbloptTipoVer",
-           {"Solo freddo", "Freecooling", "Pompa di calore", "Motoevaporante", "Motocondensante", "Impianto 2 Tubi",
-            "Impianto 4 Tubi"},
+           {"Solo freddo", "Freecooling", "Pompa di calore", "Motoevaporante", "Motocondensante",
+            "Impianto 2 Tubi", "Impianto 4 Tubi"},
            {0, 1, 2, 3, 4, 5, 6}, optTipoVer_Click, lbloptTipoVer_Click);
     f("optTipoVer", 4).SetEnabled(false);
     f("lbloptTipoVer", 4).SetEnabled(false);
@@ -94,8 +95,8 @@ void Definisci(Ui::Modulo& f) {
     auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 5460, 3540, 390 + 6 * 300 + 60});
     modi.Bordo = true;
     Gruppo(f, modi, "lblfrmFunzionamento", "Funzionamento", "optModo", "lbloptModo",
-           {"Raffreddamento", "Riscaldamento", "Free cooling", "Raffreddamento + Riscaldamento", "Raffreddamento + ACS",
-            "Solo ACS"},
+           {"Raffreddamento", "Riscaldamento", "Free cooling", "Raffreddamento + Riscaldamento",
+            "Raffreddamento + ACS", "Solo ACS"},
            {0, 1, 2, 3, 4, 5}, optModo_Click, lbloptModo_Click);
     for (int i : {1, 2}) {
         f("optModo", i).SetEnabled(false);
@@ -158,7 +159,9 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
-void Registra() { Ui::RegistraModulo("frminput", Definisci); }
+void Registra() {
+    Ui::RegistraModulo("frminput", Definisci);
+}
 
 void Load() {
     auto& f = Ui::Forms("frminput");
@@ -195,7 +198,9 @@ void Load() {
     mic1::AbilitaTipiMacchina();
 }
 
-void Activate() { mic1::CaricaLingua(); }
+void Activate() {
+    mic1::CaricaLingua();
+}
 
 void Unload() {
     if (ConnessioniDati.DatabaseDati.IsOpen()) {
@@ -212,6 +217,8 @@ void Unload() {
     Ui::TerminaProgramma(0);
 }
 
-void cmdFine_Click() { Ui::Forms("frminput").Unload(); }
+void cmdFine_Click() {
+    Ui::Forms("frminput").Unload();
+}
 
 }  // namespace frminput

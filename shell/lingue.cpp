@@ -8,12 +8,12 @@
 #include "common/AccessoTecnico.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiLingua.h"
-#include "common/stringhe.h"
 #include "common/DatiVersione.h"
 #include "common/SelezioneCorrente.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
 #include "common/settings.h"
+#include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
 
@@ -26,7 +26,7 @@ struct Lingua {
     const char* colonna;  // column of Lingue
 };
 constexpr Lingua Lingue[] = {
-    {"ITALIANO", "ITALIANO"}, {"ENGLISH", "INGLESE"},   {"FRAN\u00c7AISE", "FRANCESE"},
+    {"ITALIANO", "ITALIANO"}, {"ENGLISH", "INGLESE"},       {"FRAN\u00c7AISE", "FRANCESE"},
     {"DEUTSCH", "TEDESCO"},   {"ESPA\u00d1OL", "SPAGNOLO"}, {"RUSSIAN", "RUSSO"},
 };
 
@@ -230,7 +230,8 @@ void CambiaLingua(Ui::Modulo& Modulo) {
     auto& cbo = Modulo("cboLingue");
     int indice = cbo.ListIndex();
     auto& bandiere = Modulo("lstFlagLingua");
-    if (indice >= 0 && indice < bandiere.ListCount()) Modulo("imgFlagLingue").SetPicture(":/" + bandiere.List(indice));
+    if (indice >= 0 && indice < bandiere.ListCount())
+        Modulo("imgFlagLingue").SetPicture(":/" + bandiere.List(indice));
     DatiLingua.CodiceLingua = std::to_string(indice);
     cbo.SetEnabled(false);
     struct Riabilita {
@@ -317,8 +318,12 @@ void ScriviIni(const std::string& Sezione, const std::string& Chiave, const std:
     f << out.str();  // a failed write is ignored
 }
 
-std::string ConvertiPerVideo(const std::string& Testo, const std::string&) { return Testo; }
-std::string ConvertiPerStampa(const std::string& Testo, const std::string&) { return Testo; }
+std::string ConvertiPerVideo(const std::string& Testo, const std::string&) {
+    return Testo;
+}
+std::string ConvertiPerStampa(const std::string& Testo, const std::string&) {
+    return Testo;
+}
 
 void ImpostaCharset(const std::string& Lingua) {
     int charset = Lingua == "RUSSO" ? 204 : 0;

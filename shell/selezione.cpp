@@ -6,7 +6,6 @@
 #include "common/CondizioniStampa.h"
 #include "common/DatiAzienda.h"
 #include "common/DatiLingua.h"
-#include "common/stringhe.h"
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
@@ -14,6 +13,7 @@
 #include "common/codici.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "inputs/condizioni.h"
 #include "inputs/valori_modo.h"
@@ -25,7 +25,9 @@ namespace {
 
 int g_famiglieElencate = 0;
 
-Ui::Modulo& F() { return Ui::Forms("frminput"); }
+Ui::Modulo& F() {
+    return Ui::Forms("frminput");
+}
 
 template <class T>
 void Assicura(VDynArray<T>& a, int i) {
@@ -38,7 +40,9 @@ constexpr const char* TabelleRisultati[] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUTPU
 
 }  // namespace
 
-int FamiglieElencate() { return g_famiglieElencate; }
+int FamiglieElencate() {
+    return g_famiglieElencate;
+}
 
 void optTipoMac_Click(int Index) {
     auto& f = F();
@@ -58,14 +62,28 @@ void optTipoVer_Click(int Index) {
     }
     auto& s = SelezioneCorrente;
     switch (Index) {
-        case 0: s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = 0; break;
-        case 1: s.FlagPDC = 0, s.FlagFRC = -1, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = 0; break;
-        case 2: s.FlagPDC = -1, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = 0; break;
-        case 3: s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = -1; break;
-        case 4: break;  // "Motocondensante" keeps the flags of the previous version
-        case 5: s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = -1, s.FlagQuattroTubi = 0; break;
-        case 6: s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = -1; break;
-        default: break;
+        case 0:
+            s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = 0;
+            break;
+        case 1:
+            s.FlagPDC = 0, s.FlagFRC = -1, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = 0;
+            break;
+        case 2:
+            s.FlagPDC = -1, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = 0;
+            break;
+        case 3:
+            s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = 0, s.FlagMotoevaporante = -1;
+            break;
+        case 4:
+            break;  // "Motocondensante" keeps the flags of the previous version
+        case 5:
+            s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = -1, s.FlagQuattroTubi = 0;
+            break;
+        case 6:
+            s.FlagPDC = 0, s.FlagFRC = 0, s.FlagDueTubi = 0, s.FlagQuattroTubi = -1;
+            break;
+        default:
+            break;
     }
     Elenco_Famiglie();
 }
@@ -80,9 +98,15 @@ void optModo_Click(int Index) {
     if (f.Enabled()) Mod_main::RipristinaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
 }
 
-void lbloptTipoMac_Click(int Index) { F()("optTipoMac", Index).SetValue(true); }
-void lbloptTipoVer_Click(int Index) { F()("optTipoVer", Index).SetValue(true); }
-void lbloptModo_Click(int Index) { F()("optModo", Index).SetValue(true); }
+void lbloptTipoMac_Click(int Index) {
+    F()("optTipoMac", Index).SetValue(true);
+}
+void lbloptTipoVer_Click(int Index) {
+    F()("optTipoVer", Index).SetValue(true);
+}
+void lbloptModo_Click(int Index) {
+    F()("optModo", Index).SetValue(true);
+}
 
 void Elenco_Famiglie() {
     auto& f = F();
@@ -94,7 +118,8 @@ void Elenco_Famiglie() {
     // The brand column comes from the brand table only; values are bound.
     if (Aziende::ColonnaAzienda(DatiAzienda.Azienda)) {
         auto rs = Connessioni::Dati().OpenRecordset(
-            "SELECT * FROM \"Famiglie\" WHERE \"Tipo\" = ? AND \"PDC\" = ? AND \"FRC\" = ? AND \"DueTubi\" = ? AND "
+            "SELECT * FROM \"Famiglie\" WHERE \"Tipo\" = ? AND \"PDC\" = ? AND \"FRC\" = ? AND \"DueTubi\" = "
+            "? AND "
             "\"QuattroTubi\" = ? AND " +
                 Db::QuoteIdentifier(DatiAzienda.Azienda) + " = -1 AND \"Visualizza\" = -1 ORDER BY rowid",
             {s.TipoMacchina, int(s.FlagPDC), int(s.FlagFRC), int(s.FlagDueTubi), int(s.FlagQuattroTubi)});
@@ -198,6 +223,8 @@ void cboLingue_Click() {
     mic1::CambiaLingua(f);
 }
 
-void imgFlagLingue_MouseMove() { F()("cboLingue").SetVisible(true); }
+void imgFlagLingue_MouseMove() {
+    F()("cboLingue").SetVisible(true);
+}
 
 }  // namespace frminput

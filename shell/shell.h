@@ -77,7 +77,7 @@ namespace Avvio {
 
 // A start-up that cannot go on: the message names the problem.
 class Errore : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -79,13 +79,16 @@ inline void Prepara() {
                                     {"optModo(3)", m.m[3]},
                                     {"optModo(4)", m.m[4]},
                                     {"optModo(5)", m.m[5]}});
-    const char* limiti[][2] = {{"TAW", "AW"},  {"TAWH", "AW"}, {"THID", "AW"}, {"TWW", "WW"},
-                               {"TPA", "PA"},  {"TPAX", "PA"}, {"TZIR", "PW"}};
+    const char* limiti[][2] = {{"TAW", "AW"}, {"TAWH", "AW"}, {"THID", "AW"}, {"TWW", "WW"},
+                               {"TPA", "PA"}, {"TPAX", "PA"}, {"TZIR", "PW"}};
     for (auto& l : limiti) db.AddNew("Limiti", {{"ID_Famiglia", l[0]}, {"IDTipoLimite", l[1]}});
     db.AddNew("Compressori", {{"ID_Compr", "CF"}, {"Frequenza", 0}});
-    db.AddNew("Compressori", {{"ID_Compr", "CV1"}, {"Frequenza", -1}, {"Freq_Min", 30.0}, {"Freq_Max", 90.0}});
-    db.AddNew("Compressori", {{"ID_Compr", "CV2"}, {"Frequenza", -1}, {"Freq_Min", 25.0}, {"Freq_Max", 120.0}});
-    db.AddNew("Compressori", {{"ID_Compr", "CVN"}, {"Frequenza", -1}, {"Freq_Min", Variant()}, {"Freq_Max", 100.0}});
+    db.AddNew("Compressori",
+              {{"ID_Compr", "CV1"}, {"Frequenza", -1}, {"Freq_Min", 30.0}, {"Freq_Max", 90.0}});
+    db.AddNew("Compressori",
+              {{"ID_Compr", "CV2"}, {"Frequenza", -1}, {"Freq_Min", 25.0}, {"Freq_Max", 120.0}});
+    db.AddNew("Compressori",
+              {{"ID_Compr", "CVN"}, {"Frequenza", -1}, {"Freq_Min", Variant()}, {"Freq_Max", 100.0}});
     struct Modello {
         const char *nome, *famiglia, *fluido;
         int pdc, ordinale;
@@ -106,7 +109,9 @@ inline void Prepara() {
                                {"Ordinale", m.ordinale},
                                {"Id_Compr1", m.compressore}});
     db.Execute("DELETE FROM \"Lingue\" WHERE \"ID_Stringa\" IN (950, 951)");
-    db.AddNew("Lingue", {{"ID_Stringa", 950}, {"ITALIANO", "Refrigeratore di prova"}, {"TEDESCO", "Testkaltwassersatz"}});
+    db.AddNew(
+        "Lingue",
+        {{"ID_Stringa", 950}, {"ITALIANO", "Refrigeratore di prova"}, {"TEDESCO", "Testkaltwassersatz"}});
     db.AddNew("Lingue", {{"ID_Stringa", 951}, {"ITALIANO", "Acqua-acqua di prova"}});
 }
 

@@ -30,13 +30,17 @@ inline std::vector<Messaggio> Messaggi() {
     return out;
 }
 
-inline void PrintTo(const Messaggio& m, std::ostream* os) { *os << "[" << m.testo << "|" << m.stile << "|" << m.titolo << "]"; }
+inline void PrintTo(const Messaggio& m, std::ostream* os) {
+    *os << "[" << m.testo << "|" << m.stile << "|" << m.titolo << "]";
+}
 
 // A number written with a point, in the regional format of the case.
-inline std::string N(const std::string& s) { return FormatoNumeri::ConSeparatore(s); }
+inline std::string N(const std::string& s) {
+    return FormatoNumeri::ConSeparatore(s);
+}
 
 class Base {
-public:
+  public:
     explicit Base(char separatore = '.') : cartella_(true) {
         setenv("XDG_CONFIG_HOME", cartella_.Path().c_str(), 1);
         FormatoNumeri::ImpostaSeparatoreDecimale(separatore);
@@ -54,7 +58,7 @@ public:
     ~Base() { FormatoNumeri::ImpostaSeparatoreDecimale('.'); }
     const Prova::CartellaTemporanea& Cartella() const { return cartella_; }
 
-private:
+  private:
     Prova::CartellaTemporanea cartella_;
 };
 

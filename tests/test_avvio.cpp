@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "common/AccessoTecnico.h"
+#include "common/CondizioniStampa.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiAzienda.h"
 #include "common/DatiLingua.h"
 #include "common/DatiVersione.h"
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
-#include "common/CondizioniStampa.h"
 #include "common/SelezioneCorrente.h"
 #include "common/ValoriModo.h"
 #include "common/controlli.h"
@@ -32,18 +32,23 @@ struct Fine : Ui::GestoreFinestre {
     void Termina(int c) override { codice = c; }
 };
 
-std::vector<std::string> Voci(const char* controllo) { return Ui::Forms("frminput")(controllo).Voci(); }
+std::vector<std::string> Voci(const char* controllo) {
+    return Ui::Forms("frminput")(controllo).Voci();
+}
 
 std::vector<int> Riga(const std::string& indice) {
-    auto rs = Connessioni::Dati().OpenRecordset("SELECT * FROM \"Tipo_Versione\" WHERE \"indice\" = ?", {indice});
+    auto rs =
+        Connessioni::Dati().OpenRecordset("SELECT * FROM \"Tipo_Versione\" WHERE \"indice\" = ?", {indice});
     std::vector<int> out;
-    for (int v = 0; v < 7; ++v) out.push_back(static_cast<int>(rs.Field("optTipoVer" + std::to_string(v)).AsLong()));
-    for (int t = 0; t < 7; ++t) out.push_back(static_cast<int>(rs.Field("optTipoMac" + std::to_string(t)).AsLong()));
+    for (int v = 0; v < 7; ++v)
+        out.push_back(static_cast<int>(rs.Field("optTipoVer" + std::to_string(v)).AsLong()));
+    for (int t = 0; t < 7; ++t)
+        out.push_back(static_cast<int>(rs.Field("optTipoMac" + std::to_string(t)).AsLong()));
     return out;
 }
 
 class Avvio : public ::testing::Test {
-protected:
+  protected:
     Avvio() {
         Ui::ImpostaGestore(&fine_);
         Connessioni::Dati().Execute("UPDATE \"Stato_DataBase\" SET \"Stato_DB\" = 5");
@@ -144,8 +149,8 @@ TEST_F(Avvio, StartUpAppliesItalianCaptionsToEveryWindow) {
     EXPECT_EQ(Ui::Forms("frmDatiStampa")("Offerta").Caption(), "Offerta");
     EXPECT_EQ(Ui::Forms("Info")("Text2").Text(), "Tutti i diritti riservati.");
     // Every caption loaded the windows, hidden.
-    for (const char* w : {"frmDettaglio", "frmDettaglio1", "frmcondensatore", "frmsonoro1", "frmErrori", "Info",
-                          "frmDatiStampa", "PSWD"}) {
+    for (const char* w : {"frmDettaglio", "frmDettaglio1", "frmcondensatore", "frmsonoro1", "frmErrori",
+                          "Info", "frmDatiStampa", "PSWD"}) {
         EXPECT_TRUE(Ui::Forms(w).Caricato()) << w;
         EXPECT_FALSE(Ui::Forms(w).Visible()) << w;
     }
@@ -471,13 +476,13 @@ TEST_P(AvvioGuasto, TheMessageNamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guasti, AvvioGuasto,
-    ::testing::Values(Guasto{"InfoVuota", [] { SqlDati("DELETE FROM \"Info\""); }, "Info"},
-                      Guasto{"VersioneVuota", [] { SqlDati("UPDATE \"Info\" SET \"Database\" = ''"); }, "Info"},
-                      Guasto{"SenzaStato", [] { SqlDati("DROP TABLE \"Stato_DataBase\""); }, "Stato_DataBase"},
-                      Guasto{"ChiaveSbagliata", [] { setenv("VANTIX_DATABASE_KEY", "sbagliata", 1); },
-                             "vantix_data.db"},
-                      Guasto{"SenzaDatabase", [] { fs::remove(Connessioni::PercorsoDati()); }, "vantix_data.db"},
-                      Guasto{"SenzaStampa", [] { fs::remove(Connessioni::PercorsoStampa()); }, "vantix_stampa.db"}),
+    ::testing::Values(
+        Guasto{"InfoVuota", [] { SqlDati("DELETE FROM \"Info\""); }, "Info"},
+        Guasto{"VersioneVuota", [] { SqlDati("UPDATE \"Info\" SET \"Database\" = ''"); }, "Info"},
+        Guasto{"SenzaStato", [] { SqlDati("DROP TABLE \"Stato_DataBase\""); }, "Stato_DataBase"},
+        Guasto{"ChiaveSbagliata", [] { setenv("VANTIX_DATABASE_KEY", "sbagliata", 1); }, "vantix_data.db"},
+        Guasto{"SenzaDatabase", [] { fs::remove(Connessioni::PercorsoDati()); }, "vantix_data.db"},
+        Guasto{"SenzaStampa", [] { fs::remove(Connessioni::PercorsoStampa()); }, "vantix_stampa.db"}),
     [](const ::testing::TestParamInfo<Guasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -55,7 +55,7 @@ void DefinisciModale(Ui::Modulo& f) {
 }
 
 class Controlli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Ui::AzzeraModuli();
         Ui::ImpostaGestore(nullptr);

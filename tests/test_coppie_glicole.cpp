@@ -17,15 +17,18 @@ using ProvaFront::Messaggio;
 using ProvaFront::N;
 
 class Coppie : public ::testing::TestWithParam<char> {
-protected:
+  protected:
     Coppie() : base_(GetParam()) {}
     ProvaFront::Base base_;
 };
 
-const std::string Raff = "Temperature dell'acqua non coerenti in raffreddamento: sono stati ripristinati i valori predefiniti.";
-const std::string Risc = "Temperature dell'acqua non coerenti in riscaldamento: sono stati ripristinati i valori predefiniti.";
-const std::string Fc = "La temperatura dell'aria per il free cooling deve essere inferiore a quella dell'acqua: sono stati "
-                       "ripristinati i valori predefiniti.";
+const std::string Raff =
+    "Temperature dell'acqua non coerenti in raffreddamento: sono stati ripristinati i valori predefiniti.";
+const std::string Risc =
+    "Temperature dell'acqua non coerenti in riscaldamento: sono stati ripristinati i valori predefiniti.";
+const std::string Fc =
+    "La temperatura dell'aria per il free cooling deve essere inferiore a quella dell'acqua: sono stati "
+    "ripristinati i valori predefiniti.";
 
 TEST_P(Coppie, EachWrongPairIsReportedAndResetFromItsOwnDefaults) {
     // Defaults of the AW record: user 12/7 (cooling) 40/45 (heating), source
@@ -34,12 +37,13 @@ TEST_P(Coppie, EachWrongPairIsReportedAndResetFromItsOwnDefaults) {
         const char* modo;
         const char *a, *b;  // boxes
         std::string va, vb;
-        std::string ra, rb;  // texts afterwards
+        std::string ra, rb;     // texts afterwards
         std::string messaggio;  // empty: none
     };
     const std::vector<Caso> casi = {
         {"Raffreddamento", "txtUtTw1C", "txtUtTw2C", "12", "7", "12", "7", ""},
-        {"Raffreddamento", "txtUtTw1C", "txtUtTw2C", "7", "7", "12", "7", Raff},  // equal values break the rule
+        {"Raffreddamento", "txtUtTw1C", "txtUtTw2C", "7", "7", "12", "7",
+         Raff},  // equal values break the rule
         {"Raffreddamento", "txtUtTw1C", "txtUtTw2C", N("7.5"), N("7.2"), N("7.5"), N("7.2"), ""},
         {"Raffreddamento", "txtDsTw1C", "txtDsTw2C", "40", "45", "40", "45", ""},
         {"Raffreddamento", "txtDsTw1C", "txtDsTw2C", "45", "40", "30", "35", Raff},
@@ -56,8 +60,10 @@ TEST_P(Coppie, EachWrongPairIsReportedAndResetFromItsOwnDefaults) {
     auto& f = Ui::Forms("frminput");
     for (auto& c : casi) {
         // Every other pair holds valid values.
-        for (auto [a, b, va, vb] : {std::tuple{"txtUtTw1C", "txtUtTw2C", "12", "7"}, {"txtDsTw1C", "txtDsTw2C", "30", "35"},
-                                    {"txtUtTw1H", "txtUtTw2H", "40", "45"}, {"txtDsTw1H", "txtDsTw2H", "10", "7"},
+        for (auto [a, b, va, vb] : {std::tuple{"txtUtTw1C", "txtUtTw2C", "12", "7"},
+                                    {"txtDsTw1C", "txtDsTw2C", "30", "35"},
+                                    {"txtUtTw1H", "txtUtTw2H", "40", "45"},
+                                    {"txtDsTw1H", "txtDsTw2H", "10", "7"},
                                     {"txtTwifc", "txtTaiFc", "15", "-5"}}) {
             f(a).SetText(va);
             f(b).SetText(vb);
@@ -69,7 +75,8 @@ TEST_P(Coppie, EachWrongPairIsReportedAndResetFromItsOwnDefaults) {
         EXPECT_EQ(f(c.a).Text(), c.ra) << c.modo << " " << c.a << " " << c.va << "/" << c.vb;
         EXPECT_EQ(f(c.b).Text(), c.rb) << c.modo << " " << c.a << " " << c.va << "/" << c.vb;
         std::vector<Messaggio> attesi;
-        if (!c.messaggio.empty()) attesi.push_back({c.messaggio, Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"});
+        if (!c.messaggio.empty())
+            attesi.push_back({c.messaggio, Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"});
         EXPECT_EQ(Messaggi(), attesi) << c.modo << " " << c.a << " " << c.va << "/" << c.vb;
     }
 }
@@ -95,7 +102,8 @@ TEST_P(Coppie, HiddenBoxesAndFamiliesWithoutLimitsAreNotTested) {
 
 TEST_P(Coppie, ResetValuesAreRoundedHalfToEven) {
     Connessioni::Dati().Execute(
-        "UPDATE \"LimitiTipo\" SET \"txtUtTw1C_def\" = 7.5, \"txtUtTw2C_def\" = 6.5 WHERE \"IDTipoLimite\" = 'AW'");
+        "UPDATE \"LimitiTipo\" SET \"txtUtTw1C_def\" = 7.5, \"txtUtTw2C_def\" = 6.5 WHERE \"IDTipoLimite\" = "
+        "'AW'");
     auto& f = Ui::Forms("frminput");
     SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
     f("txtUtTw1C").SetText("5");
@@ -108,11 +116,12 @@ TEST_P(Coppie, ResetValuesAreRoundedHalfToEven) {
 INSTANTIATE_TEST_SUITE_P(Separatori, Coppie, ::testing::Values('.', ','));
 
 class Glicole : public ::testing::TestWithParam<char> {
-protected:
+  protected:
     Glicole() : base_(GetParam()) {}
     ProvaFront::Base base_;
     static std::string Testo(int nn) {
-        return "Percentuale di glicole insufficiente per la temperatura richiesta. La percentuale \u00e8 stata "
+        return "Percentuale di glicole insufficiente per la temperatura richiesta. La percentuale \u00e8 "
+               "stata "
                "portata al minimo di " +
                std::to_string(nn) + "% ";
     }
@@ -137,7 +146,7 @@ TEST_P(Glicole, LaddersByTypeModeAndTemperature) {
         {"AW", "Raffreddamento", -15, 30, 0, "0", "0", "40", "0", {40}},
         {"AW", "Raffreddamento", -7, 30, 0, "20", "0", "25", "0", {25}},
         {"AW", "Raffreddamento", -7, 30, 0, "25", "0", "25", "0", {}},  // equal to the minimum
-        {"PA", "Riscaldamento", 30, 1, 0, "0", "0", "10", "0", {10}},    // the condenser's leaving water
+        {"PA", "Riscaldamento", 30, 1, 0, "0", "0", "10", "0", {10}},   // the condenser's leaving water
         // air ladder edges (free cooling, any type, user side only)
         {"AW", "Freecool", -20, -20, -1.5, "0", "0", "10", "0", {10}},
         {"AW", "Freecool", 7, 45, -1.4, "0", "0", "0", "0", {}},
@@ -196,8 +205,8 @@ TEST_P(Glicole, OnlyTheBoxesInUseAndBelowTheMinimumAreRaised) {
         size_t messaggi;
     };
     const Caso casi[] = {
-        {"30", "0", true, "30", "15", 1},   // a box above the minimum keeps its value
-        {"30", "0", false, "30", "0", 0},   // a hidden detail box is not looked at
+        {"30", "0", true, "30", "15", 1},  // a box above the minimum keeps its value
+        {"30", "0", false, "30", "0", 0},  // a hidden detail box is not looked at
         {"10", "30", true, "15", "30", 1},
         {"10", "0", false, "15", "0", 1},
     };
@@ -227,11 +236,11 @@ TEST_P(Glicole, StoredPercentagesAreRaisedInTheSlotOfTheirMode) {
     };
     auto& v = ValoriModo;
     const std::vector<Slot> casi = {
-        {"PA", "Raffreddamento_ACS", 0, &v.GlicoleACS, 10},            // second ladder: the hot water
+        {"PA", "Raffreddamento_ACS", 0, &v.GlicoleACS, 10},  // second ladder: the hot water
         {"PA", "Raffreddamento_Riscaldamento", 0, &v.GlicoleSorgente, 10},
-        {"PW", "ACS", 0, &v.GlicoleACS, 10},                           // first ladder: the hot water
+        {"PW", "ACS", 0, &v.GlicoleACS, 10},  // first ladder: the hot water
         {"AW", "Riscaldamento", 0, &v.GlicoleFreddo, 10},
-        {"AW", "Riscaldamento", -1, &v.GlicoleCaldo, 10},              // 4-pipe: the hot circuit
+        {"AW", "Riscaldamento", -1, &v.GlicoleCaldo, 10},  // 4-pipe: the hot circuit
         {"PA", "Raffreddamento_Riscaldamento", -1, &v.GlicoleCaldo, 10},
     };
     CondizioniCalcolo.Tw_out_ev = 7;

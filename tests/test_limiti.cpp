@@ -23,8 +23,8 @@ std::vector<Riga> LimitiTemp() {
     auto rs = Connessioni::Dati().OpenRecordset("SELECT * FROM \"LimitiTemp\" ORDER BY rowid");
     std::vector<Riga> out;
     for (; !rs.Fine(); rs.MoveNext())
-        out.push_back({rs.Field("campo").AsText(), rs.Field("minimo"), rs.Field("massimo"), rs.Field("default"),
-                       rs.Field("descrizione")});
+        out.push_back({rs.Field("campo").AsText(), rs.Field("minimo"), rs.Field("massimo"),
+                       rs.Field("default"), rs.Field("descrizione")});
     return out;
 }
 
@@ -34,10 +34,10 @@ std::vector<std::string> Chiavi() {
     return k;
 }
 
-const std::vector<std::string> Attese = {
-    "Text_RH_S_Ev", "txtUTTsaC", "txtUTUrC",  "txtUtTw1C", "txtUtTw2C", "txtUtTw1H", "txtUtTw2H",
-    "txtUtGlic",    "txtDSTsaC", "txtDSTsaH", "txtDSUrC",  "txtDsTw1C", "txtDsTw2C", "txtDsTw1H",
-    "txtDsTw2H",    "txtdsGlic", "txtDSTcond", "txtTaiFc", "txtTwifc",  "txtFreq"};
+const std::vector<std::string> Attese = {"Text_RH_S_Ev", "txtUTTsaC",  "txtUTUrC",  "txtUtTw1C", "txtUtTw2C",
+                                         "txtUtTw1H",    "txtUtTw2H",  "txtUtGlic", "txtDSTsaC", "txtDSTsaH",
+                                         "txtDSUrC",     "txtDsTw1C",  "txtDsTw2C", "txtDsTw1H", "txtDsTw2H",
+                                         "txtdsGlic",    "txtDSTcond", "txtTaiFc",  "txtTwifc",  "txtFreq"};
 
 // The row of one box: minimum, maximum, default.
 std::vector<double> Valori(const std::string& campo) {
@@ -47,7 +47,7 @@ std::vector<double> Valori(const std::string& campo) {
 }
 
 class Limiti : public ::testing::Test {
-protected:
+  protected:
     ProvaFront::Base base_;
 };
 
@@ -58,11 +58,11 @@ TEST_F(Limiti, RebuildTakesTheRecordOfTheFamilyOrTheTechnicalOne) {
         std::vector<double> utTw2C;  // min, max, default of txtUtTw2C
     };
     const Caso casi[] = {
-        {"", 0, {-10, 25, 7}},     // no family: the technical record
-        {"TAW", 0, {-8, 18, 7}},   // the family's record
-        {"TAW", 1, {-10, 25, 7}},  // technical mode: every family uses "TEC"
-        {"TWW", 0, {-8, 18, 7}},   // another family, another record
-        {"TAWN", 0, {-10, 25, 7}}, // a family without a limit record falls back to "TEC"
+        {"", 0, {-10, 25, 7}},      // no family: the technical record
+        {"TAW", 0, {-8, 18, 7}},    // the family's record
+        {"TAW", 1, {-10, 25, 7}},   // technical mode: every family uses "TEC"
+        {"TWW", 0, {-8, 18, 7}},    // another family, another record
+        {"TAWN", 0, {-10, 25, 7}},  // a family without a limit record falls back to "TEC"
     };
     for (auto& c : casi) {
         AccessoTecnico.ModoTecnico = c.tecnico;
@@ -96,7 +96,7 @@ TEST_F(Limiti, WithoutAnyRecordTheTableStaysAsItWas) {
 }
 
 class ControlloCampo : public ::testing::TestWithParam<char> {
-protected:
+  protected:
     ControlloCampo() : base_(GetParam()) { Mod_main::CreaLimitiTemp("TAW"); }
     ProvaFront::Base base_;
 };
@@ -110,28 +110,35 @@ TEST_P(ControlloCampo, ValuesAreTestedAgainstTheirRow) {
         std::vector<Messaggio> messaggi;
     };
     const std::vector<Caso> casi = {
-        {"txtUtTw2C", "18", "18", {}},                         // equal to the maximum
-        {"txtUtTw2C", "-8", "-8", {}},                         // equal to the minimum
+        {"txtUtTw2C", "18", "18", {}},  // equal to the maximum
+        {"txtUtTw2C", "-8", "-8", {}},  // equal to the minimum
         {"txtUtTw2C", N("12.5"), N("12.5"), {}},
         {"txtUtTw2C", N("18.5"), "7", {{fuori + "-8 --> 18", excl, "Valore fuori limite"}}},
         {"txtUtTw2C", "-9", "7", {{fuori + "-8 --> 18", excl, "Valore fuori limite"}}},
-        {"TXTUTTW2C", "30", "7", {{fuori + "-8 --> 18", excl, "Valore fuori limite"}}},  // key in another case
+        {"TXTUTTW2C",
+         "30",
+         "7",
+         {{fuori + "-8 --> 18", excl, "Valore fuori limite"}}},  // key in another case
         {"txtDsTw1C", "20", "20", {}},
         {"txtUtTsaH", "999", "999", {}},  // no row: the value stays
         {"txtUtTw2C", "", "", {}},
-        {"txtUtTw2C", "abc", "7",
+        {"txtUtTw2C",
+         "abc",
+         "7",
          {{"Valore non numerico: Temperatura dell'acqua in uscita lato utenza in raffreddamento", excl,
            "Controllo dei dati"}}},
     };
     for (auto& c : casi) {
-        EXPECT_EQ(Mod_main::ControlloLimitiCampo(c.campo, c.valore), c.risultato) << c.campo << " " << c.valore;
+        EXPECT_EQ(Mod_main::ControlloLimitiCampo(c.campo, c.valore), c.risultato)
+            << c.campo << " " << c.valore;
         EXPECT_EQ(Messaggi(), c.messaggi) << c.campo << " " << c.valore;
     }
 }
 
 TEST_P(ControlloCampo, LimitsWithDecimalsAreShownInTheRegionalFormat) {
     Connessioni::Dati().Execute(
-        "UPDATE \"LimitiTemp\" SET \"minimo\" = 7.5, \"massimo\" = 52.5, \"default\" = 12.5 WHERE \"campo\" = "
+        "UPDATE \"LimitiTemp\" SET \"minimo\" = 7.5, \"massimo\" = 52.5, \"default\" = 12.5 WHERE \"campo\" "
+        "= "
         "'txtUtTw1C'");
     EXPECT_EQ(Mod_main::ControlloLimitiCampo("txtUtTw1C", N("7.5")), N("7.5"));
     EXPECT_EQ(Mod_main::ControlloLimitiCampo("txtUtTw1C", "7"), N("12.5"));
@@ -148,17 +155,14 @@ TEST_P(ControlloCampo, LostFocusNormalisesTheNumberAndChecksIt) {
         size_t messaggi;
     };
     const std::vector<Caso> casi = {
-        {"txtUtTw2C", "12,5", N("12.5"), 0},     // a decimal comma is always read
-        {"txtUtTw2C", "12.5", N("12.5"), 0},
-        {"txtUtTw2C", "letters", "0", 0},        // no number: 0, then tested
-        {"txtUtTw2C", "-", "0", 0},
-        {"txtUtTw2C", "", "0", 0},
-        {"txtUtTw2C", "7.5.3", N("7.5"), 0},
-        {"txtUtTw2C", "1 2", "12", 0},
-        {"txtUtTw2C", "25", "7", 1},             // out of range: the default
-        {"txtUtTsaH", "33,3", N("33.3"), 0},     // no row: normalised, never rejected
-        {"Text_RH_S_Ev", "40", "87", 1},          // its own key (AW: 50..100)
-        {"txtDSTcond", "60", "50", 1},           // its own key (AW: 35..55)
+        {"txtUtTw2C", "12,5", N("12.5"), 0},  // a decimal comma is always read
+        {"txtUtTw2C", "12.5", N("12.5"), 0}, {"txtUtTw2C", "letters", "0", 0},  // no number: 0, then tested
+        {"txtUtTw2C", "-", "0", 0},          {"txtUtTw2C", "", "0", 0},
+        {"txtUtTw2C", "7.5.3", N("7.5"), 0}, {"txtUtTw2C", "1 2", "12", 0},
+        {"txtUtTw2C", "25", "7", 1},          // out of range: the default
+        {"txtUtTsaH", "33,3", N("33.3"), 0},  // no row: normalised, never rejected
+        {"Text_RH_S_Ev", "40", "87", 1},      // its own key (AW: 50..100)
+        {"txtDSTcond", "60", "50", 1},        // its own key (AW: 35..55)
         {"txtDSTcond", "1e3", "50", 1},
     };
     auto& altro = f("txtUTUrC");  // 50, inside its range
@@ -191,8 +195,9 @@ TEST_P(ControlloCampo, TheFrequencyBoxSetsTheWorkingFrequencyInTheRegionalFormat
 
 TEST_P(ControlloCampo, ACaptionLabelMovesTheFocusIntoItsBox) {
     auto& f = Ui::Forms("frminput");
-    const char* coppie[][2] = {{"lblUtTw1C", "txtUtTw1C"}, {"lblDsTw1H", "txtDsTw1H"}, {"lbl_S_RH_Ev", "Text_RH_S_Ev"},
-                               {"lbldSGlic", "txtdsGlic"}, {"lblFreq", "txtFreq"},     {"lblUtTSaC", "txtUTTsaC"}};
+    const char* coppie[][2] = {{"lblUtTw1C", "txtUtTw1C"},      {"lblDsTw1H", "txtDsTw1H"},
+                               {"lbl_S_RH_Ev", "Text_RH_S_Ev"}, {"lbldSGlic", "txtdsGlic"},
+                               {"lblFreq", "txtFreq"},          {"lblUtTSaC", "txtUTTsaC"}};
     for (auto& c : coppie) {
         f(c[0]).Premi();
         EXPECT_EQ(f.ControlloAttivo(), &f(c[1])) << c[0];

@@ -18,10 +18,10 @@ TEST(Numeri, ValReadsTheLeadingNumber) {
         double atteso;
     };
     const Caso casi[] = {
-        {"12.5", 12.5},  {"7.5.3", 7.5},    {"1 2", 12},      {" -3.25abc", -3.25}, {"abc", 0},
-        {"", 0},         {"-", 0},          {"1e3", 1000},    {"2D2", 200},         {"1e", 1},
-        {"1,5", 1},      {"&H10", 16},      {"&HFFFF", -1},   {"&O17", 15},         {"\t4\n2", 42},
-        {"+.5", 0.5},    {"1.234,5", 1.234}, {"3-4", 3},
+        {"12.5", 12.5}, {"7.5.3", 7.5},     {"1 2", 12},    {" -3.25abc", -3.25}, {"abc", 0},
+        {"", 0},        {"-", 0},           {"1e3", 1000},  {"2D2", 200},         {"1e", 1},
+        {"1,5", 1},     {"&H10", 16},       {"&HFFFF", -1}, {"&O17", 15},         {"\t4\n2", 42},
+        {"+.5", 0.5},   {"1.234,5", 1.234}, {"3-4", 3},
     };
     for (auto& c : casi) EXPECT_DOUBLE_EQ(FormatoNumeri::Val(c.testo), c.atteso) << c.testo;
 }
@@ -31,8 +31,8 @@ TEST(Numeri, ValNumeroReadsCommasAsPoints) {
         const char* testo;
         float atteso;
     };
-    const Caso casi[] = {{"12,5", 12.5f}, {"1.234,5", 1.234f}, {"letters", 0}, {"-", 0}, {"", 0}, {"7,5,3", 7.5f},
-                         {"1e50", 3.40282347e38f}};
+    const Caso casi[] = {{"12,5", 12.5f}, {"1.234,5", 1.234f}, {"letters", 0},          {"-", 0},
+                         {"", 0},         {"7,5,3", 7.5f},     {"1e50", 3.40282347e38f}};
     for (auto& c : casi) EXPECT_EQ(float(double(mic1::ValNumero(c.testo))), c.atteso) << c.testo;
 }
 
@@ -43,11 +43,16 @@ TEST(Numeri, TextFormOfSinglesAndDoublesInBothFormats) {
         const char* virgola;
     };
     const Caso singoli[] = {
-        {12.5, "12.5", "12,5"},          {7, "7", "7"},
-        {-5, "-5", "-5"},                {0.1, "0.1", "0,1"},
-        {1.0 / 3.0, "0.3333333", "0,3333333"}, {1234567.8, "1234568", "1234568"},
-        {12345678, "1.234568E+07", "1,234568E+07"}, {0.0001, "0.0001", "0,0001"},
-        {0.00001, "1E-05", "1E-05"},     {-0.0, "0", "0"},
+        {12.5, "12.5", "12,5"},
+        {7, "7", "7"},
+        {-5, "-5", "-5"},
+        {0.1, "0.1", "0,1"},
+        {1.0 / 3.0, "0.3333333", "0,3333333"},
+        {1234567.8, "1234568", "1234568"},
+        {12345678, "1.234568E+07", "1,234568E+07"},
+        {0.0001, "0.0001", "0,0001"},
+        {0.00001, "1E-05", "1E-05"},
+        {-0.0, "0", "0"},
         {9999999.5, "1E+07", "1E+07"},
     };
     for (auto& c : singoli) {
@@ -72,10 +77,10 @@ TEST(Numeri, RegionalReadingAcceptsOnlyTheRegionalSeparator) {
         double valore;
     };
     const Caso casi[] = {
-        {'.', "12.5", true, 12.5},   {'.', "12,5", false, 0},   {',', "12,5", true, 12.5},
-        {',', "12.5", false, 0},     {',', " -7 ", true, -7},   {',', "1E3", true, 1000},
-        {',', "", false, 0},         {',', "-", false, 0},      {',', ",5", true, 0.5},
-        {',', "1,2,3", false, 0},    {',', "abc", false, 0},    {'.', "+3", true, 3},
+        {'.', "12.5", true, 12.5}, {'.', "12,5", false, 0}, {',', "12,5", true, 12.5},
+        {',', "12.5", false, 0},   {',', " -7 ", true, -7}, {',', "1E3", true, 1000},
+        {',', "", false, 0},       {',', "-", false, 0},    {',', ",5", true, 0.5},
+        {',', "1,2,3", false, 0},  {',', "abc", false, 0},  {'.', "+3", true, 3},
     };
     for (auto& c : casi) {
         Separatore s(c.separatore);
@@ -88,7 +93,8 @@ TEST(Numeri, RegionalReadingAcceptsOnlyTheRegionalSeparator) {
 }
 
 TEST(Numeri, HalvesRoundToTheEvenNeighbour) {
-    const double casi[][2] = {{7.5, 8}, {6.5, 6}, {-2.5, -2}, {2.4, 2}, {2.6, 3}, {1230, 1230}, {1338.5, 1338}};
+    const double casi[][2] = {{7.5, 8}, {6.5, 6},     {-2.5, -2},    {2.4, 2},
+                              {2.6, 3}, {1230, 1230}, {1338.5, 1338}};
     for (auto& c : casi) EXPECT_EQ(FormatoNumeri::ArrotondaPari(c[0]), c[1]) << c[0];
 }
 

@@ -17,7 +17,7 @@ namespace {
 using ProvaFront::N;
 
 class Memoria : public ::testing::TestWithParam<char> {
-protected:
+  protected:
     Memoria() : base_(GetParam()) {}
     ProvaFront::Base base_;
 };
@@ -25,7 +25,8 @@ protected:
 // The boxes that the store keeps for each mode (then the glycol boxes).
 const std::map<std::string, std::vector<std::string>> Caselle = {
     {"Raffreddamento", {"txtUtTw1C", "txtUtTw2C", "txtDSTsaC", "txtDsTw1C", "txtDsTw2C", "txtFreq"}},
-    {"Riscaldamento", {"txtUtTw1H", "txtUtTw2H", "txtDSTsaH", "Text_RH_S_Ev", "txtDsTw1H", "txtDsTw2H", "txtFreq"}},
+    {"Riscaldamento",
+     {"txtUtTw1H", "txtUtTw2H", "txtDSTsaH", "Text_RH_S_Ev", "txtDsTw1H", "txtDsTw2H", "txtFreq"}},
     {"Freecool", {"txtUtTw1C", "txtUtTw2C", "txtDSTsaC", "txtTwifc", "txtTaiFc", "txtFreq"}},
     {"Raffreddamento_Riscaldamento", {"txtUtTw1C", "txtUtTw2C", "txtDsTw1C", "txtDsTw2C", "txtFreq"}},
     {"Raffreddamento_ACS", {"txtUtTw1C", "txtUtTw2C", "txtDsTw1C", "txtDsTw2C", "txtFreq"}},
@@ -169,7 +170,8 @@ TEST_P(Memoria, DefaultsFillEveryRecordAndClearThreeGlycolSlots) {
     EXPECT_EQ(v.Raffreddamento.txtUtTw1C, 99);
     EXPECT_EQ(v.GlicoleFreddo, 3);
     // An empty default keeps its slot.
-    Connessioni::Dati().Execute("UPDATE \"LimitiTipo\" SET \"txtUtTw2C_def\" = NULL WHERE \"IDTipoLimite\" = 'PA'");
+    Connessioni::Dati().Execute(
+        "UPDATE \"LimitiTipo\" SET \"txtUtTw2C_def\" = NULL WHERE \"IDTipoLimite\" = 'PA'");
     v.Raffreddamento.txtUtTw2C = 4;
     Mod_main::CaricaDefaultModi("TPA");
     EXPECT_EQ(v.Raffreddamento.txtUtTw2C, 4);
@@ -179,15 +181,16 @@ TEST_P(Memoria, FamilyDefaultsResetNineteenBoxesOfTheMainWindow) {
     auto& f = Ui::Forms("frminput");
     for (auto& p : f.Controlli())
         if (p->Tipo() == Ui::TipoControllo::Testo) p->SetText("x");
-    Connessioni::Dati().Execute("UPDATE \"LimitiTipo\" SET \"txtUtGlic_def\" = 12.5 WHERE \"IDTipoLimite\" = 'AW'");
+    Connessioni::Dati().Execute(
+        "UPDATE \"LimitiTipo\" SET \"txtUtGlic_def\" = 12.5 WHERE \"IDTipoLimite\" = 'AW'");
     frminput::ImpostaDefaultCampi("TAW");
     const std::map<std::string, std::string> attesi = {
-        {"txtUTTsaC", "27"}, {"txtUTUrC", "50"},   {"txtUtTw1C", "12"},     {"txtUtTw2C", "7"},
-        {"txtDSTsaC", "35"}, {"txtDSUrC", "50"},   {"txtDsTw1C", "30"},     {"txtDsTw2C", "35"},
-        {"txtUtTw1H", "40"}, {"txtUtTw2H", "45"},  {"txtDSTsaH", "7"},      {"Text_RH_S_Ev", "87"},
-        {"txtDsTw1H", "10"}, {"txtDsTw2H", "7"},   {"txtUtGlic", N("12.5")}, {"txtdsGlic", "0"},
-        {"txtTwifc", "15"},  {"txtTaiFc", "-5"},   {"txtFreq", "50"},
-        {"txtUtTsaH", "x"},  {"txtDSTcond", "x"},  // not touched
+        {"txtUTTsaC", "27"}, {"txtUTUrC", "50"},  {"txtUtTw1C", "12"},      {"txtUtTw2C", "7"},
+        {"txtDSTsaC", "35"}, {"txtDSUrC", "50"},  {"txtDsTw1C", "30"},      {"txtDsTw2C", "35"},
+        {"txtUtTw1H", "40"}, {"txtUtTw2H", "45"}, {"txtDSTsaH", "7"},       {"Text_RH_S_Ev", "87"},
+        {"txtDsTw1H", "10"}, {"txtDsTw2H", "7"},  {"txtUtGlic", N("12.5")}, {"txtdsGlic", "0"},
+        {"txtTwifc", "15"},  {"txtTaiFc", "-5"},  {"txtFreq", "50"},        {"txtUtTsaH", "x"},
+        {"txtDSTcond", "x"},  // not touched
     };
     for (auto& [box, testo] : attesi) EXPECT_EQ(f(box).Text(), testo) << box;
     f("txtUtTw1C").SetText("x");

@@ -14,7 +14,7 @@ using ProvaFront::Messaggio;
 using ProvaFront::N;
 
 class Visibilita : public ::testing::Test {
-protected:
+  protected:
     Visibilita() {
         auto& f = Ui::Forms("frminput");
         // The options only select here: their handlers belong to the selection chain.
@@ -38,14 +38,32 @@ TEST_F(Visibilita, TheRowOfTheCombinationDecidesBoxesLabelsAndFrames) {
         std::vector<const char*> visibili, nascosti;
     };
     const Caso casi[] = {
-        {0, 0, 0, {"frmCooling", "txtUtTw1C", "lblUtTw1C", "txtUtTw2C", "txtDSTsaC", "lblDSTsaC", "txtUtGlic"},
-         {"frmHeating", "txtUTTsaC", "lblUTTsaC", "txtDsTw1C", "lblDsTw1C", "txtDsTw2C", "txtdsGlic", "lbldsGlic",
-          "frmFreecooling"}},
-        {0, 2, 1, {"frmHeating", "frmSorRisc", "txtDSTsaH", "Text_RH_S_Ev", "txtUtTw1H"},
+        {0,
+         0,
+         0,
+         {"frmCooling", "txtUtTw1C", "lblUtTw1C", "txtUtTw2C", "txtDSTsaC", "lblDSTsaC", "txtUtGlic"},
+         {"frmHeating", "txtUTTsaC", "lblUTTsaC", "txtDsTw1C", "lblDsTw1C", "txtDsTw2C", "txtdsGlic",
+          "lbldsGlic", "frmFreecooling"}},
+        {0,
+         2,
+         1,
+         {"frmHeating", "frmSorRisc", "txtDSTsaH", "Text_RH_S_Ev", "txtUtTw1H"},
          {"frmCooling", "txtDsTw1H", "lblDsTw1H", "txtUtTsaH"}},
-        {0, 1, 2, {"frmCooling", "frmFreecooling", "txtTwifc", "lblTwifc", "txtTaiFc", "lblTaiFc"}, {"frmHeating"}},
-        {1, 0, 0, {"txtDsTw1C", "lblDsTw1C", "txtDsTw2C", "txtdsGlic", "lbldsGlic"}, {"txtDSTsaC", "lblDSTsaC"}},
-        {6, 0, 5, {"frmHeating", "txtDsTw1H", "txtUtTw1H", "txtdsGlic"}, {"txtDSTsaH", "Text_RH_S_Ev", "frmCooling"}},
+        {0,
+         1,
+         2,
+         {"frmCooling", "frmFreecooling", "txtTwifc", "lblTwifc", "txtTaiFc", "lblTaiFc"},
+         {"frmHeating"}},
+        {1,
+         0,
+         0,
+         {"txtDsTw1C", "lblDsTw1C", "txtDsTw2C", "txtdsGlic", "lbldsGlic"},
+         {"txtDSTsaC", "lblDSTsaC"}},
+        {6,
+         0,
+         5,
+         {"frmHeating", "txtDsTw1H", "txtUtTw1H", "txtdsGlic"},
+         {"txtDSTsaH", "Text_RH_S_Ev", "frmCooling"}},
     };
     for (auto& c : casi) {
         Scegli(c.tipo, c.versione, c.modo);
@@ -93,12 +111,13 @@ TEST_F(Visibilita, AGroupWithoutSelectionShortensTheKey) {
 }
 
 class Frequenza : public ::testing::TestWithParam<char> {
-protected:
+  protected:
     Frequenza() : base_(GetParam()) { Mod_main::CreaLimitiTemp("TAWH"); }
     std::vector<double> RigaFrequenza() {
         auto rs = Connessioni::Dati().OpenRecordset(
             "SELECT \"minimo\", \"massimo\", \"default\" FROM \"LimitiTemp\" WHERE \"campo\" = 'txtFreq'");
-        return {rs.Field("minimo").AsDouble(), rs.Field("massimo").AsDouble(), rs.Field("default").AsDouble()};
+        return {rs.Field("minimo").AsDouble(), rs.Field("massimo").AsDouble(),
+                rs.Field("default").AsDouble()};
     }
     ProvaFront::Base base_;
 };
@@ -106,7 +125,7 @@ protected:
 TEST_P(Frequenza, TheFamilyRangeSpansItsVariableSpeedCompressors) {
     auto r = Condizioni::RangeFamiglia("TAWH");
     EXPECT_TRUE(r.Variabile);
-    EXPECT_EQ(double(r.Minimo), 25);   // the empty minimum of CVN does not pin it to 0
+    EXPECT_EQ(double(r.Minimo), 25);  // the empty minimum of CVN does not pin it to 0
     EXPECT_EQ(double(r.Massimo), 120);
     SelezioneCorrente.IdFamiglia = "TAWH";
     Mod_main::AggiornaLimitiFrequenza();
@@ -117,7 +136,8 @@ TEST_P(Frequenza, TheFamilyRangeSpansItsVariableSpeedCompressors) {
     Mod_main::AggiornaLimitiFrequenza();
     EXPECT_EQ(RigaFrequenza(), (std::vector<double>{25, 120, 120}));
     // Limits with decimals reach the table as numbers in every locale.
-    Connessioni::Dati().Execute("UPDATE \"Compressori\" SET \"Freq_Min\" = 22.5, \"Freq_Max\" = 130.5 WHERE \"ID_Compr\" = 'CV2'");
+    Connessioni::Dati().Execute(
+        "UPDATE \"Compressori\" SET \"Freq_Min\" = 22.5, \"Freq_Max\" = 130.5 WHERE \"ID_Compr\" = 'CV2'");
     SelezioneCorrente.IdFamiglia = "TAWH";
     Mod_main::AggiornaLimitiFrequenza();
     EXPECT_EQ(RigaFrequenza(), (std::vector<double>{22.5, 130.5, 130.5}));
@@ -155,15 +175,16 @@ TEST_P(Frequenza, AModelIsComputedInsideTheRangeOfItsFirstCompressor) {
         {"TAWH 10", 20, "", 30, {sotto(titolo, "30")}},
         {"TAWH 10", 20, "dettaglio", 30, {sotto(titolo, "30")}},
         {"TAWH 10", 20, "excel", 30, {sotto(titolo, "30")}},
-        {"TAWH 30", 10, "", 10, {}},  // no minimum: nothing below
-        {"TAW 10", 50, "", -1, {}},   // fixed speed
+        {"TAWH 30", 10, "", 10, {}},      // no minimum: nothing below
+        {"TAW 10", 50, "", -1, {}},       // fixed speed
         {"NESSUNO", 47.5, "", 47.5, {}},  // a model missing from the tables: as requested
     };
     for (auto& c : casi) {
         std::string contesto = c.contesto;
         if (contesto == "dettaglio") dettaglio.Show();
         std::function<void()> premi = [&] {
-            EXPECT_EQ(Mod_main::ControlloFrequenza(c.modello, c.richiesta), c.risultato) << c.modello << " " << c.richiesta;
+            EXPECT_EQ(Mod_main::ControlloFrequenza(c.modello, c.richiesta), c.risultato)
+                << c.modello << " " << c.richiesta;
         };
         if (contesto == "excel") {
             // The export runs while its button is down.

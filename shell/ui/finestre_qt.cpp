@@ -32,16 +32,31 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Vantix") : title));
     switch (style & 0x70) {
-        case Ui::vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case Ui::vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case Ui::vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case Ui::vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case Ui::vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Ui::vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Ui::vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Ui::vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     switch (style & 7) {
-        case Ui::vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case Ui::vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        default: box.setStandardButtons(QMessageBox::Ok); break;
+        case Ui::vbYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case Ui::vbOKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
     }
     // A message box always shows the normal pointer while it waits.
     bool busy = QGuiApplication::overrideCursor() != nullptr;
@@ -50,14 +65,20 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
     if (busy) QGuiApplication::restoreOverrideCursor();
     if (prima && prima->isVisible()) prima->activateWindow();
     switch (r) {
-        case QMessageBox::Yes: return Ui::vbYes;
-        case QMessageBox::No: return Ui::vbNo;
-        case QMessageBox::Cancel: return Ui::vbCancel;
-        default: return Ui::vbOK;
+        case QMessageBox::Yes:
+            return Ui::vbYes;
+        case QMessageBox::No:
+            return Ui::vbNo;
+        case QMessageBox::Cancel:
+            return Ui::vbCancel;
+        default:
+            return Ui::vbOK;
     }
 }
 
-void FinestreQt::DoEvents() { QApplication::processEvents(); }
+void FinestreQt::DoEvents() {
+    QApplication::processEvents();
+}
 
 void FinestreQt::SetMousePointer(int pointer) {
     if (pointer == pointer_) return;
@@ -85,7 +106,8 @@ std::vector<std::string> FinestreQt::ListItems(const std::string& control) const
 }
 
 bool FinestreQt::Visible(const std::string& control) const {
-    if (control.find('.') == std::string::npos && Ui::ModuloRegistrato(control)) return Ui::Forms(control).Visible();
+    if (control.find('.') == std::string::npos && Ui::ModuloRegistrato(control))
+        return Ui::Forms(control).Visible();
     if (auto* c = Ui::TrovaControllo(control)) return c->Visible();
     QWidget* w = Trova(control);
     return w && w->isVisible();
@@ -117,8 +139,12 @@ void FinestreQt::SetText(const std::string& control, const std::string& text) {
     if (auto* c = Ui::TrovaControllo(control)) return c->SetText(text);
     QWidget* w = Trova(control);
     QString t = QString::fromStdString(text);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
-    else if (auto* x = qobject_cast<QTextEdit*>(w)) x->setPlainText(t);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(t);
+    else if (auto* x = qobject_cast<QTextEdit*>(w))
+        x->setPlainText(t);
 }

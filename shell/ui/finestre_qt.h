@@ -9,7 +9,7 @@
 #include "common/windows_interface.h"
 
 class FinestreQt : public Ui::IFinestre {
-public:
+  public:
     int MsgBox(const std::string& text, int style, const std::string& title) override;
     void DoEvents() override;
     void SetMousePointer(int pointer) override;
@@ -25,6 +25,6 @@ public:
     // The window or control named "form" or "form.control", or nullptr.
     static QWidget* Trova(const std::string& name);
 
-private:
+  private:
     int pointer_ = Ui::vbDefault;
 };

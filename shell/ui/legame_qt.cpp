@@ -34,13 +34,18 @@ const char* const ProprietaControllo = "vantixControllo";
 // copy is over.
 int g_aggiornamenti = 0;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 Qt::Alignment Allineamento(const Ui::Controllo& c) {
     switch (c.Allinea) {
-        case Ui::Allineamento::Centro: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case Ui::Allineamento::Destra: return Qt::AlignRight | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case Ui::Allineamento::Centro:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Ui::Allineamento::Destra:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -73,14 +78,20 @@ QColor ColoreQt(long bgr) {
         // System colours: only those the program uses.
         QPalette pal = QApplication::palette();
         switch (v & 0xFF) {
-            case 5: return pal.color(QPalette::Base);           // window background
-            case 15: return pal.color(QPalette::Button);        // button face
-            case 8: return pal.color(QPalette::Text);           // window text
-            case 13: return pal.color(QPalette::Highlight);     // selected item
-            default: return pal.color(QPalette::Window);
+            case 5:
+                return pal.color(QPalette::Base);  // window background
+            case 15:
+                return pal.color(QPalette::Button);  // button face
+            case 8:
+                return pal.color(QPalette::Text);  // window text
+            case 13:
+                return pal.color(QPalette::Highlight);  // selected item
+            default:
+                return pal.color(QPalette::Window);
         }
     }
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
 }
 
 void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f) {
@@ -97,7 +108,8 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
 
 FinestraQt::FinestraQt(Ui::Modulo& modello) : modello_(&modello) {
     setObjectName(Q(modello.Nome()));
-    Qt::WindowFlags fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags fl =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (modello.PulsanteMinimizza) fl |= Qt::WindowMinimizeButtonHint;
     if (modello.PulsanteMassimizza) fl |= Qt::WindowMaximizeButtonHint;
     if (!modello.BarraTitolo) fl = Qt::Tool | Qt::FramelessWindowHint;
@@ -115,7 +127,9 @@ FinestraQt::~FinestraQt() {
     if (!staccata_) Stacca();
 }
 
-FinestraQt* FinestraQt::Di(const Ui::Modulo& m) { return static_cast<FinestraQt*>(m.Legame); }
+FinestraQt* FinestraQt::Di(const Ui::Modulo& m) {
+    return static_cast<FinestraQt*>(m.Legame);
+}
 
 QWidget* FinestraQt::Widget(const Ui::Controllo& c) const {
     auto it = widget_.find(&c);
@@ -184,10 +198,18 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
             w = r;
             break;
         }
-        case TipoControllo::Casella: w = new QCheckBox(genitore); break;
-        case TipoControllo::Comando: w = new QPushButton(genitore); break;
-        case TipoControllo::Lista: w = new QListWidget(genitore); break;
-        case TipoControllo::Combo: w = new QComboBox(genitore); break;
+        case TipoControllo::Casella:
+            w = new QCheckBox(genitore);
+            break;
+        case TipoControllo::Comando:
+            w = new QPushButton(genitore);
+            break;
+        case TipoControllo::Lista:
+            w = new QListWidget(genitore);
+            break;
+        case TipoControllo::Combo:
+            w = new QComboBox(genitore);
+            break;
         case TipoControllo::Cornice:
         case TipoControllo::Figura: {
             auto* fr = new QFrame(genitore);
@@ -211,7 +233,9 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
             w = t;
             break;
         }
-        case TipoControllo::Progresso: w = new QProgressBar(genitore); break;
+        case TipoControllo::Progresso:
+            w = new QProgressBar(genitore);
+            break;
         case TipoControllo::Grafico:
         case TipoControllo::ElencoImmagini: {
             auto* fr = new QFrame(genitore);
@@ -279,7 +303,8 @@ bool FinestraQt::eventFilter(QObject* o, QEvent* e) {
     std::string ctx = modello_->Nome();
     switch (e->type()) {
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && w->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+                w->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
                 Protetto(ctx, c->NomeOggetto() + "_Click", [c] { c->Premi(); });
             break;
         case QEvent::MouseButtonDblClick:
@@ -288,7 +313,8 @@ bool FinestraQt::eventFilter(QObject* o, QEvent* e) {
         case QEvent::MouseMove:
             if (c->MouseMove) Protetto(ctx, c->NomeOggetto() + "_MouseMove", [c] { c->MouseMove(); });
             break;
-        default: break;
+        default:
+            break;
     }
     return false;
 }
@@ -325,8 +351,12 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                 b->setText(Q(c.Text()));
             }
             break;
-        case Proprieta::Visibile: w->setVisible(c.Visible()); break;
-        case Proprieta::Abilitato: w->setEnabled(c.Enabled()); break;
+        case Proprieta::Visibile:
+            w->setVisible(c.Visible());
+            break;
+        case Proprieta::Abilitato:
+            w->setEnabled(c.Enabled());
+            break;
         case Proprieta::Valore:
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) b->setChecked(c.Value());
             break;
@@ -356,7 +386,9 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                     l->setPixmap(px);
             }
             break;
-        case Proprieta::Geometria: w->setGeometry(Rettangolo(c.Posizione())); break;
+        case Proprieta::Geometria:
+            w->setGeometry(Rettangolo(c.Posizione()));
+            break;
         case Proprieta::Colore:
             switch (c.Tipo()) {
                 case TipoControllo::Testo:
@@ -373,7 +405,9 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                     Aggiorna(c, Proprieta::Griglia);
                     break;
                 }
-                default: Sfondo(w, QPalette::Window, c.BackColor()); break;
+                default:
+                    Sfondo(w, QPalette::Window, c.BackColor());
+                    break;
             }
             if (c.ForeColor() != -1) Sfondo(w, QPalette::WindowText, c.ForeColor(), false);
             break;
@@ -386,7 +420,9 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
             w->setFont(f);
             break;
         }
-        case Proprieta::Fuoco: w->setFocus(Qt::OtherFocusReason); break;
+        case Proprieta::Fuoco:
+            w->setFocus(Qt::OtherFocusReason);
+            break;
         case Proprieta::Griglia:
             if (auto* t = qobject_cast<QTableWidget*>(w)) {
                 t->setRowCount(c.Rows());
@@ -430,7 +466,9 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
 void FinestraQt::AggiornaFinestra(Proprieta p) {
     if (staccata_) return;
     switch (p) {
-        case Proprieta::Testo: setWindowTitle(Q(modello_->Caption())); break;
+        case Proprieta::Testo:
+            setWindowTitle(Q(modello_->Caption()));
+            break;
         case Proprieta::Immagine:
             if (!modello_->Icon().empty()) setWindowIcon(QIcon(Q(modello_->Icon())));
             break;
@@ -454,8 +492,11 @@ void FinestraQt::AggiornaFinestra(Proprieta p) {
                 resize(s);
             break;
         }
-        case Proprieta::Abilitato: setEnabled(modello_->Enabled()); break;
-        default: break;
+        case Proprieta::Abilitato:
+            setEnabled(modello_->Enabled());
+            break;
+        default:
+            break;
     }
 }
 

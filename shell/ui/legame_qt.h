@@ -27,7 +27,7 @@
 
 class FinestraQt : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit FinestraQt(Ui::Modulo& modello);
     ~FinestraQt() override;
 
@@ -46,12 +46,12 @@ public:
     void FineModale();
     void Stacca();  // the model window was unloaded
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     void Costruisci();
     QWidget* Crea(Ui::Controllo& c, QWidget* genitore);
     void Collega(Ui::Controllo& c, QWidget* w);
@@ -66,7 +66,7 @@ private:
 
 // The window system of the model on Qt.
 class LegameQt : public Ui::GestoreFinestre {
-public:
+  public:
     LegameQt();
     void Caricato(Ui::Modulo& m) override;
     void Mostra(Ui::Modulo& m) override;
@@ -83,7 +83,7 @@ public:
     // loop of the application ends with the code.
     std::function<void(int)> AllaFine;
 
-private:
+  private:
     bool terminato_ = false;
     int codice_ = 0;
 };

@@ -11,7 +11,9 @@
 #include "shell/ui/finestre_qt.h"
 
 // The pictures of the program are resources of the window library.
-static void InizializzaRisorse() { Q_INIT_RESOURCE(resources); }
+static void InizializzaRisorse() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace Programma {
 

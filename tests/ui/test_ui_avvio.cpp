@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Principale() { return FinestraQt::Di(Ui::Forms("frminput")); }
+FinestraQt* Principale() {
+    return FinestraQt::Di(Ui::Forms("frminput"));
+}
 
 template <class W>
 W* Widget(const char* nome) {
@@ -36,7 +38,7 @@ void Famiglie() {
 
 class AvvioQt : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { Programma::Risorse(); }
 
     void init() {
@@ -134,23 +136,29 @@ private slots:
         QCOMPARE(fine_, 0);
         QVERIFY(!ConnessioniDati.DatabaseDati.IsOpen());
         auto db = Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted, "qem5831");
-        QCOMPARE(db.OpenRecordset("SELECT \"Stato_DB\" FROM \"Stato_DataBase\"").Field("Stato_DB").AsLong(), 0);
+        QCOMPARE(db.OpenRecordset("SELECT \"Stato_DB\" FROM \"Stato_DataBase\"").Field("Stato_DB").AsLong(),
+                 0);
     }
 
     void startUpFailuresShowOneMessageAndStartNothing_data() {
         QTest::addColumn<QString>("guasto");
         QTest::addColumn<QString>("parola");
-        QTest::newRow("no engineering database") << "dati" << "vantix_data.db";
-        QTest::newRow("wrong key") << "chiave" << "vantix_data.db";
-        QTest::newRow("empty Info") << "info" << "Info";
-        QTest::newRow("no Stato_DataBase") << "stato" << "Stato_DataBase";
+        QTest::newRow("no engineering database") << "dati"
+                                                 << "vantix_data.db";
+        QTest::newRow("wrong key") << "chiave"
+                                   << "vantix_data.db";
+        QTest::newRow("empty Info") << "info"
+                                    << "Info";
+        QTest::newRow("no Stato_DataBase") << "stato"
+                                           << "Stato_DataBase";
     }
 
     void startUpFailuresShowOneMessageAndStartNothing() {
         QFETCH(QString, guasto);
         QFETCH(QString, parola);
         auto sql = [](const char* s) {
-            auto db = Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted, "qem5831");
+            auto db =
+                Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted, "qem5831");
             db.Execute(s);
         };
         if (guasto == "dati") fs::remove(Connessioni::PercorsoDati());
@@ -170,7 +178,7 @@ private slots:
             QVERIFY2(!w->isVisible() || qobject_cast<QMessageBox*>(w), qPrintable(w->objectName()));
     }
 
-private:
+  private:
     std::unique_ptr<ProvaUi::Cartella> cartella_;
     std::unique_ptr<ProvaUi::Messaggi> messaggi_;
     int fine_ = -99;

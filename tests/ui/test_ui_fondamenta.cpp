@@ -74,7 +74,7 @@ W* Widget(const char* finestra, const char* nome) {
 
 class Fondamenta : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         cartella_ = std::make_unique<ProvaUi::Cartella>();
         messaggi_ = std::make_unique<ProvaUi::Messaggi>();
@@ -139,7 +139,8 @@ private slots:
         QVERIFY(a1->isChecked());
         QVERIFY(!a0->isChecked());
         // The indicator takes the click (the options carry no caption).
-        QTest::mouseClick(a1, Qt::LeftButton, {}, QPoint(7, 8));  // already selected: no handler, still selected
+        QTest::mouseClick(a1, Qt::LeftButton, {},
+                          QPoint(7, 8));  // already selected: no handler, still selected
         QVERIFY(a1->isChecked());
         QTest::mouseClick(a0, Qt::LeftButton, {}, QPoint(7, 8));
         QVERIFY(a0->isChecked());
@@ -173,8 +174,8 @@ private slots:
         QVERIFY(f.Enabled());
         QTest::qWait(50);
         // The window below is activated again, once, as the modal one closes.
-        QCOMPARE(Log(), (std::vector<std::string>{"modal open", "modal activate depth 1 main disabled", "activate",
-                                                  "modal closed"}));
+        QCOMPARE(Log(), (std::vector<std::string>{"modal open", "modal activate depth 1 main disabled",
+                                                  "activate", "modal closed"}));
     }
 
     void lostFocusRunsOnceAndNotWhileItsMessageBoxIsOpen() {
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(Ui::Forms("frmProva").ControlloAttivo(), &Ui::Forms("frmProva")("txtUTTsaC"));
     }
 
-private:
+  private:
     std::unique_ptr<ProvaUi::Cartella> cartella_;
     std::unique_ptr<ProvaUi::Messaggi> messaggi_;
 };

@@ -2,6 +2,8 @@
 // What the window tests share: a private copy of the program folder (with the
 // settings folder inside it), the answer to every message box (its text kept),
 // and putting the program's state back between tests.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/controlli.h"
@@ -24,10 +25,11 @@ namespace ProvaUi {
 namespace fs = std::filesystem;
 
 class Cartella {
-public:
+  public:
     Cartella() {
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vantix-ui-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        dir_ = fs::temp_directory_path() /
+               ("vantix-ui-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
         fs::path src = VANTIX_PROGRAM_DIR;
         for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
@@ -47,13 +49,13 @@ public:
     }
     const fs::path& Path() const { return dir_; }
 
-private:
+  private:
     fs::path dir_;
 };
 
 // Answers every message box with its first button and keeps its text.
 class Messaggi {
-public:
+  public:
     Messaggi() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -72,7 +74,7 @@ public:
     }
     const std::vector<std::string>& Titoli() const { return titoli_; }
 
-private:
+  private:
     QTimer timer_;
     std::vector<std::string> testi_, titoli_;
 };
