@@ -55,25 +55,21 @@ void LeggiScambiatori(const std::string& evaporatore, const std::string& condens
 // is logged already.
 struct ModelloInterrotto {};
 
-void Esito(bool completato) {
-    if (!completato) throw ModelloInterrotto{};
-}
-
 // CHILLER with the members of a compressor record.
-void EseguiChiller(const TDatiCompressore& c, Single& piastre) {
+bool RisolviChiller(const TDatiCompressore& c, Single& piastre) {
     const auto limiti = LimitiDi(c);
     const auto mappa = MappaDi(c);
-    Esito(SolutoreChiller("CHILLER", limiti, mappa, piastre).Esegui());
+    return SolutoreChiller("CHILLER", limiti, mappa, piastre).Esegui();
 }
 
-// CHILLER_A or CHILLER_A2 with both compressor records.
-void EseguiChillerA(bool secondaCoppia, Single& piastre) {
+// CHILLER_A, or CHILLER_A2 for the second pair, with both compressor records.
+bool RisolviChillerA(bool secondaCoppia, Single& piastre) {
     const auto limiti = LimitiDi(Compressore1);
     const auto mappa1 = MappaDi(Compressore1);
     const auto mappa2 = MappaDi(Compressore2);
-    Esito(SolutoreChillerA(secondaCoppia ? "CHILLER_A2" : "CHILLER_A", limiti, mappa1, mappa2, piastre,
-                           secondaCoppia)
-              .Esegui());
+    return SolutoreChillerA(secondaCoppia ? "CHILLER_A2" : "CHILLER_A", limiti, mappa1, mappa2, piastre,
+                            secondaCoppia)
+        .Esegui();
 }
 
 void Inviluppo(const std::string& compressore) {
@@ -95,15 +91,21 @@ void Correzione() {
     r.Pot_ass_input = r.Pot_ass * DatiCompressoreComuni.Coeff_Input;
 }
 
-void DispatcherChiller() {
+void Rami(const RamiChillerVariante& v) {
     auto& m = DatiMacchina;
     auto& r = RisultatiUnita;
+    auto uno = [&](const TDatiCompressore& c, Single& piastre) {
+        if (!v.UnModello(c, piastre)) throw ModelloInterrotto{};
+    };
+    auto due = [&](bool secondaCoppia, Single& piastre) {
+        if (!v.DueModelli(secondaCoppia, piastre)) throw ModelloInterrotto{};
+    };
 
     // A: one compressor model.
     if (m.Id_Compr2 == "a") {
         LeggiScambiatori(m.Id_Evaporatore1, m.Id_Condensatore);
         LeggiCompressore1(m.Id_Compr1);
-        EseguiChiller(Compressore1, m.Num_Piastre1);
+        uno(Compressore1, m.Num_Piastre1);
         Inviluppo(m.Id_Compr1);
     }
 
@@ -113,7 +115,7 @@ void DispatcherChiller() {
         LeggiScambiatori(m.Id_Evaporatore1, m.Id_Condensatore);
         LeggiCompressore1(m.Id_Compr1);
         LeggiCompressore2(m.Id_Compr2);
-        EseguiChillerA(false, m.Num_Piastre1);
+        due(false, m.Num_Piastre1);
         Inviluppo(m.Id_Compr1);
         Inviluppo(m.Id_Compr2);
         Parziale p{r.Pot_frig, r.Pot_ass, r.Pot_ass * 0.95 + r.Pot_frig, r.Corrente_compr};
@@ -121,7 +123,7 @@ void DispatcherChiller() {
         LeggiScambiatori(m.Id_Evaporatore2, CondensatoreRemoto() ? m.Id_Condensatore : m.Id_Condensatore_02);
         LeggiCompressore1(m.Id_Compr3);
         LeggiCompressore2(m.Id_Compr4);
-        EseguiChillerA(true, m.Num_Piastre2);
+        due(true, m.Num_Piastre2);
         Inviluppo(m.Id_Compr3);
         Inviluppo(m.Id_Compr4);
 
@@ -141,21 +143,23 @@ void DispatcherChiller() {
         m.Portata_aria_cn = Rt::Div(m.Portata_aria_cn, m.NumCondensatoriCircuito);
         m.NumCondensatoriCircuito = m.NumCondensatoriCircuito / 2;
 
-        EseguiChiller(Compressore1, m.Num_Piastre1);
+        uno(Compressore1, m.Num_Piastre1);
         Parziale p{r.Pot_frig, r.Pot_ass, r.Pot_term, r.Corrente_compr};
         Inviluppo(m.Id_Compr1);
 
         LeggiScambiatori(m.Id_Evaporatore2, m.Id_Condensatore, false);
         LeggiCompressore2(m.Id_Compr2);
-        EseguiChiller(Compressore2, m.Num_Piastre2);
+        uno(Compressore2, m.Num_Piastre2);
         Inviluppo(m.Id_Compr2);
 
         r.Pot_frig = r.Pot_frig + p.Pot_frig;
         r.Pot_ass = r.Pot_ass + p.Pot_ass;
         r.Pot_term = r.Pot_term + p.Pot_term;
         r.Corrente_compr = r.Corrente_compr + p.Corrente_compr;
-        m.Num_Evaporatori = 2;
-        m.Portata_aria_cn = 2 * m.Portata_aria_cn;
+        if (v.RiunisceDueEvaporatori) {
+            m.Num_Evaporatori = 2;
+            m.Portata_aria_cn = 2 * m.Portata_aria_cn;
+        }
     }
 
     // D: one evaporator, two compressor models.
@@ -163,10 +167,16 @@ void DispatcherChiller() {
         LeggiScambiatori(m.Id_Evaporatore1, m.Id_Condensatore);
         LeggiCompressore1(m.Id_Compr1);
         LeggiCompressore2(m.Id_Compr2);
-        EseguiChillerA(false, m.Num_Piastre1);
+        due(false, m.Num_Piastre1);
         Inviluppo(m.Id_Compr1);
         Inviluppo(m.Id_Compr2);
     }
+}
+
+void DispatcherChiller() {
+    auto& m = DatiMacchina;
+    auto& r = RisultatiUnita;
+    if (!RamiChiller({&RisolviChiller, &RisolviChillerA})) return;
 
     // Every model: the water side of the duty found, the catalogue correction,
     // the water side of the corrected duty.
@@ -204,7 +214,7 @@ void DispatcherChillerVite() {
     LeggiCompressore1(m.Id_Compr1);
     const auto limiti = LimitiDi(Compressore1);
     const auto mappa = MappaDi(Compressore1);
-    Esito(SolutoreVite("VITE", limiti, mappa, m.Num_Piastre1).Esegui());
+    if (!SolutoreVite("VITE", limiti, mappa, m.Num_Piastre1).Esegui()) return;
     Correzione();
     DP_WATER_EV();
     CondizioniBatteriaAcqua.Num_batterie = m.Num_Condensatori;
@@ -216,8 +226,6 @@ template <class F>
 void Protetto(const char* nome, F&& corpo) {
     try {
         corpo();
-    } catch (const ModelloInterrotto&) {
-        // the solver has logged why
     } catch (const CalcoloInterrotto&) {
         // reported by the model where it happened
     } catch (const Rt::Error& e) {
@@ -226,6 +234,15 @@ void Protetto(const char* nome, F&& corpo) {
 }
 
 }  // namespace
+
+bool RamiChiller(const RamiChillerVariante& variante) {
+    try {
+        Rami(variante);
+    } catch (const ModelloInterrotto&) {
+        return false;  // the solver has logged why
+    }
+    return true;
+}
 
 void CalcolaChiller(const std::string&) {
     Protetto("CalcolaChiller", DispatcherChiller);

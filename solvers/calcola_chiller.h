@@ -11,9 +11,33 @@
 // Changed in place (the machine reader restores them): N_compressori and
 // NumCondensatoriCircuito (halved for two evaporators), Num_Evaporatori,
 // Portata_aria_cn.
+#include <functional>
 #include <string>
 
+#include "common/DatiCompressore.h"
+#include "common/types.h"
+
 namespace Mod_main {
+
+// What a copy of the air-cooled dispatcher (the seasonal-efficiency
+// calculation) chooses for its branches: the solver of one compressor model
+// (run with the members of a compressor record), the two-model solver (for
+// the second pair of a four-circuit unit when asked), and whether a unit
+// split over two evaporators is put back together at the end (two
+// evaporators, the air flow doubled back). Each solver answers false when the
+// calculation could not go on.
+struct RamiChillerVariante {
+    std::function<bool(const TDatiCompressore& compressore, Single& piastre)> UnModello;
+    std::function<bool(bool secondaCoppia, Single& piastre)> DueModelli;
+    bool RiunisceDueEvaporatori = true;
+};
+
+// The four branches of CalcolaChiller, in their order: the component
+// records, the solvers, the envelope checks and the sums of the pairs or
+// halves. False when a solver ended the model's calculation (its failure is
+// logged); a run-time error of a reader or of the envelope check goes to the
+// caller.
+bool RamiChiller(const RamiChillerVariante& variante);
 
 // Every air-cooled chiller family. Four tests, in this order, each branch
 // that applies runs: one compressor model; four circuits (two pairs, each

@@ -47,36 +47,26 @@ bool Scheletro::Esegui() {
 
 void Scheletro::Risolvi() {
     auto& s = StatoCiclo;
+    const bool cercaTc = CercaCondensazione();
     // S1
-    s.Tc_inf = TcInferioreIniziale();
-    s.Tc_sup = TcSuperioreIniziale();
+    if (cercaTc) {
+        s.Tc_inf = TcInferioreIniziale();
+        s.Tc_sup = TcSuperioreIniziale();
+    }
     LimitiEvaporazione(true);
-    if (CercaCondensazione()) s.Tc_calc = (s.Tc_sup + s.Tc_inf) / 2;
+    if (cercaTc) s.Tc_calc = (s.Tc_sup + s.Tc_inf) / 2;
     s.Te_calc = (double(s.Te_sup) + double(s.Te_inf)) / 2;
-    s.Errore_est = ErroreIniziale();
+    if (cercaTc) s.Errore_est = ErroreIniziale();
     s.Errore_int = ErroreIniziale();
     ValutazioneIniziale();
     s.Cont_est = 0;
     s.Cont_int = 0;
-    s.Tc_ciclo = TcCicloIniziale();
+    if (cercaTc) s.Tc_ciclo = TcCicloIniziale();
 
-    if (CercaCondensazione()) {
-        while (ProseguiEsterno()) {        // S2
-            InizioPassoEsterno();          // S3
-            while (ProseguiInterno()) {    // S4
-                PuntoMedioEvaporazione();  // S5
-                StatoLinee();
-                ValutaPasso();  // S6
-                // S7
-                double capacita = Evaporatore();
-                s.Errore_int = ErroreInterno(capacita);
-                if (double(RisultatiUnita.Pot_frig) < capacita)
-                    s.Te_inf = s.Te_calc;
-                else
-                    s.Te_sup = s.Te_calc;
-                DopoPassoInterno();
-            }
-            FineCicloInterno();
+    if (cercaTc) {
+        while (ProseguiEsterno()) {  // S2
+            InizioPassoEsterno();    // S3
+            CicloInterno();
             // S8
             PassoCondensazione();
             s.Errore_est = ErroreEsterno();
@@ -88,21 +78,27 @@ void Scheletro::Risolvi() {
         }
     } else {
         // One inner bisection at the condensing temperature given.
-        while (ProseguiInterno()) {
-            PuntoMedioEvaporazione();
-            StatoLinee();
-            ValutaPasso();
-            double capacita = Evaporatore();
-            s.Errore_int = ErroreInterno(capacita);
-            if (double(RisultatiUnita.Pot_frig) < capacita)
-                s.Te_inf = s.Te_calc;
-            else
-                s.Te_sup = s.Te_calc;
-            DopoPassoInterno();
-        }
-        FineCicloInterno();
+        CicloInterno();
     }
     Fine();  // S9
+}
+
+void Scheletro::CicloInterno() {
+    auto& s = StatoCiclo;
+    while (ProseguiInterno()) {    // S4
+        PuntoMedioEvaporazione();  // S5
+        StatoLinee();
+        ValutaPasso();  // S6
+        // S7
+        double capacita = Evaporatore();
+        s.Errore_int = ErroreInterno(capacita);
+        if (double(RisultatiUnita.Pot_frig) < capacita)
+            s.Te_inf = s.Te_calc;
+        else
+            s.Te_sup = s.Te_calc;
+        DopoPassoInterno();
+    }
+    FineCicloInterno();
 }
 
 // --- S1 -------------------------------------------------------------------

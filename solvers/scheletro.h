@@ -91,7 +91,8 @@ protected:
     virtual void ValutazioneIniziale();
     virtual Single TcCicloIniziale() const { return 50.0; }
     // False for a solver that keeps the condensing temperature it is given
-    // and runs one inner bisection only.
+    // and runs one inner bisection only: the condensing bracket, Tc_calc,
+    // the outer error and Tc_ciclo are then left as they are.
     virtual bool CercaCondensazione() const { return true; }
 
     // --- S2, S3, S4 ---------------------------------------------------------
@@ -156,6 +157,7 @@ protected:
 
 private:
     void Risolvi();
+    void CicloInterno();  // S4 to S7 until the inner test fails
 
     std::string nome_;
     LimitiCompressore lim_;

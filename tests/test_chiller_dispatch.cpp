@@ -360,8 +360,11 @@ TEST(ChillerDispatch, FreeCoolingCoilsAfterTheChiller) {
         const char* modello;
         double aria;
         double minimo, massimo;  // kW
-    } casi[] = {{"QXAF 20", -5, 20, 30}, {"QXAF 50", -5, 50, 75}, {"QXAF 110", -5, 75, 100},
-                {"QXAF 150", -5, 95, 135}, {"QXAF 50", 5, 25, 37}};
+    } casi[] = {{"QXAF 20", -5, 20, 30},
+                {"QXAF 50", -5, 50, 75},
+                {"QXAF 110", -5, 75, 100},
+                {"QXAF 150", -5, 95, 135},
+                {"QXAF 50", 5, 25, 37}};
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.modello) + " " + std::to_string(c.aria));
         Fissa f;
@@ -389,8 +392,8 @@ TEST(ChillerDispatch, FreeCoolingCoilsAfterTheChiller) {
         EXPECT_EQ(double(b.Num_batterie), double(m.Num_Condensatori));
         const bool quattro = double(m.Circuiti) == 4;
         // The air flow is left as that of one coil of the last call.
-        EXPECT_FLOAT_EQ(b.Portata_aria_batt, float((quattro ? m.Portata_aria_cn_02 : Single(m.Portata_aria_cn)) /
-                                                   b.Num_batterie));
+        EXPECT_FLOAT_EQ(b.Portata_aria_batt,
+                        float((quattro ? m.Portata_aria_cn_02 : Single(m.Portata_aria_cn)) / b.Num_batterie));
         if (quattro) {
             // Two calls on half the water each, the second on the second pair's air.
             const Single acqua = RisultatiIdraulici.Portata_acqua_ev / (2 * double(b.Num_batterie));
@@ -405,4 +408,46 @@ TEST(ChillerDispatch, FreeCoolingCoilsAfterTheChiller) {
         }
         EXPECT_TRUE(Registro().empty());
     }
+}
+
+// The branches run with the solvers a copy of the dispatcher gives them. A
+// copy that leaves a unit split over two evaporators split (one evaporator
+// left in the record) goes on into the one-evaporator branch; a solver that
+// could not go on ends the branches.
+TEST(ChillerDispatch, BranchesWithTheSolversOfACopy) {
+    struct Caso {
+        const char* famiglia;
+        const char* modello;
+        bool riunisce;
+        int uno, due;
+        double evaporatori;
+    } casi[] = {
+        {"QXA", "QXA 20", true, 1, 0, 1},  {"QXA", "QXA 50", true, 0, 1, 1},
+        {"QXA", "QXA 150", true, 0, 2, 2}, {"QXB", "QXB 95", true, 2, 0, 2},
+        {"QXB", "QXB 95", false, 2, 1, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.modello) + (c.riunisce ? "" : " split"));
+        Fissa f;
+        SelezioneChiller(c.famiglia);
+        PreparaModello(c.modello);
+        int uno = 0, due = 0;
+        Mod_main::RamiChillerVariante v;
+        v.UnModello = [&](const TDatiCompressore&, Single&) { return ++uno, true; };
+        v.DueModelli = [&](bool, Single&) { return ++due, true; };
+        v.RiunisceDueEvaporatori = c.riunisce;
+        EXPECT_TRUE(Mod_main::RamiChiller(v));
+        EXPECT_EQ(uno, c.uno);
+        EXPECT_EQ(due, c.due);
+        EXPECT_EQ(double(DatiMacchina.Num_Evaporatori), c.evaporatori);
+    }
+    Fissa f;
+    SelezioneChiller("QXA");
+    PreparaModello("QXA 150");
+    int due = 0;
+    Mod_main::RamiChillerVariante v;
+    v.UnModello = [](const TDatiCompressore&, Single&) { return true; };
+    v.DueModelli = [&](bool, Single&) { return ++due, false; };
+    EXPECT_FALSE(Mod_main::RamiChiller(v));
+    EXPECT_EQ(due, 1);  // the second pair is not solved
 }

@@ -312,3 +312,33 @@ TEST(SolverSkeleton, TiesLowerTheUpperBound) {
     EXPECT_EQ(StatoCiclo.Tc_calc, 47.5);
     EXPECT_EQ(StatoCiclo.Te_calc, -1.5);
 }
+
+// A solver that keeps the condensing temperature it is given runs one inner
+// bisection there and leaves the condensing bracket and the outer state as
+// they were.
+TEST(SolverSkeleton, FixedCondensingTemperature) {
+    class TcFissa : public Analitico {
+    public:
+        using Analitico::Analitico;
+
+    protected:
+        bool CercaCondensazione() const override { return false; }
+    };
+    Fissa f;
+    StatoCiclo.Tc_calc = 45;
+    StatoCiclo.Tc_inf = 11;
+    StatoCiclo.Tc_sup = 12;
+    StatoCiclo.Errore_est = 13;
+    StatoCiclo.Tc_ciclo = 14;
+    TcFissa s(f.lim);
+    EXPECT_TRUE(s.Esegui());
+    EXPECT_TRUE(Registro().empty());
+    EXPECT_EQ(StatoCiclo.Tc_calc, 45.0);
+    EXPECT_EQ(StatoCiclo.Tc_inf, 11.0);
+    EXPECT_EQ(StatoCiclo.Tc_sup, 12.0);
+    EXPECT_EQ(StatoCiclo.Errore_est, 13.0);
+    EXPECT_EQ(double(StatoCiclo.Tc_ciclo), 14.0);
+    EXPECT_EQ(StatoCiclo.Cont_est, 0);
+    EXPECT_LE(StatoCiclo.Errore_int, 1.0);
+    EXPECT_NEAR(StatoCiclo.Te_calc, 9000 / 2350.0, 0.06);  // the inner balance at Tc 45
+}
