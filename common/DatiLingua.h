@@ -10,4 +10,3 @@
     F(VDynArray<String>, Stringhe) /* display text of string n at index n, from 0; resized to the largest string number */ \
     F(String, FileGuida)           /* full path of the help file of the language */
 VANTIX_GROUP(DatiLingua)
-
