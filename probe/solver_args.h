@@ -1,11 +1,10 @@
 #pragma once
 // Arguments of the unit solvers as the probe passes them: the curve matrices
-// by name as quoted text, "Compressore1.PtFr" ... "Compressore2.PolInt"; the
-// other arguments as numbers or members.
+// by name as quoted text, "Compressore1.PtFr" ... "Compressore2.PolInt"
+// (Sonda::MatriceCompressore); the other arguments as numbers or members.
 #include <string>
 #include <vector>
 
-#include "common/DatiCompressore.h"
 #include "data/compressore.h"
 #include "probe/procedures.h"
 
@@ -15,25 +14,11 @@ template <class T>
 using Par = Sonda::detail::Parametro<T>;
 
 inline const Mod_main::MatriceCompressore& Matrice(const Argomento& a) {
-    const std::string nome = Sonda::detail::TestoDi(a);
-    const size_t punto = nome.find('.');
-    const TDatiCompressore* c = nullptr;
-    if (nome.compare(0, punto, "Compressore1") == 0) c = &Compressore1;
-    if (nome.compare(0, punto, "Compressore2") == 0) c = &Compressore2;
-    if (c && punto != std::string::npos) {
-        const std::string membro = nome.substr(punto + 1);
-        if (membro == "PtFr") return c->PtFr;
-        if (membro == "PtAs") return c->PtAs;
-        if (membro == "CrAs") return c->CrAs;
-        if (membro == "PolInt") return c->PolInt;
-    }
-    throw Sonda::ErroreArgomento("a compressor matrix is expected, as \"Compressore1.PtFr\"");
+    return Sonda::MatriceCompressore(a);
 }
 
 inline void Conta(const std::vector<Argomento>& a, size_t n) {
-    if (a.size() != n)
-        throw Sonda::ErroreArgomento("expected " + std::to_string(n) + " arguments, got " +
-                                     std::to_string(a.size()));
+    Sonda::ContaArgomenti(a, n);
 }
 
 // The solvers of one compressor model: 1 (not read), TC_Min, TC_Max, TE_Min,
