@@ -80,6 +80,24 @@ inline void AcquaAria(double evIn, double evOut, double tsa, double ur) {
     k.Ur_cn = ur;
 }
 
+// The conditions of the tests for each mode: cooling at 12/7 degC water with
+// 30/35 degC condenser water or 35 degC air; heating 40/45 degC water from a
+// 10/7 degC source or 7 degC / 87 % air; the combined modes 12/7 and 40/45.
+inline void CondizioniDelModo(const std::string& modello, const std::string& modo) {
+    const std::string tipo = FamigliaDi(modello).tipo;
+    const bool aria = tipo == "AW" || tipo == "PA";
+    if (modo == "Raffreddamento" && aria)
+        AcquaAria(12, 7, 35, 40);
+    else if (modo == "Raffreddamento")
+        Acqua(12, 7, 30, 35);
+    else if (aria && (modo == "Riscaldamento" || modo == "ACS"))
+        AriaAcqua(7, 87, 40, 45);
+    else if (modo == "Riscaldamento" || modo == "ACS")
+        Acqua(10, 7, 40, 45);
+    else
+        Acqua(12, 7, 40, 45);
+}
+
 // The model rated in the mode with the conditions set, its family selected.
 inline std::string ValutaModello(const std::string& modello, const std::string& modo) {
     Seleziona(FamigliaDi(modello));
