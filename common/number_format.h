@@ -1,7 +1,12 @@
 #pragma once
-// The number format of the user's regional settings: the decimal separator
-// used to show numbers. The desktop program sets it from the system locale;
-// tests set it directly.
+// Numbers as the user sees and types them.
+//
+// The user's regional settings give the decimal separator; the desktop
+// program takes it from the system locale, tests set it directly. Boxes
+// show numbers in the regional format (at most seven significant digits for
+// single-precision values, no digit grouping, a leading minus, no decimals
+// when whole) and are read back with the same format. The leading-number
+// reading (Val) knows only the point as decimal mark.
 #include <string>
 
 namespace FormatoNumeri {
@@ -10,5 +15,33 @@ char SeparatoreDecimale();
 void ImpostaSeparatoreDecimale(char c);
 // A number with a point as decimal separator, rewritten with the current one.
 std::string ConSeparatore(std::string text);
+
+// Text form of a single-precision value: seven significant digits at most,
+// trailing zeros dropped, exponent form ("1.234568E+07", "1E-05") outside
+// 1E-04 .. 1E+07, the regional decimal separator.
+std::string TestoSingle(double v);
+// Text form of a double-precision value: the same with fifteen digits and
+// the exponent form from 1E+15.
+std::string TestoDouble(double v);
+
+// Reads a whole text as a number in the regional format: blanks around it,
+// an optional sign, digits with at most one regional decimal separator, an
+// optional exponent (E or D, sign, digits). Returns false, leaving `out`
+// alone, when the text is not such a number.
+bool LeggiRegionale(const std::string& text, double& out);
+
+// The leading number of a text, with the point as the only decimal mark:
+// blanks, tabs and line feeds are skipped anywhere, then an optional sign,
+// digits with at most one point and an optional exponent (E or D); "&H" and
+// "&O" read a hexadecimal or octal whole number. Reading stops at the first
+// character that cannot continue the number; a text without a number gives 0.
+double Val(const std::string& text);
+
+// Rounds to the nearest whole number, a half going to the even neighbour.
+double ArrotondaPari(double v);
+
+// The nearest single-precision value, held within the single range (a
+// larger magnitude gives the largest Single of its sign).
+float SingleLimitato(double v);
 
 }  // namespace FormatoNumeri

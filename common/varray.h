@@ -71,3 +71,11 @@ struct DoubleArrayRef {
         return Ptr[i - LBound];
     }
 };
+
+// A dynamic array with its bounds already set (a start value of a group).
+template <class T>
+VDynArray<T> VDynArrayDa(int lo, int hi) {
+    VDynArray<T> a;
+    a.ReDim(lo, hi);
+    return a;
+}

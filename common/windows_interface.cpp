@@ -1,5 +1,7 @@
 #include "common/windows_interface.h"
 
+#include "common/controlli.h"
+
 namespace Ui {
 
 namespace {
@@ -33,7 +35,10 @@ int FinestreRegistrate::MsgBox(const std::string& text, int style, const std::st
 }
 
 void FinestreRegistrate::ListAddItem(const std::string& control, const std::string& item) {
-    lists_[control].push_back(item);
+    if (Controllo* c = TrovaControllo(control))
+        c->AddItem(item);
+    else
+        lists_[control].push_back(item);
     Evento e;
     e.IsMessage = false;
     e.Control = control;
@@ -41,24 +46,56 @@ void FinestreRegistrate::ListAddItem(const std::string& control, const std::stri
     events_.push_back(e);
 }
 
+void FinestreRegistrate::ListClear(const std::string& control) {
+    if (Controllo* c = TrovaControllo(control))
+        c->Clear();
+    else
+        lists_[control].clear();
+}
+
 std::vector<std::string> FinestreRegistrate::ListItems(const std::string& control) const {
+    if (Controllo* c = TrovaControllo(control)) return c->Voci();
     auto it = lists_.find(control);
     return it == lists_.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool FinestreRegistrate::Visible(const std::string& control) const {
+    if (control.find('.') == std::string::npos && ModuloRegistrato(control)) return Forms(control).Visible();
+    if (Controllo* c = TrovaControllo(control)) return c->Visible();
     auto it = visible_.find(control);
     return it != visible_.end() && it->second;
 }
 
+void FinestreRegistrate::SetVisible(const std::string& control, bool visible) {
+    if (control.find('.') == std::string::npos && ModuloRegistrato(control)) {
+        if (visible)
+            Forms(control).Show();
+        else
+            Forms(control).Hide();
+    } else if (Controllo* c = TrovaControllo(control)) {
+        c->SetVisible(visible);
+    } else {
+        visible_[control] = visible;
+    }
+}
+
 std::string FinestreRegistrate::Text(const std::string& control) const {
+    if (Controllo* c = TrovaControllo(control)) return c->Text();
     auto it = text_.find(control);
     if (it != text_.end()) return it->second;
     auto d = TestiIniziali().find(control);
     return d == TestiIniziali().end() ? std::string() : d->second;
 }
 
+void FinestreRegistrate::SetText(const std::string& control, const std::string& text) {
+    if (Controllo* c = TrovaControllo(control))
+        c->SetText(text);
+    else
+        text_[control] = text;
+}
+
 void FinestreRegistrate::Reset() {
+    AzzeraModuli();
     pointer_ = vbDefault;
     lists_.clear();
     visible_.clear();

@@ -2,6 +2,8 @@
 // What the engine and the data readers may do to windows: message boxes,
 // letting pending window events run, the mouse pointer, and the few controls
 // they touch, named "form.control" (or "form" for a window's visibility).
+// A control that the model of the windows (common/controlli.h) has is read
+// and written there, so both implementations agree with the windows.
 // The desktop program installs its Qt implementation; tests and the probe use
 // the recording one.
 #include <deque>
@@ -69,12 +71,12 @@ public:
     void SetMousePointer(int pointer) override { pointer_ = pointer; }
     int MousePointer() const override { return pointer_; }
     void ListAddItem(const std::string& control, const std::string& item) override;
-    void ListClear(const std::string& control) override { lists_[control].clear(); }
+    void ListClear(const std::string& control) override;
     std::vector<std::string> ListItems(const std::string& control) const override;
     bool Visible(const std::string& control) const override;
-    void SetVisible(const std::string& control, bool visible) override { visible_[control] = visible; }
+    void SetVisible(const std::string& control, bool visible) override;
     std::string Text(const std::string& control) const override;
-    void SetText(const std::string& control, const std::string& text) override { text_[control] = text; }
+    void SetText(const std::string& control, const std::string& text) override;
 
     void Reset();
     std::vector<Evento> TakeEvents();  // returns and forgets the events since the last call

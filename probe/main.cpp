@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         // Commands that need the engineering database will report it again.
         std::cerr << "vantix-probe: " << e.what() << "\n";
     }
+    Sonda::CaricaTestiItaliani();
     Sonda::Sonda probe;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -10,6 +10,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
+#include "common/DatiLingua.h"
 #include "common/registry.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
@@ -17,6 +18,7 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "probe/procedures.h"
+#include "shell/shell.h"
 
 namespace Sonda {
 
@@ -53,6 +55,17 @@ bool ParseNumero(const std::string& t, double& out) {
 }
 
 }  // namespace
+
+void CaricaTestiItaliani() {
+    // The engine's reports take their texts from the string table: the probe
+    // starts, like the program, in Italian.
+    try {
+        DatiLingua.LinguaColonna = "ITALIANO";
+        mic1::CaricaStringhe();
+    } catch (const std::exception&) {
+        // No engineering database: the texts stay empty.
+    }
+}
 
 std::vector<std::string> Dividi(const std::string& riga, std::string& errore) {
     std::vector<std::string> out;
@@ -118,6 +131,7 @@ std::string Sonda::Esegui(const std::string& rigaIn) {
         if (cmd == "reset" && tok.size() == 1) {
             Stato::Azzera();
             Ui::FinestreDiProva().Reset();
+            CaricaTestiItaliani();
             return "ok";
         }
         return "error: unknown command " + OneLine(riga);

@@ -36,6 +36,10 @@ private:
     std::string Rate(const std::string& modello, const std::string& modo);
 };
 
+// Loads the Italian string table, as the program does at start-up (the
+// probe's start state; `reset` comes back to it).
+void CaricaTestiItaliani();
+
 // Splits a command line into words; "quoted text" is one word (a doubled
 // quote inside stands for a quote), returned with its quotes.
 std::vector<std::string> Dividi(const std::string& riga, std::string& errore);

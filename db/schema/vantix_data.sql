@@ -419,7 +419,15 @@ CREATE TABLE "Vis_Campi" (
     "txtDsTw1H" INTEGER,
     "txtdsGlic" INTEGER,
     "txtTwifc" INTEGER,
-    "txtTaiFc" INTEGER
+    "txtTaiFc" INTEGER,
+    "txtUtTw2C" INTEGER,
+    "txtDsTw2C" INTEGER,
+    "txtUtTw2H" INTEGER,
+    "txtDsTw2H" INTEGER,
+    "frmCooling" INTEGER,
+    "frmHeating" INTEGER,
+    "frmGlic" INTEGER,
+    "frmFreecooling" INTEGER
 );
 CREATE UNIQUE INDEX "Vis_Campi__Chiave" ON "Vis_Campi"("Chiave");
 

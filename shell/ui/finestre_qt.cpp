@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextEdit>
+
+#include "common/controlli.h"
 
 QWidget* FinestreQt::Trova(const std::string& name) {
     QString n = QString::fromStdString(name);
@@ -22,35 +25,60 @@ QWidget* FinestreQt::Trova(const std::string& name) {
 }
 
 int FinestreQt::MsgBox(const std::string& text, int style, const std::string& title) {
-    QMessageBox box;
+    // The box belongs to the window that is active, which becomes active again
+    // when the box closes.
+    QPointer<QWidget> prima = QApplication::activeWindow();
+    QMessageBox box(prima);
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Vantix") : title));
     switch (style & 0x70) {
-        case Ui::vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case Ui::vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case Ui::vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case Ui::vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case Ui::vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Ui::vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Ui::vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Ui::vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     switch (style & 7) {
-        case Ui::vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case Ui::vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        default: box.setStandardButtons(QMessageBox::Ok); break;
+        case Ui::vbYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case Ui::vbOKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
     }
     // A message box always shows the normal pointer while it waits.
     bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();
     if (busy) QGuiApplication::restoreOverrideCursor();
+    if (prima && prima->isVisible()) prima->activateWindow();
     switch (r) {
-        case QMessageBox::Yes: return Ui::vbYes;
-        case QMessageBox::No: return Ui::vbNo;
-        case QMessageBox::Cancel: return Ui::vbCancel;
-        default: return Ui::vbOK;
+        case QMessageBox::Yes:
+            return Ui::vbYes;
+        case QMessageBox::No:
+            return Ui::vbNo;
+        case QMessageBox::Cancel:
+            return Ui::vbCancel;
+        default:
+            return Ui::vbOK;
     }
 }
 
-void FinestreQt::DoEvents() { QApplication::processEvents(); }
+void FinestreQt::DoEvents() {
+    QApplication::processEvents();
+}
 
 void FinestreQt::SetMousePointer(int pointer) {
     if (pointer == pointer_) return;
@@ -60,14 +88,17 @@ void FinestreQt::SetMousePointer(int pointer) {
 }
 
 void FinestreQt::ListAddItem(const std::string& control, const std::string& item) {
+    if (auto* c = Ui::TrovaControllo(control)) return c->AddItem(item);
     if (auto* l = qobject_cast<QListWidget*>(Trova(control))) l->addItem(QString::fromStdString(item));
 }
 
 void FinestreQt::ListClear(const std::string& control) {
+    if (auto* c = Ui::TrovaControllo(control)) return c->Clear();
     if (auto* l = qobject_cast<QListWidget*>(Trova(control))) l->clear();
 }
 
 std::vector<std::string> FinestreQt::ListItems(const std::string& control) const {
+    if (auto* c = Ui::TrovaControllo(control)) return c->Voci();
     std::vector<std::string> out;
     if (auto* l = qobject_cast<QListWidget*>(Trova(control)))
         for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
@@ -75,15 +106,27 @@ std::vector<std::string> FinestreQt::ListItems(const std::string& control) const
 }
 
 bool FinestreQt::Visible(const std::string& control) const {
+    if (control.find('.') == std::string::npos && Ui::ModuloRegistrato(control))
+        return Ui::Forms(control).Visible();
+    if (auto* c = Ui::TrovaControllo(control)) return c->Visible();
     QWidget* w = Trova(control);
     return w && w->isVisible();
 }
 
 void FinestreQt::SetVisible(const std::string& control, bool visible) {
+    if (control.find('.') == std::string::npos && Ui::ModuloRegistrato(control)) {
+        if (visible)
+            Ui::Forms(control).Show();
+        else
+            Ui::Forms(control).Hide();
+        return;
+    }
+    if (auto* c = Ui::TrovaControllo(control)) return c->SetVisible(visible);
     if (QWidget* w = Trova(control)) w->setVisible(visible);
 }
 
 std::string FinestreQt::Text(const std::string& control) const {
+    if (auto* c = Ui::TrovaControllo(control)) return c->Text();
     QWidget* w = Trova(control);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
@@ -93,10 +136,15 @@ std::string FinestreQt::Text(const std::string& control) const {
 }
 
 void FinestreQt::SetText(const std::string& control, const std::string& text) {
+    if (auto* c = Ui::TrovaControllo(control)) return c->SetText(text);
     QWidget* w = Trova(control);
     QString t = QString::fromStdString(text);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
-    else if (auto* x = qobject_cast<QTextEdit*>(w)) x->setPlainText(t);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(t);
+    else if (auto* x = qobject_cast<QTextEdit*>(w))
+        x->setPlainText(t);
 }

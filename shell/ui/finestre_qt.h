@@ -1,14 +1,15 @@
 #pragma once
 // The windows interface on Qt: message boxes, pending events, the mouse
-// pointer, and the controls the engine touches, found by object name
-// ("form.control") among the program's top-level windows.
+// pointer, and the controls the engine touches: those of the model of the
+// windows (common/controlli.h), else found by object name ("form.control")
+// among the program's top-level windows.
 #include <QString>
 #include <QWidget>
 
 #include "common/windows_interface.h"
 
 class FinestreQt : public Ui::IFinestre {
-public:
+  public:
     int MsgBox(const std::string& text, int style, const std::string& title) override;
     void DoEvents() override;
     void SetMousePointer(int pointer) override;
@@ -24,6 +25,6 @@ public:
     // The window or control named "form" or "form.control", or nullptr.
     static QWidget* Trova(const std::string& name);
 
-private:
+  private:
     int pointer_ = Ui::vbDefault;
 };

@@ -1,0 +1,103 @@
+// The minimum glycol that the decisive temperature of a circuit requires.
+#include <vector>
+
+#include "common/CondizioniBatteriaAcqua.h"
+#include "common/CondizioniCalcolo.h"
+#include "common/DatiLingua.h"
+#include "common/SelezioneCorrente.h"
+#include "common/ValoriModo.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "inputs/condizioni.h"
+#include "inputs/valori_modo.h"
+
+namespace Mod_main {
+
+namespace {
+
+enum class Scala { Acqua, Aria };
+
+// Each band includes its upper bound and excludes its lower one.
+int MinimoGlicole(Scala s, double t) {
+    if (s == Scala::Aria) {
+        if (t <= -18) return 40;
+        if (t <= -12.5) return 30;
+        if (t <= -9.5) return 25;
+        if (t <= -6.5) return 20;
+        if (t <= -4) return 15;
+        if (t <= -1.5) return 10;
+        return 0;
+    }
+    if (t <= -15) return 40;
+    if (t <= -10) return 30;
+    if (t <= -5) return 25;
+    if (t <= -1) return 15;
+    if (t <= 2) return 10;
+    return 0;
+}
+
+std::string Messaggio(int nn) {
+    return Stringa(73) + " " + std::to_string(nn) + "% ";
+}
+
+struct Regola {
+    Scala scala;
+    double temperatura;
+    bool sorgente;  // false: the user-side box (txtUtGlic), true: the source-side box (txtdsGlic)
+};
+
+// The ladders that apply to a machine type in a mode, in the order of evaluation.
+std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
+    double ev = CondizioniCalcolo.Tw_out_ev, cn = CondizioniCalcolo.Tw_out_cn;
+    auto uno = [&](const char* a, const char* b) { return tipo == a || tipo == b; };
+    if (modo == "Freecool") return {{Scala::Aria, CondizioniBatteriaAcqua.Tsa_batt, false}};
+    if (uno("PA", "AW")) {
+        if (modo == "Raffreddamento") return {{Scala::Acqua, ev, false}};
+        if (modo == "Riscaldamento") return {{Scala::Acqua, cn, false}};
+    }
+    if (uno("PW", "WW")) {
+        if (modo == "Raffreddamento") return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
+        if (modo == "Riscaldamento") return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
+    }
+    if (uno("PW", "PA") && (modo == "Raffreddamento_Riscaldamento" || modo == "Raffreddamento_ACS"))
+        return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
+    if (tipo == "PA" && modo == "ACS") return {{Scala::Acqua, cn, false}};
+    if (tipo == "PW" && modo == "ACS") return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
+    return {};
+}
+
+}  // namespace
+
+void ControlloGlicole() {
+    auto& principale = Ui::Forms("frminput");
+    auto& dettaglio = Ui::Forms("frmDettaglio1");
+    for (const Regola& r : Regole(SelezioneCorrente.TipoMacchina, SelezioneCorrente.ModoFunzionamento)) {
+        int nn = MinimoGlicole(r.scala, r.temperatura);
+        if (nn == 0) continue;
+        const char* nome = r.sorgente ? "txtdsGlic" : "txtUtGlic";
+        Ui::Controllo& a = principale(nome);
+        Ui::Controllo& b = dettaglio(nome);
+        // Only a box that is in use and below the minimum is raised; a box
+        // already above it keeps its value.
+        bool bassoPrincipale = a.Enabled() && Condizioni::LeggiCasella(a.Text()) < nn;
+        bool bassoDettaglio = b.Visible() && Condizioni::LeggiCasella(b.Text()) < nn;
+        if (!bassoPrincipale && !bassoDettaglio) continue;
+        Ui::Finestre().MsgBox(Messaggio(nn), Ui::vbOKOnly, "");
+        if (bassoPrincipale) a.SetText(std::to_string(nn));
+        if (bassoDettaglio) b.SetText(std::to_string(nn));
+    }
+}
+
+void ControlloGlicoleValori(std::string& Modo) {
+    for (const Regola& r : Regole(SelezioneCorrente.TipoMacchina, Modo)) {
+        int nn = MinimoGlicole(r.scala, r.temperatura);
+        if (nn == 0) continue;
+        // The slot that the window's box stands for in this mode and version.
+        double* slot = MemoriaModi::SlotGlicole(Modo, r.sorgente);
+        if (!slot || *slot >= nn) continue;
+        Ui::Finestre().MsgBox(Messaggio(nn), Ui::vbOKOnly, "");
+        *slot = nn;
+    }
+}
+
+}  // namespace Mod_main

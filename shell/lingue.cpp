@@ -1,0 +1,345 @@
+// The language list, the string table of the chosen language, the captions
+// of the windows and the settings file that records the choice.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "build_info.h"
+#include "common/AccessoTecnico.h"
+#include "common/ConnessioniDati.h"
+#include "common/DatiLingua.h"
+#include "common/DatiVersione.h"
+#include "common/SelezioneCorrente.h"
+#include "common/number_format.h"
+#include "common/program_folder.h"
+#include "common/settings.h"
+#include "common/stringhe.h"
+#include "data/connessioni.h"
+#include "shell/shell.h"
+
+namespace mic1 {
+
+namespace {
+
+struct Lingua {
+    const char* testo;    // text of the language list
+    const char* colonna;  // column of Lingue
+};
+constexpr Lingua Lingue[] = {
+    {"ITALIANO", "ITALIANO"}, {"ENGLISH", "INGLESE"},       {"FRAN\u00c7AISE", "FRANCESE"},
+    {"DEUTSCH", "TEDESCO"},   {"ESPA\u00d1OL", "SPAGNOLO"}, {"RUSSIAN", "RUSSO"},
+};
+
+// The column of a language by its offset (1000, 3000 ... 11000).
+const char* ColonnaPerOffset(int offset) {
+    int i = (offset / 1000 - 1) / 2;
+    return (i >= 0 && i < 6) ? Lingue[i].colonna : Lingue[0].colonna;
+}
+
+void Testo(Ui::Modulo& f, const char* controllo, int n, const char* aggiunta = "", int indice = -1) {
+    f(controllo, indice).SetCaption(Stringa(n) + aggiunta);
+}
+
+// Titles of the user-side and source-side frames by mode (0: leave them).
+void TitoliPerModo(int& utenza, int& sorgente) {
+    const std::string& m = SelezioneCorrente.ModoFunzionamento;
+    utenza = sorgente = 0;
+    if (m == "Raffreddamento" || m == "Riscaldamento" || m == "Freecool") {
+        utenza = 34;
+        sorgente = 26;
+    } else if (m == "Raffreddamento_Riscaldamento") {
+        utenza = 213;
+        sorgente = 214;
+    } else if (m == "Raffreddamento_ACS") {
+        utenza = 34;
+        sorgente = 215;
+    } else if (m == "ACS") {
+        utenza = 215;
+        sorgente = 26;
+    }
+}
+
+void TitoliCornici(Ui::Modulo& f) {
+    int u, s;
+    TitoliPerModo(u, s);
+    if (u == 0) return;
+    Testo(f, "lblfrmutenza", u);
+    Testo(f, "lblfrmUtRisc", u);
+    Testo(f, "lblfrmSorgente", s);
+    Testo(f, "lblfrmSorRisc", s);
+}
+
+// The labels of an option group take the Enabled state, then the Visible
+// state, of the option of their index.
+void SpecchioEtichette(Ui::Modulo& f, const char* opzioni, const char* etichette) {
+    int n = f.Conta(opzioni);
+    for (int i = 0; i < n; ++i) {
+        Ui::Controllo& o = f(opzioni, i);
+        Ui::Controllo& l = f(etichette, i);
+        l.SetEnabled(o.Enabled());
+        l.SetVisible(o.Visible());
+    }
+}
+
+void DidascalieFrminput() {
+    auto& f = Ui::Carica("frminput");
+    std::string titolo = Stringa(60) + " " + VANTIX_VERSION_BASE + DatiVersione.LetteraVersione;
+    if (AccessoTecnico.ModoTecnico != 0) titolo += std::string("- ") + VANTIX_BUILD_ID;
+    f.SetCaption(titolo);
+    Testo(f, "lbltitolo", 24);
+    Testo(f, "lblfrmTipomac", 32);
+    const int tipi[] = {2, 1, 5, 4, 3, 206, 207};
+    for (int i = 0; i < 7; ++i) Testo(f, "lbloptTipoMac", tipi[i], "", i);
+    SpecchioEtichette(f, "optTipoMac", "lbloptTipoMac");
+    Testo(f, "lblfrmVersione", 35);
+    const int versioni[] = {25, 13, 18, 17, 16, 208, 209};
+    for (int i = 0; i < 7; ++i) Testo(f, "lbloptTipoVer", versioni[i], "", i);
+    SpecchioEtichette(f, "optTipoVer", "lbloptTipoVer");
+    Testo(f, "lblfrmFunzionamento", 31);
+    const int modi[] = {20, 23, 13, 210, 211, 212};
+    for (int i = 0; i < 6; ++i) Testo(f, "lbloptModo", modi[i], "", i);
+    SpecchioEtichette(f, "optModo", "lbloptModo");
+    Testo(f, "lblUtTSaC", 30, " (\u00b0C)");
+    Testo(f, "lblUtTsaH", 30, " (\u00b0C)");
+    Testo(f, "lblUtUrC", 33, " (%)");
+    Testo(f, "lblUtTw1C", 28, " (\u00b0C)");
+    Testo(f, "lblUtTw1H", 28, " (\u00b0C)");
+    Testo(f, "lblUtGlic", 14, " (%)");
+    TitoliCornici(f);
+    Testo(f, "lblDSTsaC", 30, " (\u00b0C)");
+    Testo(f, "lblDSTsaH", 30, " (\u00b0C)");
+    Testo(f, "lblDSUrC", 33, " (%)");
+    Testo(f, "lbl_S_RH_Ev", 33, " (%)");
+    Testo(f, "lblDSTw1C", 28, " (\u00b0C)");
+    Testo(f, "lblDsTw1H", 28, " (\u00b0C)");
+    Testo(f, "lblDSTcond", 27, " (\u00b0C)");
+    Testo(f, "lbldSGlic", 14, " (%)");
+    Testo(f, "lblfrmFrequenza", 216);
+    Testo(f, "lblFreq", 217, " (Hz)");
+    Testo(f, "lblTwifc", 29, " (\u00b0C)");
+    Testo(f, "lblTaiFc", 30, " (\u00b0C)");
+    Testo(f, "lblRefrig", 21);
+    Testo(f, "lblfamiglia", 10);
+    Testo(f, "lbldescriz", 107);
+    Testo(f, "cmdCalcola", 6);
+    Testo(f, "cmdFine", 12);
+}
+
+void DidascalieFrmDettaglio() {
+    auto& f = Ui::Carica("frmDettaglio");
+    f.SetCaption(Stringa(61));
+    Testo(f, "cmdCalcola", 7);
+    Testo(f, "cmdPreced", 19);
+    Testo(f, "cmdVisErrori", 89);
+}
+
+void DidascalieFrmDettaglio1() {
+    auto& f = Ui::Carica("frmDettaglio1");
+    f.SetCaption(Stringa(62));
+    Testo(f, "lblselmod", 15);
+    Testo(f, "lblfrmFunzionamento", 31);
+    const int modi[] = {20, 23, 13, 210, 211, 212};
+    for (int i = 0; i < 6; ++i) Testo(f, "lbloptModo", modi[i], "", i);
+    Testo(f, "lblUtTSaC", 30, " (\u00b0C)");
+    Testo(f, "lblUtTsaH", 30, " (\u00b0C)");
+    Testo(f, "lblUtUrC", 33, " (%)");
+    Testo(f, "lblUtTw1C", 28, " (\u00b0C)");
+    Testo(f, "lblUtTw1H", 28, " (\u00b0C)");
+    Testo(f, "lblUtGlic", 14, " (%)");
+    Testo(f, "lblDSTsaC", 30, " (\u00b0C)");
+    Testo(f, "lblDSTsaH", 30, " (\u00b0C)");
+    Testo(f, "lblDSUrC", 33, " (%)");
+    Testo(f, "lblDSTw1C", 28, " (\u00b0C)");
+    Testo(f, "lblDsTw1H", 28, " (\u00b0C)");
+    Testo(f, "lblDSTcond", 27, " (\u00b0C)");
+    Testo(f, "lbldSGlic", 14, " (%)");
+    Testo(f, "lblTwifc", 29, " (\u00b0C)");
+    Testo(f, "lblTaiFc", 30, " (\u00b0C)");
+    Testo(f, "lblDistanza", 9, " (m)");
+    Testo(f, "lblDirezione", 11);
+    Testo(f, "lblfrmFrequenza", 216);
+    Testo(f, "lblFreq", 217, " (Hz)");
+    Testo(f, "cmdRicalcola", 22);
+    Testo(f, "cmdFine", 8);
+    Testo(f, "cmdStampa", 74);
+    Testo(f, "CmdAnteprima", 74);
+    Testo(f, "Cmdaria", 75);
+    Testo(f, "lblaria", 76);
+    Testo(f, "cmdConfiguratore", 85);
+    Testo(f, "cmdsonoro", 86);
+    Testo(f, "cmdVisErrori", 89);
+    Testo(f, "lblWarningControlloCondensazione", 292);
+    TitoliCornici(f);
+}
+
+void DidascalieAltre() {
+    {
+        auto& f = Ui::Carica("frmcondensatore");
+        f.SetCaption(Stringa(82));
+        Testo(f, "Label2", 84);
+        Testo(f, "cmdFine", 8);
+    }
+    {
+        auto& f = Ui::Carica("frmsonoro1");
+        f.SetCaption(Stringa(88));
+        Testo(f, "lblDistanza", 9, " (m)");
+        Testo(f, "lblDirezione", 11);
+        Testo(f, "lbltitolo", 87);
+        Testo(f, "cmdRicalcola", 22);
+        Testo(f, "cmdFine", 8);
+    }
+    {
+        auto& f = Ui::Carica("frmErrori");
+        f.SetCaption(Stringa(89));
+        Testo(f, "CmdEsci", 12);
+    }
+    {
+        auto& f = Ui::Carica("Info");
+        f("Text1").SetText(Stringa(151) + " " + Stringa(241));
+        f("Text2").SetText(Stringa(152));
+        f("Text3").SetText(Stringa(153));
+    }
+    {
+        auto& f = Ui::Carica("frmDatiStampa");
+        Testo(f, "cmdStampa", 63);
+        Testo(f, "CmdEsci", 12);
+        Testo(f, "lblData", 93);
+        Testo(f, "lblCliente", 94);
+        Testo(f, "lblRifer", 95);
+        Testo(f, "lblNote", 96);
+        Testo(f, "Offerta", 127);
+    }
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+void CaricaListaLingue() {
+    auto& cbo = Ui::Forms("frminput")("cboLingue");
+    for (auto& l : Lingue) cbo.AddItem(l.testo);
+    cbo.SetListIndex(0);
+}
+
+void CambiaLingua(Ui::Modulo& Modulo) {
+    auto& cbo = Modulo("cboLingue");
+    int indice = cbo.ListIndex();
+    auto& bandiere = Modulo("lstFlagLingua");
+    if (indice >= 0 && indice < bandiere.ListCount())
+        Modulo("imgFlagLingue").SetPicture(":/" + bandiere.List(indice));
+    DatiLingua.CodiceLingua = std::to_string(indice);
+    cbo.SetEnabled(false);
+    struct Riabilita {
+        Ui::Controllo& c;
+        ~Riabilita() { c.SetEnabled(true); }
+    } guard{cbo};
+    CaricaLingua();
+    if (Modulo.Visible()) frminput::lstFam_Click();
+}
+
+void CaricaLingua() {
+    int codice = static_cast<int>(FormatoNumeri::Val(DatiLingua.CodiceLingua));
+    DatiLingua.OffsetLingua = (2 * codice + 1) * 1000;
+    std::string numeroGuida = std::to_string(DatiLingua.OffsetLingua / 100);
+    DatiLingua.LinguaColonna = ColonnaPerOffset(DatiLingua.OffsetLingua);
+    ImpostaCharset(DatiLingua.LinguaColonna);
+    {
+        struct Azzera {
+            ~Azzera() { DatiLingua.OffsetLingua = 0; }
+        } guard;
+        CaricaStringhe();
+    }
+    DatiLingua.FileGuida = Cartella::File("chiller" + numeroGuida + ".chm");
+    DidascalieFrminput();
+    DidascalieFrmDettaglio();
+    DidascalieFrmDettaglio1();
+    DidascalieAltre();
+    // The language code printed as a signed number, a blank for the plus sign.
+    ScriviIni("Common", "Multi", " " + std::to_string(codice));
+}
+
+void CaricaStringhe() {
+    auto rs = Connessioni::Dati().OpenRecordset("SELECT * FROM \"Lingue\" ORDER BY \"ID_Stringa\"");
+    const std::string& colonna = DatiLingua.LinguaColonna;
+    for (rs.MoveFirst(); !rs.Fine(); rs.MoveNext()) {
+        const Variant& id = rs.Field("ID_Stringa");
+        if (id.IsNull()) continue;
+        int n = static_cast<int>(id.AsLong());
+        if (n < 0) continue;
+        DatiLingua.Stringhe.ReDimPreserve(n);
+        std::string testo = rs.HasField(colonna) ? rs.Field(colonna).AsText() : std::string();
+        DatiLingua.Stringhe(n) = ConvertiPerVideo(testo, colonna);
+    }
+}
+
+std::string FileIni() {
+    return (std::filesystem::path(Settings::FilePath()).parent_path() / "Quar2003.ini").string();
+}
+
+void ScriviIni(const std::string& Sezione, const std::string& Chiave, const std::string& Valore) {
+    namespace fs = std::filesystem;
+    fs::path p = FileIni();
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    // Every other line of the file stays as it is.
+    std::ifstream in(p);
+    std::ostringstream out;
+    std::string riga;
+    bool scritto = false, inSezione = false;
+    while (std::getline(in, riga)) {
+        std::string t = Trim(riga);
+        if (!t.empty() && t.front() == '[' && t.back() == ']') {
+            if (inSezione && !scritto) {
+                out << Chiave << "=" << Valore << "\n";
+                scritto = true;
+            }
+            inSezione = t.substr(1, t.size() - 2) == Sezione;
+        } else if (inSezione) {
+            size_t eq = t.find('=');
+            if (eq != std::string::npos && Trim(t.substr(0, eq)) == Chiave) {
+                if (!scritto) out << Chiave << "=" << Valore << "\n";
+                scritto = true;
+                continue;
+            }
+        }
+        out << riga << "\n";
+    }
+    if (!scritto) {
+        if (!inSezione) out << "[" << Sezione << "]\n";
+        out << Chiave << "=" << Valore << "\n";
+    }
+    in.close();
+    std::ofstream f(p, std::ios::trunc);
+    f << out.str();  // a failed write is ignored
+}
+
+std::string ConvertiPerVideo(const std::string& Testo, const std::string&) {
+    return Testo;
+}
+std::string ConvertiPerStampa(const std::string& Testo, const std::string&) {
+    return Testo;
+}
+
+void ImpostaCharset(const std::string& Lingua) {
+    int charset = Lingua == "RUSSO" ? 204 : 0;
+    auto imposta = [charset](Ui::Modulo& f) {
+        for (auto& c : f.Controlli()) {
+            auto t = c->Tipo();
+            if (t == Ui::TipoControllo::Comando || t == Ui::TipoControllo::Etichetta ||
+                t == Ui::TipoControllo::Testo || t == Ui::TipoControllo::Griglia) {
+                c->SetFontName("Arial");
+                c->SetFontCharset(charset);
+            }
+        }
+    };
+    for (Ui::Modulo* f : Ui::Moduli())
+        if (f->Caricato()) imposta(*f);
+    imposta(Ui::Carica("frmDatiStampa"));
+}
+
+}  // namespace mic1

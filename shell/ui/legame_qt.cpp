@@ -1,0 +1,634 @@
+#include "shell/ui/legame_qt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "common/runtime.h"
+
+using Ui::Proprieta;
+using Ui::TipoControllo;
+
+namespace {
+
+const char* const ProprietaControllo = "vantixControllo";
+
+// Copying the model into the widgets may move Qt's focus (a focused widget
+// that is hidden passes the focus on): such a move reaches the model once the
+// copy is over.
+int g_aggiornamenti = 0;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+Qt::Alignment Allineamento(const Ui::Controllo& c) {
+    switch (c.Allinea) {
+        case Ui::Allineamento::Centro:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Ui::Allineamento::Destra:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QRect Rettangolo(const Ui::Geometria& g) {
+    return QRect(Ui::Pixel(g.Left), Ui::Pixel(g.Top), Ui::Pixel(g.Width), Ui::Pixel(g.Height));
+}
+
+// A picture of the model: ":/name" a resource, else a file; an empty pixmap
+// when it cannot be loaded.
+QPixmap Immagine(const std::string& p) {
+    if (p.empty()) return {};
+    QPixmap px;
+    if (!px.load(Q(p))) return {};
+    return px;
+}
+
+void Sfondo(QWidget* w, QPalette::ColorRole ruolo, long colore, bool riempi = true) {
+    if (colore == -1) return;
+    QPalette pal = w->palette();
+    pal.setColor(ruolo, ColoreQt(colore));
+    w->setPalette(pal);
+    if (riempi) w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+QColor ColoreQt(long bgr) {
+    auto v = static_cast<std::uint32_t>(bgr);
+    if (v & 0x80000000u) {
+        // System colours: only those the program uses.
+        QPalette pal = QApplication::palette();
+        switch (v & 0xFF) {
+            case 5:
+                return pal.color(QPalette::Base);  // window background
+            case 15:
+                return pal.color(QPalette::Button);  // button face
+            case 8:
+                return pal.color(QPalette::Text);  // window text
+            case 13:
+                return pal.color(QPalette::Highlight);  // selected item
+            default:
+                return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
+}
+
+void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Rt::Error& e) {
+        Rt::ShowApplicationError(contesto, procedura, e);
+    } catch (const std::exception& e) {
+        Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, e.what()));
+    }
+}
+
+// ------------------------------------------------------------------ FinestraQt
+
+FinestraQt::FinestraQt(Ui::Modulo& modello) : modello_(&modello) {
+    setObjectName(Q(modello.Nome()));
+    Qt::WindowFlags fl =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (modello.PulsanteMinimizza) fl |= Qt::WindowMinimizeButtonHint;
+    if (modello.PulsanteMassimizza) fl |= Qt::WindowMaximizeButtonHint;
+    if (!modello.BarraTitolo) fl = Qt::Tool | Qt::FramelessWindowHint;
+    setWindowFlags(fl);
+    Costruisci();
+    modello.Legame = this;
+    modello.Osservatore = [this](Ui::Modulo&, Proprieta p) { AggiornaFinestra(p); };
+    AggiornaFinestra(Proprieta::Geometria);
+    AggiornaFinestra(Proprieta::Testo);
+    AggiornaFinestra(Proprieta::Immagine);
+    AggiornaFinestra(Proprieta::Colore);
+}
+
+FinestraQt::~FinestraQt() {
+    if (!staccata_) Stacca();
+}
+
+FinestraQt* FinestraQt::Di(const Ui::Modulo& m) {
+    return static_cast<FinestraQt*>(m.Legame);
+}
+
+QWidget* FinestraQt::Widget(const Ui::Controllo& c) const {
+    auto it = widget_.find(&c);
+    return it == widget_.end() ? nullptr : it->second.data();
+}
+
+Ui::Controllo* FinestraQt::ControlloDi(QWidget* w) {
+    if (!w) return nullptr;
+    auto* f = qobject_cast<FinestraQt*>(w->window());
+    if (!f || f->staccata_) return nullptr;
+    for (QWidget* x = w; x && x != f; x = x->parentWidget()) {
+        QVariant v = x->property(ProprietaControllo);
+        if (v.isValid()) return static_cast<Ui::Controllo*>(v.value<void*>());
+    }
+    return nullptr;
+}
+
+void FinestraQt::Costruisci() {
+    for (auto& p : modello_->Controlli()) {
+        Ui::Controllo& c = *p;
+        if (c.Tipo() == TipoControllo::ElencoImmagini) continue;
+        QWidget* genitore = this;
+        if (c.Contenitore()) {
+            QWidget* g = Widget(*c.Contenitore());
+            if (g) genitore = g;
+        }
+        // A widget already there with the control's object name is bound as it is.
+        QWidget* w = nullptr;
+        for (QWidget* x : genitore->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (x->objectName().compare(Q(c.NomeOggetto()), Qt::CaseInsensitive) == 0) w = x;
+        if (!w) w = Crea(c, genitore);
+        widget_[&c] = w;
+        w->setProperty(ProprietaControllo, QVariant::fromValue<void*>(&c));
+        c.Legame = w;
+        c.Osservatore = [this](Ui::Controllo& cc, Proprieta pp) { Aggiorna(cc, pp); };
+        Collega(c, w);
+        AggiornaTutto(c);
+    }
+}
+
+QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
+    QWidget* w = nullptr;
+    switch (c.Tipo()) {
+        case TipoControllo::Etichetta: {
+            auto* l = new QLabel(genitore);
+            l->setTextFormat(Qt::PlainText);
+            l->setWordWrap(c.Height() > 300);
+            w = l;
+            break;
+        }
+        case TipoControllo::Testo:
+            if (c.MultiLine) {
+                auto* t = new QPlainTextEdit(genitore);
+                t->setReadOnly(c.SolaLettura);
+                w = t;
+            } else {
+                auto* e = new QLineEdit(genitore);
+                e->setReadOnly(c.SolaLettura);
+                if (c.PasswordChar) e->setEchoMode(QLineEdit::Password);
+                w = e;
+            }
+            break;
+        case TipoControllo::Opzione: {
+            auto* r = new QRadioButton(genitore);
+            r->setAutoExclusive(false);
+            w = r;
+            break;
+        }
+        case TipoControllo::Casella:
+            w = new QCheckBox(genitore);
+            break;
+        case TipoControllo::Comando:
+            w = new QPushButton(genitore);
+            break;
+        case TipoControllo::Lista:
+            w = new QListWidget(genitore);
+            break;
+        case TipoControllo::Combo:
+            w = new QComboBox(genitore);
+            break;
+        case TipoControllo::Cornice:
+        case TipoControllo::Figura: {
+            auto* fr = new QFrame(genitore);
+            fr->setFrameShape(c.Bordo ? QFrame::Box : QFrame::NoFrame);
+            if (c.Bordo) fr->setFrameShadow(QFrame::Sunken);
+            w = fr;
+            break;
+        }
+        case TipoControllo::Immagine: {
+            auto* l = new QLabel(genitore);
+            if (c.Bordo) l->setFrameShape(QFrame::Box);
+            w = l;
+            break;
+        }
+        case TipoControllo::Griglia: {
+            auto* t = new QTableWidget(genitore);
+            t->horizontalHeader()->hide();
+            t->verticalHeader()->hide();
+            t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            t->setSelectionMode(QAbstractItemView::SingleSelection);
+            w = t;
+            break;
+        }
+        case TipoControllo::Progresso:
+            w = new QProgressBar(genitore);
+            break;
+        case TipoControllo::Grafico:
+        case TipoControllo::ElencoImmagini: {
+            auto* fr = new QFrame(genitore);
+            fr->setFrameShape(QFrame::Box);
+            w = fr;
+            break;
+        }
+    }
+    w->setObjectName(Q(c.NomeOggetto()));
+    return w;
+}
+
+void FinestraQt::Collega(Ui::Controllo& c, QWidget* w) {
+    Ui::Controllo* pc = &c;
+    std::string ctx = modello_->Nome();
+    std::string nome = c.NomeOggetto();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        connect(b, &QAbstractButton::clicked, this, [this, pc, ctx, nome] {
+            if (staccata_) return;
+            Protetto(ctx, nome + "_Click", [pc] { pc->Premi(); });
+            if (!staccata_ && widget_.count(pc)) Aggiorna(*pc, Proprieta::Valore);
+        });
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        connect(e, &QLineEdit::textEdited, this, [this, pc, ctx, nome](const QString& t) {
+            if (staccata_ || aggiornando_) return;
+            Protetto(ctx, nome + "_Change", [pc, t] { pc->SetText(t.toStdString()); });
+        });
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(t, &QPlainTextEdit::textChanged, this, [this, pc, t, ctx, nome] {
+            if (staccata_ || aggiornando_) return;
+            Protetto(ctx, nome + "_Change", [pc, t] { pc->SetText(t->toPlainText().toStdString()); });
+        });
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        connect(l, &QListWidget::currentRowChanged, this, [this, pc, ctx, nome](int r) {
+            if (staccata_ || aggiornando_ || r < 0) return;
+            Protetto(ctx, nome + "_Click", [pc, r] { pc->SceltaUtente(r); });
+        });
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        connect(cb, QOverload<int>::of(&QComboBox::activated), this, [this, pc, ctx, nome](int i) {
+            if (staccata_ || aggiornando_) return;
+            Protetto(ctx, nome + "_Click", [pc, i] { pc->SceltaUtente(i); });
+        });
+    } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+        connect(g, &QTableWidget::cellClicked, this, [this, pc, ctx, nome](int r, int col) {
+            if (staccata_ || aggiornando_) return;
+            Protetto(ctx, nome + "_Click", [pc, r, col] {
+                pc->SetRow(r);
+                pc->SetCol(col);
+                pc->Premi();
+            });
+        });
+    }
+    if (c.Tipo() == TipoControllo::Etichetta || c.Tipo() == TipoControllo::Immagine ||
+        c.Tipo() == TipoControllo::Cornice || c.Tipo() == TipoControllo::Figura) {
+        w->installEventFilter(this);
+        if (c.MouseMove) w->setMouseTracking(true);
+    }
+}
+
+bool FinestraQt::eventFilter(QObject* o, QEvent* e) {
+    if (staccata_) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    Ui::Controllo* c = w ? ControlloDi(w) : nullptr;
+    if (!c) return false;
+    std::string ctx = modello_->Nome();
+    switch (e->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+                w->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+                Protetto(ctx, c->NomeOggetto() + "_Click", [c] { c->Premi(); });
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (c->DblClick) Protetto(ctx, c->NomeOggetto() + "_DblClick", [c] { c->DblClick(); });
+            break;
+        case QEvent::MouseMove:
+            if (c->MouseMove) Protetto(ctx, c->NomeOggetto() + "_MouseMove", [c] { c->MouseMove(); });
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void FinestraQt::AggiornaTutto(Ui::Controllo& c) {
+    for (Proprieta p : {Proprieta::Geometria, Proprieta::Carattere, Proprieta::Colore, Proprieta::Stile,
+                        Proprieta::Elementi, Proprieta::Testo, Proprieta::Valore, Proprieta::Immagine,
+                        Proprieta::Griglia, Proprieta::Progresso, Proprieta::Abilitato, Proprieta::Visibile})
+        Aggiorna(c, p);
+}
+
+void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
+    QWidget* w = Widget(c);
+    if (!w || staccata_) return;
+    struct Flag {
+        bool& f;
+        bool prima;
+        ~Flag() { f = prima; }
+    } guard{aggiornando_, aggiornando_};
+    aggiornando_ = true;
+    struct Conta {
+        Conta() { ++g_aggiornamenti; }
+        ~Conta() { --g_aggiornamenti; }
+    } conta;
+    switch (p) {
+        case Proprieta::Testo:
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                if (c.Tipo() == TipoControllo::Etichetta) l->setText(Q(c.Text()));
+            } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (e->text() != Q(c.Text())) e->setText(Q(c.Text()));
+            } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+                if (t->toPlainText() != Q(c.Text())) t->setPlainText(Q(c.Text()));
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                b->setText(Q(c.Text()));
+            }
+            break;
+        case Proprieta::Visibile:
+            w->setVisible(c.Visible());
+            break;
+        case Proprieta::Abilitato:
+            w->setEnabled(c.Enabled());
+            break;
+        case Proprieta::Valore:
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) b->setChecked(c.Value());
+            break;
+        case Proprieta::Elementi:
+        case Proprieta::Indice:
+            if (auto* l = qobject_cast<QListWidget*>(w)) {
+                if (p == Proprieta::Elementi) {
+                    l->clear();
+                    for (auto& v : c.Voci()) l->addItem(Q(v));
+                }
+                l->setCurrentRow(c.ListIndex());
+            } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+                if (p == Proprieta::Elementi) {
+                    cb->clear();
+                    for (auto& v : c.Voci()) cb->addItem(Q(v));
+                }
+                cb->setCurrentIndex(c.ListIndex());
+            }
+            break;
+        case Proprieta::Immagine:
+            if (auto* l = qobject_cast<QLabel*>(w); l && c.Tipo() == TipoControllo::Immagine) {
+                QPixmap px = Immagine(c.Picture());
+                l->setScaledContents(c.Stretch);
+                if (px.isNull())
+                    l->clear();
+                else
+                    l->setPixmap(px);
+            }
+            break;
+        case Proprieta::Geometria:
+            w->setGeometry(Rettangolo(c.Posizione()));
+            break;
+        case Proprieta::Colore:
+            switch (c.Tipo()) {
+                case TipoControllo::Testo:
+                case TipoControllo::Lista:
+                    Sfondo(w, QPalette::Base, c.BackColor(), false);
+                    break;
+                case TipoControllo::Etichetta:
+                    if (!c.Trasparente) Sfondo(w, QPalette::Window, c.BackColor());
+                    break;
+                case TipoControllo::Griglia: {
+                    Sfondo(w, QPalette::Base, c.BackColor(), false);
+                    Sfondo(w, QPalette::Window, c.BackColorBkg, false);
+                    if (c.BackColorSel != -1) Sfondo(w, QPalette::Highlight, c.BackColorSel, false);
+                    Aggiorna(c, Proprieta::Griglia);
+                    break;
+                }
+                default:
+                    Sfondo(w, QPalette::Window, c.BackColor());
+                    break;
+            }
+            if (c.ForeColor() != -1) Sfondo(w, QPalette::WindowText, c.ForeColor(), false);
+            break;
+        case Proprieta::Carattere: {
+            QFont f = QApplication::font();
+            const auto& k = c.Font();
+            if (!k.Nome.empty()) f.setFamily(Q(k.Nome));
+            if (k.Dimensione > 0) f.setPointSizeF(k.Dimensione);
+            f.setBold(k.Grassetto);
+            w->setFont(f);
+            break;
+        }
+        case Proprieta::Fuoco:
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        case Proprieta::Griglia:
+            if (auto* t = qobject_cast<QTableWidget*>(w)) {
+                t->setRowCount(c.Rows());
+                t->setColumnCount(c.Cols());
+                for (int r = 0; r < c.Rows(); ++r)
+                    for (int k = 0; k < c.Cols(); ++k) {
+                        auto* it = t->item(r, k);
+                        if (!it) {
+                            it = new QTableWidgetItem;
+                            t->setItem(r, k, it);
+                        }
+                        it->setText(Q(c.TextMatrix(r, k)));
+                        bool fissa = r < c.FixedRows() || k < c.FixedCols();
+                        if (fissa && c.BackColorFixed != -1)
+                            it->setBackground(ColoreQt(c.BackColorFixed));
+                        else
+                            it->setBackground(QBrush());
+                    }
+                for (int k = 0; k < c.Cols(); ++k)
+                    if (c.ColWidth(k) >= 0) t->setColumnWidth(k, Ui::Pixel(c.ColWidth(k)));
+                if (c.Rows() > 0 && c.Cols() > 0) t->setCurrentCell(c.Row(), c.Col());
+            }
+            break;
+        case Proprieta::Progresso:
+            if (auto* b = qobject_cast<QProgressBar*>(w)) {
+                b->setRange(c.Min(), c.Max());
+                b->setValue(c.ValoreBarra());
+            }
+            break;
+        case Proprieta::Stile:
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                Qt::Alignment a = Allineamento(c);
+                if (l->wordWrap()) a = (a & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                l->setAlignment(a);
+            }
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setAlignment(Allineamento(c));
+            break;
+    }
+}
+
+void FinestraQt::AggiornaFinestra(Proprieta p) {
+    if (staccata_) return;
+    switch (p) {
+        case Proprieta::Testo:
+            setWindowTitle(Q(modello_->Caption()));
+            break;
+        case Proprieta::Immagine:
+            if (!modello_->Icon().empty()) setWindowIcon(QIcon(Q(modello_->Icon())));
+            break;
+        case Proprieta::Colore:
+            if (modello_->BackColor() != -1) {
+                QPalette pal = palette();
+                pal.setColor(QPalette::Window, ColoreQt(modello_->BackColor()));
+                setPalette(pal);
+                setAutoFillBackground(true);
+            }
+            break;
+        case Proprieta::Geometria: {
+            // The outer size in twips; the client area is smaller by the borders
+            // and, for a window with a title bar, by the bar.
+            int w = modello_->Width() - (modello_->BarraTitolo ? 120 : 0);
+            int h = modello_->Height() - (modello_->BarraTitolo ? 465 : 0);
+            QSize s(Ui::Pixel(w), Ui::Pixel(h));
+            if (modello_->BordoFisso)
+                setFixedSize(s);
+            else
+                resize(s);
+            break;
+        }
+        case Proprieta::Abilitato:
+            setEnabled(modello_->Enabled());
+            break;
+        default:
+            break;
+    }
+}
+
+void FinestraQt::Mostra() {
+    setWindowModality(modello_->LivelloModale() > 0 ? Qt::ApplicationModal : Qt::NonModal);
+    if (modello_->CentraSchermo && !centrata_) {
+        centrata_ = true;
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            QRect a = s->availableGeometry();
+            move(a.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void FinestraQt::EseguiModale() {
+    if (staccata_ || !isVisible()) return;
+    QEventLoop ciclo;
+    ciclo_ = &ciclo;
+    ciclo.exec(QEventLoop::DialogExec);
+    ciclo_ = nullptr;
+}
+
+void FinestraQt::FineModale() {
+    if (ciclo_) ciclo_->quit();
+}
+
+void FinestraQt::Stacca() {
+    if (staccata_) return;
+    staccata_ = true;
+    FineModale();
+    for (auto& [c, w] : widget_)
+        if (w) {
+            w->setProperty(ProprietaControllo, QVariant());
+            w->removeEventFilter(this);
+        }
+    hide();
+}
+
+void FinestraQt::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (staccata_) return;
+    Ui::Modulo* m = modello_;
+    Protetto(m->Nome(), "Unload", [m] { m->Unload(); });
+}
+
+void FinestraQt::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || staccata_ || !isActiveWindow()) return;
+    // Only a window that is not covered by a modal one: the model activates the
+    // window below itself when the modal one closes.
+    if (!modello_->Visible() || !modello_->Enabled()) return;
+    Ui::Modulo* m = modello_;
+    Protetto(m->Nome(), "Activate", [m] { Ui::Attiva(*m); });
+}
+
+// -------------------------------------------------------------------- LegameQt
+
+LegameQt::LegameQt() {
+    AllaFine = [](int codice) { QCoreApplication::exit(codice); };
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* ora) {
+        // Focus that leaves for another application, a popup or a window that
+        // is not one of the model (a message box) moves no control's focus.
+        if (!ora) return;
+        QWidget* finestra = ora->window();
+        if (finestra->windowType() == Qt::Popup) return;
+        auto sposta = [](QWidget* w) {
+            Ui::Controllo* c = FinestraQt::ControlloDi(w);
+            if (!c) return;
+            QPointer<QWidget> p(w);
+            Protetto(c->Finestra().Nome(), c->NomeOggetto() + "_GotFocus", [c] { Ui::ImpostaFuoco(c); });
+            // A message box of the lost-focus handler took the focus: it goes back
+            // to the control that received it.
+            if (p && !p->hasFocus() && p->isVisible() && p->isEnabled() && !QApplication::activeModalWidget())
+                p->setFocus(Qt::OtherFocusReason);
+        };
+        if (g_aggiornamenti > 0) {
+            QPointer<QWidget> p(ora);
+            QTimer::singleShot(0, qApp, [p, sposta] {
+                if (p && p->hasFocus()) sposta(p);
+            });
+            return;
+        }
+        sposta(ora);
+    });
+}
+
+void LegameQt::Caricato(Ui::Modulo& m) {
+    if (!FinestraQt::Di(m)) new FinestraQt(m);
+}
+
+void LegameQt::Mostra(Ui::Modulo& m) {
+    if (auto* f = FinestraQt::Di(m)) f->Mostra();
+}
+
+void LegameQt::Nascondi(Ui::Modulo& m) {
+    if (auto* f = FinestraQt::Di(m)) {
+        f->hide();
+        f->FineModale();
+    }
+}
+
+void LegameQt::EseguiModale(Ui::Modulo& m) {
+    if (auto* f = FinestraQt::Di(m)) f->EseguiModale();
+}
+
+void LegameQt::Scaricato(Ui::Modulo& m) {
+    if (auto* f = FinestraQt::Di(m)) {
+        f->Stacca();
+        f->deleteLater();
+    }
+}
+
+void LegameQt::Termina(int codice) {
+    terminato_ = true;
+    codice_ = codice;
+    if (AllaFine) AllaFine(codice);
+}
+
+void LegameQt::Chiudi() {
+    for (Ui::Modulo* m : Ui::Moduli()) {
+        auto* f = FinestraQt::Di(*m);
+        if (!f) continue;
+        f->Stacca();
+        m->Legame = nullptr;
+        m->Osservatore = nullptr;
+        for (auto& c : m->Controlli()) {
+            c->Legame = nullptr;
+            c->Osservatore = nullptr;
+        }
+        delete f;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Starting and running the desktop program (the QApplication exists).
+#include "shell/ui/legame_qt.h"
+
+namespace Programma {
+
+// Installs the Qt windows, takes the decimal separator of the system locale
+// and starts the program: the main window loads (start-up) and is shown.
+// Returns false with the exit code when start-up cannot go on; the user has
+// then seen one message naming the problem and nothing stays open.
+bool Avvia(int& codice);
+// Avvia, then the event loop until the program ends; the exit code.
+int Esegui();
+// Makes the program's pictures (icons, logos, backgrounds, flags) available.
+void Risorse();
+// The window system in use.
+LegameQt& Legame();
+
+}  // namespace Programma

@@ -1,0 +1,224 @@
+// The Qt windows of the model of controls, offscreen: binding by object name,
+// own visibility inside a hidden frame, handlers on selection from code and
+// from the user, the modal depth, activation and lost focus.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "common/windows_interface.h"
+#include "shell/ui/finestre_qt.h"
+#include "tests/ui/ui_support.h"
+
+namespace {
+
+using T = Ui::TipoControllo;
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> l;
+    return l;
+}
+
+void Definisci(Ui::Modulo& f) {
+    f.SetCaption("Prova");
+    f.SetSize(6120, 4465);
+    auto& cornice = f.Aggiungi(T::Cornice, "frmDati", {120, 120, 2880, 2400});
+    cornice.Bordo = true;
+    auto& box = f.Aggiungi(T::Testo, "txtUTTsaC", {120, 120, 900, 315}, "24", &cornice);
+    box.LostFocus = [&box] {
+        Log().push_back("lost " + box.Text());
+        Ui::Finestre().MsgBox("controllo " + box.Text(), Ui::vbOKOnly | Ui::vbExclamation, "Prova");
+    };
+    for (int i = 0; i < 2; ++i)
+        f.Aggiungi(T::Opzione, "optA", {120, 600 + i * 300, 1500, 255}, "", &cornice, i).Click = [i] {
+            Log().push_back("A" + std::to_string(i));
+        };
+    f.Aggiungi(T::Testo, "txtAltro", {3120, 120, 900, 315}, "x");
+    auto& lista = f.Aggiungi(T::Lista, "lstX", {3120, 600, 2000, 900});
+    for (const char* v : {"uno", "due"}) lista.AddItem(v);
+    lista.Click = [&lista] { Log().push_back("list " + std::to_string(lista.ListIndex())); };
+    auto& combo = f.Aggiungi(T::Combo, "cboX", {3120, 1620, 2000, 315});
+    for (const char* v : {"uno", "due"}) combo.AddItem(v);
+    combo.Click = [&combo] { Log().push_back("combo " + combo.Text()); };
+    auto& etichetta = f.Aggiungi(T::Etichetta, "lblUtTSaC", {120, 2640, 2000, 255}, "Temperatura");
+    etichetta.Click = [&f] { f("txtUTTsaC").SetFocus(); };
+    f.Aggiungi(T::Comando, "cmdModale", {3120, 2640, 2000, 450}, "Apri").Click = [] {
+        Log().push_back("modal open");
+        Ui::Forms("frmProvaModale").MostraModale();
+        Log().push_back("modal closed");
+    };
+    f.Activate = [] { Log().push_back("activate"); };
+}
+
+void DefinisciModale(Ui::Modulo& f) {
+    f.SetCaption("Modale");
+    f.SetSize(3000, 2000);
+    f.Activate = [] {
+        Log().push_back("modal activate depth " + std::to_string(Ui::ProfonditaModale()) +
+                        (Ui::Forms("frmProva").Enabled() ? " main enabled" : " main disabled"));
+    };
+    f.Aggiungi(T::Comando, "cmdChiudi", {120, 120, 1500, 450}, "Chiudi").Click = [] {
+        Ui::Forms("frmProvaModale").Hide();
+    };
+}
+
+template <class W>
+W* Widget(const char* finestra, const char* nome) {
+    auto* f = FinestraQt::Di(Ui::Forms(finestra));
+    return f ? f->findChild<W*>(nome) : nullptr;
+}
+
+}  // namespace
+
+class Fondamenta : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        cartella_ = std::make_unique<ProvaUi::Cartella>();
+        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
+        static FinestreQt finestre;
+        Ui::ImpostaFinestre(&finestre);
+        Ui::ImpostaGestore(&Programma::Legame());
+        Ui::RegistraModulo("frmProva", Definisci);
+        Ui::RegistraModulo("frmProvaModale", DefinisciModale);
+        Log().clear();
+        Ui::Forms("frmProva").Show();
+        QVERIFY(QTest::qWaitForWindowActive(FinestraQt::Di(Ui::Forms("frmProva"))));
+        // The focus starts in the box without a lost-focus handler.
+        auto* altro = Widget<QLineEdit>("frmProva", "txtAltro");
+        altro->setFocus();
+        QTRY_VERIFY(altro->hasFocus());
+        QTest::qWait(30);
+        messaggi_->Prendi();
+        Log().clear();
+    }
+    void cleanup() {
+        messaggi_.reset();
+        cartella_.reset();
+    }
+
+    void widgetsAreBoundByObjectNameWithoutRegardToCase() {
+        auto& f = Ui::Forms("frmProva");
+        auto* w = FinestraQt::Di(f);
+        QCOMPARE(w->objectName(), QString("frmProva"));
+        auto* box = w->findChild<QLineEdit*>("txtUTTsaC");
+        QVERIFY(box);
+        QCOMPARE(w->Widget(f("txtUtTsaC")), box);
+        QVERIFY(w->findChild<QRadioButton*>("optA(1)"));
+        QCOMPARE(box->text(), QString("24"));
+        f("TXTUTTSAC").SetText("26");
+        QCOMPARE(box->text(), QString("26"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "7");
+        QCOMPARE(f("txtUTTsaC").Text(), std::string("27"));
+        // Sizes come from twips.
+        QCOMPARE(box->geometry(), QRect(8, 8, 60, 21));
+        QCOMPARE(w->size(), QSize(400, 267));
+    }
+
+    void ownVisibilityIsKeptInsideAHiddenFrame() {
+        auto& f = Ui::Forms("frmProva");
+        auto* box = Widget<QLineEdit>("frmProva", "txtUTTsaC");
+        f("frmDati").SetVisible(false);
+        QVERIFY(!box->isVisible());
+        QVERIFY(f("txtUTTsaC").Visible());
+        f("txtUTTsaC").SetVisible(false);
+        f("frmDati").SetVisible(true);
+        QVERIFY(!box->isVisible());
+        QVERIFY(!f("txtUTTsaC").Visible());
+    }
+
+    void selectionFromCodeAndFromTheUserRunsTheHandlerWhenItChanges() {
+        auto& f = Ui::Forms("frmProva");
+        auto* a0 = Widget<QRadioButton>("frmProva", "optA(0)");
+        auto* a1 = Widget<QRadioButton>("frmProva", "optA(1)");
+        f("optA", 1).SetValue(true);
+        QVERIFY(a1->isChecked());
+        QVERIFY(!a0->isChecked());
+        // The indicator takes the click (the options carry no caption).
+        QTest::mouseClick(a1, Qt::LeftButton, {},
+                          QPoint(7, 8));  // already selected: no handler, still selected
+        QVERIFY(a1->isChecked());
+        QTest::mouseClick(a0, Qt::LeftButton, {}, QPoint(7, 8));
+        QVERIFY(a0->isChecked());
+        QVERIFY(!a1->isChecked());
+        QVERIFY(f("optA", 0).Value());
+        auto* lista = Widget<QListWidget>("frmProva", "lstX");
+        f("lstX").SetListIndex(1);
+        QCOMPARE(lista->currentRow(), 1);
+        lista->setCurrentRow(0);  // as the user's click does
+        auto* combo = Widget<QComboBox>("frmProva", "cboX");
+        f("cboX").SetListIndex(1);
+        emit combo->activated(1);  // the user picks the entry already selected
+        QCOMPARE(Log(), (std::vector<std::string>{"A1", "A0", "list 1", "list 0", "combo due", "combo due"}));
+    }
+
+    void aModalWindowCountsTheDepthAndDisablesTheWindowBelow() {
+        auto& f = Ui::Forms("frmProva");
+        bool visto = false;
+        QTimer::singleShot(50, [&] {
+            visto = true;
+            QCOMPARE(Ui::ProfonditaModale(), 1);
+            QVERIFY(!f.Enabled());
+            auto* m = FinestraQt::Di(Ui::Forms("frmProvaModale"));
+            QVERIFY(m->isVisible());
+            QCOMPARE(m->windowModality(), Qt::ApplicationModal);
+            QTest::mouseClick(m->findChild<QPushButton*>("cmdChiudi"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Widget<QPushButton>("frmProva", "cmdModale"), Qt::LeftButton);
+        QVERIFY(visto);
+        QCOMPARE(Ui::ProfonditaModale(), 0);
+        QVERIFY(f.Enabled());
+        QTest::qWait(50);
+        // The window below is activated again, once, as the modal one closes.
+        QCOMPARE(Log(), (std::vector<std::string>{"modal open", "modal activate depth 1 main disabled",
+                                                  "activate", "modal closed"}));
+    }
+
+    void lostFocusRunsOnceAndNotWhileItsMessageBoxIsOpen() {
+        auto& messaggi = *messaggi_;
+        messaggi.Prendi();
+        auto* box = Widget<QLineEdit>("frmProva", "txtUTTsaC");
+        auto* altro = Widget<QLineEdit>("frmProva", "txtAltro");
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, "5");
+        altro->setFocus();
+        QTest::qWait(100);
+        QCOMPARE(messaggi.Prendi(), (std::vector<std::string>{"controllo 245"}));
+        QTest::qWait(50);
+        QCOMPARE(Log(), (std::vector<std::string>{"lost 245"}));
+        QVERIFY(messaggi.Prendi().empty());
+        // Leaving the application and coming back moves no focus and activates nothing.
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        Log().clear();
+        QApplication::setActiveWindow(nullptr);
+        QTest::qWait(20);
+        auto* w = FinestraQt::Di(Ui::Forms("frmProva"));
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::qWait(20);
+        QCOMPARE(Log(), std::vector<std::string>{});
+        // A caption label moves the focus into its box.
+        altro->setFocus();
+        QTRY_VERIFY(altro->hasFocus());
+        QTest::qWait(100);
+        QCOMPARE(messaggi.Prendi().size(), size_t(1));
+        QTest::mouseClick(Widget<QLabel>("frmProva", "lblUtTSaC"), Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(Ui::Forms("frmProva").ControlloAttivo(), &Ui::Forms("frmProva")("txtUTTsaC"));
+    }
+
+  private:
+    std::unique_ptr<ProvaUi::Cartella> cartella_;
+    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+};
+
+QTEST_MAIN(Fondamenta)
+#include "test_ui_fondamenta.moc"
