@@ -16,23 +16,9 @@ namespace Sonda::detail {
 // A curve matrix of Compressore1 or Compressore2, named as "Compressore1.PtFr".
 template <>
 struct Parametro<const Mod_main::MatriceCompressore&> {
-    const Mod_main::MatriceCompressore* m = nullptr;
-    explicit Parametro(Argomento& a) {
-        const std::string nome = TestoDi(a);
-        const size_t punto = nome.find('.');
-        const TDatiCompressore* c = nullptr;
-        if (nome.compare(0, punto, "Compressore1") == 0) c = &Compressore1;
-        if (nome.compare(0, punto, "Compressore2") == 0) c = &Compressore2;
-        if (c && punto != std::string::npos) {
-            const std::string membro = nome.substr(punto + 1);
-            if (membro == "PtFr") m = &c->PtFr;
-            if (membro == "PtAs") m = &c->PtAs;
-            if (membro == "CrAs") m = &c->CrAs;
-            if (membro == "PolInt") m = &c->PolInt;
-        }
-        if (!m) throw ErroreArgomento("a compressor matrix is expected, as \"Compressore1.PtFr\"");
-    }
-    const Mod_main::MatriceCompressore& get() { return *m; }
+    const Mod_main::MatriceCompressore& m;
+    explicit Parametro(Argomento& a) : m(Sonda::MatriceCompressore(a)) {}
+    const Mod_main::MatriceCompressore& get() { return m; }
 };
 
 }  // namespace Sonda::detail
