@@ -117,6 +117,25 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
                 << T(cp, "ID_Compr") << " " << g;
 }
 
+// Every sample family offers its modes and is linked to a limit record of
+// its machine type.
+TEST(SampleEngineeringData, EveryFamilyHasItsModesAndLimits) {
+    Prova::CartellaTemporanea c;
+    auto& db = Connessioni::Dati();
+    auto f = db.OpenRecordset("SELECT DISTINCT ID_Famiglia, Tipo FROM Famiglie");
+    ASSERT_GT(f.RecordCount(), 0u);
+    for (; !f.Fine(); f.MoveNext()) {
+        const std::string id = T(f, "ID_Famiglia");
+        SCOPED_TRACE(id);
+        auto m = db.OpenRecordset("SELECT * FROM Famiglia_Modo WHERE ID_Famiglia = ?", {id});
+        ASSERT_EQ(m.RecordCount(), 1u);
+        EXPECT_EQ(m.Field("optModo(0)").AsLong(), -1);  // every sample family cools
+        auto l = db.OpenRecordset("SELECT * FROM Limiti WHERE ID_Famiglia = ?", {id});
+        ASSERT_EQ(l.RecordCount(), 1u);
+        EXPECT_EQ(T(l, "IDTipoLimite"), T(f, "Tipo"));
+    }
+}
+
 TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
     Prova::CartellaTemporanea c;
     SelezioneCorrente.IdFamiglia = "QXA";
