@@ -523,3 +523,43 @@ TEST(HeatPumpDispatch, BothCompressorsAreCheckedAgainstTheirEnvelope) {
         EXPECT_EQ(Ui::Finestre().ListItems("frmDettaglio.lstErrore").size(), 2u);
     }
 }
+
+// The probe's "rate" calls the dispatcher of the machine type and mode, as
+// the selection run does: with the sample records changed so that no branch
+// computes them (two compressor models over three evaporators), each
+// dispatcher reports the model under its own name.
+TEST(HeatPumpDispatch, RateChoosesTheDispatcherOfTypeAndMode) {
+    struct Caso {
+        const char* modello;
+        const char* modo;
+        const char* dispatcher;
+    } casi[] = {
+        {"QWA 55", "Raffreddamento", "CalcolaAcquaAcqua"},
+        {"QWA 55", "Riscaldamento", "CalcolaAcquaAcqua"},
+        {"QWA 55", "Raffreddamento_Riscaldamento", "CalcolaAcquaAcqua"},
+        {"QWA 55", "Raffreddamento_ACS", "CalcolaAcquaAcqua"},
+        {"QWA 55", "ACS", "CalcolaAcquaAcqua"},
+        {"QWP 55", "Raffreddamento", "CalcolaAcquaAcqua"},
+        {"QWP 55", "Riscaldamento", "CalcolaAcquaAcqua"},
+        {"QWP 55", "Raffreddamento_Riscaldamento", "CalcolaModoCombinato"},
+        {"QWP 55", "Raffreddamento_ACS", "CalcolaModoCombinato"},
+        {"QWP 55", "ACS", "CalcolaAcquaAcquaACS"},
+        {"QYA 50", "Riscaldamento", "CalcolaPompaDiCalore"},
+        {"QYA 50", "Raffreddamento_Riscaldamento", "CalcolaModoCombinato"},
+        {"QYA 50", "Raffreddamento_ACS", "CalcolaModoCombinato"},
+        {"QYA 50", "ACS", "CalcolaAriaAcquaACS"},
+        {"KQV 40 H", "Riscaldamento", "CalcolaPompaDiCalore"},
+        {"QXA 50 H", "Riscaldamento", "CalcolaPompaDiCalore"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.modello) + " " + c.modo);
+        Fissa f;
+        Connessioni::Dati().Execute("UPDATE Macchine SET Num_Evaporatori = 3 WHERE Macchina = ?",
+                                    {c.modello});
+        EXPECT_EQ(Valuta(c.modello, c.modo), "failed");
+        const auto righe = Registro();
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe[0].funzione, c.dispatcher);
+        EXPECT_EQ(righe[0].codice, "006");
+    }
+}
