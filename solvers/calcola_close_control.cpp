@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/CoeffCCAC.h"
@@ -22,41 +23,17 @@
 #include "data/error_log.h"
 #include "data/letture.h"
 #include "solvers/close_control.h"
+#include "solvers/esito_calcolo.h"
 
 namespace Mod_main {
 
 namespace {
 
-// A solver that could not go on ends the model's calculation: its failure is
-// logged already.
-struct ModelloInterrotto {};
-
-void Esito(bool completato) {
-    if (!completato) throw ModelloInterrotto{};
-}
-
-template <class F>
-void Protetto(const char* nome, F&& corpo) {
-    try {
-        corpo();
-    } catch (const ModelloInterrotto&) {
-        // the solver has logged why
-    } catch (const CalcoloInterrotto&) {
-        // reported by the model where it happened
-    } catch (const Rt::Error& e) {
-        ErroreCalcolo(nome, e);
-    }
-}
-
-// A model that no branch computes: no figures, and a failure in the log.
-void NonCalcolato(const char* nome, const std::string& motivo) {
-    auto& r = RisultatiUnita;
-    r.Pot_frig = 0;
-    r.Pot_ass = 0;
-    r.Pot_term = 0;
-    r.Corrente_compr = 0;
-    r.SHR = 0;
-    ErroreCalcolo(nome, motivo);
+// A model that no branch computes: no figures (no sensible heat ratio
+// either), and a failure in the log.
+[[noreturn]] void NonCalcolato(const char* nome, const std::string& motivo) {
+    RisultatiUnita.SHR = 0;
+    Esito::NessunRamo(nome, motivo);
 }
 
 // The arguments every close-control solver takes: Compressore1 and a plate
@@ -84,6 +61,12 @@ void Fattori(const std::string& macchina) {
     CorreggiSHR();
 }
 
+std::string Numero(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 // The number typed in a text box; text that is not a number counts as 0.
 Single NumeroDelTesto(const std::string& testo) {
     size_t a = testo.find_first_not_of(" \t");
@@ -109,9 +92,7 @@ void AriaAria(const std::string& macchina) {
         m.Num_Evaporatori = 1;
         p.FlagSecondoTipo = -1.0;
     } else {
-        NonCalcolato("CalcolaAriaAria",
-                     "two compressor types with N_compressori " + std::to_string(double(m.N_compressori)));
-        return;
+        NonCalcolato("CalcolaAriaAria", "two compressor types with N_compressori " + Numero(m.N_compressori));
     }
     StatoCiclo.Quota_evap = 1;
     LeggiBatteriaEvaporatore(m.Id_Evaporatore1);
@@ -120,9 +101,9 @@ void AriaAria(const std::string& macchina) {
     if (double(p.FlagSecondoTipo) == -1.0) LeggiCompressore2(m.Id_Compr2);
     if (SelezioneCorrente.FlagMotoevaporante == -1) {
         StatoCiclo.Tc_calc = CondizioniCalcolo.Tc_fissa;
-        Esito(Esegui(&MOTOEVAPORANTI, m.Num_Piastre1));
+        Esito::Solutore(Esegui(&MOTOEVAPORANTI, m.Num_Piastre1));
     } else {
-        Esito(Esegui(&ARIAARIA, m.Num_Piastre1));
+        Esito::Solutore(Esegui(&ARIAARIA, m.Num_Piastre1));
     }
     Fattori(macchina);
 }
@@ -131,13 +112,12 @@ void AcquaAria(const std::string& macchina) {
     auto& m = DatiMacchina;
     if (m.Id_Compr2 != "a") {
         NonCalcolato("CalcolaAcquaAria", "second compressor type " + m.Id_Compr2);
-        return;
     }
     StatoCiclo.Quota_evap = 1;
     LeggiBatteriaEvaporatore(m.Id_Evaporatore1);
     LeggiPiastre(m.Id_Condensatore);
     LeggiCompressore1(m.Id_Compr1);
-    Esito(Esegui(&ACQUAARIA, m.Num_piastre_Condens));
+    Esito::Solutore(Esegui(&ACQUAARIA, m.Num_piastre_Condens));
     Fattori(macchina);
     // The condenser water side of the heat the solver left, before C1 and C2.
     DP_WATER_CN();
@@ -173,15 +153,15 @@ void LeggiCoeffCCAC(const std::string& Macchina) {
 }
 
 void CalcolaAriaAria(const std::string& Macchina) {
-    Protetto("CalcolaAriaAria", [&] { AriaAria(Macchina); });
+    Esito::Protetto("CalcolaAriaAria", [&] { AriaAria(Macchina); });
 }
 
 void CalcolaAcquaAria(const std::string& Macchina) {
-    Protetto("CalcolaAcquaAria", [&] { AcquaAria(Macchina); });
+    Esito::Protetto("CalcolaAcquaAria", [&] { AcquaAria(Macchina); });
 }
 
 void CalcolaAcquaRefrigerata(const std::string& Macchina) {
-    Protetto("CalcolaAcquaRefrigerata", [&] { AcquaRefrigerata(Macchina); });
+    Esito::Protetto("CalcolaAcquaRefrigerata", [&] { AcquaRefrigerata(Macchina); });
 }
 
 }  // namespace Mod_main

@@ -16,6 +16,7 @@
 #include "data/machine_records.h"
 #include "solvers/calcola_chiller.h"
 #include "solvers/chiller.h"
+#include "solvers/esito_calcolo.h"
 
 namespace Calcolo_ESEER {
 
@@ -240,7 +241,7 @@ void ImpostaGradino(int& Indice) {
 }
 
 void CalcoloMacchina_ESEER(const std::string&) {
-    try {
+    Mod_main::Esito::Protetto("CalcoloMacchina_ESEER", [] {
         // The branches of the chiller dispatcher with these solvers; a unit
         // split over two evaporators is left as its second half ends.
         Mod_main::RamiChillerVariante rami{&RisolviChiller, &RisolviChillerA, false};
@@ -248,11 +249,7 @@ void CalcoloMacchina_ESEER(const std::string&) {
         // The corrected duty, and the evaporator water flow that carries it.
         Mod_main::CorrezioneChiller();
         RisultatiIdraulici.Portata_reale_ev = Mod_main::PortataAcquaEvap(RisultatiUnita.Pot_frig);
-    } catch (const Mod_main::CalcoloInterrotto&) {
-        // reported by the model where it happened
-    } catch (const Rt::Error& e) {
-        Mod_main::ErroreCalcolo("CalcoloMacchina_ESEER", e);
-    }
+    });
 }
 
 void CHILLER_ESEER(const Variant&, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
