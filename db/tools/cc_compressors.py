@@ -64,7 +64,7 @@ POINTS = cm.POINTS_CHILLER
 
 
 def build(tab):
-    cq, cp, _, _ = cm.reference_law(tab)
+    cq, cp, _, _ = cm.reference_law(tab, cm.CHILLER)
     q_ref = cm.law(cq, 5.0, cm.TC_RATING)
     files = {name: io.StringIO(newline="") for name in ("Compressori", "Dati_Compr", "Curve_compr")}
     w = {name: csv.writer(f, lineterminator="\n") for name, f in files.items()}
@@ -97,9 +97,9 @@ def main():
     ap.add_argument("--check", action="store_true", help="fail when the committed files differ")
     ap.add_argument("--law", action="store_true", help="print a few ratings")
     args = ap.parse_args()
-    tab = cm.Tables()
+    tab = cm.Tables("R410A")
     if args.law:
-        cq, cp, _, _ = cm.reference_law(tab)
+        cq, cp, _, _ = cm.reference_law(tab, cm.CHILLER)
         q_ref = cm.law(cq, 5.0, cm.TC_RATING)
         for cid, rated, *_ in COMPRESSORS:
             v = rated / q_ref
