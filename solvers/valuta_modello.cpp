@@ -16,7 +16,9 @@
 #include "data/letture.h"
 #include "data/machine_records.h"
 #include "data/refrigerant.h"
+#include "solvers/calcola_acquaacqua.h"
 #include "solvers/calcola_chiller.h"
+#include "solvers/calcola_pompa_di_calore.h"
 
 namespace Mod_main {
 
@@ -28,6 +30,11 @@ std::map<std::string, Dispatcher>& Registro() {
     static std::map<std::string, Dispatcher> r = {
         {"Mod_main.CalcolaChiller", &CalcolaChiller},
         {"Mod_main.CalcolaChillerVite", &CalcolaChillerVite},
+        {"Mod_main.CalcolaPompaDiCalore", &CalcolaPompaDiCalore},
+        {"Mod_main.CalcolaAriaAcquaACS", &CalcolaAriaAcquaACS},
+        {"Mod_main.CalcolaAcquaAcqua", &CalcolaAcquaAcqua},
+        {"Mod_main.CalcolaAcquaAcquaACS", &CalcolaAcquaAcquaACS},
+        {"Mod_main.CalcolaModoCombinato", &CalcolaModoCombinato},
     };
     return r;
 }
