@@ -155,6 +155,7 @@ void CalcolaFamiglia() {
         LeggiGlicoli(f, caso, modo);
         const std::string dispatcher = DispatcherDelCaso(caso);
         const bool tecnico = AccessoTecnico.ModoTecnico == 1;
+        Mod_main::TabelleInMemoria tabelle;
         for (int i = 1; i <= n; ++i) {
             const std::string modello = ElencoModelli.Modelli(i);
             sel.ModelloCorrente = modello;
