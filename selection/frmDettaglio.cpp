@@ -2,6 +2,7 @@
 // handlers fill and drive it.
 #include "common/controlli.h"
 #include "shell/finestre.h"
+#include "shell/shell.h"
 
 namespace frmDettaglio {
 
@@ -28,6 +29,7 @@ void Definisci(Ui::Modulo& f) {
     tecnico.Trasparente = true;
     tecnico.Allinea = Ui::Allineamento::Centro;
     tecnico.SetFont({"Arial", 12, true, 0});
+    tecnico.Click = PSWD::Apri;
     f.Aggiungi(T::Lista, "lstErrore", {120, 7080, 2700, 600}).SetVisible(false);
 }
 
