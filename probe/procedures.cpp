@@ -9,6 +9,27 @@ std::map<std::string, Procedura>& Procedure() {
     return m;
 }
 
+void ContaArgomenti(const std::vector<Argomento>& a, size_t n) {
+    if (a.size() != n)
+        throw ErroreArgomento("expected " + std::to_string(n) + " arguments, got " + std::to_string(a.size()));
+}
+
+VArray2<double, 0, 4, 0, 4>& MatriceCompressore(const Argomento& a) {
+    const std::string nome = detail::TestoDi(a);
+    const size_t punto = nome.find('.');
+    TDatiCompressore* c = nullptr;
+    if (nome.compare(0, punto, "Compressore1") == 0) c = &Compressore1;
+    if (nome.compare(0, punto, "Compressore2") == 0) c = &Compressore2;
+    if (c && punto != std::string::npos) {
+        const std::string membro = nome.substr(punto + 1);
+        if (membro == "PtFr") return c->PtFr;
+        if (membro == "PtAs") return c->PtAs;
+        if (membro == "CrAs") return c->CrAs;
+        if (membro == "PolInt") return c->PolInt;
+    }
+    throw ErroreArgomento("a compressor matrix is expected, as \"Compressore1.PtFr\"");
+}
+
 namespace detail {
 
 double NumeroDi(const Argomento& a) {

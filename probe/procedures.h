@@ -17,6 +17,7 @@
 
 #include "common/registry.h"
 #include "common/types.h"
+#include "common/DatiCompressore.h"
 #include "common/variant.h"
 #include "common/varray.h"
 
@@ -139,6 +140,14 @@ std::string Chiama(R (*fn)(A...), std::vector<Argomento>& args, std::index_seque
 }
 
 }  // namespace detail
+
+// For procedures whose arguments Adatta cannot map.
+// Checks the number of arguments.
+void ContaArgomenti(const std::vector<Argomento>& a, size_t n);
+// A compressor curve matrix passed by name as quoted text,
+// "Compressore1.PtFr" ... "Compressore2.PolInt" (the probe passes whole
+// arrays of one dimension only).
+VArray2<double, 0, 4, 0, 4>& MatriceCompressore(const Argomento& a);
 
 template <class R, class... A>
 Procedura Adatta(R (*fn)(A...)) {

@@ -16,27 +16,8 @@ using Sonda::Argomento;
 template <class T>
 using Par = Sonda::detail::Parametro<T>;
 
-const MatriceCompressore& Matrice(const Argomento& a) {
-    const std::string nome = Sonda::detail::TestoDi(a);
-    const size_t punto = nome.find('.');
-    const TDatiCompressore* c = nullptr;
-    if (nome.compare(0, punto, "Compressore1") == 0) c = &Compressore1;
-    if (nome.compare(0, punto, "Compressore2") == 0) c = &Compressore2;
-    if (c && punto != std::string::npos) {
-        const std::string membro = nome.substr(punto + 1);
-        if (membro == "PtFr") return c->PtFr;
-        if (membro == "PtAs") return c->PtAs;
-        if (membro == "CrAs") return c->CrAs;
-        if (membro == "PolInt") return c->PolInt;
-    }
-    throw Sonda::ErroreArgomento("a compressor matrix is expected, as \"Compressore1.PtFr\"");
-}
-
-void Conta(const std::vector<Argomento>& a, size_t n) {
-    if (a.size() != n)
-        throw Sonda::ErroreArgomento("expected " + std::to_string(n) + " arguments, got " +
-                                     std::to_string(a.size()));
-}
+const MatriceCompressore& Matrice(const Argomento& a) { return Sonda::MatriceCompressore(a); }
+void Conta(const std::vector<Argomento>& a, size_t n) { Sonda::ContaArgomenti(a, n); }
 
 // CHILLER and VITE: 1 (not read), TC_Min, TC_Max, TE_Min, TE_Max,
 // TcNominale, SottorafNominale, PtFr, PtAs, CrAs, PolInt, NumPiastre.
