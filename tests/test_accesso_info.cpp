@@ -173,7 +173,9 @@ TEST_F(Accesso, TheAboutBoxSpeaksTheCurrentLanguage) {
     Ui::Forms("frminput")("cboLingue").SceltaUtente(5);
     Info::Apri();
     auto& f = Ui::Forms("Info");
-    EXPECT_EQ(f("Text2").Text(), Stringa(152));
+    EXPECT_EQ(f("Text2").Text(),
+              "\u0412\u0441\u0435 \u043f\u0440\u0430\u0432\u0430 "
+              "\u0437\u0430\u0449\u0438\u0449\u0435\u043d\u044b.");
     EXPECT_EQ(f("Text2").Font().Charset, 204);
     EXPECT_EQ(f("Text2").Font().Nome, "Arial");
 }
