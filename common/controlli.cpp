@@ -69,7 +69,10 @@ Controllo::Controllo(Modulo& finestra, TipoControllo tipo, std::string nome, int
     : finestra_(&finestra), tipo_(tipo), nome_(std::move(nome)), indice_(indice), contenitore_(contenitore) {
     if (tipo_ == TipoControllo::Griglia) {
         celle_.assign(static_cast<size_t>(righe_ * colonne_), std::string());
+        colori_celle_.assign(static_cast<size_t>(righe_ * colonne_), -1);
         larghezze_.assign(static_cast<size_t>(colonne_), -1);
+        allineamenti_.assign(static_cast<size_t>(colonne_), -1);
+        altezze_.assign(static_cast<size_t>(righe_), 240);
     }
 }
 
@@ -149,11 +152,30 @@ void Controllo::SetValue(bool v) {
 }
 
 void Controllo::AddItem(const std::string& voce) {
+    if (tipo_ == TipoControllo::Griglia) {
+        Rimodella(righe_ + 1, colonne_);
+        size_t inizio = 0;
+        for (int c = 0; c < colonne_; ++c) {
+            size_t tab = voce.find('\t', inizio);
+            celle_[static_cast<size_t>((righe_ - 1) * colonne_ + c)] = voce.substr(inizio, tab - inizio);
+            if (tab == std::string::npos) break;
+            inizio = tab + 1;
+        }
+        Notifica(Proprieta::Griglia);
+        return;
+    }
     voci_.push_back(voce);
     Notifica(Proprieta::Elementi);
 }
 
 void Controllo::RemoveItem(int i) {
+    if (tipo_ == TipoControllo::Griglia) {
+        if (i < 0 || i >= righe_ || righe_ - 1 < righe_fisse_)
+            throw Rt::Error(Rt::ErrInvalidCall, Rt::ErrorText(Rt::ErrInvalidCall));
+        Rimodella(righe_ - 1, colonne_, i);
+        Notifica(Proprieta::Griglia);
+        return;
+    }
     if (i < 0 || i >= ListCount()) throw Rt::Error(Rt::ErrInvalidCall, Rt::ErrorText(Rt::ErrInvalidCall));
     voci_.erase(voci_.begin() + i);
     if (indice_scelto_ == i) {
@@ -258,31 +280,41 @@ void Controllo::SetFocus() {
 
 // Grid.
 
-void Controllo::SetRows(int n) {
-    if (n < 0) ErroreProprieta();
-    std::vector<std::string> nuove(static_cast<size_t>(n * colonne_));
-    for (int r = 0; r < std::min(n, righe_); ++r)
-        for (int c = 0; c < colonne_; ++c)
-            nuove[static_cast<size_t>(r * colonne_ + c)] =
-                std::move(celle_[static_cast<size_t>(r * colonne_ + c)]);
+void Controllo::Rimodella(int n, int k, int tolta) {
+    std::vector<std::string> nuove(static_cast<size_t>(n * k));
+    std::vector<long> colori(static_cast<size_t>(n * k), -1);
+    std::vector<int> altezze(static_cast<size_t>(n), 240);
+    for (int r = 0, da = 0; r < n && da < righe_; ++r, ++da) {
+        if (da == tolta) ++da;
+        if (da >= righe_) break;
+        altezze[static_cast<size_t>(r)] = altezze_[static_cast<size_t>(da)];
+        for (int c = 0; c < std::min(k, colonne_); ++c) {
+            nuove[static_cast<size_t>(r * k + c)] = std::move(celle_[static_cast<size_t>(da * colonne_ + c)]);
+            colori[static_cast<size_t>(r * k + c)] = colori_celle_[static_cast<size_t>(da * colonne_ + c)];
+        }
+    }
     celle_ = std::move(nuove);
+    colori_celle_ = std::move(colori);
+    altezze_ = std::move(altezze);
+    larghezze_.resize(static_cast<size_t>(k), -1);
+    allineamenti_.resize(static_cast<size_t>(k), -1);
     righe_ = n;
+    colonne_ = k;
     if (righe_fisse_ > n) righe_fisse_ = n;
     if (riga_ >= n) riga_ = n > 0 ? n - 1 : 0;
+    if (colonne_fisse_ > k) colonne_fisse_ = k;
+    if (colonna_ >= k) colonna_ = k > 0 ? k - 1 : 0;
+}
+
+void Controllo::SetRows(int n) {
+    if (n < 0) ErroreProprieta();
+    Rimodella(n, colonne_);
     Notifica(Proprieta::Griglia);
 }
 
 void Controllo::SetCols(int n) {
     if (n < 0) ErroreProprieta();
-    std::vector<std::string> nuove(static_cast<size_t>(righe_ * n));
-    for (int r = 0; r < righe_; ++r)
-        for (int c = 0; c < std::min(n, colonne_); ++c)
-            nuove[static_cast<size_t>(r * n + c)] = std::move(celle_[static_cast<size_t>(r * colonne_ + c)]);
-    celle_ = std::move(nuove);
-    larghezze_.resize(static_cast<size_t>(n), -1);
-    colonne_ = n;
-    if (colonne_fisse_ > n) colonne_fisse_ = n;
-    if (colonna_ >= n) colonna_ = n > 0 ? n - 1 : 0;
+    Rimodella(righe_, n);
     Notifica(Proprieta::Griglia);
 }
 
@@ -329,6 +361,43 @@ int Controllo::ColWidth(int c) const {
 void Controllo::SetColWidth(int c, int twips) {
     if (c < 0 || c >= colonne_) throw Rt::Error(381, "Subscript out of range");
     larghezze_[static_cast<size_t>(c)] = twips;
+    Notifica(Proprieta::Griglia);
+}
+
+long Controllo::CellBackColor() const {
+    return ColoreCella(riga_, colonna_);
+}
+
+void Controllo::SetCellBackColor(long c) {
+    if (riga_ >= righe_ || colonna_ >= colonne_) throw Rt::Error(381, "Subscript out of range");
+    colori_celle_[static_cast<size_t>(riga_ * colonne_ + colonna_)] = c;
+    Notifica(Proprieta::Griglia);
+}
+
+long Controllo::ColoreCella(int r, int c) const {
+    if (r < 0 || r >= righe_ || c < 0 || c >= colonne_) throw Rt::Error(381, "Subscript out of range");
+    return colori_celle_[static_cast<size_t>(r * colonne_ + c)];
+}
+
+int Controllo::ColAlignment(int c) const {
+    if (c < 0 || c >= colonne_) throw Rt::Error(381, "Subscript out of range");
+    return allineamenti_[static_cast<size_t>(c)];
+}
+
+void Controllo::SetColAlignment(int c, int a) {
+    if (c < 0 || c >= colonne_) throw Rt::Error(381, "Subscript out of range");
+    allineamenti_[static_cast<size_t>(c)] = a;
+    Notifica(Proprieta::Griglia);
+}
+
+int Controllo::RowHeight(int r) const {
+    if (r < 0 || r >= righe_) throw Rt::Error(381, "Subscript out of range");
+    return altezze_[static_cast<size_t>(r)];
+}
+
+void Controllo::SetRowHeight(int r, int twips) {
+    if (r < 0 || r >= righe_) throw Rt::Error(381, "Subscript out of range");
+    altezze_[static_cast<size_t>(r)] = twips;
     Notifica(Proprieta::Griglia);
 }
 

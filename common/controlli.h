@@ -197,6 +197,19 @@ class Controllo {
     void SetColWidth(int c, int twips);
     long BackColorBkg = -1, BackColorFixed = -1, BackColorSel = -1;
     void SetColoriGriglia(long celle, long fondo, long fisse, long selezione);
+    // On a grid, AddItem(text) appends a row whose fields, from column 0, are
+    // separated by tabs (fields beyond the last column are dropped), and
+    // RemoveItem(r) removes row r.
+    // Back colour of the current cell (Row, Col); -1 the grid's own.
+    long CellBackColor() const;
+    void SetCellBackColor(long c);
+    long ColoreCella(int r, int c) const;
+    // Alignment of a column (4: centred); -1 the grid's own.
+    int ColAlignment(int c) const;
+    void SetColAlignment(int c, int a);
+    // Height of a row in twips (240 unless set).
+    int RowHeight(int r) const;
+    void SetRowHeight(int r, int twips);
 
     // Progress bar.
     int Min() const { return minimo_; }
@@ -239,7 +252,9 @@ class Controllo {
     Carattere carattere_;
     int righe_ = 2, colonne_ = 2, righe_fisse_ = 1, colonne_fisse_ = 1, riga_ = 0, colonna_ = 0;
     std::vector<std::string> celle_;
-    std::vector<int> larghezze_;
+    std::vector<long> colori_celle_;
+    std::vector<int> larghezze_, allineamenti_, altezze_;
+    void Rimodella(int righe, int colonne, int rigaTolta = -1);
     int minimo_ = 0, massimo_ = 100, barra_ = 0;
     bool in_perdita_fuoco_ = false;
 };

@@ -17,6 +17,8 @@
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
+#include "data/machine_records.h"
+#include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
 #include "shell/shell.h"
 
@@ -259,98 +261,18 @@ std::string Sonda::Messages() {
     return out;
 }
 
-namespace {
-
-// A procedure of the engine, called through the registry by its name with
-// the model name as its one argument (or none), so that the probe rates
-// every machine type whose dispatcher is built in.
-void ChiamaProcedura(const std::string& nome, const std::vector<std::string>& testi) {
-    auto it = Procedure().find(nome);
-    if (it == Procedure().end()) throw ErroreArgomento("unknown procedure " + nome);
-    std::vector<Argomento> args;
-    for (const auto& t : testi) {
-        Argomento a;
-        a.tipo = Argomento::Tipo::Testo;
-        a.testo = t;
-        args.push_back(a);
-    }
-    it->second(args);
-}
-
-// The dispatcher of a machine type and mode, as the selection run chooses
-// it; the close-control types go to their own.
-std::string Dispatcher(const std::string& tipo, const std::string& modo) {
-    if ((tipo == "PA" || tipo == "PW") &&
-        (modo == "Raffreddamento_Riscaldamento" || modo == "Raffreddamento_ACS"))
-        return "Mod_main.CalcolaModoCombinato";
-    if (tipo == "PA" && modo == "ACS") return "Mod_main.CalcolaAriaAcquaACS";
-    if (tipo == "PW" && modo == "ACS") return "Mod_main.CalcolaAcquaAcquaACS";
-    if (tipo == "WW" || (tipo == "PW" && (modo == "Raffreddamento" || modo == "Riscaldamento")))
-        return "Mod_main.CalcolaAcquaAcqua";
-    if (tipo == "AA") return "Mod_main.CalcolaAriaAria";
-    if (tipo == "WA") return "Mod_main.CalcolaAcquaAria";
-    if (tipo == "WR") return "Mod_main.CalcolaAcquaRefrigerata";
-    if (modo == "Riscaldamento") return "Mod_main.CalcolaPompaDiCalore";
-    return DatiFamiglia.Cp_vite != 0 ? "Mod_main.CalcolaChillerVite" : "Mod_main.CalcolaChiller";
-}
-
-}  // namespace
-
 std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     auto& sel = SelezioneCorrente;
-    auto& m = DatiMacchina;
     sel.ModelloCorrente = modello;
     sel.ModoFunzionamento = modo;
-    std::string dispatcher;
-    // Each step runs under its own name: a run-time error ends the model's
-    // calculation with "006" under it, and the next command goes on.
-    std::string passo;
     try {
-        passo = "LeggiFamiglia";
-        ChiamaProcedura("Mod_main.LeggiFamiglia", {});
-        dispatcher = Dispatcher(sel.TipoMacchina, modo);
-        passo = "LeggiMacchina";
-        ChiamaProcedura("Mod_main.LeggiMacchina", {modello});
-        passo = "CaricaTabelleRefrigerante";
-        ChiamaProcedura("Mod_main.CaricaTabelleRefrigerante", {m.Fluido});
-        if (dispatcher == "Mod_main.CalcolaPompaDiCalore" || dispatcher == "Mod_main.CalcolaAriaAcquaACS" ||
-            dispatcher == "Mod_main.CalcolaAcquaAcquaACS") {
-            m.Portata_aria_ev = m.Portata_aria_cn;
-            StatoCiclo.Num_Evaporatori_calc = m.Num_Evaporatori;
-        }
-        passo = dispatcher.substr(dispatcher.find('.') + 1);
-        ChiamaProcedura(dispatcher, {modello});
-        if (modo == "Freecool") {
-            // The free-cooling coils take the evaporator water flow; a
-            // four-circuit unit is rated as two halves on their own air flows.
-            auto& b = CondizioniBatteriaAcqua;
-            auto& r = RisultatiUnita;
-            passo = "LeggiBatteriaFreecooling";
-            ChiamaProcedura("Mod_main.LeggiBatteriaFreecooling", {m.ID_Condensatore_FRC});
-            passo = "CalcolaBatteriaFreecooling";
-            if (double(m.Circuiti) == 4) {
-                b.Portata_acqua_batt =
-                    Rt::Div(RisultatiIdraulici.Portata_acqua_ev, 2 * double(b.Num_batterie));
-                ChiamaProcedura("Mod_main.CalcolaBatteriaFreecooling", {});
-                Single q1 = r.Pot_batt_acqua;
-                b.Portata_aria_batt = m.Portata_aria_cn_02;
-                ChiamaProcedura("Mod_main.CalcolaBatteriaFreecooling", {});
-                r.Pot_batt_acqua = r.Pot_batt_acqua + q1;
-                b.Portata_acqua_batt = 2 * double(b.Num_batterie) * b.Portata_acqua_batt;
-            } else {
-                b.Portata_acqua_batt = Rt::Div(RisultatiIdraulici.Portata_acqua_ev, b.Num_batterie);
-                ChiamaProcedura("Mod_main.CalcolaBatteriaFreecooling", {});
-                b.Portata_acqua_batt = b.Portata_acqua_batt * b.Num_batterie;
-            }
-        }
-    } catch (const ErroreArgomento& e) {
-        return std::string("error: ") + e.what();
+        Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {
-        // reported by the model where it happened
     } catch (const Rt::Error& e) {
-        Mod_main::ErroreCalcolo(passo, e);
+        Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
-    return Mod_main::ModelloConErroreBloccante(modello) ? "failed" : "ok";
+    auto esito = Mod_main::ValutaModello(modello, Mod_main::DispatcherDi(sel.TipoMacchina, modo), modo == "Freecool");
+    return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";
 }
 
 }  // namespace Sonda

@@ -6,6 +6,7 @@
 #include "common/SelezioneCorrente.h"
 #include "data/connessioni.h"
 #include "inputs/condizioni.h"
+#include "selection/selezione.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
 
@@ -150,6 +151,7 @@ void Definisci(Ui::Modulo& f) {
 
     auto& calcola = f.Aggiungi(T::Comando, "cmdCalcola", {3780, 9120, 1800, 450}, "Calcola");
     calcola.SetFont({"", 0, true, 0});
+    calcola.Click = cmdCalcola_Click;
     f.Aggiungi(T::Comando, "Informazioni", {9360, 9120, 600, 450}, "?").Click = Informazioni_Click;
     f.Aggiungi(T::Comando, "cmdFine", {10500, 9120, 1800, 450}, "Fine").Click = cmdFine_Click;
 

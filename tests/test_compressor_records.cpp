@@ -38,12 +38,14 @@ struct Compressore {
     double capacita;  // W at Te 5 / Tc 50 (the generator's rating)
     double teMin, tcMax, cosPhi;
     double puntoTE1;
+    double eer;  // capacity over power at Te 5 / Tc 50
 };
 
 const Compressore kCompressori[] = {
-    {"SCR-17", 17500, -10, 60, 0.84, -10}, {"SCR-20", 20500, -10, 60, 0.84, -10},
-    {"SCR-28", 28000, -10, 60, 0.85, -10}, {"SCR-55", 55000, -10, 60, 0.87, -10},
-    {"SCH-35", 35000, -25, 60, 0.86, -25}, {"SCV-30", 30000, -10, 60, 0.95, -10},
+    {"SCR-17", 17500, -10, 60, 0.84, -10, 3.3}, {"SCR-20", 20500, -10, 60, 0.84, -10, 3.3},
+    {"SCR-28", 28000, -10, 60, 0.85, -10, 3.3}, {"SCR-55", 55000, -10, 60, 0.87, -10, 3.3},
+    {"SCH-35", 35000, -25, 60, 0.86, -25, 2.9}, {"SCV-30", 30000, -10, 60, 0.95, -10, 3.3},
+    {"SKH-20", 20500, -25, 60, 0.84, -25, 2.8},
 };
 
 }  // namespace
@@ -79,11 +81,12 @@ TEST(CompressorRecord, LimitsPointsAndMatricesOfTheSampleCompressors) {
                 for (int j = 1; j <= 4; ++j) s += c1.PolInt(i, j) * std::pow(g.PuntiTC(j), 4 - l);
                 EXPECT_NEAR(s, i == l ? 1.0 : 0.0, 1e-9) << i << "," << l;
             }
-        // The map gives the rating and about EER 3.3 at Te 5 / Tc 50.
+        // The map gives the rating and the rated EER at Te 5 / Tc 50 (3.3 for
+        // the chiller compressors, less for the heat-pump ones).
         double q = Mappa(c1, c1.PtFr, 50, 5);
         double p = Mappa(c1, c1.PtAs, 50, 5);
         EXPECT_NEAR(q, k.capacita, 1e-6 * k.capacita);
-        EXPECT_NEAR(q / p, 3.3, 0.02);
+        EXPECT_NEAR(q / p, k.eer, 0.02);
         // Current: the power over sqrt(3) x 400 V x the power factor.
         EXPECT_NEAR(Mappa(c1, c1.CrAs, 45, 0), Mappa(c1, c1.PtAs, 45, 0) / (std::sqrt(3.0) * 400 * k.cosPhi),
                     1e-9);

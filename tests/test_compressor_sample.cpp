@@ -31,6 +31,10 @@ constexpr Coefficienti kQ{1747.69,   57.2887,    -15.1054,    0.776648,   -0.317
                           0.0701207, 0.00340186, -0.00566756, -0.0021827, -0.00119726};
 constexpr Coefficienti kP{-2.93155,   -8.50511,    9.74361,    -0.229975,   0.320604,
                           -0.0839485, -0.00189843, 0.00360086, -0.00217708, 0.000679012};
+// The power of the heat-pump compressors, whose efficiency falls faster with
+// the pressure ratio.
+constexpr Coefficienti kPPompaDiCalore{-0.956694, -11.3081,    12.7331,    -0.351091,   0.536803,
+                                       -0.173286, -0.00346091, 0.00740297, -0.00542293, 0.00164036};
 
 double Legge(const Coefficienti& c, double S, double D) {
     return c[0] + c[1] * S + c[2] * D + c[3] * S * S + c[4] * S * D + c[5] * D * D + c[6] * S * S * S +
@@ -43,14 +47,16 @@ struct Compressore {
     const char* id;
     double capacitaNominale, cosPhi;
     std::array<double, 4> te, tc;  // map points
+    const Coefficienti& potenza;
     double Volume() const { return capacitaNominale / Legge(kQ, 5, 50); }
     double Q(double te, double tc) const { return Volume() * Legge(kQ, te, tc); }
-    double P(double te, double tc) const { return Volume() * Legge(kP, te, tc); }
+    double P(double te, double tc) const { return Volume() * Legge(potenza, te, tc); }
     double I(double te, double tc) const { return P(te, tc) / (std::sqrt(3.0) * 400 * cosPhi); }
 };
 
-const Compressore kRaffreddamento{"SCR-20", 20500, 0.84, {-10, 0, 7.5, 15}, {25, 40, 52.5, 65}};
-const Compressore kPompaDiCalore{"SCH-35", 35000, 0.86, {-25, -10, 2.5, 15}, {25, 40, 52.5, 65}};
+const Compressore kRaffreddamento{"SCR-20", 20500, 0.84, {-10, 0, 7.5, 15}, {25, 40, 52.5, 65}, kP};
+const Compressore kPompaDiCalore{"SCH-35",           35000,          0.86, {-25, -10, 2.5, 15},
+                                 {25, 40, 52.5, 65}, kPPompaDiCalore};
 
 // Inside the map points: the law; outside: the straight line through the
 // two outermost points, first in Te, then in Tc.

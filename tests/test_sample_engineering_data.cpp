@@ -23,6 +23,14 @@ bool Esiste(const std::string& sql, const Db::Params& p) {
     return !Connessioni::Dati().OpenRecordset(sql, p).Fine();
 }
 
+// The family's machine type condenses in a water plate ("WW", "PW").
+bool CondensaInAcqua(const std::string& famiglia) {
+    auto f = Connessioni::Dati().OpenRecordset("SELECT Tipo FROM Famiglie WHERE ID_Famiglia = ?", {famiglia});
+    if (f.Fine()) return false;
+    const std::string tipo = f.Field("Tipo").AsText();
+    return tipo == "WW" || tipo == "PW";
+}
+
 size_t Conta(const std::string& sql, const Db::Params& p) {
     return Connessioni::Dati().OpenRecordset(sql, p).RecordCount();
 }
@@ -43,6 +51,8 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
         std::string fluido = T(rs, "Fluido");
         EXPECT_TRUE(Esiste("SELECT * FROM Famiglie WHERE ID_Famiglia = ? AND Fluido = ? AND PDC = ?",
                            {rs.Field("ID_Famiglia"), fluido, rs.Field("PDC")}));
+        // Water-cooled types condense in a plate, the others in a coil.
+        const bool acqua = CondensaInAcqua(T(rs, "ID_Famiglia"));
         bool quattro = rs.Field("Circuiti").AsDouble() == 4;
         std::vector<std::string> compressori = {T(rs, "Id_Compr1")};
         if (T(rs, "Id_Compr2") != "a") compressori.push_back(T(rs, "Id_Compr2"));
@@ -61,6 +71,8 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
         }
         std::vector<std::string> piastre = {T(rs, "Id_Evaporatore1")};
         if (rs.Field("Num_Evaporatori").AsDouble() > 1) piastre.push_back(T(rs, "Id_Evaporatore2"));
+        if (acqua) piastre.push_back(T(rs, "Id_Condensatore"));
+        if (T(rs, "Id_Scambiatore2") != "n") piastre.push_back(T(rs, "Id_Scambiatore2"));
         for (const auto& id : piastre) {
             if (id == "FASCIO") continue;
             EXPECT_TRUE(Esiste("SELECT * FROM Piastre WHERE ID_Pias = ?", {id})) << id;
@@ -71,10 +83,11 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
         const std::string famiglia = T(rs, "ID_Famiglia");
         const bool remoto = famiglia == "QXDCL" || famiglia == "QXDCS";
         if (remoto) {
-            EXPECT_TRUE(Esiste("SELECT * FROM Cond_Remoti WHERE ID_Cn_Rem = ?", {rs.Field("Id_Condensatore")}));
+            EXPECT_TRUE(
+                Esiste("SELECT * FROM Cond_Remoti WHERE ID_Cn_Rem = ?", {rs.Field("Id_Condensatore")}));
         }
         std::vector<std::string> batterie;
-        if (!remoto) batterie.push_back(T(rs, "Id_Condensatore"));
+        if (!remoto && !acqua) batterie.push_back(T(rs, "Id_Condensatore"));
         if (quattro && !remoto) batterie.push_back(T(rs, "Id_Condensatore_02"));
         if (!rs.Field("FRC").IsNull() && rs.Field("FRC").AsDouble() != 0)
             batterie.push_back(T(rs, "ID_Condensatore_FRC"));
@@ -104,6 +117,25 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
                 << T(cp, "ID_Compr") << " " << g;
 }
 
+// Every sample family offers its modes and is linked to a limit record of
+// its machine type.
+TEST(SampleEngineeringData, EveryFamilyHasItsModesAndLimits) {
+    Prova::CartellaTemporanea c;
+    auto& db = Connessioni::Dati();
+    auto f = db.OpenRecordset("SELECT DISTINCT ID_Famiglia, Tipo FROM Famiglie");
+    ASSERT_GT(f.RecordCount(), 0u);
+    for (; !f.Fine(); f.MoveNext()) {
+        const std::string id = T(f, "ID_Famiglia");
+        SCOPED_TRACE(id);
+        auto m = db.OpenRecordset("SELECT * FROM Famiglia_Modo WHERE ID_Famiglia = ?", {id});
+        ASSERT_EQ(m.RecordCount(), 1u);
+        EXPECT_EQ(m.Field("optModo(0)").AsLong(), -1);  // every sample family cools
+        auto l = db.OpenRecordset("SELECT * FROM Limiti WHERE ID_Famiglia = ?", {id});
+        ASSERT_EQ(l.RecordCount(), 1u);
+        EXPECT_EQ(T(l, "IDTipoLimite"), T(f, "Tipo"));
+    }
+}
+
 TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
     Prova::CartellaTemporanea c;
     SelezioneCorrente.IdFamiglia = "QXA";
@@ -118,17 +150,25 @@ TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
         // plates for a shell-and-tube evaporator, the older plate reader for
         // the older plate data, a remote condenser for its families.
         SelezioneCorrente.IdFamiglia = T(rs, "ID_Famiglia");
-        const bool remoto = SelezioneCorrente.IdFamiglia == "QXDCL" || SelezioneCorrente.IdFamiglia == "QXDCS";
+        const bool remoto =
+            SelezioneCorrente.IdFamiglia == "QXDCL" || SelezioneCorrente.IdFamiglia == "QXDCS";
+        const bool acqua = CondensaInAcqua(SelezioneCorrente.IdFamiglia);
+        auto piastra = [&](const std::string& id) {
+            if (d.Note == "nuovo") {
+                Mod_main::LeggiPiastreEvap(id);
+                Mod_main::LeggiPiastreCond(id);
+            } else {
+                Mod_main::LeggiPiastre(id);
+            }
+        };
         auto coppia = [&](const std::string& ev, const std::string& cn, const std::string& c1,
                           const std::string& c2) {
-            if (ev != "FASCIO" && d.Note == "nuovo") {
-                Mod_main::LeggiPiastreEvap(ev);
-                Mod_main::LeggiPiastreCond(ev);
-            } else if (ev != "FASCIO") {
-                Mod_main::LeggiPiastre(ev);
-            }
+            if (ev != "FASCIO") piastra(ev);
+            if (d.Id_Scambiatore2 != "n") piastra(d.Id_Scambiatore2);
             if (remoto) {
                 Mod_main::LeggiCondRemoto(cn);
+            } else if (acqua) {
+                piastra(cn);
             } else {
                 Mod_main::LeggiBatteriaCondensatore(cn);
                 Mod_main::LeggiBatteriaEvaporatore(cn);

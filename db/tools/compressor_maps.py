@@ -14,9 +14,9 @@ byte-identical files.
 How the numbers are made
 ------------------------
 
-1. A reference scroll compressor of 1 m3/h swept volume on R410A is modelled
-   from the refrigerant tables of the database (data/vantix_data/prop_b.csv
-   and prop_s.csv):
+1. A reference scroll compressor of 1 m3/h swept volume is modelled, for
+   each law of LAWS (a refrigerant and a duty), from the refrigerant tables
+   of the database (data/vantix_data/prop_b.csv and prop_s.csv):
      - suction gas at the evaporating dew temperature Te plus 10 K superheat;
      - mass flow m = rho_suction * V * eta_v, with the volumetric efficiency
        eta_v = 0.98 - 0.012 (r - 1) of the pressure ratio r = pc / pe;
@@ -26,15 +26,22 @@ How the numbers are made
        recover the mass flow from the capacity;
      - absorbed power P = m (h_is - h_suction) / eta, with the isentropic
        discharge enthalpy h_is at pc and the overall efficiency
-       eta = eta_max (1 - 0.18 ln(r / 3.2)^2); eta_max is chosen so that the
-       ratio Q / P is exactly EER_RATING at Te 5 degC / Tc 50 degC.
+       eta = eta_max (1 - k ln(r / 3.2)^2); eta_max is chosen so that the
+       ratio Q / P is exactly the law's rated EER at Te 5 degC / Tc 50 degC.
+       The chiller compressors (k 0.18, EER 3.3) are at their best near the
+       pressure ratios of a chiller; the heat-pump compressors (k 0.30,
+       EER 2.9 on R410A, 2.8 on R407C) lose efficiency faster away from the
+       ratio of 3.2, as heat-pump scrolls do at the ratios of 4 to 7 of an
+       air-source heat pump in winter (so that a heat pump heating water to
+       45 degC reaches a COP of about 3.5 at 7 degC air and 2.65 at -7 degC).
 2. Q and P are fitted by least squares, on a 2.5 K grid of Te -30 .. 17.5 degC
    and Tc 20 .. 62.5 degC (pressure ratio at most 12; the last row of the
    tables is at 65 degC dew), with the ten-coefficient
    law
      X = c1 + c2 Te + c3 Tc + c4 Te^2 + c5 Te Tc + c6 Tc^2
          + c7 Te^3 + c8 Te^2 Tc + c9 Te Tc^2 + c10 Tc^3        (W per m3/h).
-3. Each compressor scales the reference law by its swept volume
+3. Each compressor scales the reference law of its refrigerant and duty by
+   its swept volume
    V = rated capacity at Te 5 / Tc 50 divided by the reference capacity at
    that point. Its current is I = P / (sqrt(3) 400 V CosPhi).
 4. The law is written in the form the program reads (Curve_compr): for each
@@ -60,11 +67,17 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.normpath(os.path.join(HERE, "..", "data", "vantix_data"))
 
-REFRIGERANT = "R410A"
 SUPERHEAT = 10.0      # K, suction superheat of the rating
 SUBCOOLING = 0.0      # K, liquid subcooling of the rating (Dati_Compr, Punto 999)
 TC_RATING = 50.0      # degC, rated condensing temperature (Dati_Compr, Punto 999)
-EER_RATING = 3.3      # Q / P at Te 5 / Tc 50
+
+# The laws: refrigerant and duty -> (rated Q / P at Te 5 / Tc 50, k of the
+# efficiency shape).
+LAWS = {
+    ("R410A", "chiller"): (3.3, 0.18),
+    ("R410A", "heatpump"): (2.9, 0.30),
+    ("R407C", "heatpump"): (2.8, 0.30),
+}
 VOLTAGE = 400.0       # V, three-phase supply of the current law
 
 # Map points (Dati_Compr, Punto 1..4): evaporating and condensing temperatures.
@@ -79,24 +92,36 @@ ENV_HEATPUMP = (25.0, 60.0, -25.0, 12.5, -25.0, -5.0, 15.0, 20.0, 45.0, 62.0)
 # The sample compressors: id, rated cooling capacity at Te 5 / Tc 50 (W),
 # power factor, factor of the electrical input, map points, envelope, and the
 # frequency range of the variable-speed ones (None for fixed speed).
+# The sample compressors: id, rated cooling capacity at Te 5 / Tc 50 (W),
+# power factor, factor of the electrical input, map points, envelope, the
+# frequency range of the variable-speed ones (None for fixed speed), the law
+# (refrigerant and duty, see LAWS) and the part of the CSV files that holds
+# them ("" for <Table>.csv, "hp" for <Table>.hp.csv).
+CHILLER = ("R410A", "chiller")
+HEATPUMP = ("R410A", "heatpump")
+HEATPUMP_R407C = ("R407C", "heatpump")
 COMPRESSORS = [
-    ("SCR-17", 17500.0, 0.84, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCR-20", 20500.0, 0.84, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCR-22", 22000.0, 0.85, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCR-28", 28000.0, 0.85, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCR-35", 35000.0, 0.86, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCR-40", 40000.0, 0.86, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCR-55", 55000.0, 0.87, 1.0, POINTS_CHILLER, ENV_CHILLER, None),
-    ("SCH-17", 17500.0, 0.84, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
-    ("SCH-20", 20500.0, 0.84, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
-    ("SCH-22", 22000.0, 0.85, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
-    ("SCH-28", 28000.0, 0.85, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
-    ("SCH-35", 35000.0, 0.86, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
-    ("SCH-40", 40000.0, 0.86, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
-    ("SCH-55", 55000.0, 0.87, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None),
+    ("SCR-17", 17500.0, 0.84, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCR-20", 20500.0, 0.84, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCR-22", 22000.0, 0.85, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCR-28", 28000.0, 0.85, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCR-35", 35000.0, 0.86, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCR-40", 40000.0, 0.86, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCR-55", 55000.0, 0.87, 1.0, POINTS_CHILLER, ENV_CHILLER, None, CHILLER, ""),
+    ("SCH-17", 17500.0, 0.84, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
+    ("SCH-20", 20500.0, 0.84, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
+    ("SCH-22", 22000.0, 0.85, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
+    ("SCH-28", 28000.0, 0.85, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
+    ("SCH-35", 35000.0, 0.86, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
+    ("SCH-40", 40000.0, 0.86, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
+    ("SCH-55", 55000.0, 0.87, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP, ""),
     # Variable speed: the map is the 50 Hz law; the inverter's losses are in
     # the electrical input factor.
-    ("SCV-30", 30000.0, 0.95, 1.03, POINTS_CHILLER, ENV_CHILLER, (30.0, 90.0)),
+    ("SCV-30", 30000.0, 0.95, 1.03, POINTS_CHILLER, ENV_CHILLER, (30.0, 90.0), CHILLER, ""),
+    # R407C heat-pump scrolls.
+    ("SKH-17", 17500.0, 0.84, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP_R407C, "hp"),
+    ("SKH-20", 20500.0, 0.84, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP_R407C, "hp"),
+    ("SKH-22", 22000.0, 0.85, 1.0, POINTS_HEATPUMP, ENV_HEATPUMP, None, HEATPUMP_R407C, "hp"),
 ]
 
 # Frequency scaling of the variable-speed compressor (Compr_Coeff_scala),
@@ -111,18 +136,18 @@ SCALA = {
 # ----------------------------------------------------------------- refrigerant
 
 
-def read_rows(name):
+def read_rows(name, refrigerant):
     with open(os.path.join(DATA, name), newline="", encoding="utf-8") as f:
-        return [r for r in csv.DictReader(f) if r["refrig"] == REFRIGERANT]
+        return [r for r in csv.DictReader(f) if r["refrig"] == refrigerant]
 
 
 class Tables:
-    def __init__(self):
+    def __init__(self, refrigerant):
         self.sat = sorted(
             ((float(r["Temp_V"]), float(r["Temp_L"]), float(r["Pressure"]), float(r["Enthalpy_L"]),
-              float(r["Enthalpy_V"])) for r in read_rows("prop_b.csv")))
+              float(r["Enthalpy_V"])) for r in read_rows("prop_b.csv", refrigerant)))
         iso = {}
-        for r in read_rows("prop_s.csv"):
+        for r in read_rows("prop_s.csv", refrigerant):
             iso.setdefault(float(r["Pressure"]), []).append(
                 (float(r["Temp"]), float(r["Density"]), float(r["Enthalpy"]), float(r["Entropy"])))
         self.isobars = sorted((p, sorted(rows)) for p, rows in iso.items())
@@ -178,8 +203,8 @@ def cycle(tab, te, tc):
     return r, q, w
 
 
-def eta_shape(r):
-    return 1.0 - 0.18 * math.log(r / 3.2) ** 2
+def eta_shape(r, k):
+    return 1.0 - k * math.log(r / 3.2) ** 2
 
 
 def terms(te, tc):
@@ -223,9 +248,10 @@ def fit(samples):
     return [ci / 50.0 ** (a + b) for ci, (a, b) in zip(c, powers)]
 
 
-def reference_law(tab):
+def reference_law(tab, key):
+    eer, k = LAWS[key]
     r5, q5, w5 = cycle(tab, 5.0, TC_RATING)
-    eta_max = EER_RATING * w5 / q5 / eta_shape(r5)
+    eta_max = eer * w5 / q5 / eta_shape(r5, k)
     qs, ps = [], []
     for i in range(20):
         te = -30.0 + 2.5 * i
@@ -233,11 +259,14 @@ def reference_law(tab):
             tc = 20.0 + 2.5 * j
             if tc - te < 5.0:
                 continue
-            r, q, w = cycle(tab, te, tc)
+            try:
+                r, q, w = cycle(tab, te, tc)
+            except ValueError:  # a liquid beyond the last row of the tables (blends)
+                continue
             if r > 12.0:
                 continue
             qs.append((te, tc, q))
-            ps.append((te, tc, w / (eta_max * eta_shape(r))))
+            ps.append((te, tc, w / (eta_max * eta_shape(r, k))))
     cq, cp = fit(qs), fit(ps)
     # Largest relative deviation of the law from the model where a chiller or
     # heat pump works (lift of 20 K or more); the low-lift corner of the grid,
@@ -267,25 +296,53 @@ def num(x):
     return s[:-2] if s.endswith(".0") else s
 
 
-def build(tab):
-    cq, cp, _, _ = reference_law(tab)
-    q_ref = law(cq, 5.0, TC_RATING)
-    files = {name: io.StringIO(newline="") for name in ("Compressori", "Dati_Compr", "Curve_compr", "Compr_Coeff_scala")}
-    w = {name: csv.writer(f, lineterminator="\n") for name, f in files.items()}
-    w["Compressori"].writerow(["ID_Compr", "TC_Min", "TC_Max", "TE_Min", "TE_Max", "CosPhi", "Frequenza", "Freq_Min",
-                               "Freq_Max", "Coeff_Input", "Tev_1", "Tev_2", "Tev_3", "Tc_1", "Tc_2", "Tc_3"])
-    w["Dati_Compr"].writerow(["ID_Compr", "Punto", "TC", "TE"])
-    w["Curve_compr"].writerow(["ID_Compr", "Punto", "Campo", "PtFr", "PtAs", "CrAs", "PolInt"])
-    w["Compr_Coeff_scala"].writerow(["ID_Compr", "Gruppo", "Posizione", "Coefficiente"])
-    for cid, rated, cosphi, cinput, points, env, freq in COMPRESSORS:
-        v = rated / q_ref
+HEADERS = {
+    "Compressori": ["ID_Compr", "TC_Min", "TC_Max", "TE_Min", "TE_Max", "CosPhi", "Frequenza", "Freq_Min",
+                    "Freq_Max", "Coeff_Input", "Tev_1", "Tev_2", "Tev_3", "Tc_1", "Tc_2", "Tc_3"],
+    "Dati_Compr": ["ID_Compr", "Punto", "TC", "TE"],
+    "Curve_compr": ["ID_Compr", "Punto", "Campo", "PtFr", "PtAs", "CrAs", "PolInt"],
+    "Compr_Coeff_scala": ["ID_Compr", "Gruppo", "Posizione", "Coefficiente"],
+}
+
+
+def laws():
+    """The fitted laws, by key: (Q coefficients, P coefficients, eta_max, fit error)."""
+    tables = {}
+    out = {}
+    for key in LAWS:
+        refrigerant = key[0]
+        if refrigerant not in tables:
+            tables[refrigerant] = Tables(refrigerant)
+        out[key] = reference_law(tables[refrigerant], key)
+    return out
+
+
+def build():
+    fitted = laws()
+    files, writers = {}, {}
+
+    def writer(table, part):
+        name = table + ("." + part if part else "") + ".csv"
+        if name not in files:
+            files[name] = io.StringIO(newline="")
+            writers[name] = csv.writer(files[name], lineterminator="\n")
+            writers[name].writerow(HEADERS[table])
+        return writers[name]
+
+    for part in sorted({c[8] for c in COMPRESSORS}):
+        for table in ("Compressori", "Dati_Compr", "Curve_compr"):
+            writer(table, part)
+    writer("Compr_Coeff_scala", "")
+    for cid, rated, cosphi, cinput, points, env, freq, key, part in COMPRESSORS:
+        cq, cp, _, _ = fitted[key]
+        v = rated / law(cq, 5.0, TC_RATING)
         tcmin, tcmax, temin, temax = env[:4]
-        w["Compressori"].writerow([cid, num(tcmin), num(tcmax), num(temin), num(temax), num(cosphi),
-                                   "-1" if freq else "0", num(freq[0]) if freq else "", num(freq[1]) if freq else "",
-                                   num(cinput)] + [num(x) for x in env[4:]])
+        writer("Compressori", part).writerow(
+            [cid, num(tcmin), num(tcmax), num(temin), num(temax), num(cosphi), "-1" if freq else "0",
+             num(freq[0]) if freq else "", num(freq[1]) if freq else "", num(cinput)] + [num(x) for x in env[4:]])
         for p, (tc, te) in enumerate(points, 1):
-            w["Dati_Compr"].writerow([cid, p, num(tc), num(te)])
-        w["Dati_Compr"].writerow([cid, 999, num(TC_RATING), num(SUBCOOLING)])
+            writer("Dati_Compr", part).writerow([cid, p, num(tc), num(te)])
+        writer("Dati_Compr", part).writerow([cid, 999, num(TC_RATING), num(SUBCOOLING)])
         k = [tc for tc, _ in points]
         pol = vandermonde_inverse(k)
         amps = v / (math.sqrt(3.0) * VOLTAGE * cosphi)
@@ -293,13 +350,13 @@ def build(tab):
             fq = cubic_in_te(cq, k[p])
             fp = cubic_in_te(cp, k[p])
             for i in range(4):
-                w["Curve_compr"].writerow([cid, p + 1, i + 1, num(v * fq[i]), num(v * fp[i]), num(amps * fp[i]),
-                                           num(pol[i][p])])
+                writer("Curve_compr", part).writerow(
+                    [cid, p + 1, i + 1, num(v * fq[i]), num(v * fp[i]), num(amps * fp[i]), num(pol[i][p])])
         if freq:
             for group, coeffs in SCALA.items():
                 for pos, c in enumerate(coeffs):
-                    w["Compr_Coeff_scala"].writerow([cid, group, pos, num(c)])
-    return {name + ".csv": f.getvalue() for name, f in files.items()}
+                    writer("Compr_Coeff_scala", part).writerow([cid, group, pos, num(c)])
+    return {name: f.getvalue() for name, f in files.items()}
 
 
 def main():
@@ -307,23 +364,25 @@ def main():
     ap.add_argument("--check", action="store_true", help="fail when the committed files differ")
     ap.add_argument("--law", action="store_true", help="print the reference law and the ratings")
     args = ap.parse_args()
-    tab = Tables()
     if args.law:
-        cq, cp, eta_max, err = reference_law(tab)
-        print("eta_max %.4f, largest relative deviation of the fit at a lift of 20 K or more %.4f" % (eta_max, err))
-        for name, c in (("Q", cq), ("P", cp)):
-            print(name + " (W per m3/h): " + ", ".join("c%d=%.6g" % (i + 1, x) for i, x in enumerate(c)))
-        q_ref = law(cq, 5.0, TC_RATING)
-        print("reference at Te 5 / Tc 50: Q %.1f W, P %.1f W per m3/h" % (q_ref, law(cp, 5.0, TC_RATING)))
-        for cid, rated, *_ in COMPRESSORS:
-            v = rated / q_ref
+        fitted = laws()
+        for key, (cq, cp, eta_max, err) in fitted.items():
+            print("%s %s: eta_max %.4f, largest relative deviation of the fit at a lift of 20 K or more %.4f"
+                  % (key[0], key[1], eta_max, err))
+            for name, c in (("Q", cq), ("P", cp)):
+                print("  " + name + " (W per m3/h): " + ", ".join("c%d=%.6g" % (i + 1, x) for i, x in enumerate(c)))
+            print("  reference at Te 5 / Tc 50: Q %.1f W, P %.1f W per m3/h"
+                  % (law(cq, 5.0, TC_RATING), law(cp, 5.0, TC_RATING)))
+        for cid, rated, *rest in COMPRESSORS:
+            cq, cp, _, _ = fitted[rest[5]]
+            v = rated / law(cq, 5.0, TC_RATING)
             row = ["%s V=%.2f m3/h" % (cid, v)]
             for te, tc in ((5, 50), (7.5, 45), (0, 35), (-15, 50)):
                 row.append("%g/%g: Q %.0f P %.0f EER %.2f" % (te, tc, v * law(cq, te, tc), v * law(cp, te, tc),
                                                               law(cq, te, tc) / law(cp, te, tc)))
             print("  ".join(row))
         return 0
-    out = build(tab)
+    out = build()
     stale = []
     for name, text in out.items():
         path = os.path.join(DATA, name)

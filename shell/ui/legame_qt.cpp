@@ -436,11 +436,15 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                         }
                         it->setText(Q(c.TextMatrix(r, k)));
                         bool fissa = r < c.FixedRows() || k < c.FixedCols();
-                        if (fissa && c.BackColorFixed != -1)
+                        if (c.ColoreCella(r, k) != -1)
+                            it->setBackground(ColoreQt(c.ColoreCella(r, k)));
+                        else if (fissa && c.BackColorFixed != -1)
                             it->setBackground(ColoreQt(c.BackColorFixed));
                         else
                             it->setBackground(QBrush());
+                        if (c.ColAlignment(k) == 4) it->setTextAlignment(Qt::AlignCenter);
                     }
+                for (int r = 0; r < c.Rows(); ++r) t->setRowHeight(r, Ui::Pixel(c.RowHeight(r)));
                 for (int k = 0; k < c.Cols(); ++k)
                     if (c.ColWidth(k) >= 0) t->setColumnWidth(k, Ui::Pixel(c.ColWidth(k)));
                 if (c.Rows() > 0 && c.Cols() > 0) t->setCurrentCell(c.Row(), c.Col());

@@ -1,0 +1,65 @@
+// Rating a sample heat pump and a sample water-to-water unit as the probe's
+// "rate" does it (family, machine record, refrigerant tables, dispatcher):
+// the air-to-water heat pump heating 40/45 degC water at 7 degC air, the
+// water-to-water unit cooling 12/7 degC water with 30/35 degC condenser water.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/CondizioniCalcolo.h"
+#include "common/SelezioneCorrente.h"
+#include "common/program_folder.h"
+#include "data/connessioni.h"
+#include "probe/probe.h"
+
+namespace {
+
+// A private copy of the sample databases, so that the error log of the
+// program folder is never written.
+void Prepara(const char* tipo, const char* famiglia, double pdc) {
+    static bool fatto = false;
+    if (!fatto) {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::temp_directory_path() / "vantix-bench-heatpump";
+        fs::create_directories(dir);
+        for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
+            fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
+        Cartella::ImpostaProgramma(dir.string());
+        Connessioni::ApriDatabaseDati();
+        fatto = true;
+    }
+    auto& s = SelezioneCorrente;
+    s.TipoMacchina = tipo;
+    s.IdFamiglia = famiglia;
+    s.Refrigerante = "R410A";
+    s.FlagPDC = pdc;
+    auto& c = CondizioniCalcolo;
+    c.Tw_in_ev = 12;
+    c.Tw_out_ev = 7;
+    c.Glic_ev = 0;
+    c.Tw_in_cn = 30;
+    c.Tw_out_cn = 35;
+    c.Glic_cn = 0;
+}
+
+}  // namespace
+
+static void BM_RatePompaDiCalore(benchmark::State& state) {
+    Prepara("AW", "QXA", -1);
+    auto& c = CondizioniCalcolo;
+    c.Tsa_ev = 7;
+    c.Ur_ev = 87;
+    c.Tw_in_cn = 40;
+    c.Tw_out_cn = 45;
+    Sonda::Sonda sonda;
+    for (auto _ : state) benchmark::DoNotOptimize(sonda.Esegui("rate \"QXA 20 H\" \"Riscaldamento\""));
+}
+BENCHMARK(BM_RatePompaDiCalore)->Unit(benchmark::kMillisecond);
+
+static void BM_RateAcquaAcqua(benchmark::State& state) {
+    Prepara("WW", "QWA", 0);
+    Sonda::Sonda sonda;
+    for (auto _ : state) benchmark::DoNotOptimize(sonda.Esegui("rate \"QWA 25\" \"Raffreddamento\""));
+}
+BENCHMARK(BM_RateAcquaAcqua)->Unit(benchmark::kMillisecond);

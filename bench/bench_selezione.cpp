@@ -1,0 +1,107 @@
+// The selection run over the sample family QXA in cooling (six models, the
+// largest sample family): the whole run as "Calcola" makes it, database reads
+// included, against the same six ratings with the machine records and the
+// refrigerant tables already in memory (the dispatcher's own component reads
+// and the error-log query stay).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/CondizioniCalcolo.h"
+#include "common/DatiMacchina.h"
+#include "common/ElencoModelli.h"
+#include "common/SelezioneCorrente.h"
+#include "common/TabelleRefrigerante.h"
+#include "common/controlli.h"
+#include "common/program_folder.h"
+#include "data/connessioni.h"
+#include "data/error_log.h"
+#include "data/machine_records.h"
+#include "data/refrigerant.h"
+#include "selection/selezione.h"
+#include "solvers/valuta_modello.h"
+
+namespace {
+
+const std::vector<std::string> Famiglia = {"QXA 20", "QXA 35", "QXA 50", "QXA 80", "QXA 110", "QXA 150"};
+
+// A private copy of the sample databases; the main window's boxes at 12/7 degC
+// water and 35 degC air.
+void Prepara() {
+    static bool fatto = false;
+    if (!fatto) {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::temp_directory_path() / "vantix-bench-selezione";
+        fs::create_directories(dir);
+        for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
+            fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
+        Cartella::ImpostaProgramma(dir.string());
+        Connessioni::ApriDatabaseDati();
+        fatto = true;
+    }
+    auto& s = SelezioneCorrente;
+    s.TipoMacchina = "AW";
+    s.IdFamiglia = "QXA";
+    s.Refrigerante = "R410A";
+    s.ModoFunzionamento = "Raffreddamento";
+    s.FlagPDC = 0;
+    s.FlagFRC = 0;
+    auto& f = Ui::Forms("frminput");
+    for (auto [nome, testo] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtUtGlic", "0"},
+                               {"txtDSTsaC", "35"}})
+        f(nome).SetText(testo);
+    f("frmFrequenza").SetVisible(false);
+    ElencoModelli.Modelli.ReDimPreserve(static_cast<int>(Famiglia.size()));
+    for (size_t i = 0; i < Famiglia.size(); ++i) ElencoModelli.Modelli(static_cast<int>(i) + 1) = Famiglia[i];
+    ElencoModelli.NumModelli = static_cast<int>(Famiglia.size());
+}
+
+}  // namespace
+
+static void BM_SelezioneFamigliaQXA(benchmark::State& state) {
+    Prepara();
+    auto& g = Ui::Forms("frmDettaglio")("grdResult");
+    for (auto _ : state) {
+        g.SetFixedRows(0);
+        g.SetRows(1);
+        Mod_main::SvuotaErrori();
+        Mod_main::LeggiFamiglia();
+        Mod_main::CalcolaFamiglia();
+        benchmark::DoNotOptimize(g.Rows());
+    }
+    if (g.Rows() != 8 || g.TextMatrix(7, 1).empty()) state.SkipWithError("the run did not rate the family");
+}
+BENCHMARK(BM_SelezioneFamigliaQXA)->Unit(benchmark::kMillisecond);
+
+static void BM_ValutazioniInMemoriaQXA(benchmark::State& state) {
+    Prepara();
+    Mod_main::SvuotaErrori();
+    Mod_main::LeggiFamiglia();
+    std::vector<TDatiMacchina> record;
+    for (const auto& m : Famiglia) {
+        Mod_main::LeggiMacchina(m);
+        record.push_back(DatiMacchina);
+    }
+    Mod_main::CaricaTabelleRefrigerante(Variant(std::string("R410A")));
+    const auto tabelle = TabelleRefrigerante;
+    const auto* chiller = Mod_main::TrovaDispatcher("Mod_main.CalcolaChiller");
+    for (auto _ : state) {
+        TabelleRefrigerante = tabelle;
+        for (size_t i = 0; i < Famiglia.size(); ++i) {
+            auto& c = CondizioniCalcolo;
+            c.Tw_in_ev = 12;
+            c.Tw_out_ev = 7;
+            c.Glic_ev = 0;
+            c.Tsa_cn = 35;
+            c.Ur_cn = 40;
+            SelezioneCorrente.ModelloCorrente = Famiglia[i];
+            DatiMacchina = record[i];
+            (*chiller)(Famiglia[i]);
+            benchmark::DoNotOptimize(Risultati::RigaModello(1, "Raffreddamento", Famiglia[i]));
+            benchmark::DoNotOptimize(Mod_main::ModelloConErroreBloccante(Famiglia[i]));
+        }
+    }
+}
+BENCHMARK(BM_ValutazioniInMemoriaQXA)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,83 @@
+#pragma once
+// The selection run and the results grid: the compute action of the main
+// window, the run that rates every model of the family, the layout and rows
+// of the results grid, the results window's handlers and the preparation of
+// the detail window.
+#include <string>
+#include <vector>
+
+#include "common/controlli.h"
+
+namespace Risultati {
+
+// The result layout code of a machine type, version flags and mode, or -1
+// when no rule covers the combination.
+int CasoDi(const std::string& TipoMacchina, double FlagPDC, double FlagFRC, const std::string& Modo);
+
+// Column layout of the grid by machine type and mode: the grid's left edge
+// and the widths of its columns (in twips).
+struct Disposizione {
+    int Left = 0;
+    std::vector<int> Larghezze;
+};
+Disposizione DisposizioneDi(const std::string& TipoMacchina, const std::string& Modo);
+// Applies it: left edge, columns, widths, every column but the first centred.
+void ApplicaDisposizione(Ui::Controllo& griglia, const std::string& TipoMacchina, const std::string& Modo);
+
+// Whether a code has a branch for the mode (codes 3 and 4 have one per mode
+// they list).
+bool RamoDi(int Caso, const std::string& Modo);
+// The caption row and the units row of a code and mode, tab-separated.
+std::string RigaTitoli(int Caso, const std::string& Modo, const std::string& IdFamiglia);
+std::string RigaUnita(int Caso);
+// The row of the model last rated, read from the calculation state.
+std::string RigaModello(int Caso, const std::string& Modo, const std::string& Modello);
+
+// Cell formats: a power in W as kW with two decimals, a water flow in l/s as
+// whole l/h (empty for zero).
+std::string Potenza(double W);
+std::string Portata(double litriAlSecondo);
+
+// The final sizing: grid width from its columns (room for the scroll bar when
+// the rows do not fit), the window's width, and the first model's name cell
+// selected.
+void Dimensiona(Ui::Controllo& griglia, Ui::Modulo& finestra);
+
+// The model of a grid row: the text of its first column, empty for a heading
+// or an empty row.
+std::string ModelloDellaRiga(const Ui::Controllo& griglia, int riga);
+
+inline constexpr long Rosso = 255;
+
+}  // namespace Risultati
+
+namespace Mod_main {
+
+// Rates every model of ElencoModelli at the conditions of the main window and
+// fills the results grid.
+void CalcolaFamiglia();
+
+}  // namespace Mod_main
+
+namespace frminput {
+
+// "Calcola": the whole request, from the water-temperature check to the
+// results window, which it shows modally.
+void cmdCalcola_Click();
+// The detail window shows the fields, picture, frames and buttons that fit
+// the main window, the machine type and the family.
+void Disponi();
+
+}  // namespace frminput
+
+namespace frmDettaglio {
+
+void Activate();
+void grdResult_Click();
+void cmdCalcola_Click();
+void cmdPreced_Click();
+void cmdExcel_Click();
+void cmdVisErrori_Click();
+void lblTecnico2_Click();
+
+}  // namespace frmDettaglio
