@@ -40,6 +40,8 @@ std::map<std::string, std::string> ReadFile() {
 const std::map<std::string, std::string>& Defaults() {
     static const std::map<std::string, std::string> d = {
         {ChiaveDatabase, "qem5831"},
+        {CodiceTecnico, "BRAVENT"},
+        {CodiceFoglio, "QUOND"},
     };
     return d;
 }

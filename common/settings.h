@@ -10,6 +10,10 @@ namespace Settings {
 
 // Names of the settings and their defaults.
 inline constexpr const char* ChiaveDatabase = "database_key";  // key of the engineering database
+// The access codes of the access dialog: the technical mode and the workbook
+// export. Each is accepted in its upper-case and its lower-case form only.
+inline constexpr const char* CodiceTecnico = "technical_code";
+inline constexpr const char* CodiceFoglio = "workbook_code";
 
 std::string Get(const std::string& name, const std::string& fallback);
 std::string Get(const std::string& name);  // with the built-in default

@@ -4,6 +4,7 @@
 #include "common/controlli.h"
 #include "inputs/condizioni.h"
 #include "shell/finestre.h"
+#include "shell/shell.h"
 
 namespace frmDettaglio1 {
 
@@ -83,6 +84,7 @@ void Definisci(Ui::Modulo& f) {
     tecnico.Trasparente = true;
     tecnico.Allinea = Ui::Allineamento::Centro;
     tecnico.SetFont({"Arial", 12, true, 0});
+    tecnico.Click = PSWD::Apri;
 
     struct Pulsante {
         const char* nome;

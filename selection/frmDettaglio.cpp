@@ -48,6 +48,7 @@ void Definisci(Ui::Modulo& f) {
     tecnico.Trasparente = true;
     tecnico.Allinea = Ui::Allineamento::Centro;
     tecnico.SetFont({"Arial", 12, true, 0});
+    tecnico.Click = PSWD::Apri;
     f.Aggiungi(T::Lista, "lstErrore", {120, 7080, 2700, 600}).SetVisible(false);
 
     griglia.Click = grdResult_Click;

@@ -1,10 +1,9 @@
-// The about box and the access dialog: their controls. Their handlers come
-// with the access and about functions; here they are loaded hidden at
-// start-up and captioned by the language load.
+// The about box and the access dialog: their controls and handlers.
 #include <tuple>
 
 #include "common/controlli.h"
 #include "shell/finestre.h"
+#include "shell/shell.h"
 
 namespace Info {
 
@@ -43,6 +42,8 @@ void Definisci(Ui::Modulo& f) {
     logo.Bordo = true;
     logo.SetVisible(false);
     f.Aggiungi(T::Comando, "OK", {100, 4800, 1600, 372}, "OK").SetFont(piccolo);
+    f("OK").Click = OK_Click;
+    f.Activate = Activate;
 }
 
 }  // namespace
@@ -66,7 +67,10 @@ void Definisci(Ui::Modulo& f) {
     pass.PasswordChar = '*';
     pass.Allinea = Ui::Allineamento::Centro;
     pass.SetFont({"", 9.75, true, 0});
-    f.Aggiungi(T::Comando, "OK", {960, 600, 735, 375}, "&OK").SetFont({"", 8.25, true, 0});
+    auto& ok = f.Aggiungi(T::Comando, "OK", {960, 600, 735, 375}, "&OK");
+    ok.SetFont({"", 8.25, true, 0});
+    ok.Click = OK_Click;
+    f.Activate = Activate;
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ void Definisci(Ui::Modulo& f) {
     tecnico.Trasparente = true;
     tecnico.Allinea = Ui::Allineamento::Centro;
     tecnico.SetFont({"Arial", 12, true, 0});
+    tecnico.Click = PSWD::Apri;
 
     // Middle column: family list, refrigerant, description, conditions.
     f.Aggiungi(T::Etichetta, "lblfamiglia", {3780, 1020, 5460, 255}, "Famiglia").Trasparente = true;
@@ -151,7 +152,7 @@ void Definisci(Ui::Modulo& f) {
     auto& calcola = f.Aggiungi(T::Comando, "cmdCalcola", {3780, 9120, 1800, 450}, "Calcola");
     calcola.SetFont({"", 0, true, 0});
     calcola.Click = cmdCalcola_Click;
-    f.Aggiungi(T::Comando, "Informazioni", {9360, 9120, 600, 450}, "?");
+    f.Aggiungi(T::Comando, "Informazioni", {9360, 9120, 600, 450}, "?").Click = Informazioni_Click;
     f.Aggiungi(T::Comando, "cmdFine", {10500, 9120, 1800, 450}, "Fine").Click = cmdFine_Click;
 
     f.Load = Load;
@@ -217,6 +218,10 @@ void Unload() {
     }
     Connessioni::ChiudiDatabaseDati();
     Ui::TerminaProgramma(0);
+}
+
+void Informazioni_Click() {
+    Info::Apri();
 }
 
 void cmdFine_Click() {

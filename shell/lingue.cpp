@@ -1,6 +1,7 @@
 // The language list, the string table of the chosen language, the captions
 // of the windows and the settings file that records the choice.
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -36,8 +37,20 @@ const char* ColonnaPerOffset(int offset) {
     return (i >= 0 && i < 6) ? Lingue[i].colonna : Lingue[0].colonna;
 }
 
+// The numbers the captions have used, for the check of the string table.
+std::set<int>& Usati() {
+    static std::set<int> s;
+    return s;
+}
+
+// String n of the current language, for a caption.
+std::string S(int n) {
+    Usati().insert(n);
+    return Stringa(n);
+}
+
 void Testo(Ui::Modulo& f, const char* controllo, int n, const char* aggiunta = "", int indice = -1) {
-    f(controllo, indice).SetCaption(Stringa(n) + aggiunta);
+    f(controllo, indice).SetCaption(S(n) + aggiunta);
 }
 
 // Titles of the user-side and source-side frames by mode (0: leave them).
@@ -83,7 +96,7 @@ void SpecchioEtichette(Ui::Modulo& f, const char* opzioni, const char* etichette
 
 void DidascalieFrminput() {
     auto& f = Ui::Carica("frminput");
-    std::string titolo = Stringa(60) + " " + VANTIX_VERSION_BASE + DatiVersione.LetteraVersione;
+    std::string titolo = S(60) + " " + VANTIX_VERSION_BASE + DatiVersione.LetteraVersione;
     if (AccessoTecnico.ModoTecnico != 0) titolo += std::string("- ") + VANTIX_BUILD_ID;
     f.SetCaption(titolo);
     Testo(f, "lbltitolo", 24);
@@ -127,7 +140,7 @@ void DidascalieFrminput() {
 
 void DidascalieFrmDettaglio() {
     auto& f = Ui::Carica("frmDettaglio");
-    f.SetCaption(Stringa(61));
+    f.SetCaption(S(61));
     Testo(f, "cmdCalcola", 7);
     Testo(f, "cmdPreced", 19);
     Testo(f, "cmdVisErrori", 89);
@@ -135,7 +148,7 @@ void DidascalieFrmDettaglio() {
 
 void DidascalieFrmDettaglio1() {
     auto& f = Ui::Carica("frmDettaglio1");
-    f.SetCaption(Stringa(62));
+    f.SetCaption(S(62));
     Testo(f, "lblselmod", 15);
     Testo(f, "lblfrmFunzionamento", 31);
     const int modi[] = {20, 23, 13, 210, 211, 212};
@@ -175,13 +188,13 @@ void DidascalieFrmDettaglio1() {
 void DidascalieAltre() {
     {
         auto& f = Ui::Carica("frmcondensatore");
-        f.SetCaption(Stringa(82));
+        f.SetCaption(S(82));
         Testo(f, "Label2", 84);
         Testo(f, "cmdFine", 8);
     }
     {
         auto& f = Ui::Carica("frmsonoro1");
-        f.SetCaption(Stringa(88));
+        f.SetCaption(S(88));
         Testo(f, "lblDistanza", 9, " (m)");
         Testo(f, "lblDirezione", 11);
         Testo(f, "lbltitolo", 87);
@@ -190,14 +203,14 @@ void DidascalieAltre() {
     }
     {
         auto& f = Ui::Carica("frmErrori");
-        f.SetCaption(Stringa(89));
+        f.SetCaption(S(89));
         Testo(f, "CmdEsci", 12);
     }
     {
         auto& f = Ui::Carica("Info");
-        f("Text1").SetText(Stringa(151) + " " + Stringa(241));
-        f("Text2").SetText(Stringa(152));
-        f("Text3").SetText(Stringa(153));
+        f("Text1").SetText(S(151) + " " + S(241));
+        f("Text2").SetText(S(152));
+        f("Text3").SetText(S(153));
     }
     {
         auto& f = Ui::Carica("frmDatiStampa");
@@ -254,7 +267,8 @@ void CaricaLingua() {
         } guard;
         CaricaStringhe();
     }
-    DatiLingua.FileGuida = Cartella::File("chiller" + numeroGuida + ".chm");
+    // The help file of the language: an HTML page in the program folder.
+    DatiLingua.FileGuida = Cartella::File("chiller" + numeroGuida + ".html");
     DidascalieFrminput();
     DidascalieFrmDettaglio();
     DidascalieFrmDettaglio1();
@@ -275,6 +289,10 @@ void CaricaStringhe() {
         std::string testo = rs.HasField(colonna) ? rs.Field(colonna).AsText() : std::string();
         DatiLingua.Stringhe(n) = ConvertiPerVideo(testo, colonna);
     }
+}
+
+std::vector<int> NumeriDidascalie() {
+    return {Usati().begin(), Usati().end()};
 }
 
 std::string FileIni() {

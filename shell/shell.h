@@ -1,8 +1,10 @@
 #pragma once
 // The application shell: languages and captions, the brand, the availability
 // of machine types, versions and modes, and the main window's selection chain.
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/controlli.h"
 
@@ -24,6 +26,8 @@ std::string ConvertiPerStampa(const std::string& Testo, const std::string& Lingu
 void ImpostaCharset(const std::string& Lingua);
 // The settings file that records the chosen language.
 std::string FileIni();
+// Every string number that the captions of the language load use.
+std::vector<int> NumeriDidascalie();
 
 // Availability of machine types, versions and modes.
 int EsisteFamiglia(int TipoMacchina, int TipoVersione, const std::string& Azienda);
@@ -67,11 +71,59 @@ void lstFam_Click();
 void Elenco_Macchine();
 void cboTiporef_Click();
 void cboLingue_Click();
+void Informazioni_Click();
 void imgFlagLingue_MouseMove();
 // Number of families the list shows (0 while it shows the lines of an empty list).
 int FamiglieElencate();
 
 }  // namespace frminput
+
+namespace PSWD {
+
+// The access dialog: shown modally by the transparent label lblTecnico2 of
+// the main, results and detail windows.
+void Apri();
+void Activate();
+void OK_Click();
+// Whether a typed code is an accepted form (upper or lower case) of the code
+// kept in the setting of that name.
+bool CodiceAccettato(const std::string& digitato, const char* impostazione);
+
+}  // namespace PSWD
+
+namespace Info {
+
+// The about box: prepared and shown modally by the main window's "?" button.
+void Apri();
+void Activate();
+void OK_Click();
+// The program version line: version, edition letter, "- " and the build.
+std::string RigaVersione();
+
+}  // namespace Info
+
+namespace Mod_main {
+
+// Title of the program's own message boxes.
+inline constexpr const char* TitoloApplicazione = "Vantix";
+
+// Hands a document to the program the desktop associates with its type.
+// Returns a result as the old shell request did: above 32 when the document
+// was handed over, otherwise the reason's code (see MotivoApertura).
+using Apritore = std::function<int(const std::string& percorso)>;
+// The desktop program installs its own; without one, an existing document
+// has no program to open it (31).
+void ImpostaApritore(Apritore a);
+// The reason for a result code of 32 or less.
+std::string MotivoApertura(int codice);
+// Opens a document with its associated program; kind "D": the file name is
+// relative to the program folder, any other kind: the file name is the path.
+// A failure shows the reason, " on " and the path; nothing reaches the caller.
+void ApriDocumento(const std::string& NomeFile, const std::string& Tipo);
+// The help file of the current language, opened as a document (F1).
+void ApriGuida();
+
+}  // namespace Mod_main
 
 namespace Avvio {
 

@@ -374,7 +374,7 @@ TEST_F(Avvio, ALanguageChoiceLoadsItsColumnAndChoosesTheFamilyAgain) {
     EXPECT_EQ(DatiLingua.CodiceLingua, "3");
     EXPECT_EQ(DatiLingua.LinguaColonna, "TEDESCO");
     EXPECT_EQ(DatiLingua.OffsetLingua, 0);
-    EXPECT_EQ(fs::path(DatiLingua.FileGuida).filename(), "chiller70.chm");
+    EXPECT_EQ(fs::path(DatiLingua.FileGuida).filename(), "chiller70.html");
     EXPECT_EQ(f("imgFlagLingue").Picture(), ":/FlagTedesco");
     // The family is chosen again: its description now in German.
     EXPECT_EQ(f("Descriz").Text(), "Testkaltwassersatz");

@@ -1,7 +1,11 @@
 #include "shell/ui/programma.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFont>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QUrl>
 
 #include "common/number_format.h"
 #include "common/runtime.h"
@@ -34,7 +38,38 @@ void Fallito(const std::string& testo) {
     Connessioni::ChiudiDatabaseDati();
 }
 
+// F1 anywhere in the program opens the help file of the language.
+class TastoGuida : public QObject {
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+            static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+            Protetto("frminput", "Guida", [] { Mod_main::ApriGuida(); });
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The desktop opens a document with the program associated with its type.
+int ApriConDesktop(const std::string& percorso) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(percorso))) ? 42 : 31;
+}
+
 }  // namespace
+
+void Desktop() {
+    static bool fatto = false;
+    if (fatto) return;
+    fatto = true;
+    // The windows ask for "Arial" in every language; the fonts installed with
+    // the program cover the Latin and the Cyrillic alphabets.
+    for (const char* nome : {"Arial", "MS Sans Serif"})
+        QFont::insertSubstitutions(nome, {"Liberation Sans", "DejaVu Sans"});
+    Mod_main::ImpostaApritore(ApriConDesktop);
+    static TastoGuida guida;
+    qApp->installEventFilter(&guida);
+}
 
 LegameQt& Legame() {
     static LegameQt legame;
@@ -43,6 +78,7 @@ LegameQt& Legame() {
 
 bool Avvia(int& codice) {
     Risorse();
+    Desktop();
     static FinestreQt finestre;
     Ui::ImpostaFinestre(&finestre);
     Ui::ImpostaGestore(&Legame());

@@ -13,6 +13,8 @@ bool Avvia(int& codice);
 int Esegui();
 // Makes the program's pictures (icons, logos, backgrounds, flags) available.
 void Risorse();
+// Fonts, the opener of documents and the help key of the desktop.
+void Desktop();
 // The window system in use.
 LegameQt& Legame();
 
