@@ -1,5 +1,7 @@
 #include "components/sonoro_corrente.h"
 
+#include "common/number_format.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -20,25 +22,6 @@ int InIntero(double v) {
 
 }  // namespace
 
-double ValoreNumerico(const std::string& testo) {
-    std::string numero;
-    bool cifre = false, punto = false;
-    for (char ch : testo) {
-        if (ch == ' ' || ch == '\t') continue;
-        if ((ch == '+' || ch == '-') && numero.empty()) {
-            numero += ch;
-        } else if (ch >= '0' && ch <= '9') {
-            numero += ch;
-            cifre = true;
-        } else if (ch == '.' && !punto) {
-            numero += ch;
-            punto = true;
-        } else {
-            break;
-        }
-    }
-    return cifre ? std::strtod(numero.c_str(), nullptr) : 0.0;
-}
 
 int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const int& Direttivita) {
     if (Distanza == 0) return 0;
@@ -48,8 +31,8 @@ int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const 
 
 Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
                                 const Single& CosPhi) {
-    const Single tensione = ValoreNumerico(Alimentazione.substr(0, 3));
-    const int fasi = Alimentazione.size() >= 7 ? InIntero(ValoreNumerico(Alimentazione.substr(6, 1))) : 0;
+    const Single tensione = FormatoNumeri::Val(Alimentazione.substr(0, 3));
+    const int fasi = Alimentazione.size() >= 7 ? InIntero(FormatoNumeri::Val(Alimentazione.substr(6, 1))) : 0;
     if (tensione <= 0.0 || fasi <= 0 || CosPhi == 0.0) return 0.0;
     return Single(Rt::Div(Potenza, tensione * std::sqrt(double(fasi)) * CosPhi));
 }

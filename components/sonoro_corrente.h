@@ -22,8 +22,5 @@ int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const 
 Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
                                 const Single& CosPhi);
 
-// The numeric value of a text: its longest leading part that reads as a
-// decimal number with a point, blanks skipped; 0 when there is none.
-double ValoreNumerico(const std::string& testo);
 
 }  // namespace Mod_main

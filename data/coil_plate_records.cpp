@@ -1,5 +1,7 @@
 #include "data/coil_plate_records.h"
 
+#include "common/number_format.h"
+
 #include <map>
 
 #include "common/CoeffPiastra.h"
@@ -72,8 +74,8 @@ void LeggiBatteria(TDatiBatteria& r, const std::string& id, Bobina b, const char
     r.Tubi_Rango = ASingle(t.Field("Tubi_Rango"));
     r.Circuiti = ASingle(t.Field("Circuiti"));
     std::string geometria = ATesto(t.Field("Geometria"));
-    r.PassoTubi = Val(Sinistra(geometria, 2)) / 1000;
-    r.PassoRanghi = Val(Destra(geometria, 2)) / 1000;
+    r.PassoTubi = FormatoNumeri::Val(Sinistra(geometria, 2)) / 1000;
+    r.PassoRanghi = FormatoNumeri::Val(Destra(geometria, 2)) / 1000;
     double parete = ADouble(t.Field("Spess_tubo")) / 1000;
     if (b == Bobina::Evaporatore)
         r.DiamInterno = diam - 2 * parete;

@@ -1,5 +1,6 @@
 #include "data/letture.h"
 
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -58,21 +59,5 @@ void DatiMancanti(const std::string& procedura, const std::string& dettaglio) {
     Mod_main::ErroreCalcolo(procedura, dettaglio);
 }
 
-double Val(const std::string& testo) {
-    size_t i = 0;
-    while (i < testo.size() && std::isspace(static_cast<unsigned char>(testo[i]))) ++i;
-    // Only a decimal number counts: no "inf", "nan" or hexadecimal forms.
-    std::string num;
-    size_t j = i;
-    if (j < testo.size() && (testo[j] == '+' || testo[j] == '-')) num += testo[j++];
-    bool cifre = false;
-    while (j < testo.size() && (std::isdigit(static_cast<unsigned char>(testo[j])) || testo[j] == '.')) {
-        cifre = cifre || testo[j] != '.';
-        num += testo[j++];
-    }
-    if (!cifre) return 0.0;
-    double d = std::strtod(num.c_str(), nullptr);
-    return std::isfinite(d) ? d : 0.0;
-}
 
 }  // namespace Letture

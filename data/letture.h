@@ -41,8 +41,4 @@ void RecordMancante(const std::string& procedura, const std::string& messaggio);
 // map rows): the "006" row only.
 void DatiMancanti(const std::string& procedura, const std::string& dettaglio);
 
-// The numeric value of the leading number of a text, 0 when it starts with
-// none ("25(10)22" -> 25).
-double Val(const std::string& testo);
-
 }  // namespace Letture

@@ -1,6 +1,8 @@
 // Sound pressure at a distance and the compressors' absorbed current.
 #include <gtest/gtest.h>
 
+#include "common/number_format.h"
+
 #include "common/runtime.h"
 #include "components/sonoro_corrente.h"
 #include "probe/probe.h"
@@ -72,12 +74,12 @@ TEST(CorrenteAssorbita, TheSpecifiedWorkedValues) {
     EXPECT_NEAR(Mod_main::CalcolaCorrenteAssorbita(10000, "400 V 1~ 50 Hz", 0.85), 29.41, 0.005);
 }
 
-TEST(ValoreNumerico, LongestLeadingNumber) {
+TEST(SupplyText, LeadingNumberAsTheOldValReadsIt) {
     const std::pair<const char*, double> casi[] = {
         {"400", 400}, {"4 0 0", 400}, {"400V", 400}, {"", 0},     {"n", 0}, {"-12.5x", -12.5},
         {" 3", 3},    {"1.2.3", 1.2}, {"~3", 0},     {".5", 0.5}, {"-", 0}, {"23O", 23},
     };
-    for (auto& [testo, atteso] : casi) EXPECT_DOUBLE_EQ(Mod_main::ValoreNumerico(testo), atteso) << testo;
+    for (auto& [testo, atteso] : casi) EXPECT_DOUBLE_EQ(FormatoNumeri::Val(testo), atteso) << testo;
 }
 
 TEST(SuonoECorrente, ThroughTheProbe) {
