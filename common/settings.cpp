@@ -77,29 +77,29 @@ std::string Get(const std::string& name, const std::string& fallback) {
 
 std::string Get(const std::string& name) { return Get(name, DefaultOf(name)); }
 
-bool Set(const std::string& name, const std::string& value) {
+bool ScriviIni(const std::string& file, const std::string& sezione, const std::string& chiave,
+               const std::string& valore, const std::string& separatore) {
     namespace fs = std::filesystem;
-    fs::path p = FilePath();
+    fs::path p = file;
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
-    // Keep every other line of the file as it is.
+    // Every other line of the file stays as it is.
     std::ifstream in(p);
     std::ostringstream out;
-    std::string line, section;
-    bool written = false, inSection = false, sawSection = false;
+    std::string line;
+    bool written = false, inSection = false;
     while (std::getline(in, line)) {
         std::string t = Trim(line);
         if (!t.empty() && t.front() == '[' && t.back() == ']') {
             if (inSection && !written) {
-                out << name << " = " << value << "\n";
+                out << chiave << separatore << valore << "\n";
                 written = true;
             }
-            inSection = t == "[vantix]";
-            sawSection = sawSection || inSection;
+            inSection = t.substr(1, t.size() - 2) == sezione;
         } else if (inSection) {
             size_t eq = t.find('=');
-            if (eq != std::string::npos && Trim(t.substr(0, eq)) == name) {
-                if (!written) out << name << " = " << value << "\n";
+            if (eq != std::string::npos && Trim(t.substr(0, eq)) == chiave) {
+                if (!written) out << chiave << separatore << valore << "\n";
                 written = true;
                 continue;
             }
@@ -107,13 +107,15 @@ bool Set(const std::string& name, const std::string& value) {
         out << line << "\n";
     }
     if (!written) {
-        if (!sawSection) out << "[vantix]\n";
-        out << name << " = " << value << "\n";
+        if (!inSection) out << "[" << sezione << "]\n";
+        out << chiave << separatore << valore << "\n";
     }
     in.close();
     std::ofstream f(p, std::ios::trunc);
     f << out.str();
     return static_cast<bool>(f);
 }
+
+bool Set(const std::string& name, const std::string& value) { return ScriviIni(FilePath(), "vantix", name, value, " = "); }
 
 }  // namespace Settings

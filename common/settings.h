@@ -22,5 +22,9 @@ std::string FilePath();
 // Writes one value into the INI file (creating it); used by the shell for
 // what the program itself remembers.
 bool Set(const std::string& name, const std::string& value);
+// Writes "key<separator>value" into a section of an INI file, replacing the
+// key's line or adding it (and the section); every other line is kept.
+bool ScriviIni(const std::string& file, const std::string& sezione, const std::string& chiave,
+               const std::string& valore, const std::string& separatore);
 
 }  // namespace Settings

@@ -224,13 +224,6 @@ void DidascalieAltre() {
     }
 }
 
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
 }  // namespace
 
 void CaricaListaLingue() {
@@ -300,40 +293,7 @@ std::string FileIni() {
 }
 
 void ScriviIni(const std::string& Sezione, const std::string& Chiave, const std::string& Valore) {
-    namespace fs = std::filesystem;
-    fs::path p = FileIni();
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    // Every other line of the file stays as it is.
-    std::ifstream in(p);
-    std::ostringstream out;
-    std::string riga;
-    bool scritto = false, inSezione = false;
-    while (std::getline(in, riga)) {
-        std::string t = Trim(riga);
-        if (!t.empty() && t.front() == '[' && t.back() == ']') {
-            if (inSezione && !scritto) {
-                out << Chiave << "=" << Valore << "\n";
-                scritto = true;
-            }
-            inSezione = t.substr(1, t.size() - 2) == Sezione;
-        } else if (inSezione) {
-            size_t eq = t.find('=');
-            if (eq != std::string::npos && Trim(t.substr(0, eq)) == Chiave) {
-                if (!scritto) out << Chiave << "=" << Valore << "\n";
-                scritto = true;
-                continue;
-            }
-        }
-        out << riga << "\n";
-    }
-    if (!scritto) {
-        if (!inSezione) out << "[" << Sezione << "]\n";
-        out << Chiave << "=" << Valore << "\n";
-    }
-    in.close();
-    std::ofstream f(p, std::ios::trunc);
-    f << out.str();  // a failed write is ignored
+    Settings::ScriviIni(FileIni(), Sezione, Chiave, Valore, "=");  // a failed write is ignored
 }
 
 std::string ConvertiPerVideo(const std::string& Testo, const std::string&) {
