@@ -29,6 +29,9 @@ CartellaTemporanea::CartellaTemporanea(bool apriDati) {
             fs::create_directories(dir_ / d);
     }
     Cartella::ImpostaProgramma(dir_.string());
+    // Each test starts with an empty error log, whatever was run on the
+    // build's program folder before.
+    Connessioni::ApriStampa().Execute("DELETE FROM tbl_ERRORI");
     Stato::Azzera();
     Ui::ImpostaFinestre(nullptr);
     Ui::FinestreDiProva().Reset();

@@ -120,7 +120,7 @@ def main():
     ap.add_argument("--check", action="store_true", help="fail when the committed files differ")
     ap.add_argument("--law", action="store_true", help="print the law and the ratings")
     args = ap.parse_args()
-    tab = cm.Tables()
+    tab = cm.Tables("R410A")
     if args.law:
         cq, cp, eta_max = screw_law(tab)
         print("eta_max %.4f" % eta_max)
