@@ -4,7 +4,7 @@
 // db/schema/<name>.sql, then every db/data/<name>/<Table>.csv loaded into
 // the table of the same name (first line: column names; an empty unquoted
 // field is Null). A table's rows may be split over several files named
-// <Table>.<part>.csv. The engineering database is encrypted with the key of the
+// <Table>.<part>.csv, loaded after <Table>.csv in name order. The engineering database is encrypted with the key of the
 // settings; the print databases are plain. Each file is built under a
 // temporary name and moved into place only when complete.
 #include <algorithm>
@@ -134,7 +134,12 @@ void Costruisci(const fs::path& src, const fs::path& out, const std::string& nom
             std::vector<fs::path> files;
             for (auto& e : fs::directory_iterator(dati))
                 if (e.path().extension() == ".csv") files.push_back(e.path());
-            std::sort(files.begin(), files.end());
+            // A table's own file first, then its parts in name order.
+            std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+                bool pa = a.stem().string().find('.') != std::string::npos;
+                bool pb = b.stem().string().find('.') != std::string::npos;
+                return pa != pb ? pb : a < b;
+            });
             for (auto& f : files) CaricaCsv(db, f);
         }
         if (!cifrato) db.ExecuteScript("PRAGMA journal_mode=DELETE");
