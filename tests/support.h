@@ -3,7 +3,12 @@
 // directory, with the engineering database open, and program-wide state
 // and the recorded windows reset.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+
+namespace Sonda {
+class Sonda;
+}
 
 namespace Prova {
 
@@ -21,5 +26,15 @@ private:
 
 // Runs the probe executable on a script and returns its output.
 std::string EseguiSonda(const std::filesystem::path& folder, const std::string& script);
+
+// One probe command and the answer expected of it.
+struct RigaSonda {
+    const char* comando;
+    const char* risposta;
+};
+
+// Runs each command through the probe in turn and expects its answer; a
+// failure names the command.
+void Esegui(Sonda::Sonda& s, std::initializer_list<RigaSonda> righe);
 
 }  // namespace Prova
