@@ -60,6 +60,15 @@ std::string EseguiSonda(const fs::path& folder, const std::string& script) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+std::vector<RigaLog> Log() {
+    std::vector<RigaLog> out;
+    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
+    for (; !rs.Fine(); rs.MoveNext())
+        out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
+                       rs.Field("Descrizione").AsText()});
+    return out;
+}
+
 void Esegui(Sonda::Sonda& s, std::initializer_list<RigaSonda> righe) {
     for (const RigaSonda& r : righe) EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
 }

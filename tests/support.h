@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace Sonda {
 class Sonda;
@@ -26,6 +27,14 @@ private:
 
 // Runs the probe executable on a script and returns its output.
 std::string EseguiSonda(const std::filesystem::path& folder, const std::string& script);
+
+// One row of the error log: procedure, code and description.
+struct RigaLog {
+    std::string funzione, codice, descrizione;
+};
+
+// The rows of the error log (tbl_ERRORI of the print database).
+std::vector<RigaLog> Log();
 
 // One probe command and the answer expected of it.
 struct RigaSonda {

@@ -23,18 +23,7 @@ auto& W = ProprietaAcquaGlicole;
     return ::testing::AssertionFailure() << a << " is not " << b << " +/- " << tolleranza;
 }
 
-struct RigaLog {
-    std::string funzione, codice, descrizione;
-};
-
-std::vector<RigaLog> Log() {
-    std::vector<RigaLog> out;
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
-    for (; !rs.Fine(); rs.MoveNext())
-        out.push_back(
-            {rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(), rs.Field("Descrizione").AsText()});
-    return out;
-}
+using Prova::Log;
 
 struct Psicrometria {
     Single Tbu, Trug, X, H, UR, Pv, Cp, VolSpecifico, VolMiscela;
