@@ -1,12 +1,10 @@
 // One evaluation of each finned-coil model, as a unit solver makes one at
 // every inner step (evaporator coils) or a caller once per model (water coils).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiBatteria.h"
@@ -24,34 +22,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A private copy of the built program folder's databases with R410A loaded,
 // for the life of one benchmark (the models log to the print database).
 class R410A {
   public:
-    R410A() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("vantix-bench-coils-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa})
-            fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir_ / f);
-        Cartella::ImpostaProgramma(dir_.string());
-        Connessioni::ApriDatabaseDati();
+    R410A() : copia_("vantix-bench-coils-") {
         Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
         DatiMacchina.Fluido = "R410A";
     }
-    ~R410A() {
-        Connessioni::ChiudiDatabaseDati();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    R410A(const R410A&) = delete;
-    R410A& operator=(const R410A&) = delete;
 
   private:
-    fs::path dir_;
+    Banco::CopiaDatabase copia_;
 };
 
 // 3/8" tubes at 25 x 22 mm, fins every 2.1 mm.

@@ -4,40 +4,23 @@
 // water-to-water unit cooling 12/7 degC water with 30/35 degC condenser water.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/SelezioneCorrente.h"
-#include "common/program_folder.h"
-#include "data/connessioni.h"
 #include "probe/probe.h"
 
 namespace {
 
-// A private copy of the sample databases, so that the error log of the
-// program folder is never written.
+// A private copy of the sample databases; 12/7 degC evaporator water and
+// 30/35 degC condenser water.
 void Prepara(const char* tipo, const char* famiglia, double pdc) {
-    static bool fatto = false;
-    if (!fatto) {
-        namespace fs = std::filesystem;
-        fs::path dir = fs::temp_directory_path() / "vantix-bench-heatpump";
-        fs::create_directories(dir);
-        for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
-            fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
-        Cartella::ImpostaProgramma(dir.string());
-        Connessioni::ApriDatabaseDati();
-        fatto = true;
-    }
-    auto& s = SelezioneCorrente;
-    s.TipoMacchina = tipo;
-    s.IdFamiglia = famiglia;
-    s.Refrigerante = "R410A";
-    s.FlagPDC = pdc;
+    Banco::CartellaPrivata("vantix-bench-heatpump");
+    Banco::Selezione(tipo, famiglia);
+    SelezioneCorrente.FlagPDC = pdc;
+    Banco::AcquaEvaporatore12_7();
     auto& c = CondizioniCalcolo;
-    c.Tw_in_ev = 12;
-    c.Tw_out_ev = 7;
-    c.Glic_ev = 0;
     c.Tw_in_cn = 30;
     c.Tw_out_cn = 35;
     c.Glic_cn = 0;

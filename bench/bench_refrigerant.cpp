@@ -2,53 +2,22 @@
 // step, and loading one refrigerant, as every model's calculation does.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
-#include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "common/StatoRefrigerante.h"
 #include "common/TabelleRefrigerante.h"
-#include "common/program_folder.h"
-#include "data/connessioni.h"
 #include "data/refrigerant.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A private copy of the built program folder's databases, opened as the
-// program opens them, for the life of one benchmark.
-class CopiaDatabase {
-public:
-    CopiaDatabase() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("vantix-bench-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa})
-            fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir_ / f);
-        Cartella::ImpostaProgramma(dir_.string());
-        Connessioni::ApriDatabaseDati();
-    }
-    ~CopiaDatabase() {
-        Connessioni::ChiudiDatabaseDati();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    CopiaDatabase(const CopiaDatabase&) = delete;
-    CopiaDatabase& operator=(const CopiaDatabase&) = delete;
-
-private:
-    fs::path dir_;
-};
 
 }  // namespace
 
 // A saturated lookup by dew temperature in the 211 rows of R410A, at
 // temperatures spread over the evaporating and condensing range.
 static void BM_ProprietaRefrigeranteSaturo(benchmark::State& state) {
-    CopiaDatabase db;
+    Banco::CopiaDatabase db("vantix-bench-");
     Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
     auto& s = StatoRefrigerante;
     double t = -10.0;
@@ -67,7 +36,7 @@ BENCHMARK(BM_ProprietaRefrigeranteSaturo);
 // Loading both tables of R410A (211 saturated and 985 superheated rows) from
 // the engineering database.
 static void BM_CaricaTabelleRefrigerante(benchmark::State& state) {
-    CopiaDatabase db;
+    Banco::CopiaDatabase db("vantix-bench-");
     for (auto _ : state) {
         Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
         benchmark::DoNotOptimize(TabelleRefrigerante.NumRighePropS);

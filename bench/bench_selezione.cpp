@@ -5,18 +5,16 @@
 // and the error-log query stay).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/TabelleRefrigerante.h"
 #include "common/controlli.h"
-#include "common/program_folder.h"
-#include "data/connessioni.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
 #include "data/refrigerant.h"
@@ -30,21 +28,9 @@ const std::vector<std::string> Famiglia = {"QXA 20", "QXA 35", "QXA 50", "QXA 80
 // A private copy of the sample databases; the main window's boxes at 12/7 degC
 // water and 35 degC air.
 void Prepara() {
-    static bool fatto = false;
-    if (!fatto) {
-        namespace fs = std::filesystem;
-        fs::path dir = fs::temp_directory_path() / "vantix-bench-selezione";
-        fs::create_directories(dir);
-        for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
-            fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
-        Cartella::ImpostaProgramma(dir.string());
-        Connessioni::ApriDatabaseDati();
-        fatto = true;
-    }
+    Banco::CartellaPrivata("vantix-bench-selezione");
+    Banco::Selezione("AW", "QXA");
     auto& s = SelezioneCorrente;
-    s.TipoMacchina = "AW";
-    s.IdFamiglia = "QXA";
-    s.Refrigerante = "R410A";
     s.ModoFunzionamento = "Raffreddamento";
     s.FlagPDC = 0;
     s.FlagFRC = 0;
@@ -90,10 +76,8 @@ static void BM_ValutazioniInMemoriaQXA(benchmark::State& state) {
     for (auto _ : state) {
         TabelleRefrigerante = tabelle;
         for (size_t i = 0; i < Famiglia.size(); ++i) {
+            Banco::AcquaEvaporatore12_7();
             auto& c = CondizioniCalcolo;
-            c.Tw_in_ev = 12;
-            c.Tw_out_ev = 7;
-            c.Glic_ev = 0;
             c.Tsa_cn = 35;
             c.Ur_cn = 40;
             SelezioneCorrente.ModelloCorrente = Famiglia[i];

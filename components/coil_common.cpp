@@ -19,6 +19,22 @@ CoefficientiEvaporatore& CoefficientiEvaporatoreCorrenti() {
     return c;
 }
 
+const CoefficientiEvaporatore& AggiornaCoefficientiEvaporatore(const std::string& NomeModello,
+                                                               int CodiceGeometria, double Ranghi,
+                                                               int TipoAletta, double v, double PassoAletta,
+                                                               double mc, double G) {
+    auto& coeff = CoefficientiEvaporatoreCorrenti();
+    double alfa;
+    if (CoefficienteAriaEvaporatore(CodiceGeometria, Ranghi, v, PassoAletta, alfa)) coeff.Alfa_aria = alfa;
+    if (CoefficienteRefrigeranteEvaporatore(TipoAletta, mc, G, alfa)) coeff.Alfa_ref = alfa;
+    if (coeff.Alfa_aria == 0 || coeff.Alfa_ref == 0) {
+        Interrompi(NomeModello, "nessun coefficiente di scambio per la geometria " +
+                                    std::to_string(CodiceGeometria) + " e l'aletta " +
+                                    std::to_string(TipoAletta));
+    }
+    return coeff;
+}
+
 double PendenzaEntalpiaSatura(double t) {
     return 0.0018 * t * t * t * t - 0.0109 * t * t * t + 0.3591 * t * t + 52.871 * t + 1858;
 }

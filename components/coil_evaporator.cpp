@@ -67,7 +67,6 @@ namespace Mod_main {
 void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
     using namespace Batterie;
     const auto& b = BatteriaEvaporatore;
-    auto& coeff = CoefficientiEvaporatoreCorrenti();
     auto& cond = CondizioniCalcolo;
     const double pi = PiGreco;
 
@@ -98,14 +97,8 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
 
     // Heat-transfer coefficients: a coil without a law keeps those of the
     // previous call; one that never had any cannot be rated.
-    double alfa;
-    if (CoefficienteAriaEvaporatore(int(b.CodiceGeometria), b.Ranghi, v, s, alfa)) coeff.Alfa_aria = alfa;
-    if (CoefficienteRefrigeranteEvaporatore(int(b.TipoAletta), mc, G, alfa)) coeff.Alfa_ref = alfa;
-    if (coeff.Alfa_aria == 0 || coeff.Alfa_ref == 0) {
-        Interrompi(NomeModello, "nessun coefficiente di scambio per la geometria " +
-                                    std::to_string(int(b.CodiceGeometria)) + " e l'aletta " +
-                                    std::to_string(int(b.TipoAletta)));
-    }
+    const auto& coeff = AggiornaCoefficientiEvaporatore(NomeModello, int(b.CodiceGeometria), b.Ranghi,
+                                                        int(b.TipoAletta), v, s, mc, G);
     const double aa = coeff.Alfa_aria, ar = coeff.Alfa_ref;
 
     // Surface efficiency at the wall temperature Tw.

@@ -54,7 +54,6 @@ namespace Mod_main {
 void CalcolaBatteriaEvaporantePDC() {
     using namespace Batterie;
     const auto& b = BatteriaEvaporatore;
-    auto& coeff = CoefficientiEvaporatoreCorrenti();
     const auto& cond = CondizioniCalcolo;
     const double pi = PiGreco;
 
@@ -88,14 +87,8 @@ void CalcolaBatteriaEvaporantePDC() {
 
     // Heat-transfer coefficients, kept from the previous call where the coil
     // has no law; a coil that never had any cannot be rated.
-    double alfa;
-    if (CoefficienteAriaEvaporatore(int(b.CodiceGeometria), b.Ranghi, v, s, alfa)) coeff.Alfa_aria = alfa;
-    if (CoefficienteRefrigeranteEvaporatore(int(b.TipoAletta), mk, G, alfa)) coeff.Alfa_ref = alfa;
-    if (coeff.Alfa_aria == 0 || coeff.Alfa_ref == 0) {
-        Interrompi(NomeModello, "nessun coefficiente di scambio per la geometria " +
-                                    std::to_string(int(b.CodiceGeometria)) + " e l'aletta " +
-                                    std::to_string(int(b.TipoAletta)));
-    }
+    const auto& coeff = AggiornaCoefficientiEvaporatore(NomeModello, int(b.CodiceGeometria), b.Ranghi,
+                                                        int(b.TipoAletta), v, s, mk, G);
     const double aa = coeff.Alfa_aria, ar = coeff.Alfa_ref;
 
     Single Tw = DatiMacchina.Fluido == "R410A" ? 8.5 : 5.0;

@@ -64,6 +64,16 @@ struct CoefficientiEvaporatore {
 };
 CoefficientiEvaporatore& CoefficientiEvaporatoreCorrenti();
 
+// The two coefficients of an evaporator coil (geometry code, rows, fin/tube
+// type) at the face velocity v (m/s), fin pitch PassoAletta (m), circuit flow
+// mc (kg/s) and mass flux G (kg/(m2 s)): each law that applies replaces the
+// kept value; a coefficient still zero ends the model's calculation
+// (Interrompi). Returns the kept coefficients.
+const CoefficientiEvaporatore& AggiornaCoefficientiEvaporatore(const std::string& NomeModello,
+                                                               int CodiceGeometria, double Ranghi,
+                                                               int TipoAletta, double v, double PassoAletta,
+                                                               double mc, double G);
+
 // Slope of the saturated-air enthalpy with temperature, J/(kg K), t in degC.
 double PendenzaEntalpiaSatura(double t);
 

@@ -27,6 +27,16 @@ Single Glicole(Ui::Modulo& f, const char* nome) {
     return FormatoNumeri::Val(f(nome).Text());
 }
 
+// Heating with water on both sides: the user's water through the condenser,
+// the source water through the evaporator.
+void AcquaRiscaldamento(Ui::Modulo& f) {
+    auto& c = CondizioniCalcolo;
+    c.Tw_in_cn = Casella(f, "txtUtTw1H");
+    c.Tw_out_cn = Casella(f, "txtUtTw2H");
+    c.Tw_in_ev = Casella(f, "txtDsTw1H");
+    c.Tw_out_ev = Casella(f, "txtDsTw2H");
+}
+
 // The condition boxes of a code and mode, before the glycol check.
 void LeggiCondizioni(Ui::Modulo& f, int caso, const std::string& modo) {
     auto& c = CondizioniCalcolo;
@@ -52,10 +62,7 @@ void LeggiCondizioni(Ui::Modulo& f, int caso, const std::string& modo) {
         case 3:
         case 4:
             if (modo == "Riscaldamento") {
-                c.Tw_in_cn = Casella(f, "txtUtTw1H");
-                c.Tw_out_cn = Casella(f, "txtUtTw2H");
-                c.Tw_in_ev = Casella(f, "txtDsTw1H");
-                c.Tw_out_ev = Casella(f, "txtDsTw2H");
+                AcquaRiscaldamento(f);
             } else {
                 c.Tw_in_ev = Casella(f, "txtUtTw1C");
                 c.Tw_out_ev = Casella(f, "txtUtTw2C");
@@ -70,10 +77,7 @@ void LeggiCondizioni(Ui::Modulo& f, int caso, const std::string& modo) {
             c.Tsa_ev = Casella(f, "txtDSTsaH");
             break;
         case 6:
-            c.Tw_in_cn = Casella(f, "txtUtTw1H");
-            c.Tw_out_cn = Casella(f, "txtUtTw2H");
-            c.Tw_in_ev = Casella(f, "txtDsTw1H");
-            c.Tw_out_ev = Casella(f, "txtDsTw2H");
+            AcquaRiscaldamento(f);
             break;
     }
 }

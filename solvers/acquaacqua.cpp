@@ -35,31 +35,6 @@ void SolutoreCondensatoreAcqua::DopoPassoEsterno() {
     if (StatoCiclo.Cont_est > LimitePassi()) Termina("004");
 }
 
-void SolutoreCondensatoreAcqua::DueCompressori(const MappaCompressore& m1, const MappaCompressore& m2) {
-    auto& r = RisultatiUnita;
-    auto& p = ParzialiCompressori;
-    const bool variabile = VelocitaVariabile();
-    Mappa(m1, variabile);
-    p.Pot_frig_1 = r.Pot_frig;
-    p.Pot_ass_1 = r.Pot_ass;
-    p.Portata_ref_1 = r.Portata_ref;
-    Mappa(m2, variabile);
-    p.Pot_frig_2 = r.Pot_frig;
-    p.Pot_ass_2 = r.Pot_ass;
-    p.Portata_ref_2 = r.Portata_ref;
-    r.Pot_frig = p.Pot_frig_1 + p.Pot_frig_2;
-    r.Pot_ass = p.Pot_ass_1 + p.Pot_ass_2;
-    r.Portata_ref = p.Portata_ref_1 + p.Portata_ref_2;
-}
-
-void SolutoreCondensatoreAcqua::DueCorrenti(const MappaCompressore& m1, const MappaCompressore& m2) {
-    auto& p = ParzialiCompressori;
-    const double tc = StatoCiclo.Tc_calc, te = StatoCiclo.Te_calc;
-    CalcolaCorrenteCompressore(tc, te, p.Corrente_compr_1, m1.CrAs, m1.PolInt);
-    CalcolaCorrenteCompressore(tc, te, p.Corrente_compr_2, m2.CrAs, m2.PolInt);
-    RisultatiUnita.Corrente_compr = p.Corrente_compr_1 + p.Corrente_compr_2;
-}
-
 // --- ACQUAACQUA -------------------------------------------------------------
 
 void SolutoreAcquaAcqua::Compressori() {

@@ -43,14 +43,6 @@ class SolutoreCondensatoreAcqua : public SolutoreCiclo {
     // The step limits of both iterations ("005" above the inner one, "004"
     // above the outer one).
     virtual int LimitePassi() const { return 200; }
-
-    // Two compressor models in turn: each one's capacity, power and mass flow
-    // kept in ParzialiCompressori, their sums in Pot_frig, Pot_ass and
-    // Portata_ref; never scaled by N_compressori.
-    static void DueCompressori(const MappaCompressore& m1, const MappaCompressore& m2);
-    // The current of each model into Corrente_compr_1 and Corrente_compr_2,
-    // their sum into Corrente_compr.
-    static void DueCorrenti(const MappaCompressore& m1, const MappaCompressore& m2);
 };
 
 // ACQUAACQUA.

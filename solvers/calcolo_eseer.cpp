@@ -261,25 +261,6 @@ void CHILLER_ESEER(const Variant&, const Single& TC_Min, const Single& TC_Max, c
     Mod_main::SolutoreChiller(kChiller, l, m, NumPiastre, &EvaporatorePiastre_ESEER).Esegui();
 }
 
-namespace {
-
-void DueModelli(bool secondaCoppia, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
-                const Single& TE_Max, const Single& TcNominale1, const Single& SottorafNominale1,
-                const MatriceCompressore& PtFr1, const MatriceCompressore& PtAs1,
-                const MatriceCompressore& PolInt1, const Single& TcNominale2, const Single& SottorafNominale2,
-                const MatriceCompressore& PtFr2, const MatriceCompressore& PtAs2,
-                const MatriceCompressore& PolInt2, const MatriceCompressore& CrAs1,
-                const MatriceCompressore& CrAs2, Single& NumPiastre) {
-    LimitiCompressore l{TC_Min, TC_Max, TE_Min, TE_Max};
-    MappaCompressore m1{TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, CrAs1};
-    MappaCompressore m2{TcNominale2, SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs2};
-    Mod_main::SolutoreChillerA(secondaCoppia ? kChillerA2 : kChillerA, l, m1, m2, NumPiastre, secondaCoppia,
-                               &EvaporatorePiastre_ESEER)
-        .Esegui();
-}
-
-}  // namespace
-
 void CHILLER_A_ESEER(const Variant&, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
                      const Single& TE_Max, const Single& TcNominale1, const Single& SottorafNominale1,
                      const MatriceCompressore& PtFr1, const MatriceCompressore& PtAs1,
@@ -287,8 +268,9 @@ void CHILLER_A_ESEER(const Variant&, const Single& TC_Min, const Single& TC_Max,
                      const Single& SottorafNominale2, const MatriceCompressore& PtFr2,
                      const MatriceCompressore& PtAs2, const MatriceCompressore& PolInt2,
                      const MatriceCompressore& CrAs1, const MatriceCompressore& CrAs2, Single& NumPiastre) {
-    DueModelli(false, TC_Min, TC_Max, TE_Min, TE_Max, TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1,
-               TcNominale2, SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs1, CrAs2, NumPiastre);
+    Mod_main::EseguiChillerA(kChillerA, false, &EvaporatorePiastre_ESEER, TC_Min, TC_Max, TE_Min, TE_Max,
+                             TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, TcNominale2,
+                             SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs1, CrAs2, NumPiastre);
 }
 
 void CHILLER_A2_ESEER(const Variant&, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
@@ -298,8 +280,9 @@ void CHILLER_A2_ESEER(const Variant&, const Single& TC_Min, const Single& TC_Max
                       const Single& SottorafNominale2, const MatriceCompressore& PtFr2,
                       const MatriceCompressore& PtAs2, const MatriceCompressore& PolInt2,
                       const MatriceCompressore& CrAs1, const MatriceCompressore& CrAs2, Single& NumPiastre) {
-    DueModelli(true, TC_Min, TC_Max, TE_Min, TE_Max, TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1,
-               TcNominale2, SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs1, CrAs2, NumPiastre);
+    Mod_main::EseguiChillerA(kChillerA2, true, &EvaporatorePiastre_ESEER, TC_Min, TC_Max, TE_Min, TE_Max,
+                             TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, TcNominale2,
+                             SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs1, CrAs2, NumPiastre);
 }
 
 void EvaporatorePiastre_ESEER(Single& NumPiastre) {

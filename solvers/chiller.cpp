@@ -125,6 +125,31 @@ void SolutoreCiclo::Mappa(const MappaCompressore& m, bool velocitaVariabile) {
                                m.PtFr, m.PtAs, m.PolInt);
 }
 
+void SolutoreCiclo::DueCompressori(const MappaCompressore& m1, const MappaCompressore& m2) {
+    auto& r = RisultatiUnita;
+    auto& p = ParzialiCompressori;
+    const bool variabile = VelocitaVariabile();
+    Mappa(m1, variabile);
+    p.Pot_frig_1 = r.Pot_frig;
+    p.Pot_ass_1 = r.Pot_ass;
+    p.Portata_ref_1 = r.Portata_ref;
+    Mappa(m2, variabile);
+    p.Pot_frig_2 = r.Pot_frig;
+    p.Pot_ass_2 = r.Pot_ass;
+    p.Portata_ref_2 = r.Portata_ref;
+    r.Pot_frig = p.Pot_frig_1 + p.Pot_frig_2;
+    r.Pot_ass = p.Pot_ass_1 + p.Pot_ass_2;
+    r.Portata_ref = p.Portata_ref_1 + p.Portata_ref_2;
+}
+
+void SolutoreCiclo::DueCorrenti(const MappaCompressore& m1, const MappaCompressore& m2) {
+    auto& p = ParzialiCompressori;
+    const double tc = StatoCiclo.Tc_calc, te = StatoCiclo.Te_calc;
+    CalcolaCorrenteCompressore(tc, te, p.Corrente_compr_1, m1.CrAs, m1.PolInt);
+    CalcolaCorrenteCompressore(tc, te, p.Corrente_compr_2, m2.CrAs, m2.PolInt);
+    RisultatiUnita.Corrente_compr = p.Corrente_compr_1 + p.Corrente_compr_2;
+}
+
 // --- CHILLER ----------------------------------------------------------------
 
 void SolutoreChiller::Compressori() {
@@ -202,20 +227,7 @@ double SolutoreChillerA::TcInferioreIniziale() const {
 }
 
 void SolutoreChillerA::Compressori() {
-    auto& r = RisultatiUnita;
-    auto& p = ParzialiCompressori;
-    const bool variabile = VelocitaVariabile();
-    Mappa(mappa_, variabile);
-    p.Pot_frig_1 = r.Pot_frig;
-    p.Pot_ass_1 = r.Pot_ass;
-    p.Portata_ref_1 = r.Portata_ref;
-    Mappa(mappa2_, variabile);
-    p.Pot_frig_2 = r.Pot_frig;
-    p.Pot_ass_2 = r.Pot_ass;
-    p.Portata_ref_2 = r.Portata_ref;
-    r.Pot_frig = p.Pot_frig_1 + p.Pot_frig_2;
-    r.Pot_ass = p.Pot_ass_1 + p.Pot_ass_2;
-    r.Portata_ref = p.Portata_ref_1 + p.Portata_ref_2;
+    DueCompressori(mappa_, mappa2_);
 }
 
 void SolutoreChillerA::ValutaPasso() {
@@ -234,11 +246,7 @@ void SolutoreChillerA::ScalaBatteria() {
 }
 
 void SolutoreChillerA::Corrente() {
-    auto& p = ParzialiCompressori;
-    const double tc = StatoCiclo.Tc_calc, te = StatoCiclo.Te_calc;
-    CalcolaCorrenteCompressore(tc, te, p.Corrente_compr_1, mappa_.CrAs, mappa_.PolInt);
-    CalcolaCorrenteCompressore(tc, te, p.Corrente_compr_2, mappa2_.CrAs, mappa2_.PolInt);
-    RisultatiUnita.Corrente_compr = p.Corrente_compr_1 + p.Corrente_compr_2;
+    DueCorrenti(mappa_, mappa2_);
 }
 
 // --- VITE -------------------------------------------------------------------
@@ -324,6 +332,20 @@ void CHILLER(const Variant&, const Single& TC_Min, const Single& TC_Max, const S
     SolutoreChiller("CHILLER", l, m, NumPiastre).Esegui();
 }
 
+void EseguiChillerA(std::string nome, bool secondaCoppia, ModelloPiastre piastre, const Single& TC_Min,
+                    const Single& TC_Max, const Single& TE_Min, const Single& TE_Max,
+                    const Single& TcNominale1, const Single& SottorafNominale1,
+                    const MatriceCompressore& PtFr1, const MatriceCompressore& PtAs1,
+                    const MatriceCompressore& PolInt1, const Single& TcNominale2,
+                    const Single& SottorafNominale2, const MatriceCompressore& PtFr2,
+                    const MatriceCompressore& PtAs2, const MatriceCompressore& PolInt2,
+                    const MatriceCompressore& CrAs1, const MatriceCompressore& CrAs2, Single& NumPiastre) {
+    LimitiCompressore l{TC_Min, TC_Max, TE_Min, TE_Max};
+    MappaCompressore m1{TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, CrAs1};
+    MappaCompressore m2{TcNominale2, SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs2};
+    SolutoreChillerA(std::move(nome), l, m1, m2, NumPiastre, secondaCoppia, piastre).Esegui();
+}
+
 void CHILLER_A(const Variant&, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
                const Single& TE_Max, const Single& TcNominale1, const Single& SottorafNominale1,
                const MatriceCompressore& PtFr1, const MatriceCompressore& PtAs1,
@@ -331,10 +353,9 @@ void CHILLER_A(const Variant&, const Single& TC_Min, const Single& TC_Max, const
                const MatriceCompressore& PtFr2, const MatriceCompressore& PtAs2,
                const MatriceCompressore& PolInt2, const MatriceCompressore& CrAs1,
                const MatriceCompressore& CrAs2, Single& NumPiastre) {
-    LimitiCompressore l{TC_Min, TC_Max, TE_Min, TE_Max};
-    MappaCompressore m1{TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, CrAs1};
-    MappaCompressore m2{TcNominale2, SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs2};
-    SolutoreChillerA("CHILLER_A", l, m1, m2, NumPiastre, false).Esegui();
+    EseguiChillerA("CHILLER_A", false, &CalcolaEvaporatorePiastre, TC_Min, TC_Max, TE_Min, TE_Max,
+                   TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, TcNominale2, SottorafNominale2,
+                   PtFr2, PtAs2, PolInt2, CrAs1, CrAs2, NumPiastre);
 }
 
 void CHILLER_A2(const Variant&, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
@@ -344,10 +365,9 @@ void CHILLER_A2(const Variant&, const Single& TC_Min, const Single& TC_Max, cons
                 const MatriceCompressore& PtFr2, const MatriceCompressore& PtAs2,
                 const MatriceCompressore& PolInt2, const MatriceCompressore& CrAs1,
                 const MatriceCompressore& CrAs2, Single& NumPiastre) {
-    LimitiCompressore l{TC_Min, TC_Max, TE_Min, TE_Max};
-    MappaCompressore m1{TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, CrAs1};
-    MappaCompressore m2{TcNominale2, SottorafNominale2, PtFr2, PtAs2, PolInt2, CrAs2};
-    SolutoreChillerA("CHILLER_A2", l, m1, m2, NumPiastre, true).Esegui();
+    EseguiChillerA("CHILLER_A2", true, &CalcolaEvaporatorePiastre, TC_Min, TC_Max, TE_Min, TE_Max,
+                   TcNominale1, SottorafNominale1, PtFr1, PtAs1, PolInt1, TcNominale2, SottorafNominale2,
+                   PtFr2, PtAs2, PolInt2, CrAs1, CrAs2, NumPiastre);
 }
 
 void VITE(const Variant&, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,

@@ -49,6 +49,13 @@ protected:
     // compressor read last is variable-speed, else the fixed-speed map.
     static void Mappa(const MappaCompressore& m, bool velocitaVariabile);
     static bool VelocitaVariabile();
+    // Two compressor models in turn: each one's capacity, power and mass flow
+    // kept in ParzialiCompressori, their sums in Pot_frig, Pot_ass and
+    // Portata_ref; never scaled by N_compressori.
+    static void DueCompressori(const MappaCompressore& m1, const MappaCompressore& m2);
+    // The current of each model into Corrente_compr_1 and Corrente_compr_2,
+    // their sum into Corrente_compr.
+    static void DueCorrenti(const MappaCompressore& m1, const MappaCompressore& m2);
 };
 
 // The plate-evaporator model a chiller solver rates its evaporator with:
@@ -166,6 +173,18 @@ void CHILLER_A2(const Variant& Non_usato, const Single& TC_Min, const Single& TC
                 const MatriceCompressore& PtFr2, const MatriceCompressore& PtAs2,
                 const MatriceCompressore& PolInt2, const MatriceCompressore& CrAs1,
                 const MatriceCompressore& CrAs2, Single& NumPiastre);
+
+// CHILLER_A's solver (CHILLER_A2's with `secondaCoppia`) under the name
+// `nome`, with the plate-evaporator model `piastre`, on the two compressor
+// models as the entry points receive them.
+void EseguiChillerA(std::string nome, bool secondaCoppia, ModelloPiastre piastre, const Single& TC_Min,
+                    const Single& TC_Max, const Single& TE_Min, const Single& TE_Max,
+                    const Single& TcNominale1, const Single& SottorafNominale1,
+                    const MatriceCompressore& PtFr1, const MatriceCompressore& PtAs1,
+                    const MatriceCompressore& PolInt1, const Single& TcNominale2,
+                    const Single& SottorafNominale2, const MatriceCompressore& PtFr2,
+                    const MatriceCompressore& PtAs2, const MatriceCompressore& PolInt2,
+                    const MatriceCompressore& CrAs1, const MatriceCompressore& CrAs2, Single& NumPiastre);
 
 void VITE(const Variant& Non_usato, const Single& TC_Min, const Single& TC_Max, const Single& TE_Min,
           const Single& TE_Max, const Single& TcNominale, const Single& SottorafNominale,

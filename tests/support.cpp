@@ -1,5 +1,6 @@
 #include "tests/support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "common/registry.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "probe/probe.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,19 @@ std::string EseguiSonda(const fs::path& folder, const std::string& script) {
     if (std::system(cmd.c_str()) != 0) return "probe failed";
     std::ifstream f(out);
     return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<RigaLog> Log() {
+    std::vector<RigaLog> out;
+    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
+    for (; !rs.Fine(); rs.MoveNext())
+        out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
+                       rs.Field("Descrizione").AsText()});
+    return out;
+}
+
+void Esegui(Sonda::Sonda& s, std::initializer_list<RigaSonda> righe) {
+    for (const RigaSonda& r : righe) EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
 }
 
 }  // namespace Prova

@@ -3,7 +3,13 @@
 // directory, with the engineering database open, and program-wide state
 // and the recorded windows reset.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+namespace Sonda {
+class Sonda;
+}
 
 namespace Prova {
 
@@ -21,5 +27,23 @@ private:
 
 // Runs the probe executable on a script and returns its output.
 std::string EseguiSonda(const std::filesystem::path& folder, const std::string& script);
+
+// One row of the error log: procedure, code and description.
+struct RigaLog {
+    std::string funzione, codice, descrizione;
+};
+
+// The rows of the error log (tbl_ERRORI of the print database).
+std::vector<RigaLog> Log();
+
+// One probe command and the answer expected of it.
+struct RigaSonda {
+    const char* comando;
+    const char* risposta;
+};
+
+// Runs each command through the probe in turn and expects its answer; a
+// failure names the command.
+void Esegui(Sonda::Sonda& s, std::initializer_list<RigaSonda> righe);
 
 }  // namespace Prova

@@ -268,19 +268,14 @@ TEST(PlateRecord, MissingPlateOrCoefficients) {
 TEST(CoilAndPlateRecords, ThroughTheProbe) {
     Prova::CartellaTemporanea c;
     Sonda::Sonda s;
-    struct Riga {
-        const char* comando;
-        const char* risposta;
-    };
-    for (const Riga& r : {
-             Riga{"call Mod_main.LeggiBatteriaEvaporatore \"CND-55\"", "ok"},
-             Riga{"get BatteriaEvaporatore.DiamInterno", "0.00891999993"},
-             Riga{"get BatteriaEvaporatore.TipoAletta", "1"},
-             Riga{"get BatteriaEvaporatore.Lunghezza", "2.79999995"},
-             Riga{"set DatiMacchina.Fluido R410A", "ok"},
-             Riga{"call Mod_main.LeggiPiastreCond \"PXD-60\"", "ok"},
-             Riga{"get DatiPiastraComuni.Area_can_cn", "0.000534999999"},
-             Riga{"get CoeffPiastra.Coeff_Acn", "55000"},
-         })
-        EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
+    Prova::Esegui(s, {
+                         {"call Mod_main.LeggiBatteriaEvaporatore \"CND-55\"", "ok"},
+                         {"get BatteriaEvaporatore.DiamInterno", "0.00891999993"},
+                         {"get BatteriaEvaporatore.TipoAletta", "1"},
+                         {"get BatteriaEvaporatore.Lunghezza", "2.79999995"},
+                         {"set DatiMacchina.Fluido R410A", "ok"},
+                         {"call Mod_main.LeggiPiastreCond \"PXD-60\"", "ok"},
+                         {"get DatiPiastraComuni.Area_can_cn", "0.000534999999"},
+                         {"get CoeffPiastra.Coeff_Acn", "55000"},
+                     });
 }

@@ -25,18 +25,7 @@
 
 namespace {
 
-struct RigaLog {
-    std::string funzione, codice, descrizione;
-};
-
-std::vector<RigaLog> Log() {
-    std::vector<RigaLog> out;
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
-    for (; !rs.Fine(); rs.MoveNext())
-        out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
-                       rs.Field("Descrizione").AsText()});
-    return out;
-}
+using Prova::Log;
 
 // The sample database open and R410A loaded, the kept coefficients cleared.
 class R410A {

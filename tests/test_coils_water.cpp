@@ -22,18 +22,7 @@
 
 namespace {
 
-struct RigaLog {
-    std::string funzione, codice, descrizione;
-};
-
-std::vector<RigaLog> Log() {
-    std::vector<RigaLog> out;
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
-    for (; !rs.Fine(); rs.MoveNext())
-        out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
-                       rs.Field("Descrizione").AsText()});
-    return out;
-}
+using Prova::Log;
 
 auto& CBA = CondizioniBatteriaAcqua;
 

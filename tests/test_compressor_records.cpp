@@ -221,19 +221,14 @@ TEST(CompressorRecord, PositionsWithoutARowKeepTheirValues) {
 TEST(CompressorRecord, ThroughTheProbe) {
     Prova::CartellaTemporanea c;
     Sonda::Sonda s;
-    struct Riga {
-        const char* comando;
-        const char* risposta;
-    };
-    for (const Riga& r : {
-             Riga{"call Mod_main.LeggiCompressore1 \"SCR-35\"", "ok"},
-             Riga{"call Mod_main.LeggiCompressore2 \"SCR-40\"", "ok"},
-             Riga{"get DatiCompressoreComuni.PuntiTC(3)", "52.5"},
-             Riga{"get DatiCompressoreComuni.CosPhi", "0.860000014"},
-             Riga{"get Compressore1.TcNominale", "50"},
-             Riga{"get Compressore2.PolInt(4,1)", "8.2727272727272378"},
-             Riga{"call Mod_main.LeggiCoeffScala \"SCV-30\"", "ok"},
-             Riga{"get CoeffScala.ScalaInput(3)", "0.01"},
-         })
-        EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
+    Prova::Esegui(s, {
+                         {"call Mod_main.LeggiCompressore1 \"SCR-35\"", "ok"},
+                         {"call Mod_main.LeggiCompressore2 \"SCR-40\"", "ok"},
+                         {"get DatiCompressoreComuni.PuntiTC(3)", "52.5"},
+                         {"get DatiCompressoreComuni.CosPhi", "0.860000014"},
+                         {"get Compressore1.TcNominale", "50"},
+                         {"get Compressore2.PolInt(4,1)", "8.2727272727272378"},
+                         {"call Mod_main.LeggiCoeffScala \"SCV-30\"", "ok"},
+                         {"get CoeffScala.ScalaInput(3)", "0.01"},
+                     });
 }

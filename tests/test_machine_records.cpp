@@ -267,23 +267,18 @@ TEST(FamilyRecord, MissingFamilyIsSilent) {
 TEST(MachineRecord, ThroughTheProbe) {
     Prova::CartellaTemporanea c;
     Sonda::Sonda s;
-    struct Riga {
-        const char* comando;
-        const char* risposta;
-    };
-    for (const Riga& r : {
-             Riga{"set SelezioneCorrente.ModelloCorrente \"QXA 150\"", "ok"},
-             Riga{"call Mod_main.LeggiMacchina SelezioneCorrente.ModelloCorrente", "ok"},
-             Riga{"get DatiMacchina.Id_Compr4", "SCR-40"},
-             Riga{"get DatiMacchina.Num_Evaporatori", "2"},
-             Riga{"get DatiMacchina.Diam_asp", "0.0260000005"},
-             Riga{"set SelezioneCorrente.IdFamiglia QXA", "ok"},
-             Riga{"set SelezioneCorrente.Refrigerante R410A", "ok"},
-             Riga{"call Mod_main.LeggiFamiglia", "ok"},
-             Riga{"get DatiFamiglia.TempControlloCondensazione", "25"},
-             Riga{"call Mod_main.LeggiMacchina \"QXA 7\"", "ok"},
-             Riga{"get DatiMacchina.CodiceModello", "QXA 7"},
-             Riga{"get DatiMacchina.Id_Compr4", "SCR-40"},
-         })
-        EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
+    Prova::Esegui(s, {
+                         {"set SelezioneCorrente.ModelloCorrente \"QXA 150\"", "ok"},
+                         {"call Mod_main.LeggiMacchina SelezioneCorrente.ModelloCorrente", "ok"},
+                         {"get DatiMacchina.Id_Compr4", "SCR-40"},
+                         {"get DatiMacchina.Num_Evaporatori", "2"},
+                         {"get DatiMacchina.Diam_asp", "0.0260000005"},
+                         {"set SelezioneCorrente.IdFamiglia QXA", "ok"},
+                         {"set SelezioneCorrente.Refrigerante R410A", "ok"},
+                         {"call Mod_main.LeggiFamiglia", "ok"},
+                         {"get DatiFamiglia.TempControlloCondensazione", "25"},
+                         {"call Mod_main.LeggiMacchina \"QXA 7\"", "ok"},
+                         {"get DatiMacchina.CodiceModello", "QXA 7"},
+                         {"get DatiMacchina.Id_Compr4", "SCR-40"},
+                     });
 }

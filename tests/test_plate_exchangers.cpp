@@ -113,18 +113,7 @@ std::vector<Ui::FinestreRegistrate::Messaggio> Messaggi() {
     return out;
 }
 
-struct RigaLog {
-    std::string funzione, codice, descrizione;
-};
-
-std::vector<RigaLog> Log() {
-    std::vector<RigaLog> out;
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
-    for (; !rs.Fine(); rs.MoveNext())
-        out.push_back({rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(),
-                       rs.Field("Descrizione").AsText()});
-    return out;
-}
+using Prova::Log;
 
 }  // namespace
 

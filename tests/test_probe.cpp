@@ -10,14 +10,7 @@
 
 namespace {
 
-struct Riga {
-    const char* comando;
-    const char* risposta;
-};
-
-void Esegui(Sonda::Sonda& s, std::initializer_list<Riga> righe) {
-    for (auto& r : righe) EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
-}
+using Prova::Esegui;
 
 }  // namespace
 

@@ -23,18 +23,7 @@ auto& W = ProprietaAcquaGlicole;
     return ::testing::AssertionFailure() << a << " is not " << b << " +/- " << tolleranza;
 }
 
-struct RigaLog {
-    std::string funzione, codice, descrizione;
-};
-
-std::vector<RigaLog> Log() {
-    std::vector<RigaLog> out;
-    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT * FROM tbl_ERRORI");
-    for (; !rs.Fine(); rs.MoveNext())
-        out.push_back(
-            {rs.Field("NomeFunzione").AsText(), rs.Field("CodiceErrore").AsText(), rs.Field("Descrizione").AsText()});
-    return out;
-}
+using Prova::Log;
 
 struct Psicrometria {
     Single Tbu, Trug, X, H, UR, Pv, Cp, VolSpecifico, VolMiscela;
@@ -256,26 +245,26 @@ TEST(MoistAir, AirPropertiesOutsideTheRangeTakeTheNearerEnd) {
 TEST(PropertiesProbe, CallsWithMembers) {
     Prova::CartellaTemporanea cartella;
     Sonda::Sonda s;
-    struct Riga {
-        const char* comando;
-        const char* risposta;
-    };
-    for (const Riga& r :
-         {Riga{"set ProprietaAcquaGlicole.Tw_media 20", "ok"}, Riga{"call Mod_main.ProprietaAcqua", "ok"},
-          Riga{"get ProprietaAcquaGlicole.Cp_acqua", "4182"}, Riga{"call Mod_main.ProprietaGlicole 30", "ok"},
-          Riga{"get ProprietaAcquaGlicole.Rho_acqua", "1043.60864"},
-          Riga{"call Mod_main.PressioneSaturazione 100", "760"},
-          Riga{"call Mod_main.EntalpiaSatura 20 760", "57247.865213446101"},
-          Riga{"call Mod_main.TemperaturaDaEntalpia 57247.865213446101 20", "20"},
-          Riga{"call Mod_main.TemperaturaRugiada 0", "error: 5 Invalid procedure call or argument"},
-          Riga{"set CondizioniCalcolo.Tsa_cn 20", "ok"}, Riga{"set CondizioniCalcolo.Ur_cn 50", "ok"},
-          Riga{"call Mod_main.CalcolaPsicrometria CondizioniCalcolo.Tsa_cn CondizioniCalcolo.Tsa_ev 0 0 0 "
-               "CondizioniCalcolo.Ur_cn 0 0 0 0",
-               "ok"},
-          Riga{"get CondizioniCalcolo.Ur_cn", "0.5"}, Riga{"get CondizioniCalcolo.Tsa_ev", "13.7394934"},
-          Riga{"call Mod_main.ProprietaAria 20 50 ProprietaAcquaGlicole.Rho_acqua ProprietaAcquaGlicole.Cp_acqua "
-               "ProprietaAcquaGlicole.K_acqua ProprietaAcquaGlicole.Mu_acqua",
-               "ok"},
-          Riga{"get ProprietaAcquaGlicole.Rho_acqua", "1.19953024"}})
-        EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
+    Prova::Esegui(
+        s,
+        {{"set ProprietaAcquaGlicole.Tw_media 20", "ok"},
+         {"call Mod_main.ProprietaAcqua", "ok"},
+         {"get ProprietaAcquaGlicole.Cp_acqua", "4182"},
+         {"call Mod_main.ProprietaGlicole 30", "ok"},
+         {"get ProprietaAcquaGlicole.Rho_acqua", "1043.60864"},
+         {"call Mod_main.PressioneSaturazione 100", "760"},
+         {"call Mod_main.EntalpiaSatura 20 760", "57247.865213446101"},
+         {"call Mod_main.TemperaturaDaEntalpia 57247.865213446101 20", "20"},
+         {"call Mod_main.TemperaturaRugiada 0", "error: 5 Invalid procedure call or argument"},
+         {"set CondizioniCalcolo.Tsa_cn 20", "ok"},
+         {"set CondizioniCalcolo.Ur_cn 50", "ok"},
+         {"call Mod_main.CalcolaPsicrometria CondizioniCalcolo.Tsa_cn CondizioniCalcolo.Tsa_ev 0 0 0 "
+          "CondizioniCalcolo.Ur_cn 0 0 0 0",
+          "ok"},
+         {"get CondizioniCalcolo.Ur_cn", "0.5"},
+         {"get CondizioniCalcolo.Tsa_ev", "13.7394934"},
+         {"call Mod_main.ProprietaAria 20 50 ProprietaAcquaGlicole.Rho_acqua ProprietaAcquaGlicole.Cp_acqua "
+          "ProprietaAcquaGlicole.K_acqua ProprietaAcquaGlicole.Mu_acqua",
+          "ok"},
+         {"get ProprietaAcquaGlicole.Rho_acqua", "1.19953024"}});
 }

@@ -481,22 +481,17 @@ TEST(RefrigerantProperties, SuperheatedUsesOnePointPerIsobar) {
 TEST(RefrigerantProbe, LoadAndLookUpThroughTheProbe) {
     Prova::CartellaTemporanea cartella;
     Sonda::Sonda s;
-    struct Riga {
-        const char* comando;
-        const char* risposta;
-    };
-    for (const Riga& r : {Riga{"call Mod_main.CaricaTabelleRefrigerante \"R410A\"", "ok"},
-                          Riga{"get TabelleRefrigerante.NumRighePropB", "211"},
-                          Riga{"get TabelleRefrigerante.NumRighePropS", "985"},
-                          Riga{"set StatoRefrigerante.T_vap 0", "ok"},
-                          Riga{"set StatoRefrigerante.Prop_colonna 3", "ok"},
-                          Riga{"call Mod_main.ProprietaRefrigerante StatoRefrigerante.Prop_colonna "
-                               "StatoRefrigerante.Prop_ingresso StatoRefrigerante.Prop_tabella",
-                               "ok"},
-                          Riga{"get StatoRefrigerante.P_sat", "0.798083007"},
-                          Riga{"set StatoRefrigerante.P_surr 0.798083", "ok"},
-                          Riga{"set StatoRefrigerante.T_surr 40", "ok"},
-                          Riga{"call Mod_main.ProprietaRefrigerante 0 1 1", "ok"},
-                          Riga{"get StatoRefrigerante.H_surr", "461.697906"}})
-        EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
+    Prova::Esegui(s, {{"call Mod_main.CaricaTabelleRefrigerante \"R410A\"", "ok"},
+                      {"get TabelleRefrigerante.NumRighePropB", "211"},
+                      {"get TabelleRefrigerante.NumRighePropS", "985"},
+                      {"set StatoRefrigerante.T_vap 0", "ok"},
+                      {"set StatoRefrigerante.Prop_colonna 3", "ok"},
+                      {"call Mod_main.ProprietaRefrigerante StatoRefrigerante.Prop_colonna "
+                       "StatoRefrigerante.Prop_ingresso StatoRefrigerante.Prop_tabella",
+                       "ok"},
+                      {"get StatoRefrigerante.P_sat", "0.798083007"},
+                      {"set StatoRefrigerante.P_surr 0.798083", "ok"},
+                      {"set StatoRefrigerante.T_surr 40", "ok"},
+                      {"call Mod_main.ProprietaRefrigerante 0 1 1", "ok"},
+                      {"get StatoRefrigerante.H_surr", "461.697906"}});
 }

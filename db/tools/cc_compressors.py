@@ -37,9 +37,6 @@ in ESEER_Compressori.cc.csv.
 """
 
 import argparse
-import csv
-import io
-import math
 import os
 import sys
 
@@ -66,30 +63,12 @@ POINTS = cm.POINTS_CHILLER
 def build(tab):
     cq, cp, _, _ = cm.reference_law(tab, cm.CHILLER)
     q_ref = cm.law(cq, 5.0, cm.TC_RATING)
-    files = {name: io.StringIO(newline="") for name in ("Compressori", "Dati_Compr", "Curve_compr")}
-    w = {name: csv.writer(f, lineterminator="\n") for name, f in files.items()}
-    w["Compressori"].writerow(["ID_Compr", "TC_Min", "TC_Max", "TE_Min", "TE_Max", "CosPhi", "Frequenza", "Freq_Min",
-                               "Freq_Max", "Coeff_Input", "Tev_1", "Tev_2", "Tev_3", "Tc_1", "Tc_2", "Tc_3"])
-    w["Dati_Compr"].writerow(["ID_Compr", "Punto", "TC", "TE"])
-    w["Curve_compr"].writerow(["ID_Compr", "Punto", "Campo", "PtFr", "PtAs", "CrAs", "PolInt"])
-    num = cm.num
+    files = cm.CsvFiles()
+    for table in ("Compressori", "Dati_Compr", "Curve_compr"):
+        files.writer(table, "cc")
     for cid, rated, cosphi, env in COMPRESSORS:
-        v = rated / q_ref
-        w["Compressori"].writerow([cid] + [num(x) for x in env[:4]] + [num(cosphi), "0", "", "", "1"] +
-                                  [num(x) for x in env[4:]])
-        for p, (tc, te) in enumerate(POINTS, 1):
-            w["Dati_Compr"].writerow([cid, p, num(tc), num(te)])
-        w["Dati_Compr"].writerow([cid, 999, num(cm.TC_RATING), num(cm.SUBCOOLING)])
-        k = [tc for tc, _ in POINTS]
-        pol = cm.vandermonde_inverse(k)
-        amps = v / (math.sqrt(3.0) * cm.VOLTAGE * cosphi)
-        for p in range(4):
-            fq = cm.cubic_in_te(cq, k[p])
-            fp = cm.cubic_in_te(cp, k[p])
-            for i in range(4):
-                w["Curve_compr"].writerow([cid, p + 1, i + 1, num(v * fq[i]), num(v * fp[i]), num(amps * fp[i]),
-                                           num(pol[i][p])])
-    return {name + ".cc.csv": f.getvalue() for name, f in files.items()}
+        cm.write_compressor(files, "cc", cid, rated / q_ref, cq, cp, cosphi, 1, env, None, POINTS)
+    return files.texts()
 
 
 def main():
@@ -109,20 +88,7 @@ def main():
                                                               cm.law(cq, te, tc) / cm.law(cp, te, tc)))
             print("  ".join(row))
         return 0
-    out = build(tab)
-    stale = []
-    for name, text in out.items():
-        path = os.path.join(cm.DATA, name)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old != text:
-            stale.append(name)
-            if not args.check:
-                with open(path, "w", encoding="utf-8", newline="") as f:
-                    f.write(text)
-    if args.check and stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return cm.update(build(tab), args.check)
 
 
 if __name__ == "__main__":

@@ -317,46 +317,80 @@ def laws():
     return out
 
 
+class CsvFiles:
+    """CSV texts built in memory, one a file, each opened with its table's header
+    when its first writer is asked for."""
+
+    def __init__(self):
+        self.files, self.writers = {}, {}
+
+    def writer(self, table, part=""):
+        name = table + ("." + part if part else "") + ".csv"
+        if name not in self.files:
+            self.files[name] = io.StringIO(newline="")
+            self.writers[name] = csv.writer(self.files[name], lineterminator="\n")
+            self.writers[name].writerow(HEADERS[table])
+        return self.writers[name]
+
+    def texts(self):
+        return {name: f.getvalue() for name, f in self.files.items()}
+
+
+def write_compressor(files, part, cid, v, cq, cp, cosphi, cinput, env, freq, points):
+    """The rows of one compressor of swept volume v on the law (cq, cp): its
+    Compressori row, its map points and the cubics in Te at each point's Tc."""
+    tcmin, tcmax, temin, temax = env[:4]
+    files.writer("Compressori", part).writerow(
+        [cid, num(tcmin), num(tcmax), num(temin), num(temax), num(cosphi), "-1" if freq else "0",
+         num(freq[0]) if freq else "", num(freq[1]) if freq else "", num(cinput)] + [num(x) for x in env[4:]])
+    for p, (tc, te) in enumerate(points, 1):
+        files.writer("Dati_Compr", part).writerow([cid, p, num(tc), num(te)])
+    files.writer("Dati_Compr", part).writerow([cid, 999, num(TC_RATING), num(SUBCOOLING)])
+    k = [tc for tc, _ in points]
+    pol = vandermonde_inverse(k)
+    amps = v / (math.sqrt(3.0) * VOLTAGE * cosphi)
+    for p in range(4):
+        fq = cubic_in_te(cq, k[p])
+        fp = cubic_in_te(cp, k[p])
+        for i in range(4):
+            files.writer("Curve_compr", part).writerow(
+                [cid, p + 1, i + 1, num(v * fq[i]), num(v * fp[i]), num(amps * fp[i]), num(pol[i][p])])
+
+
+def update(out, check):
+    """Writes the texts `out` (by file name) into db/data that differ from the
+    files there; with `check`, writes nothing and fails (1) when any differs."""
+    stale = []
+    for name, text in out.items():
+        path = os.path.join(DATA, name)
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(name)
+            if not check:
+                with open(path, "w", encoding="utf-8", newline="") as f:
+                    f.write(text)
+    if check and stale:
+        print("out of date: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
 def build():
     fitted = laws()
-    files, writers = {}, {}
-
-    def writer(table, part):
-        name = table + ("." + part if part else "") + ".csv"
-        if name not in files:
-            files[name] = io.StringIO(newline="")
-            writers[name] = csv.writer(files[name], lineterminator="\n")
-            writers[name].writerow(HEADERS[table])
-        return writers[name]
-
+    files = CsvFiles()
     for part in sorted({c[8] for c in COMPRESSORS}):
         for table in ("Compressori", "Dati_Compr", "Curve_compr"):
-            writer(table, part)
-    writer("Compr_Coeff_scala", "")
+            files.writer(table, part)
+    files.writer("Compr_Coeff_scala")
     for cid, rated, cosphi, cinput, points, env, freq, key, part in COMPRESSORS:
         cq, cp, _, _ = fitted[key]
         v = rated / law(cq, 5.0, TC_RATING)
-        tcmin, tcmax, temin, temax = env[:4]
-        writer("Compressori", part).writerow(
-            [cid, num(tcmin), num(tcmax), num(temin), num(temax), num(cosphi), "-1" if freq else "0",
-             num(freq[0]) if freq else "", num(freq[1]) if freq else "", num(cinput)] + [num(x) for x in env[4:]])
-        for p, (tc, te) in enumerate(points, 1):
-            writer("Dati_Compr", part).writerow([cid, p, num(tc), num(te)])
-        writer("Dati_Compr", part).writerow([cid, 999, num(TC_RATING), num(SUBCOOLING)])
-        k = [tc for tc, _ in points]
-        pol = vandermonde_inverse(k)
-        amps = v / (math.sqrt(3.0) * VOLTAGE * cosphi)
-        for p in range(4):
-            fq = cubic_in_te(cq, k[p])
-            fp = cubic_in_te(cp, k[p])
-            for i in range(4):
-                writer("Curve_compr", part).writerow(
-                    [cid, p + 1, i + 1, num(v * fq[i]), num(v * fp[i]), num(amps * fp[i]), num(pol[i][p])])
+        write_compressor(files, part, cid, v, cq, cp, cosphi, cinput, env, freq, points)
         if freq:
             for group, coeffs in SCALA.items():
                 for pos, c in enumerate(coeffs):
-                    writer("Compr_Coeff_scala", part).writerow([cid, group, pos, num(c)])
-    return {name: f.getvalue() for name, f in files.items()}
+                    files.writer("Compr_Coeff_scala", part).writerow([cid, group, pos, num(c)])
+    return files.texts()
 
 
 def main():
@@ -382,20 +416,7 @@ def main():
                                                               law(cq, te, tc) / law(cp, te, tc)))
             print("  ".join(row))
         return 0
-    out = build()
-    stale = []
-    for name, text in out.items():
-        path = os.path.join(DATA, name)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old != text:
-            stale.append(name)
-            if not args.check:
-                with open(path, "w", encoding="utf-8", newline="") as f:
-                    f.write(text)
-    if args.check and stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return update(build(), args.check)
 
 
 if __name__ == "__main__":

@@ -27,23 +27,8 @@ W* Widget(const char* finestra, const char* nome) {
     return Finestra(finestra)->findChild<W*>(nome);
 }
 
-// Runs an action once a condition holds, polling from the event loop (the
-// modal windows run their own loops).
-void Quando(std::function<bool()> condizione, std::function<void()> azione) {
-    auto* t = new QTimer;
-    QObject::connect(t, &QTimer::timeout, [t, condizione, azione] {
-        if (!condizione()) return;
-        t->stop();
-        t->deleteLater();
-        azione();
-    });
-    t->start(20);
-}
-
-bool Visibile(const char* finestra) {
-    auto* f = Ui::FormSeEsiste(finestra) ? Finestra(finestra) : nullptr;
-    return f && f->isVisible();
-}
+using ProvaUi::Mostrata;
+using ProvaUi::Quando;
 
 }  // namespace
 
@@ -100,7 +85,7 @@ class LingueQt : public QObject {
         QVERIFY(Programma::Avvia(codice));
         QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
         // The dialog is modal: type and press OK once it shows.
-        Quando([] { return Visibile("PSWD"); },
+        Quando([] { return Mostrata("PSWD"); },
                [] {
                    auto* pass = Widget<QLineEdit>("PSWD", "pass");
                    QVERIFY(pass);
@@ -127,7 +112,7 @@ class LingueQt : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
         QString versione, db;
         bool logo = false;
-        Quando([] { return Visibile("Info"); },
+        Quando([] { return Mostrata("Info"); },
                [&] {
                    versione = Widget<QLabel>("Info", "lblVersione")->text();
                    db = Widget<QLabel>("Info", "lblDBver")->text();
@@ -141,7 +126,7 @@ class LingueQt : public QObject {
         QVERIFY(logo);
         // Closed; the language load that the main window's activation runs
         // loads it again, hidden.
-        QTRY_VERIFY(!Visibile("Info"));
+        QTRY_VERIFY(!Mostrata("Info"));
         QVERIFY(Finestra("frminput")->isVisible());
     }
 

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
-#include <functional>
 
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
@@ -23,23 +22,8 @@ FinestraQt* Finestra(const char* nome) {
     return m ? FinestraQt::Di(*m) : nullptr;
 }
 
-bool Mostrata(const char* nome) {
-    auto* w = Finestra(nome);
-    return w && w->isVisible();
-}
-
-// Runs `passo` once the condition holds, polling from the event loop (also
-// from inside the local loop of a modal window).
-void Quando(std::function<bool()> condizione, std::function<void()> passo) {
-    auto* t = new QTimer;
-    QObject::connect(t, &QTimer::timeout, [t, condizione, passo] {
-        if (!condizione()) return;
-        t->stop();
-        t->deleteLater();
-        passo();
-    });
-    t->start(20);
-}
+using ProvaUi::Mostrata;
+using ProvaUi::Quando;
 
 }  // namespace
 

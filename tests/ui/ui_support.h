@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: a private copy of the program folder (with the
 // settings folder inside it), the answer to every message box (its text kept),
-// and putting the program's state back between tests.
+// putting the program's state back between tests, and waiting for a window.
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,5 +79,25 @@ class Messaggi {
     QTimer timer_;
     std::vector<std::string> testi_, titoli_;
 };
+
+// Whether the window `nome` is loaded and its Qt window shown.
+inline bool Mostrata(const char* nome) {
+    auto* m = Ui::FormSeEsiste(nome);
+    auto* w = m ? FinestraQt::Di(*m) : nullptr;
+    return w && w->isVisible();
+}
+
+// Runs `passo` once the condition holds, polling from the event loop (also
+// from inside the local loop of a modal window).
+inline void Quando(std::function<bool()> condizione, std::function<void()> passo) {
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, condizione, passo] {
+        if (!condizione()) return;
+        t->stop();
+        t->deleteLater();
+        passo();
+    });
+    t->start(20);
+}
 
 }  // namespace ProvaUi

@@ -1,0 +1,58 @@
+#include "bench/bench_support.h"
+
+#include <unistd.h>
+
+#include <random>
+#include <set>
+
+#include "common/CondizioniCalcolo.h"
+#include "common/SelezioneCorrente.h"
+#include "common/program_folder.h"
+#include "data/connessioni.h"
+
+namespace fs = std::filesystem;
+
+namespace Banco {
+
+void CartellaPrivata(const std::string& nome) {
+    static std::set<std::string> fatte;
+    if (!fatte.insert(nome).second) return;
+    fs::path dir = fs::temp_directory_path() / nome;
+    fs::create_directories(dir);
+    for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL})
+        fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
+    Cartella::ImpostaProgramma(dir.string());
+    Connessioni::ApriDatabaseDati();
+}
+
+CopiaDatabase::CopiaDatabase(const std::string& prefisso) {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / (prefisso + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa})
+        fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir_ / f);
+    Cartella::ImpostaProgramma(dir_.string());
+    Connessioni::ApriDatabaseDati();
+}
+
+CopiaDatabase::~CopiaDatabase() {
+    Connessioni::ChiudiDatabaseDati();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void Selezione(const std::string& tipo, const std::string& famiglia, const std::string& refrigerante) {
+    auto& s = SelezioneCorrente;
+    s.TipoMacchina = tipo;
+    s.IdFamiglia = famiglia;
+    s.Refrigerante = refrigerante;
+}
+
+void AcquaEvaporatore12_7() {
+    auto& c = CondizioniCalcolo;
+    c.Tw_in_ev = 12;
+    c.Tw_out_ev = 7;
+    c.Glic_ev = 0;
+}
+
+}  // namespace Banco
