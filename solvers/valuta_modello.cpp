@@ -13,6 +13,7 @@
 #include "components/calcolo_interrotto.h"
 #include "components/coils.h"
 #include "data/coil_plate_records.h"
+#include "data/db.h"
 #include "data/error_log.h"
 #include "data/letture.h"
 #include "data/machine_records.h"
@@ -198,6 +199,10 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
         // reported by the model where it happened
     } catch (const Rt::Error& e) {
         ErroreCalcolo(passo, e);
+    } catch (const Db::Error& e) {
+        // A database that cannot answer (a table or field it lacks) ends this
+        // model's calculation like any other failure; the run goes on.
+        ErroreCalcolo(passo, std::string(e.what()));
     }
     return ModelloConErroreBloccante(modello) ? EsitoModello::Fallito : EsitoModello::Calcolato;
 }
