@@ -209,3 +209,14 @@ TEST(Guida, EveryLanguageHasItsHelpPageInTheProgramFolder) {
 }
 
 }  // namespace
+
+TEST(LingueCampione, EveryStringNumberHasOneRow) {
+    // The rows come from several files: a number written twice would give
+    // one of two texts depending on the order of the files.
+    Prova::CartellaTemporanea cartella;
+    auto rs = Connessioni::Dati().OpenRecordset(
+        "SELECT \"ID_Stringa\", COUNT(*) AS n FROM \"Lingue\" GROUP BY \"ID_Stringa\" HAVING COUNT(*) > 1");
+    std::string doppi;
+    for (; !rs.Fine(); rs.MoveNext()) doppi += rs.Field("ID_Stringa").AsText() + " ";
+    EXPECT_EQ(doppi, "");
+}
