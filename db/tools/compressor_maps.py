@@ -357,6 +357,15 @@ def write_compressor(files, part, cid, v, cq, cp, cosphi, cinput, env, freq, poi
                 [cid, p + 1, i + 1, num(v * fq[i]), num(v * fp[i]), num(amps * fp[i]), num(pol[i][p])])
 
 
+def print_law_line(cid, v, cq, cp, points, volume_format="%.2f"):
+    """One line of --law: swept volume and Q, P, EER of a compressor at the points."""
+    row = [("%s V=" + volume_format + " m3/h") % (cid, v)]
+    for te, tc in points:
+        row.append("%g/%g: Q %.0f P %.0f EER %.2f" % (te, tc, v * law(cq, te, tc), v * law(cp, te, tc),
+                                                      law(cq, te, tc) / law(cp, te, tc)))
+    print("  ".join(row))
+
+
 def update(out, check):
     """Writes the texts `out` (by file name) into db/data that differ from the
     files there; with `check`, writes nothing and fails (1) when any differs."""
@@ -410,11 +419,7 @@ def main():
         for cid, rated, *rest in COMPRESSORS:
             cq, cp, _, _ = fitted[rest[5]]
             v = rated / law(cq, 5.0, TC_RATING)
-            row = ["%s V=%.2f m3/h" % (cid, v)]
-            for te, tc in ((5, 50), (7.5, 45), (0, 35), (-15, 50)):
-                row.append("%g/%g: Q %.0f P %.0f EER %.2f" % (te, tc, v * law(cq, te, tc), v * law(cp, te, tc),
-                                                              law(cq, te, tc) / law(cp, te, tc)))
-            print("  ".join(row))
+            print_law_line(cid, v, cq, cp, ((5, 50), (7.5, 45), (0, 35), (-15, 50)))
         return 0
     return update(build(), args.check)
 

@@ -107,11 +107,7 @@ def main():
         q_ref = cm.law(cq, 5.0, cm.TC_RATING)
         for cid, rated, *_ in COMPRESSORS:
             v = rated / q_ref
-            row = ["%s V=%.1f m3/h" % (cid, v)]
-            for te, tc in ((5, 50), (7.5, 45), (5, 40), (0, 35)):
-                row.append("%g/%g: Q %.0f P %.0f EER %.2f" % (te, tc, v * cm.law(cq, te, tc), v * cm.law(cp, te, tc),
-                                                              cm.law(cq, te, tc) / cm.law(cp, te, tc)))
-            print("  ".join(row))
+            cm.print_law_line(cid, v, cq, cp, ((5, 50), (7.5, 45), (5, 40), (0, 35)), "%.1f")
         return 0
     return cm.update(build(tab), args.check)
 
