@@ -10,7 +10,7 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Condensatori remoti");
-    f.SetSize(9000, 6000);
+    f.SetClientSize(9000, 6000);
     f.Aggiungi(T::Etichetta, "Label2", {120, 120, 8640, 255}, "Condensatori remoti abbinabili");
     f.Aggiungi(T::Griglia, "grdCondensatori", {120, 480, 8640, 4200});
     f.Aggiungi(T::Comando, "cmdFine", {6960, 4920, 1800, 450}, "Chiudi");
@@ -31,7 +31,7 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Spettro sonoro");
-    f.SetSize(10500, 7500);
+    f.SetClientSize(10500, 7500);
     f.Aggiungi(T::Etichetta, "lbltitolo", {120, 120, 10140, 300}, "Spettro sonoro").SetFont({"", 0, true, 0});
     f.Aggiungi(T::Etichetta, "lblDistanza", {120, 540, 2400, 255}, "Distanza (m)");
     f.Aggiungi(T::Testo, "txtDistanza", {2640, 510, 1200, 315}, "1");
@@ -57,7 +57,7 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Avvisi");
-    f.SetSize(11000, 6000);
+    f.SetClientSize(11000, 6000);
     f.Aggiungi(T::Griglia, "grdErrori", {120, 120, 10640, 4560});
     f.Aggiungi(T::Comando, "CmdEsci", {8960, 4920, 1800, 450}, "&Esci");
 }

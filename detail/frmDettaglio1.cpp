@@ -13,7 +13,7 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Dettaglio");
-    f.SetSize(12540, 10260);
+    f.SetClientSize(12540, 10260);
     auto& sfondo = f.Aggiungi(T::Immagine, "imgBackground", {0, 0, 0, 0});
     sfondo.Stretch = true;
     sfondo.SetVisible(false);
@@ -26,7 +26,7 @@ void Definisci(Ui::Modulo& f) {
 
     auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 720, 3540, 390 + 6 * 300 + 60});
     modi.Bordo = true;
-    f.Aggiungi(T::Etichetta, "lblfrmFunzionamento", {120, 60, 3720, 255}, "Funzionamento", &modi)
+    f.Aggiungi(T::Etichetta, "lblfrmFunzionamento", {120, 60, 3300, 255}, "Funzionamento", &modi)
         .SetFont({"", 0, true, 0});
     const char* testi[] = {"Raffreddamento",       "Riscaldamento",
                            "Free cooling",         "Raffreddamento + Riscaldamento",
@@ -70,10 +70,10 @@ void Definisci(Ui::Modulo& f) {
     for (int i = 0; i < 3; ++i)
         f.Aggiungi(T::Opzione, "optFlusso", {120 + i * 1140, 180, 1080, 255}, flussi[i], &direzione, i);
     auto& distanza = f.Aggiungi(T::Cornice, "Frame5", {120, 8220, 3540, 780});
-    f.Aggiungi(T::Etichetta, "lblDistanza", {120, 90, 2400, 255}, "Distanza (m)", &distanza);
-    f.Aggiungi(T::Testo, "txtDistanza", {2640, 60, 1200, 315}, "1", &distanza);
-    f.Aggiungi(T::Etichetta, "lblDirezione", {120, 450, 2400, 255}, "Direttivit\u00e0", &distanza);
-    f.Aggiungi(T::Combo, "cboDirezione", {2640, 420, 1200, 315}, "", &distanza);
+    f.Aggiungi(T::Etichetta, "lblDistanza", {120, 90, 2040, 255}, "Distanza (m)", &distanza);
+    f.Aggiungi(T::Testo, "txtDistanza", {2220, 60, 1200, 315}, "1", &distanza);
+    f.Aggiungi(T::Etichetta, "lblDirezione", {120, 450, 2040, 255}, "Direttivit\u00e0", &distanza);
+    f.Aggiungi(T::Combo, "cboDirezione", {2220, 420, 1200, 315}, "", &distanza);
     auto& sonoro = f.Aggiungi(T::Cornice, "frmsonoro", {120, 8220, 3540, 780});
     sonoro.SetVisible(false);
     f.Aggiungi(T::Comando, "cmdsonoro", {120, 180, 2400, 375}, "Dati sonori", &sonoro);

@@ -26,7 +26,7 @@ void Load() {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Dati di stampa");
-    f.SetSize(7200, 5400);
+    f.SetClientSize(7200, 5400);
     struct Riga {
         const char* etichetta;
         const char* testo;

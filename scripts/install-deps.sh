@@ -10,6 +10,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
+  fonts-liberation
 )
 
 missing=()

@@ -1,0 +1,174 @@
+// The sample families tell the truth. On the sample database, as a user goes
+// through the main window: every machine type, version, family and enabled
+// mode rates each model with "Calcola" at the family's default conditions,
+// in the dispatcher of that mode (the grid's headings are those of the mode),
+// without a blocking failure, and every capacity lies inside the "NN-MM kW"
+// that the family's description names. Every family has its description in
+// the six languages, naming the same range, and its picture; no model code
+// starts with the letters of the close-control units.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
+#include "common/controlli.h"
+#include "common/number_format.h"
+#include "common/program_folder.h"
+#include "common/stringhe.h"
+#include "data/connessioni.h"
+#include "data/error_log.h"
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "QXA - ... 20-150 kW": the range of a description, or {0, 0}.
+std::pair<double, double> Campo(const std::string& testo) {
+    static const std::regex r(R"((\d+)-(\d+) kW)");
+    std::smatch m;
+    if (!std::regex_search(testo, m, r)) return {0, 0};
+    return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// What one "Calcola" left in the results grid.
+struct Griglia {
+    std::vector<std::string> titoli, unita;
+    std::vector<std::vector<std::string>> righe;
+    std::vector<std::string> bloccati;
+};
+
+// Keeps the results grid of each run and closes the window with
+// "Precedente", as the user does; the end of the program is recorded.
+struct Gestore : Ui::GestoreFinestre {
+    Griglia ultima;
+    void EseguiModale(Ui::Modulo& m) override {
+        if (m.Nome() != "frmDettaglio") return;
+        auto& g = m("grdResult");
+        ultima = {};
+        for (int r = 0; r < g.Rows(); ++r) {
+            std::vector<std::string> riga;
+            for (int c = 0; c < g.Cols(); ++c) riga.push_back(g.TextMatrix(r, c));
+            if (r == 0) ultima.titoli = riga;
+            else if (r == 1) ultima.unita = riga;
+            else ultima.righe.push_back(riga);
+        }
+        for (auto& riga : ultima.righe)
+            if (Mod_main::ModelloConErroreBloccante(riga[0])) ultima.bloccati.push_back(riga[0]);
+        m("cmdPreced").Premi();
+    }
+    void Termina(int) override {}
+};
+
+// The heading that a mode's layout must carry.
+int TitoloDelModo(int modo) {
+    switch (modo) {
+        case 0: return 36;  // cooling capacity
+        case 2: return 40;  // free-cooling capacity
+        default: return 64;  // heating capacity
+    }
+}
+
+class FamiglieCampione : public ::testing::Test {
+  protected:
+    FamiglieCampione() {
+        setenv("XDG_CONFIG_HOME", cartella_.Path().c_str(), 1);
+        Ui::ImpostaGestore(&gestore_);
+    }
+    ~FamiglieCampione() override { Ui::ImpostaGestore(nullptr); }
+    Prova::CartellaTemporanea cartella_;
+    Gestore gestore_;
+};
+
+TEST_F(FamiglieCampione, EveryModeOfEveryFamilyRatesItsModelsInsideTheDescribedRange) {
+    auto& f = Ui::Forms("frminput");
+    f.Show();
+    int corse = 0;
+    std::set<std::string> famiglie;
+    for (int tipo = 0; tipo < f.Conta("optTipoMac"); ++tipo) {
+        if (!f("optTipoMac", tipo).Visible() || !f("optTipoMac", tipo).Enabled()) continue;
+        f("optTipoMac", tipo).Premi();
+        for (int versione = 0; versione < f.Conta("optTipoVer"); ++versione) {
+            if (!f("optTipoVer", versione).Enabled()) continue;
+            f("optTipoVer", versione).Premi();
+            for (int i = 0; i < f("lstFam").ListCount(); ++i) {
+                f("lstFam").SceltaUtente(i);
+                const std::string descrizione = f("lstFam").List(i);
+                const auto [minimo, massimo] = Campo(descrizione);
+                famiglie.insert(SelezioneCorrente.IdFamiglia);
+                EXPECT_GT(massimo, minimo) << descrizione << ": no \"NN-MM kW\"";
+                for (int modo = 0; modo < f.Conta("optModo"); ++modo) {
+                    if (!f("optModo", modo).Enabled()) continue;
+                    f("optModo", modo).Premi();
+                    const std::string ctx = descrizione + ", " + SelezioneCorrente.ModoFunzionamento;
+                    gestore_.ultima = {};
+                    f("cmdCalcola").Premi();
+                    const Griglia& g = gestore_.ultima;
+                    ++corse;
+                    ASSERT_FALSE(g.righe.empty()) << ctx;
+                    EXPECT_TRUE(g.bloccati.empty()) << ctx << ": " << g.bloccati.front();
+                    // The layout of the mode: a heating mode never lists cooling
+                    // figures alone.
+                    bool titolo = false;
+                    for (auto& t : g.titoli) titolo = titolo || t == Stringa(TitoloDelModo(modo));
+                    EXPECT_TRUE(titolo) << ctx;
+                    for (auto& riga : g.righe) {
+                        for (size_t c = 1; c < riga.size(); ++c) {
+                            if (g.unita[c] != "kW" || g.titoli[c] == Stringa(37)) continue;
+                            const double kw = FormatoNumeri::Val(riga[c]);
+                            EXPECT_FALSE(riga[c].empty()) << ctx << " " << riga[0] << " " << g.titoli[c];
+                            EXPECT_GE(kw, minimo) << ctx << " " << riga[0] << " " << g.titoli[c];
+                            EXPECT_LE(kw, massimo) << ctx << " " << riga[0] << " " << g.titoli[c];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(corse, 20);
+    EXPECT_GE(famiglie.size(), 12u);
+}
+
+// Every sample family: a description in each language naming the range of
+// its list text, and a picture in the program folder.
+TEST_F(FamiglieCampione, EveryFamilyHasItsDescriptionInSixLanguagesAndItsPicture) {
+    auto& db = Connessioni::Dati();
+    auto rs = db.OpenRecordset("SELECT * FROM \"Famiglie\" ORDER BY rowid");
+    int n = 0;
+    for (; !rs.Fine(); rs.MoveNext(), ++n) {
+        const std::string id = rs.Field("ID_Famiglia").AsText();
+        const std::string testo = rs.Field("Descrizione").AsText();
+        SCOPED_TRACE(testo);
+        const auto [minimo, massimo] = Campo(testo);
+        EXPECT_GT(massimo, minimo);
+        const std::string immagine = rs.Field("Immagine").AsText();
+        EXPECT_FALSE(immagine.empty());
+        EXPECT_TRUE(fs::is_regular_file(fs::path(Cartella::Programma()) / "Immagini" / immagine)) << immagine;
+        const long numero = rs.Field("ID_Descriz").AsLong();
+        ASSERT_GT(numero, 0);
+        auto s = db.OpenRecordset("SELECT * FROM \"Lingue\" WHERE \"ID_Stringa\" = ?", {double(numero)});
+        ASSERT_FALSE(s.Fine()) << numero;
+        for (const char* lingua : {"ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"}) {
+            const std::string d = s.Field(lingua).AsText();
+            EXPECT_NE(d.find(std::to_string(int(minimo))), std::string::npos) << lingua << ": " << d;
+            EXPECT_NE(d.find(std::to_string(int(massimo))), std::string::npos) << lingua << ": " << d;
+        }
+    }
+    EXPECT_GE(n, 12);
+    // A code starting with "K" or "P" marks a close-control unit.
+    auto m = db.OpenRecordset(
+        "SELECT \"Macchine\".\"Macchina\" FROM \"Macchine\", \"Famiglie\" WHERE "
+        "\"Macchine\".\"ID_Famiglia\" = \"Famiglie\".\"ID_Famiglia\" AND \"Famiglie\".\"Tipo\" NOT IN ('AA', 'WA', 'WR')");
+    for (; !m.Fine(); m.MoveNext()) {
+        const std::string nome = m.Field("Macchina").AsText();
+        EXPECT_TRUE(nome[0] != 'K' && nome[0] != 'P') << nome;
+    }
+}
+
+}  // namespace
