@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libzip-dev libpugixml-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation poppler-utils
+  fonts-dejavu-core
 )
 # The document tools, installed without recommended packages: LibreOffice
 # headless evaluates the close-control workbooks (through its UNO API) and
