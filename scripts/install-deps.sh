@@ -10,7 +10,6 @@ PACKAGES=(
   libzip-dev libpugixml-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
-  fonts-liberation
 )
 # The document tools, installed without recommended packages: LibreOffice
 # headless evaluates the close-control workbooks (through its UNO API) and
