@@ -12,12 +12,15 @@
 #include "common/StatoCiclo.h"
 #include "common/DatiLingua.h"
 #include "common/registry.h"
+#include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
+#include "common/codici.h"
+#include "solvers/casi_calcolo.h"
 #include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
 #include "shell/shell.h"
@@ -152,6 +155,17 @@ std::string Sonda::Get(const std::string& nome) {
         if (ctl == "Visible") return ui.Visible(form) ? "True" : "False";
         if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
             return ui.Visible(nome.substr(0, nome.size() - 8)) ? "True" : "False";
+        if (ctl.rfind("grd", 0) == 0) {
+            // A grid: its row count, then each row with its cells joined by
+            // tabs.
+            const auto& g = Ui::Forms(form)(ctl);
+            std::string s = std::to_string(g.Rows());
+            for (int r = 0; r < g.Rows(); ++r) {
+                s += "\n";
+                for (int c = 0; c < g.Cols(); ++c) s += (c ? "\t" : "") + OneLine(g.TextMatrix(r, c));
+            }
+            return s;
+        }
         if (ctl.rfind("lst", 0) == 0) {
             auto items = ui.ListItems(nome);
             std::string s = std::to_string(items.size());
@@ -271,7 +285,12 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
-    auto esito = Mod_main::ValutaModello(modello, Mod_main::DispatcherDi(sel.TipoMacchina, modo), modo == "Freecool");
+    // The case of the type and mode, with the conditions already set; in
+    // "Freecool" the free-cooling coils after it.
+    CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), sel.TipoMacchina, modo);
+    if (modo == Codici::Modo::Freecool)
+        for (const auto& p : CasiCalcolo::Passi::BatterieFreecooling()) caso.dopo.push_back(p);
+    auto esito = CasiCalcolo::ValutaCaso(caso, modello);
     return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";
 }
 
