@@ -15,6 +15,7 @@
 #include "data/connessioni.h"
 #include "print/frmDatiStampa.h"
 #include "print/stampa_word.h"
+#include "print/ui/stampa_qt.h"
 #include "shell/shell.h"
 #include "shell/ui/finestre_qt.h"
 
@@ -96,6 +97,7 @@ bool Avvia(int& codice) {
     static FinestreQt finestre;
     Ui::ImpostaFinestre(&finestre);
     Ui::ImpostaGestore(&Legame());
+    StampaQt::Installa();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
     try {
