@@ -33,7 +33,7 @@ std::string R(const char* d, const char* u, const char* v) {
     return t(d) + "C1 | " + t(u) + "C1 | " + t(v) + "C1";
 }
 
-class Report : public ::testing::Test {
+class ReportWord : public ::testing::Test {
   protected:
     void SetUp() override {
         Stringhe();
@@ -54,7 +54,7 @@ class Report : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Report, TheNineStagesOfAnAirCooledChillerInCoolingAndFreeCooling) {
+TEST_F(ReportWord, TheNineStagesOfAnAirCooledChillerInCoolingAndFreeCooling) {
     const std::string atteso =
         "%0 | %11 | "
         // print data
@@ -90,7 +90,7 @@ TEST_F(Report, TheNineStagesOfAnAirCooledChillerInCoolingAndFreeCooling) {
     EXPECT_EQ(Cammino(Scenario{}), atteso);
 }
 
-TEST_F(Report, TitleByVersionFlagsAndMachineType) {
+TEST_F(ReportWord, TitleByVersionFlagsAndMachineType) {
     struct Caso {
         float pdc, frc, due, quattro;
         int tipo;
@@ -112,7 +112,7 @@ TEST_F(Report, TitleByVersionFlagsAndMachineType) {
     }
 }
 
-TEST_F(Report, EmptyFieldsKeepTheirCellsAndNotesAddTheirRows) {
+TEST_F(ReportWord, EmptyFieldsKeepTheirCellsAndNotesAddTheirRows) {
     struct Caso {
         std::string cliente, distanza, direzione, note;
         const char* frammento;
@@ -137,7 +137,7 @@ TEST_F(Report, EmptyFieldsKeepTheirCellsAndNotesAddTheirRows) {
     }
 }
 
-TEST_F(Report, ModesFollowTheFamilyAndUnitDataComeFromTheLowestMode) {
+TEST_F(ReportWord, ModesFollowTheFamilyAndUnitDataComeFromTheLowestMode) {
     // Only free cooling: its group-3 inputs and its unit data.
     Scenario s;
     s.modi = {2};
@@ -159,7 +159,7 @@ TEST_F(Report, ModesFollowTheFamilyAndUnitDataComeFromTheLowestMode) {
     EXPECT_NE(Cammino(s).find("T:Raffreddamento + Riscaldamento  | B- | C3 | C3 | %78"), std::string::npos);
 }
 
-TEST_F(Report, TechnicalModeTypesTheVersionLineAndLeavesTheDocumentOpen) {
+TEST_F(ReportWord, TechnicalModeTypesTheVersionLineAndLeavesTheDocumentOpen) {
     Scenario s;
     s.tecnico = 1;
     std::string t = Cammino(s);
@@ -174,7 +174,7 @@ TEST_F(Report, TechnicalModeTypesTheVersionLineAndLeavesTheDocumentOpen) {
     EXPECT_NE(t.find("TESTA | PIEDE | C2 | PROT: | PAG1 | %100"), std::string::npos) << t;
 }
 
-TEST_F(Report, AFailedModeIsMarkedAndHidesItsValuesInCommercialMode) {
+TEST_F(ReportWord, AFailedModeIsMarkedAndHidesItsValuesInCommercialMode) {
     EsitoStampa::SegnaFallito(0);
     std::string t = Cammino(Scenario{});
     EXPECT_NE(t.find("T:Raffreddamento Acqua 12.0/7.0 \u00b0C, aria 35.0 \u00b0C - S900 | B- | C3 | " +
@@ -189,7 +189,7 @@ TEST_F(Report, AFailedModeIsMarkedAndHidesItsValuesInCommercialMode) {
               std::string::npos);
 }
 
-TEST_F(Report, AFamilyWithoutAPictureLeavesItsCellEmpty) {
+TEST_F(ReportWord, AFamilyWithoutAPictureLeavesItsCellEmpty) {
     for (const char* nome : {"", "manca.png", "../vantix_data.db"}) {
         Scenario s;
         s.immagine = nome;
@@ -210,7 +210,7 @@ TEST(ReportNome, ModelDateAndTimeMadeSafe) {
     EXPECT_EQ(StampaReport::NomeFile("", t), "Report-05-03-2013-14-07-09.docx");
 }
 
-TEST_F(Report, FailuresLeaveNoFileAndTheDialogUsable) {
+TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
     Scenario s;
     s.Applica();
     Ui::FinestreDiProva().Reset();
