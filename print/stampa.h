@@ -71,8 +71,9 @@ namespace frmDettaglio1 {
 // "Stampa": the conditions on screen stored for the displayed mode, then the
 // model of lblModello recomputed for every mode enabled for the family, in
 // mode order, each writing its result table; the user's mode, the button and
-// the pointer are put back whatever happens, and a failure ends the run with
-// a message naming its cause.
+// the pointer are put back whatever happens, then the print-data dialog is
+// shown modally. A failure ends the run with a message naming its cause, and
+// the dialog is not shown.
 void cmdStampa_Click();
 
 }  // namespace frmDettaglio1

@@ -43,24 +43,31 @@ void Interrotta(const std::string& causa) {
 
 void cmdStampa_Click() {
     auto& f = Ui::Forms("frmDettaglio1");
+    // The run counts as in progress until the print-data dialog is closed.
     Stampa::InCorso inCorso;
-    Ripristino ripristino(f("cmdStampa"));
-    // The report describes what the screen shows for the displayed mode.
-    Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
-    const std::string modello = f("lblModello").Caption();
-    try {
-        for (int i = 0; i < Codici::NumModi; ++i) {
-            if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
-            SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];
-            Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+    bool scritte = false;
+    {
+        Ripristino ripristino(f("cmdStampa"));
+        // The report describes what the screen shows for the displayed mode.
+        Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
+        const std::string modello = f("lblModello").Caption();
+        try {
+            for (int i = 0; i < Codici::NumModi; ++i) {
+                if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
+                SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];
+                Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+            }
+            scritte = true;
+        } catch (const Stampa::Errore& e) {
+            Interrotta(e.what());
+        } catch (const Db::Error& e) {
+            Interrotta(e.what());
+        } catch (const Rt::Error& e) {
+            Interrotta(e.Description);
         }
-    } catch (const Stampa::Errore& e) {
-        Interrotta(e.what());
-    } catch (const Db::Error& e) {
-        Interrotta(e.what());
-    } catch (const Rt::Error& e) {
-        Interrotta(e.Description);
     }
+    // The report is built from the print-data dialog, only over complete tables.
+    if (scritte) Ui::Forms("frmDatiStampa").MostraModale();
 }
 
 }  // namespace frmDettaglio1

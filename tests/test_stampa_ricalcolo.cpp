@@ -19,7 +19,7 @@
 #include "common/windows_interface.h"
 #include "print/stampa.h"
 #include "solvers/valuta_modello.h"
-#include "tests/report_support.h"
+#include "tests/tabelle_support.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ TEST_F(Ricalcolo, ChilledWaterCoilIsRatedWithTheColderWaterAtItsInlet) {
 }
 
 TEST_F(Ricalcolo, FreeCoolingOfAFourCircuitUnitAndTheCoolingAfterIt) {
-    ProvaReport::Scegli({"AW", "QXAF", 0, -1, 0, {0, 2}});
+    ProvaTabelle::Scegli({"AW", "QXAF", 0, -1, 0, {0, 2}});
     ValoriModo.Freecool.txtTwifc = 14;
     ValoriModo.Freecool.txtTaiFc = -2;
     // The coil's water and air of the "Freecool" record are in place for cooling too.
@@ -199,7 +199,7 @@ class Stampa_ : public ::testing::Test {
   protected:
     void SetUp() override {
         Sonda::CaricaTestiItaliani();
-        ProvaReport::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
+        ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
         SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
         auto& d = Ui::Forms("frmDettaglio1");
         d("lblModello").SetCaption("QYA 50");
@@ -214,24 +214,29 @@ class Stampa_ : public ::testing::Test {
 };
 
 TEST_F(Stampa_, WritesEachEnabledModeAndPutsTheModeBack) {
+    // The print-data dialog is shown while the run is still in progress.
+    bool inCorso = false;
+    Ui::Forms("frmDatiStampa").Load = [&inCorso] { inCorso = StatoStampa.StampaInCorso != 0; };
     frmDettaglio1::cmdStampa_Click();
+    EXPECT_TRUE(Ui::Forms("frmDatiStampa").Caricato());
+    EXPECT_TRUE(inCorso);
     EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
     EXPECT_TRUE(Ui::Forms("frmDettaglio1")("cmdStampa").Enabled());
     EXPECT_EQ(StatoStampa.StampaInCorso, 0);
     EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
-    for (int m : {0, 1, 3, 4, 5}) EXPECT_FALSE(ProvaReport::Righe(Stampa::TabellaDelModo(m)).empty()) << m;
-    EXPECT_EQ(ProvaReport::Righe("T_OUTPUT_2"), (std::vector<std::string>{"0\t1\tvecchia\t\t<Null>"}));
+    for (int m : {0, 1, 3, 4, 5}) EXPECT_FALSE(ProvaTabelle::Righe(Stampa::TabellaDelModo(m)).empty()) << m;
+    EXPECT_EQ(ProvaTabelle::Righe("T_OUTPUT_2"), (std::vector<std::string>{"0\t1\tvecchia\t\t<Null>"}));
     // The screen's conditions were stored for the displayed mode first.
     EXPECT_EQ(ValoriModo.Raffreddamento.txtUtTw1C, 13);
-    EXPECT_EQ(ProvaReport::Righe("T_OUTPUT_0")[0].substr(0, 4), "0\t1\t");
+    EXPECT_EQ(ProvaTabelle::Righe("T_OUTPUT_0")[0].substr(0, 4), "0\t1\t");
     bool coppia = false;
-    for (auto& r : ProvaReport::Righe("T_OUTPUT_0")) coppia |= r.find("\t13 / 8") != std::string::npos;
+    for (auto& r : ProvaTabelle::Righe("T_OUTPUT_0")) coppia |= r.find("\t13 / 8") != std::string::npos;
     EXPECT_TRUE(coppia);
 }
 
 TEST_F(Stampa_, RecomputeOutsideAPrintRunWritesNothing) {
     Mod_main::RicalcolaStampa("QYA 50", "Raffreddamento");
-    EXPECT_TRUE(ProvaReport::Righe("T_OUTPUT_0").empty());
+    EXPECT_TRUE(ProvaTabelle::Righe("T_OUTPUT_0").empty());
     EXPECT_GT(RisultatiUnita.Pot_frig, 0);
 }
 
@@ -250,13 +255,14 @@ TEST_F(Stampa_, AFailedTableEndsTheRunWithAMessageAndPutsEverythingBack) {
         messaggio |= e.IsMessage && e.Msg.Testo.find("disco pieno") != std::string::npos &&
                      e.Msg.Testo.find("T_OUTPUT_1") != std::string::npos;
     EXPECT_TRUE(messaggio);
+    EXPECT_FALSE(Ui::Forms("frmDatiStampa").Caricato());  // no report over incomplete tables
     EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
     EXPECT_TRUE(Ui::Forms("frmDettaglio1")("cmdStampa").Enabled());
     EXPECT_EQ(StatoStampa.StampaInCorso, 0);
     EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
-    EXPECT_FALSE(ProvaReport::Righe("T_OUTPUT_0").empty());
-    EXPECT_EQ(ProvaReport::Righe("T_OUTPUT_1"), (std::vector<std::string>{"0\t1\tvecchia\t\t<Null>"}));
-    EXPECT_TRUE(ProvaReport::Righe("T_OUTPUT_3").empty());  // the run ended there
+    EXPECT_FALSE(ProvaTabelle::Righe("T_OUTPUT_0").empty());
+    EXPECT_EQ(ProvaTabelle::Righe("T_OUTPUT_1"), (std::vector<std::string>{"0\t1\tvecchia\t\t<Null>"}));
+    EXPECT_TRUE(ProvaTabelle::Righe("T_OUTPUT_3").empty());  // the run ended there
 }
 
 TEST_F(Stampa_, AModeWithABlockingFailureIsMarkedAndStillWritten) {
@@ -267,7 +273,7 @@ TEST_F(Stampa_, AModeWithABlockingFailureIsMarkedAndStillWritten) {
     frmDettaglio1::cmdStampa_Click();
     EXPECT_EQ(StatoStampa.ModiFalliti(0), -1);
     EXPECT_EQ(StatoStampa.ModiFalliti(1), 0);
-    EXPECT_FALSE(ProvaReport::Righe("T_OUTPUT_0").empty());
+    EXPECT_FALSE(ProvaTabelle::Righe("T_OUTPUT_0").empty());
 }
 
 }  // namespace
@@ -280,12 +286,12 @@ TEST_F(Stampa_, ReachableThroughTheProbe) {
                       {"set StatoStampa.StampaInCorso -1", "ok"},
                       {"call Mod_main.RicalcolaStampa \"QYA 50\" \"Riscaldamento\"", "ok"},
                       {"call Mod_main.ScriviTOutput \"T_OUTPUT_3\" \"Raffreddamento_Riscaldamento\"", "ok"}});
-    EXPECT_TRUE(ProvaReport::Righe("T_OUTPUT_0").empty());
-    EXPECT_FALSE(ProvaReport::Righe("T_OUTPUT_1").empty());
-    EXPECT_FALSE(ProvaReport::Righe("T_OUTPUT_3").empty());
+    EXPECT_TRUE(ProvaTabelle::Righe("T_OUTPUT_0").empty());
+    EXPECT_FALSE(ProvaTabelle::Righe("T_OUTPUT_1").empty());
+    EXPECT_FALSE(ProvaTabelle::Righe("T_OUTPUT_3").empty());
     EXPECT_EQ(s.Esegui("call Mod_main.ScriviTOutput \"T_OUTPUT_9\" \"ACS\"").rfind("error:", 0), 0u);
     EXPECT_EQ(s.Esegui("call frmDettaglio1.cmdStampa_Click"), "ok");
-    EXPECT_FALSE(ProvaReport::Righe("T_OUTPUT_5").empty());
+    EXPECT_FALSE(ProvaTabelle::Righe("T_OUTPUT_5").empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "common/codici.h"
 #include "common/stringhe.h"
 #include "print/stampa.h"
-#include "tests/report_support.h"
+#include "tests/tabelle_support.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Riga {
 
 std::vector<Riga> Leggi(const std::string& tabella) {
     std::vector<Riga> out;
-    for (const auto& t : ProvaReport::Righe(tabella)) {
+    for (const auto& t : ProvaTabelle::Righe(tabella)) {
         Riga r;
         std::vector<std::string> c;
         size_t a = 0, b;
@@ -263,7 +263,7 @@ TEST_P(Scrittore, UnitDataMasks) {
 
 TEST_P(Scrittore, AFailureWhileWritingLeavesTheTableAsItWas) {
     Scrivi("Raffreddamento");
-    auto prima = ProvaReport::Righe("T_OUTPUT_0");
+    auto prima = ProvaTabelle::Righe("T_OUTPUT_0");
     ASSERT_FALSE(prima.empty());
     {
         auto db = Connessioni::ApriStampa();
@@ -278,7 +278,7 @@ TEST_P(Scrittore, AFailureWhileWritingLeavesTheTableAsItWas) {
     } catch (const Stampa::Errore& e) {
         EXPECT_NE(std::string(e.what()).find("disco pieno"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(ProvaReport::Righe("T_OUTPUT_0"), prima);
+    EXPECT_EQ(ProvaTabelle::Righe("T_OUTPUT_0"), prima);
     // A name outside the six tables is refused before anything is written.
     EXPECT_THROW(Mod_main::ScriviTOutput("tbl_ERRORI", "Raffreddamento"), Stampa::Errore);
 }

@@ -15,7 +15,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/codici.h"
 #include "print/stampa.h"
-#include "tests/report_support.h"
+#include "tests/tabelle_support.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 struct Caso {
     const char* nome;
-    ProvaReport::Famiglia famiglia;
+    ProvaTabelle::Famiglia famiglia;
     const char* modello;
     int tecnico;
 };
@@ -53,7 +53,7 @@ TEST_P(TabelleReport, SampleModelsGiveTheExpectedTables) {
     const bool aggiorna = std::getenv("VANTIX_AGGIORNA_ATTESI") != nullptr;
     for (const auto& c : Casi) {
         SCOPED_TRACE(c.nome);
-        ProvaReport::Scegli(c.famiglia);
+        ProvaTabelle::Scegli(c.famiglia);
         AccessoTecnico.ModoTecnico = c.tecnico;
         std::ostringstream testo;
         {
@@ -62,7 +62,7 @@ TEST_P(TabelleReport, SampleModelsGiveTheExpectedTables) {
                 SelezioneCorrente.ModoFunzionamento = Codici::Modi[m];
                 Mod_main::RicalcolaStampa(c.modello, Codici::Modi[m]);
                 testo << "[" << Stampa::TabellaDelModo(m) << " " << Codici::Modi[m] << "]\n";
-                for (const auto& r : ProvaReport::Righe(Stampa::TabellaDelModo(m))) testo << r << "\n";
+                for (const auto& r : ProvaTabelle::Righe(Stampa::TabellaDelModo(m))) testo << r << "\n";
             }
         }
         const std::string file = Attesi(c.nome, GetParam());
