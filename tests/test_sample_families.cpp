@@ -5,9 +5,11 @@
 // without a blocking failure, and every capacity lies inside the "NN-MM kW"
 // that the family's description names. Every family has its description in
 // the six languages, naming the same range, and its picture; no model code
-// starts with the letters of the close-control units.
+// starts with the letters of the close-control units; the stored seasonal
+// efficiency of every model is the engine's rating.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -23,6 +25,9 @@
 #include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
+#include "solvers/calcolo_eseer.h"
+#include "tests/chiller_support.h"
+#include "tests/strings_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -169,6 +174,61 @@ TEST_F(FamiglieCampione, EveryFamilyHasItsDescriptionInSixLanguagesAndItsPicture
         const std::string nome = m.Field("Macchina").AsText();
         EXPECT_TRUE(nome[0] != 'K' && nome[0] != 'P') << nome;
     }
+}
+
+
+// The stored seasonal efficiency of every sample model is what the engine's
+// seasonal-efficiency rating gives for it, to two decimals: the figure of a
+// rating that ends without a failure, 0 ("none") where the rating reports one
+// (two compressor types, compressors without capacity steps, water-cooled,
+// screw and close-control units). The scroll chillers land between 3.6 and
+// 4.6.
+TEST(EseerCampione, TheStoredSeasonalEfficiencyIsTheRating) {
+    struct Modello {
+        std::string nome, famiglia, tipo, fluido;
+        double pdc, frc, eseer;
+    };
+    std::vector<Modello> modelli;
+    {
+        Prova::CartellaTemporanea c;
+        auto rs = Connessioni::Dati().OpenRecordset(
+            "SELECT \"Macchine\".\"Macchina\", \"Macchine\".\"ID_Famiglia\", \"Macchine\".\"Fluido\", "
+            "\"Macchine\".\"ESEER\", \"Famiglie\".\"Tipo\", \"Famiglie\".\"PDC\", \"Famiglie\".\"FRC\" "
+            "FROM \"Macchine\", \"Famiglie\" WHERE \"Macchine\".\"ID_Famiglia\" = \"Famiglie\".\"ID_Famiglia\" "
+            "ORDER BY \"Macchine\".rowid, \"Famiglie\".rowid");
+        std::set<std::string> visti;
+        for (; !rs.Fine(); rs.MoveNext()) {
+            std::string nome = rs.Field("Macchina").AsText();
+            if (!visti.insert(nome).second) continue;  // a family with two version rows
+            modelli.push_back({nome, rs.Field("ID_Famiglia").AsText(), rs.Field("Tipo").AsText(),
+                               rs.Field("Fluido").AsText(), rs.Field("PDC").AsDouble(), rs.Field("FRC").AsDouble(),
+                               rs.Field("ESEER").AsDouble()});
+        }
+    }
+    ASSERT_GE(modelli.size(), 40u);
+    int chiller = 0;
+    for (const auto& m : modelli) {
+        SCOPED_TRACE(m.nome);
+        Prova::CartellaTemporanea c;
+        Prova::StringheDiProva();
+        Prova::SelezioneChiller(m.famiglia);
+        auto& s = SelezioneCorrente;
+        s.TipoMacchina = m.tipo;
+        s.Refrigerante = m.fluido;
+        s.FlagPDC = m.pdc;
+        s.FlagFRC = m.frc;
+        Prova::PreparaModello(m.nome);
+        std::string nome = m.nome;
+        const double e = Calcolo_ESEER::CalcolaESEER(nome);
+        const double valutata = Prova::Registro().empty() ? std::round(e * 100) / 100 : 0;
+        EXPECT_NEAR(m.eseer, valutata, 1e-6);
+        if (m.tipo == "AW" && m.pdc == 0 && valutata != 0) {
+            ++chiller;
+            EXPECT_GE(valutata, 3.6);
+            EXPECT_LE(valutata, 4.6);
+        }
+    }
+    EXPECT_GE(chiller, 12);
 }
 
 }  // namespace
