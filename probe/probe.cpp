@@ -1,6 +1,7 @@
 #include "probe/probe.h"
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "common/CondizioniBatteriaAcqua.h"
@@ -18,6 +19,7 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
+#include "data/refrigerant.h"
 #include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
 #include "shell/shell.h"
@@ -187,6 +189,7 @@ std::string Sonda::Set(const std::string& nome, const std::string& valore) {
     if (!Stato::Risolvi(nome, r, err)) return "error: " + err;
     if (r.tipo == Stato::Tipo::DoubleArray) return "error: " + nome + " is an array: give its index";
     Stato::Scrivi(r, valore);
+    if (nome.rfind("TabelleRefrigerante.", 0) == 0) Mod_main::TabelleRefrigeranteScritte();
     return "ok";
 }
 
@@ -265,6 +268,13 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     auto& sel = SelezioneCorrente;
     sel.ModelloCorrente = modello;
     sel.ModoFunzionamento = modo;
+    // One rating is a run of its own; without a print database the error log
+    // reports that itself.
+    std::optional<Connessioni::Corsa> corsa;
+    try {
+        corsa.emplace();
+    } catch (const Db::Error&) {
+    }
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {

@@ -128,8 +128,8 @@ void CalcolaFamiglia() {
     auto& sel = SelezioneCorrente;
     auto& ui = Ui::Finestre();
     // The report print database stays open for the run (the error log lives
-    // there).
-    auto stampa = Connessioni::ApriStampa();
+    // there), and the engineering database is read in one transaction.
+    Connessioni::Corsa corsa;
     struct Puntatore {
         ~Puntatore() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }
     } puntatore;
@@ -159,7 +159,6 @@ void CalcolaFamiglia() {
         LeggiGlicoli(f, caso, modo);
         const std::string dispatcher = DispatcherDelCaso(caso);
         const bool tecnico = AccessoTecnico.ModoTecnico == 1;
-        Mod_main::TabelleInMemoria tabelle;
         for (int i = 1; i <= n; ++i) {
             const std::string modello = ElencoModelli.Modelli(i);
             sel.ModelloCorrente = modello;

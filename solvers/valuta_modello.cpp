@@ -9,7 +9,6 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
-#include "common/TabelleRefrigerante.h"
 #include "components/calcolo_interrotto.h"
 #include "components/coils.h"
 #include "data/coil_plate_records.h"
@@ -43,25 +42,6 @@ std::map<std::string, Dispatcher>& Registro() {
         {"Mod_main.CalcolaAcquaRefrigerata", &CalcolaAcquaRefrigerata},
     };
     return r;
-}
-
-std::map<std::string, TTabelleRefrigerante>*& Memoria() {
-    static std::map<std::string, TTabelleRefrigerante>* m = nullptr;
-    return m;
-}
-
-void Tabelle(const std::string& fluido) {
-    auto* memoria = Memoria();
-    if (memoria) {
-        auto it = memoria->find(fluido);
-        if (it != memoria->end()) {
-            TabelleRefrigerante = it->second;
-            return;
-        }
-    }
-    CaricaTabelleRefrigerante(Variant(fluido));
-    const auto& t = TabelleRefrigerante;
-    if (memoria && t.NumRighePropB > 0 && t.NumRighePropS > 0) (*memoria)[fluido] = t;
 }
 
 std::string NomeBreve(const std::string& nome) {
@@ -105,18 +85,6 @@ void BatterieFreecooling(std::string& passo) {
 }
 
 }  // namespace
-
-TabelleInMemoria::TabelleInMemoria() {
-    if (Memoria()) return;
-    Memoria() = new std::map<std::string, TTabelleRefrigerante>;
-    proprietaria_ = true;
-}
-
-TabelleInMemoria::~TabelleInMemoria() {
-    if (!proprietaria_) return;
-    delete Memoria();
-    Memoria() = nullptr;
-}
 
 void RegistraDispatcher(const std::string& nome, Dispatcher d) {
     Registro()[nome] = std::move(d);
@@ -182,7 +150,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
         }
         LeggiMacchina(modello);
         passo = "CaricaTabelleRefrigerante";
-        Tabelle(m.Fluido);
+        CaricaTabelleRefrigerante(m.Fluido);
         passo = NomeBreve(nomeDispatcher);
         const Dispatcher* d = TrovaDispatcher(nomeDispatcher);
         if (!d) {

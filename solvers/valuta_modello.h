@@ -31,21 +31,6 @@ std::string DispatcherDi(const std::string& TipoMacchina, const std::string& Mod
 // empty for any other code.
 std::string DispatcherDelCaso(int CasoCalcolo);
 
-// While an instance lives (one selection run), the refrigerant tables that
-// ValutaModello loads are kept by refrigerant and put back for the next model
-// of the same refrigerant instead of being read again; a table that could not
-// be loaded is never kept.
-class TabelleInMemoria {
-  public:
-    TabelleInMemoria();
-    ~TabelleInMemoria();
-    TabelleInMemoria(const TabelleInMemoria&) = delete;
-    TabelleInMemoria& operator=(const TabelleInMemoria&) = delete;
-
-  private:
-    bool proprietaria_ = false;  // an outer instance keeps the tables otherwise
-};
-
 enum class EsitoModello {
     Calcolato,         // rated; no blocking report in the error log
     Fallito,           // the error log holds a blocking report for the model
