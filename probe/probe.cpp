@@ -13,6 +13,7 @@
 #include "common/StatoCiclo.h"
 #include "common/DatiLingua.h"
 #include "common/registry.h"
+#include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
 #include "data/connessioni.h"
@@ -154,6 +155,17 @@ std::string Sonda::Get(const std::string& nome) {
         if (ctl == "Visible") return ui.Visible(form) ? "True" : "False";
         if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
             return ui.Visible(nome.substr(0, nome.size() - 8)) ? "True" : "False";
+        if (ctl.rfind("grd", 0) == 0) {
+            // A grid: its row count, then each row with its cells joined by
+            // tabs.
+            const auto& g = Ui::Forms(form)(ctl);
+            std::string s = std::to_string(g.Rows());
+            for (int r = 0; r < g.Rows(); ++r) {
+                s += "\n";
+                for (int c = 0; c < g.Cols(); ++c) s += (c ? "\t" : "") + OneLine(g.TextMatrix(r, c));
+            }
+            return s;
+        }
         if (ctl.rfind("lst", 0) == 0) {
             auto items = ui.ListItems(nome);
             std::string s = std::to_string(items.size());
