@@ -22,6 +22,7 @@
 #include "data/machine_records.h"
 #include "data/refrigerant.h"
 #include "selection/selezione.h"
+#include "solvers/casi_calcolo.h"
 #include "solvers/valuta_modello.h"
 
 namespace {
@@ -79,12 +80,12 @@ static void BM_ValutaUnModello(benchmark::State& state) {
     Mod_main::SvuotaErrori();
     Condizioni(t);
     Mod_main::LeggiFamiglia();
-    const std::string dispatcher = Mod_main::DispatcherDi(t.tipo, t.modo);
+    const CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), t.tipo, t.modo);
     Connessioni::Corsa corsa;
     Mod_main::EsitoModello esito{};
     for (auto _ : state) {
         SelezioneCorrente.ModelloCorrente = t.modello;
-        esito = Mod_main::ValutaModello(t.modello, dispatcher, false);
+        esito = CasiCalcolo::ValutaCaso(caso, t.modello);
         benchmark::DoNotOptimize(esito);
     }
     state.SetLabel(std::string(t.modello) + " " + t.modo);
