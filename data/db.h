@@ -92,6 +92,26 @@ struct IndexInfo {
     std::vector<std::string> seekSql;
 };
 
+// An insert into one table, prepared once and run for each row (Aggiungi).
+// The column names are checked against the table when it is prepared.
+class Inserimento {
+public:
+    Inserimento() = default;
+    ~Inserimento();
+    Inserimento(Inserimento&& o) noexcept;
+    Inserimento& operator=(Inserimento&& o) noexcept;
+    Inserimento(const Inserimento&) = delete;
+    Inserimento& operator=(const Inserimento&) = delete;
+    // Adds one row: one value per column, in the order of preparation.
+    void Aggiungi(const Params& valori);
+
+private:
+    friend class Database;
+    Database* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    size_t colonne_ = 0;
+};
+
 // A table opened for keyed reads.
 class Table {
 public:
@@ -151,6 +171,8 @@ public:
     void ExecuteScript(const std::string& sql);                      // several statements, no parameters
     // Adds one row; the column names are checked against the table.
     void AddNew(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values);
+    // Prepares an insert of these columns of the table, for many rows.
+    Inserimento PreparaInserimento(const std::string& table, const std::vector<std::string>& columns);
 
     bool HasTable(const std::string& table);
     std::vector<std::string> TableColumns(const std::string& table);  // in table order
@@ -165,6 +187,7 @@ public:
 
 private:
     friend class Table;
+    friend class Inserimento;
     struct Cache;
     class Statement;
     static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create);
