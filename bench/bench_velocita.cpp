@@ -23,6 +23,7 @@
 #include "data/refrigerant.h"
 #include "selection/selezione.h"
 #include "solvers/casi_calcolo.h"
+#include "solvers/calcolo_eseer.h"
 #include "solvers/valuta_modello.h"
 
 namespace {
@@ -123,9 +124,12 @@ void PreparaQXS() {
 
 }  // namespace
 
-// "Calcola" of the 20 models of QXS: the whole run, database reads included.
+// "Calcola" of the 20 models of QXS: the whole run, database reads included,
+// with the report print database held open as the compute action holds it
+// while the results window is shown.
 static void BM_CalcolaQXS(benchmark::State& state) {
     PreparaQXS();
+    auto stampa = Connessioni::ApriStampa();
     auto& g = Ui::Forms("frmDettaglio")("grdResult");
     for (auto _ : state) {
         g.SetFixedRows(0);
@@ -170,3 +174,17 @@ static void BM_ValutazioniInMemoriaQXS(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ValutazioniInMemoriaQXS)->Unit(benchmark::kMillisecond);
+
+// The seasonal efficiency of the trio chiller QXT 60 (four points, the part
+// loads stepping through its compressor pack), with the report print
+// database held open as the detail window holds it.
+static void BM_CalcolaESEERDettaglio(benchmark::State& state) {
+    Banco::CartellaPrivata("vantix-bench-velocita");
+    Banco::Selezione("AW", "QXT");
+    SelezioneCorrente.ModelloCorrente = "QXT 60";
+    Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
+    auto stampa = Connessioni::ApriStampa();
+    std::string modello = "QXT 60";
+    for (auto _ : state) benchmark::DoNotOptimize(Calcolo_ESEER::CalcolaESEER(modello));
+}
+BENCHMARK(BM_CalcolaESEERDettaglio)->Unit(benchmark::kMillisecond);
