@@ -49,7 +49,8 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     const bool bloccante = CodiceErrore != "001";
     if (bloccante) ++Bloccanti();
     try {
-        auto db = Connessioni::ApriStampa();
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
         static const char* kSelect =
             "SELECT NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore, Descrizione, Data FROM tbl_ERRORI ";
         if (!db.OpenRecordset(std::string(kSelect) + "WHERE CodiceErrore = ?", {CodiceErrore}).Fine()) NuovoCodice = 0;
@@ -64,7 +65,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
                                      {"CodiceErrore", CodiceErrore},
                                      {"Descrizione", Descrizione},
                                      {"Data", DataOdierna()}});
-            db.Close();  // the row is stored before anyone looks at a message
+            stampa.Rilascia();  // the row is stored before anyone looks at a message
             if (AccessoTecnico.ModoTecnico == 1)
                 Ui::Finestre().MsgBox(Descrizione, Buttons, NomeModello + "-" + NomeFunzione);
             else if (!bloccante && AccessoTecnico.ModoTecnico == 0)
@@ -85,7 +86,8 @@ long SegnalazioniBloccanti() { return Bloccanti(); }
 
 bool VisualizzaButErrori(const std::string& NomeModello) {
     try {
-        auto db = Connessioni::ApriStampa();
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
         if (NomeModello.empty()) return !db.OpenRecordset("SELECT * FROM tbl_ERRORI").Fine();
         return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ?", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
@@ -107,14 +109,15 @@ void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e) {
 
 void SvuotaErrori() {
     FallimentiNonScritti().clear();
-    auto db = Connessioni::ApriStampa();
-    db.Execute("DELETE FROM tbl_ERRORI");
+    Connessioni::StampaPerOperazione stampa;
+    stampa.Db().Execute("DELETE FROM tbl_ERRORI");
 }
 
 bool ModelloConErroreBloccante(const std::string& NomeModello) {
     if (FallimentiNonScritti().count(NomeModello)) return true;
     try {
-        auto db = Connessioni::ApriStampa();
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
         return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore <> '001'",
                                  {NomeModello})
                     .Fine();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "common/CondizioniBatteriaAcqua.h"
@@ -23,6 +24,7 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
+#include "data/refrigerant.h"
 #include "common/codici.h"
 #include "solvers/casi_calcolo.h"
 #include "solvers/valuta_modello.h"
@@ -221,6 +223,7 @@ std::string Sonda::Set(const std::string& nome, const std::string& valore) {
     if (!Stato::Risolvi(nome, r, err)) return "error: " + err;
     if (r.tipo == Stato::Tipo::DoubleArray) return "error: " + nome + " is an array: give its index";
     Stato::Scrivi(r, valore);
+    if (nome.rfind("TabelleRefrigerante.", 0) == 0) Mod_main::TabelleRefrigeranteScritte();
     return "ok";
 }
 
@@ -303,6 +306,13 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
         return "error: unknown machine type " + OneLine(sel.TipoMacchina);
     sel.ModelloCorrente = modello;
     sel.ModoFunzionamento = modo;
+    // One rating is a run of its own; without a print database the error log
+    // reports that itself.
+    std::optional<Connessioni::Corsa> corsa;
+    try {
+        corsa.emplace();
+    } catch (const Db::Error&) {
+    }
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {

@@ -20,20 +20,6 @@ const Dispatcher* TrovaDispatcher(const std::string& nome);
 // The names registered, in alphabetical order.
 std::vector<std::string> DispatcherRegistrati();
 
-// While an instance lives (one selection run), the refrigerant tables that
-// ValutaModello loads are kept by refrigerant and put back for the next model
-// of the same refrigerant instead of being read again; a table that could not
-// be loaded is never kept.
-class TabelleInMemoria {
-  public:
-    TabelleInMemoria();
-    ~TabelleInMemoria();
-    TabelleInMemoria(const TabelleInMemoria&) = delete;
-    TabelleInMemoria& operator=(const TabelleInMemoria&) = delete;
-
-  private:
-    bool proprietaria_ = false;  // an outer instance keeps the tables otherwise
-};
 
 enum class EsitoModello {
     Calcolato,         // rated; no blocking report in the error log
