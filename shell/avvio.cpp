@@ -1,5 +1,5 @@
 // What start-up needs of the databases, checked before anything is shown.
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/SelezioneCorrente.h"
 #include "common/stringhe.h"
 #include "shell/ui/programma.h"
