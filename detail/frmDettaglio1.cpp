@@ -3,6 +3,7 @@
 // The window's recomputation and its other handlers come with the detail.
 #include "common/controlli.h"
 #include "inputs/condizioni.h"
+#include "print/stampa_diretta.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
 
@@ -40,7 +41,7 @@ void Definisci(Ui::Modulo& f) {
     auto& avviso = f.Aggiungi(T::Etichetta, "warning", {120, 3060, 3540, 480},
                               "I risultati non corrispondono alle condizioni mostrate");
     avviso.SetVisible(false);
-    f.Aggiungi(T::Griglia, "grdDettaglio", {120, 3600, 3540, 4500});
+    f.Aggiungi(T::Griglia, "grdDett", {120, 3600, 3540, 4500});
 
     Condizioni::PosizioneRiquadri p;
     p.Left = 3780;
@@ -102,6 +103,11 @@ void Definisci(Ui::Modulo& f) {
         x += 1560;
     }
     f.Aggiungi(T::Comando, "cmdFine", {10500, 9120, 1800, 450}, "Chiudi dettaglio");
+    // The direct printout's button: created hidden, and nothing shows it.
+    auto& vecchia = f.Aggiungi(T::Comando, "cmdStampaOld", {13200, 2160, 1600, 372}, "Stampa_old");
+    vecchia.SetBackColor(0xC7B993);
+    vecchia.SetVisible(false);
+    vecchia.Click = cmdStampaOld_Click;
 }
 
 }  // namespace
