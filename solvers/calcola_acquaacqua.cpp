@@ -111,7 +111,6 @@ void LatoAcquaECorrezione(LatoAcqua lato) {
 
 void Calcola(Dispatcher d) {
     auto& m = DatiMacchina;
-    auto& r = RisultatiUnita;
     const auto& sel = SelezioneCorrente;
 
     ControlloCalcolo.Disposizione_flussi = sel.FlagPDC == -1 ? "equicorrente" : "controcorrente";

@@ -75,7 +75,6 @@ void Inviluppo(const std::string& compressore) {
 
 void Rami(const RamiChillerVariante& v) {
     auto& m = DatiMacchina;
-    auto& r = RisultatiUnita;
     auto uno = [&](const TDatiCompressore& c, Single& piastre) {
         Esito::Solutore(v.UnModello(c, piastre));
     };
