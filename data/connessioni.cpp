@@ -1,6 +1,6 @@
 #include "data/connessioni.h"
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "common/settings.h"
 

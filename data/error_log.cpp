@@ -27,6 +27,11 @@ long& Bloccanti() {
     return n;
 }
 
+EsitoInCorso*& InCorso() {
+    static EsitoInCorso* e = nullptr;
+    return e;
+}
+
 std::string DataOdierna() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -48,6 +53,9 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     if (Descrizione.empty()) return;
     const bool bloccante = CodiceErrore != "001";
     if (bloccante) ++Bloccanti();
+    if (bloccante)
+        for (EsitoInCorso* e = InCorso(); e; e = e->esterno_)
+            if (e->modello_ == NomeModello) e->fallito_ = true;
     try {
         Connessioni::StampaPerOperazione stampa;
         auto& db = stampa.Db();
@@ -105,6 +113,14 @@ void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio
 
 void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e) {
     ErroreCalcolo(NomeFunzione, std::to_string(e.Number) + " " + e.Description);
+}
+
+EsitoInCorso::EsitoInCorso(std::string modello) : modello_(std::move(modello)), esterno_(InCorso()) {
+    InCorso() = this;
+}
+
+EsitoInCorso::~EsitoInCorso() {
+    InCorso() = esterno_;
 }
 
 void SvuotaErrori() {

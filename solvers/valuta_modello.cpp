@@ -71,6 +71,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
     // Each step runs under its own name: a run-time error ends the model's
     // calculation with "006" under it.
     std::string passo = "LeggiMacchina";
+    EsitoInCorso esito(modello);
     try {
         if (!MacchinaPresente(modello)) {
             // The reader shows and logs the missing record; nothing is rated
@@ -106,7 +107,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
         // model's calculation like any other failure; the run goes on.
         ErroreCalcolo(passo, std::string(e.what()));
     }
-    return ModelloConErroreBloccante(modello) ? EsitoModello::Fallito : EsitoModello::Calcolato;
+    return esito.Fallito() ? EsitoModello::Fallito : EsitoModello::Calcolato;
 }
 
 }  // namespace Mod_main
