@@ -7,6 +7,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/stringhe.h"
+#include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 
@@ -71,7 +72,11 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         ErroreApplicazione(NomeFunzione, e.Number, e.Description);
     }
-    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0)
+    // Only the detail window's own computation raises the flag: not the
+    // recomputes of the other modes while its print command runs.
+    const Ui::Controllo* stampa = Ui::TrovaControllo("frmDettaglio1.cmdStampa");
+    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0 &&
+        !(stampa && stampa->Value()))
         StatoForm.FlagErroreDettaglio = 1.0;
 }
 

@@ -11,6 +11,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
 #include "common/DatiLingua.h"
+#include "common/controlli.h"
 #include "common/registry.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
@@ -152,6 +153,15 @@ std::string Sonda::Get(const std::string& nome) {
         if (ctl == "Visible") return ui.Visible(form) ? "True" : "False";
         if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
             return ui.Visible(nome.substr(0, nome.size() - 8)) ? "True" : "False";
+        // A grid: its row count, then each row with its cells tab-separated.
+        if (const Ui::Controllo* g = Ui::TrovaControllo(nome); g && g->Tipo() == Ui::TipoControllo::Griglia) {
+            std::string s = std::to_string(g->Rows());
+            for (int r = 0; r < g->Rows(); ++r) {
+                s += "\n";
+                for (int c = 0; c < g->Cols(); ++c) s += (c ? "\t" : "") + OneLine(g->TextMatrix(r, c));
+            }
+            return s;
+        }
         if (ctl.rfind("lst", 0) == 0) {
             auto items = ui.ListItems(nome);
             std::string s = std::to_string(items.size());
