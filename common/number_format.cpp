@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/runtime.h"
+
 namespace FormatoNumeri {
 
 namespace {
@@ -165,6 +167,109 @@ double Val(const std::string& text) {
 
 double ArrotondaPari(double v) {
     return std::nearbyint(v);
+}
+
+double ArrotondaDecimali(double v, int decimali) {
+    if (!std::isfinite(v)) return v;
+    if (decimali < 0) decimali = 0;
+    if (decimali > 15) decimali = 15;
+    // The C library writes the exact binary value rounded to the decimals,
+    // an exact half to the even neighbour.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimali, v);
+    double r = std::strtod(buf, nullptr);
+    return r == 0.0 ? 0.0 : r;
+}
+
+int Intero16(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) throw Rt::Error(Rt::ErrOverflow, "Overflow");
+    return static_cast<int>(r);
+}
+
+std::string Maschera(double v, const std::string& maschera) {
+    const size_t punto = maschera.find('.');
+    const std::string prima = maschera.substr(0, punto);
+    const std::string dopo = punto == std::string::npos ? std::string() : maschera.substr(punto + 1);
+    size_t zeriPrima = 0;
+    for (char c : prima)
+        if (c == '0') ++zeriPrima;
+    const int decimali = static_cast<int>(dopo.size());
+
+    // The digits of |v| to fifteen significant digits, then rounded half away
+    // from zero on those decimal digits.
+    std::string cifre;   // the digits, no point
+    int intere = 0;      // how many of them stand before the point
+    if (std::isfinite(v) && v != 0.0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+        const char* e = std::strchr(buf, 'e');
+        const int esponente = std::atoi(e + 1);
+        std::string mantissa;
+        for (const char* c = buf; c < e; ++c)
+            if (Cifra(*c)) mantissa += *c;
+        // Aligned so that `intere` digits stand before the point.
+        if (esponente >= 0) {
+            intere = esponente + 1;
+            cifre = mantissa;
+            if (static_cast<int>(cifre.size()) < intere) cifre.append(static_cast<size_t>(intere) - cifre.size(), '0');
+        } else {
+            intere = 0;
+            cifre = std::string(static_cast<size_t>(-esponente - 1), '0') + mantissa;
+        }
+        const size_t tieni = static_cast<size_t>(intere + decimali);
+        if (cifre.size() > tieni) {
+            const bool su = cifre[tieni] >= '5';
+            cifre.resize(tieni);
+            if (su) {
+                int k = static_cast<int>(tieni) - 1;
+                for (; k >= 0; --k) {
+                    if (cifre[static_cast<size_t>(k)] == '9') {
+                        cifre[static_cast<size_t>(k)] = '0';
+                    } else {
+                        ++cifre[static_cast<size_t>(k)];
+                        break;
+                    }
+                }
+                if (k < 0) {
+                    cifre.insert(cifre.begin(), '1');
+                    ++intere;
+                }
+            }
+        }
+    }
+    if (static_cast<int>(cifre.size()) < intere + decimali)
+        cifre.append(static_cast<size_t>(intere + decimali) - cifre.size(), '0');
+    std::string parteIntera = cifre.substr(0, static_cast<size_t>(intere));
+    std::string parteDecimale = cifre.substr(static_cast<size_t>(intere));
+    while (!parteIntera.empty() && parteIntera.front() == '0') parteIntera.erase(parteIntera.begin());
+    if (parteIntera.size() < zeriPrima) parteIntera.insert(0, zeriPrima - parteIntera.size(), '0');
+    // Trailing zeros on "#" places after the point are dropped.
+    size_t fine = parteDecimale.size();
+    while (fine > 0 && dopo[fine - 1] == '#' && parteDecimale[fine - 1] == '0') --fine;
+    parteDecimale.resize(fine);
+    bool nulla = true;
+    for (char c : cifre)
+        if (c != '0') nulla = false;
+    std::string out = (v < 0 && !nulla) ? "-" : "";
+    out += parteIntera;
+    if (punto != std::string::npos) {
+        out += g_sep;
+        out += parteDecimale;
+    }
+    return out;
+}
+
+std::string MascheraTesto(const std::string& testo, const std::string& maschera) {
+    double v;
+    if (!LeggiRegionale(testo, v)) return testo;
+    return Maschera(v, maschera);
+}
+
+std::string TestoDiagnostico(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 float SingleLimitato(double v) {

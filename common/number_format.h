@@ -39,6 +39,33 @@ double Val(const std::string& text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour.
 double ArrotondaPari(double v);
+// Rounds to `decimali` decimals (0 to 15) the value as it is stored: 2.675,
+// stored a little below, gives 2.67, and 0.015 gives 0.01; a value exactly
+// halfway (0.125) goes to the even neighbour. No negative zero.
+double ArrotondaDecimali(double v, int decimali);
+// A number as a 16-bit whole number, a half going to the even neighbour;
+// outside -32768 .. 32767 raises the overflow error (6).
+int Intero16(double v);
+
+// A number through a display mask ("###0", "##0.00", "#0.0", "##.##", "####",
+// "0" ...): digit places with at most one point. The value, taken to fifteen
+// significant digits, is rounded half away from zero to the places after the
+// point (to a whole number without a point). Before the point the integer
+// part shows all its digits, at least as many as the mask has "0" places: a
+// mask with no "0" there shows nothing for an integer part of zero ("##.0"
+// writes 0.5 as ",5", "####" writes 0 as ""). After the point a "0" place
+// always shows its digit, a "#" place drops a trailing zero. The point is
+// written as the regional separator whenever the mask has one ("##.##" writes
+// 12 as "12,"). A negative value that does not round to zero takes "-"; no
+// digit grouping.
+std::string Maschera(double v, const std::string& maschera);
+// A text through a mask: the number it reads as in the regional format, or
+// the text unchanged when it is not a number.
+std::string MascheraTesto(const std::string& testo, const std::string& maschera);
+
+// The number of a diagnostic detail in the error log: six significant
+// digits, the point as separator ("%g").
+std::string TestoDiagnostico(double v);
 
 // The nearest single-precision value, held within the single range (a
 // larger magnitude gives the largest Single of its sign).

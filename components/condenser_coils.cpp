@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/number_format.h"
 #include "common/DatiBatteria.h"
 #include "common/DatiBatteriaComuni.h"
 #include "common/DatiMacchina.h"
@@ -56,12 +57,6 @@ int Intero(double x) {
     throw CalcoloInterrotto(Rt::ErrInvalidCall, dettaglio);
 }
 
-std::string Numero(double x) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", x);
-    return buf;
-}
-
 void Batteria(const Variante& v, const Single& tIn, const Single& ur, const Single& portata,
               const Single& nCompr) {
     const auto& b = BatteriaCondensatore;
@@ -101,7 +96,7 @@ void Batteria(const Variante& v, const Single& tIn, const Single& ur, const Sing
     const int codice = Intero(b.CodiceGeometria);
     double ha = 0;
     if (!CodiceAmmesso(v, codice) || !CoefficienteLatoAria(codice, r, b.Passo_Aletta, velocita, ha))
-        Interrompi(v, "CodiceGeometria " + Numero(b.CodiceGeometria) + " Ranghi " + Numero(r));
+        Interrompi(v, "CodiceGeometria " + FormatoNumeri::TestoDiagnostico(b.CodiceGeometria) + " Ranghi " + FormatoNumeri::TestoDiagnostico(r));
 
     // 7. Refrigerant flow per coil circuit and mass flux.
     double m1 = Div(portata, StatoCiclo.Quota_cond);
@@ -116,7 +111,7 @@ void Batteria(const Variante& v, const Single& tIn, const Single& ur, const Sing
     // 8. Condensing coefficient by fin/tube type.
     double hr = 0;
     if (!CoefficienteCondensazione(Intero(b.TipoAletta), flusso, mc, hr))
-        Interrompi(v, "TipoAletta " + Numero(b.TipoAletta));
+        Interrompi(v, "TipoAletta " + FormatoNumeri::TestoDiagnostico(b.TipoAletta));
 
     // 9. Tube wall, K/W (copper, 381.5 W/(m K)).
     const double rw = Div(Rt::Log(Div(de, di)), Div(6.28 * 381.5 * l * n * r, c));

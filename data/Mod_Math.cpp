@@ -27,27 +27,13 @@ double ValutaPolinomio(const DoubleArrayRef& Coefficienti, const double& x) {
     return somma;
 }
 
-namespace {
-// Rounds to the given decimals, half to even, on the stored double value.
-double Arrotonda(double v, int decimali) {
-    double scala = std::pow(10.0, decimali);
-    double r = std::nearbyint(v * scala) / scala;
-    return r == 0.0 ? 0.0 : r;  // no negative zero
-}
-
-std::string Formatta(double v, int decimali) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimali, v);
-    return FormatoNumeri::ConSeparatore(buf);
-}
-}  // namespace
 
 std::string FormattaValore(const Variant& Valore) {
     if (Valore.IsNull()) return {};
     double v = Valore.AsDouble();
     std::string out;
-    if (v < 10) out = Formatta(Arrotonda(v, 2), 2);
-    if (v >= 10) out = Formatta(Arrotonda(v, 1), 1);
+    if (v < 10) out = FormatoNumeri::Maschera(FormatoNumeri::ArrotondaDecimali(v, 2), "#0.00");
+    if (v >= 10) out = FormatoNumeri::Maschera(FormatoNumeri::ArrotondaDecimali(v, 1), "#0.0");
     return out;
 }
 

@@ -12,11 +12,10 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "detail/dettaglio.h"
-#include "detail/formato.h"
 
 namespace {
 
-using Dettaglio::Formato::Maschera;
+using FormatoNumeri::Maschera;
 
 bool Modo(const char* m) {
     return SelezioneCorrente.ModoFunzionamento == m;

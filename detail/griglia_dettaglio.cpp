@@ -27,14 +27,12 @@
 #include "components/sonoro_corrente.h"
 #include "data/Mod_Math.h"
 #include "detail/dettaglio.h"
-#include "detail/formato.h"
 
 namespace Dettaglio {
 
 namespace {
 
-using Formato::Arrotonda;
-using Formato::Maschera;
+using FormatoNumeri::Maschera;
 
 template <class Elenco>
 bool Uno(const std::string& v, const Elenco& valori) {
@@ -68,14 +66,14 @@ std::string Cella(Regola r, double x) {
         case Regola::kW:
             return Mod_Math::FormattaValore(Variant(double(Single(x / 1000))));
         case Regola::Portata:
-            return Maschera(Arrotonda(Single(x * 3600), 0), "###0");
+            return Maschera(FormatoNumeri::ArrotondaDecimali(Single(x * 3600), 0), "###0");
         case Regola::Intero:
-            return Maschera(Arrotonda(x, 0), "###0");
+            return Maschera(FormatoNumeri::ArrotondaDecimali(x, 0), "###0");
         case Regola::Soglia5:
             return x < 5 ? "<5" : Maschera(x, "###0");
         case Regola::Ampere:
         case Regola::Rapporto:
-            return Maschera(Arrotonda(x, 2), "##0.00");
+            return Maschera(FormatoNumeri::ArrotondaDecimali(x, 2), "##0.00");
         case Regola::Testo:
             return FormatoNumeri::TestoSingle(x);
     }
@@ -361,20 +359,24 @@ int AltezzaAdattata(const Ui::Controllo& g, int progetto) {
     return somma + 100;
 }
 
+// A box's text as a 16-bit whole number (a half to the even neighbour); nothing
+// below 1 or beyond the range.
+std::optional<int> InteroPositivo(double v) {
+    if (!(v >= 0.5) || v >= 32767.5) return std::nullopt;
+    const int n = FormatoNumeri::Intero16(v);
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
 std::optional<int> Distanza() {
     double v = 0;
     const std::string& t = Ui::Forms("frmDettaglio1")("txtDistanza").Text();
     if (!FormatoNumeri::LeggiRegionale(t, v)) v = FormatoNumeri::Val(t);
-    v = FormatoNumeri::ArrotondaPari(v);
-    if (v < 1 || v > 32767) return std::nullopt;
-    return static_cast<int>(v);
+    return InteroPositivo(v);
 }
 
 std::optional<int> Direttivita() {
-    const std::string& t = Ui::Forms("frmDettaglio1")("cboDirezione").Text();
-    double v = FormatoNumeri::ArrotondaPari(FormatoNumeri::Val(t));
-    if (v < 1 || v > 32767) return std::nullopt;
-    return static_cast<int>(v);
+    return InteroPositivo(FormatoNumeri::Val(Ui::Forms("frmDettaglio1")("cboDirezione").Text()));
 }
 
 std::optional<int> PressioneSonora(int potenza) {
@@ -411,7 +413,7 @@ void CaricaGrdDett() {
     if (!Modo({"Freecool"})) fill.Aggiungi(Potenze);
     fill.Aggiungi(Efficienze);
     if (Modo({"Raffreddamento"}) && double(m.ESEER) != 0)
-        fill.Aggiungi(Stringa(126), " ", Maschera(Arrotonda(m.ESEER, 2), "##.00"));
+        fill.Aggiungi(Stringa(126), " ", Maschera(FormatoNumeri::ArrotondaDecimali(m.ESEER, 2), "##.00"));
 
     // Pumps.
     if (Modo({"Freecool"})) idr.DP_reale_ev = double(idr.DP_reale_ev) + CadutaBatteriaFreecooling();
@@ -466,9 +468,12 @@ void CaricaGrdDett() {
         fill.Aggiungi(Stringa(47), "m3/h", Cella(Regola::Intero, m.Portata_aria_cn));
         fill.Aggiungi(Stringa(103), " ", FormatoNumeri::TestoSingle(m.NumVent));
         if (!Modo({"Raffreddamento_ACS", "Raffreddamento_Riscaldamento"})) {
-            fill.Aggiungi(Stringa(39), "kW",
-                          Maschera(Arrotonda(Single(double(m.Potenza_ventilatori) / 1000), 1), "#0.0"));
-            fill.Aggiungi(Stringa(54), "A", Maschera(Arrotonda(m.Corrente_ventilatori, 1), "##0.0"));
+            fill.Aggiungi(
+                Stringa(39), "kW",
+                Maschera(FormatoNumeri::ArrotondaDecimali(Single(double(m.Potenza_ventilatori) / 1000), 1),
+                         "#0.0"));
+            fill.Aggiungi(Stringa(54), "A",
+                          Maschera(FormatoNumeri::ArrotondaDecimali(m.Corrente_ventilatori, 1), "##0.0"));
         }
     }
     if (m.Compressori_Circuiti_Reali != "n") fill.Aggiungi(Stringa(267), "", m.Compressori_Circuiti_Reali);

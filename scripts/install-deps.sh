@@ -11,15 +11,34 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
 )
+# The document tools, installed without recommended packages: LibreOffice
+# headless evaluates the close-control workbooks (through its UNO API) and
+# opens the documents and workbooks the program writes in the tests; poppler
+# reads the PDFs it converts them to; Liberation gives windows and print
+# metric-compatible fonts.
+DOCUMENT_PACKAGES=(
+  libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-dev
+  poppler-utils fonts-liberation
+)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(missing_of "${PACKAGES[@]}")
+mapfile -t missing_documents < <(missing_of "${DOCUMENT_PACKAGES[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_documents[@]} -eq 0 ] && exit 0
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+if [ ${#missing_documents[@]} -gt 0 ]; then
+  echo "Installing without recommended packages: ${missing_documents[*]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing_documents[@]}"
+fi

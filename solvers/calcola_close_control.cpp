@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/number_format.h"
 #include "common/CoeffCCAC.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
@@ -61,12 +62,6 @@ void Fattori(const std::string& macchina) {
     CorreggiSHR();
 }
 
-std::string Numero(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 // The number typed in a text box; text that is not a number counts as 0.
 Single NumeroDelTesto(const std::string& testo) {
     size_t a = testo.find_first_not_of(" \t");
@@ -92,7 +87,7 @@ void AriaAria(const std::string& macchina) {
         m.Num_Evaporatori = 1;
         p.FlagSecondoTipo = -1.0;
     } else {
-        NonCalcolato("CalcolaAriaAria", "two compressor types with N_compressori " + Numero(m.N_compressori));
+        NonCalcolato("CalcolaAriaAria", "two compressor types with N_compressori " + FormatoNumeri::TestoDiagnostico(m.N_compressori));
     }
     StatoCiclo.Quota_evap = 1;
     LeggiBatteriaEvaporatore(m.Id_Evaporatore1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/number_format.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/ControlloCalcolo.h"
 #include "common/DatiCompressoreComuni.h"
@@ -36,12 +37,6 @@ public:
     CompressoriSalvati& operator=(const CompressoriSalvati&) = delete;
 };
 
-std::string Numero(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-
 }  // namespace
 
 // --- Refrigerant state and lines --------------------------------------------
@@ -59,7 +54,7 @@ void SolutoreCiclo::Saturo(int colonna, double valore) {
     // A state outside the tables (all zeros) cannot go on.
     if (!(double(r.P_sat) > 0))
         Interrompi("refrigerant state outside the tables at " + std::string(colonna == 1 ? "P " : "T ") +
-                   Numero(valore));
+                   FormatoNumeri::TestoDiagnostico(valore));
 }
 
 void SolutoreCiclo::LineaAspirazioneStato() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/number_format.h"
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
@@ -22,12 +23,6 @@ namespace {
 struct FineSoluzione {
     bool interrotto;  // a "006": the calculation cannot go on
 };
-
-std::string Numero(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
 
 }  // namespace
 
@@ -171,7 +166,7 @@ void Scheletro::ValutaPasso() {
 
 double Scheletro::ErroreInterno(double capacita) {
     double q = RisultatiUnita.Pot_frig;
-    if (!(q > 0)) Interrompi("Pot_frig " + Numero(q));
+    if (!(q > 0)) Interrompi("Pot_frig " + FormatoNumeri::TestoDiagnostico(q));
     return CDbl(Rt::Div(std::fabs(capacita - q), q) * 100);
 }
 
@@ -188,7 +183,7 @@ void Scheletro::PassoCondensazione() {
 
 double Scheletro::ErroreEsterno() {
     double q = RisultatiUnita.Pot_term;
-    if (!(q > 0)) Interrompi("Pot_term " + Numero(q));
+    if (!(q > 0)) Interrompi("Pot_term " + FormatoNumeri::TestoDiagnostico(q));
     return CDbl(Rt::Div(std::fabs(double(StatoCiclo.Pot_cond) - q), q) * 100);
 }
 

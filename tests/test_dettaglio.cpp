@@ -29,14 +29,13 @@
 #include "data/Mod_Math.h"
 #include "data/machine_records.h"
 #include "detail/dettaglio.h"
-#include "detail/formato.h"
 #include "detail/ricalcolo.h"
 #include "probe/probe.h"
 #include "tests/support.h"
 
 namespace {
 
-using Dettaglio::Formato::Maschera;
+using FormatoNumeri::Maschera;
 
 // Masks: half away from zero at the mask's last digit, the separator kept,
 // no digit for a zero integer part under "#" only.
@@ -67,8 +66,8 @@ TEST(MaschereDettaglio, EveryMaskInBothSeparators) {
         }
     }
     FormatoNumeri::ImpostaSeparatoreDecimale('.');
-    EXPECT_EQ(Dettaglio::Formato::Arrotonda(2.5, 0), 2);
-    EXPECT_EQ(Dettaglio::Formato::Arrotonda(40.6, 0), 41);
+    EXPECT_EQ(FormatoNumeri::ArrotondaDecimali(2.5, 0), 2);
+    EXPECT_EQ(FormatoNumeri::ArrotondaDecimali(40.6, 0), 41);
 }
 
 class DettaglioMotore : public ::testing::Test {

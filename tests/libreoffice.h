@@ -1,0 +1,262 @@
+#pragma once
+// LibreOffice headless for one test process, and the poppler tools that read
+// what it writes.
+//
+// Every test that converts or evaluates a document goes through one
+// `Prova::LibreOffice`: it owns a private profile folder (so tests run in
+// parallel, each process on its own profile), seeded with the installed
+// version as the last one run, so start-up skips the first-run checks
+// (extension compatibility, "what's new"); it runs the conversions and, for
+// the tests that talk to LibreOffice through UNO, an instance listening on a
+// private pipe; and it ends whatever it started and removes the profile when
+// it goes. Header only: the engine tests and the window tests both use it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Prova {
+
+namespace lo_detail {
+
+namespace fs = std::filesystem;
+
+// Runs a program (looked up in PATH) in a process group of its own, its
+// output to `log`; waits at most `secondi` and then kills the whole group.
+// Returns the exit code, or -1 when it was killed or could not start.
+inline int Esegui(const std::vector<std::string>& argomenti, const fs::path& log, int secondi,
+                  const std::vector<std::string>& ambiente = {}) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        int nul = open("/dev/null", O_RDONLY);
+        if (nul >= 0) dup2(nul, 0);
+        for (const auto& a : ambiente) putenv(const_cast<char*>(a.c_str()));
+        std::vector<char*> argv;
+        for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(secondi);
+    int stato = 0;
+    while (true) {
+        pid_t r = waitpid(pid, &stato, WNOHANG);
+        if (r == pid) break;
+        if (r < 0) return -1;
+        if (std::chrono::steady_clock::now() > fine) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &stato, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Helpers the program left behind in its group end with it.
+    kill(-pid, SIGKILL);
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+}
+
+inline std::string Leggi(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The installed LibreOffice's program folder (where soffice lives).
+inline fs::path CartellaProgramma() {
+    for (const char* c : {"/usr/lib/libreoffice/program", "/opt/libreoffice/program"})
+        if (fs::exists(fs::path(c) / "versionrc")) return c;
+    return {};
+}
+
+// "key=value" of one of LibreOffice's rc files.
+inline std::string ValoreRc(const fs::path& file, const std::string& chiave) {
+    std::ifstream f(file);
+    std::string riga;
+    while (std::getline(f, riga))
+        if (riga.rfind(chiave + "=", 0) == 0) return riga.substr(chiave.size() + 1);
+    return {};
+}
+
+}  // namespace lo_detail
+
+// The text of a PDF, as `pdftotext -layout` reads it ("" when it cannot).
+inline std::string TestoPdf(const std::filesystem::path& pdf) {
+    namespace fs = std::filesystem;
+    fs::path txt = pdf;
+    txt.replace_extension(".txt");
+    fs::path log = pdf;
+    log.replace_extension(".pdftotext.log");
+    if (lo_detail::Esegui({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), txt.string()}, log, 60) != 0)
+        return {};
+    return lo_detail::Leggi(txt);
+}
+
+// Page images of a PDF: `<prefisso>-<n>.png`, one per page, at `dpi`.
+// Returns the files in page order.
+inline std::vector<std::filesystem::path> PaginePng(const std::filesystem::path& pdf,
+                                                    const std::filesystem::path& prefisso, int dpi = 60) {
+    namespace fs = std::filesystem;
+    fs::create_directories(prefisso.parent_path());
+    for (const auto& e : fs::directory_iterator(prefisso.parent_path()))
+        if (e.path().filename().string().rfind(prefisso.filename().string() + "-", 0) == 0) fs::remove(e.path());
+    fs::path log = prefisso.string() + ".pdftoppm.log";
+    std::vector<fs::path> pagine;
+    if (lo_detail::Esegui({"pdftoppm", "-png", "-r", std::to_string(dpi), pdf.string(), prefisso.string()}, log,
+                          120) != 0)
+        return pagine;
+    for (const auto& e : fs::directory_iterator(prefisso.parent_path())) {
+        auto nome = e.path().filename().string();
+        if (nome.rfind(prefisso.filename().string() + "-", 0) == 0 && e.path().extension() == ".png")
+            pagine.push_back(e.path());
+    }
+    std::sort(pagine.begin(), pagine.end());
+    return pagine;
+}
+
+class LibreOffice {
+  public:
+    LibreOffice() {
+        namespace fs = std::filesystem;
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vantix-lo-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        Semina(dir_ / "conversioni");
+    }
+    ~LibreOffice() {
+        Termina();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    LibreOffice(const LibreOffice&) = delete;
+    LibreOffice& operator=(const LibreOffice&) = delete;
+
+    // Whether LibreOffice is installed at all.
+    static bool Installato() { return !lo_detail::CartellaProgramma().empty(); }
+
+    // Converts `file` into `formato` ("pdf", "docx", "xlsx", ...) in `cartella`
+    // with one headless run on the private profile. Returns the path of the
+    // result; throws std::runtime_error with LibreOffice's output when it
+    // failed or wrote nothing.
+    std::filesystem::path Converti(const std::filesystem::path& file, const std::string& formato,
+                                   const std::filesystem::path& cartella) {
+        namespace fs = std::filesystem;
+        fs::create_directories(cartella);
+        fs::path out = cartella / file.filename();
+        out.replace_extension("." + formato);
+        std::error_code ec;
+        fs::remove(out, ec);
+        fs::path log = dir_ / "conversione.log";
+        int rc = lo_detail::Esegui({"soffice", "--headless", "--norestore", "--nologo", "--nodefault",
+                                    "--nolockcheck", Profilo(dir_ / "conversioni"), "--convert-to", formato,
+                                    "--outdir", cartella.string(), file.string()},
+                                   log, 300, {"SAL_USE_VCLPLUGIN=svp"});
+        if (rc != 0 || !fs::exists(out) || fs::file_size(out) == 0)
+            throw std::runtime_error("LibreOffice did not convert " + file.string() + " (exit " + std::to_string(rc) +
+                                     "): " + lo_detail::Leggi(log));
+        return out;
+    }
+
+    // Starts an instance that listens for UNO connections on a private pipe
+    // (its own profile folder) and returns the connection text for a UNO
+    // client ("pipe,name=...;urp;StarOffice.ComponentContext"). The instance
+    // runs until Termina() or the end of this object.
+    std::string Avvia() {
+        if (pid_ > 0) return Connessione();
+        namespace fs = std::filesystem;
+        Semina(dir_ / "uno");
+        pipe_ = "vantix-" + std::to_string(getpid()) + "-" + dir_.filename().string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            int fd = open((dir_ / "uno.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+                close(fd);
+            }
+            putenv(const_cast<char*>("SAL_USE_VCLPLUGIN=svp"));
+            std::string profilo = Profilo(dir_ / "uno");
+            std::string accetta = "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext";
+            execlp("soffice", "soffice", "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+                   "--nolockcheck", profilo.c_str(), accetta.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid_ > 0) setpgid(pid_, pid_);
+        return Connessione();
+    }
+    std::string Connessione() const { return "pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"; }
+
+    // Ends the listening instance and everything it started.
+    void Termina() {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int stato = 0;
+        while (waitpid(pid_, &stato, WNOHANG) == 0 && std::chrono::steady_clock::now() < fine)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, &stato, WNOHANG);
+        pid_ = -1;
+        // A killed instance leaves its pipe behind.
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path("/tmp") /
+                                    ("OSL_PIPE_" + std::to_string(getuid()) + "_" + pipe_),
+                                ec);
+    }
+
+    const std::filesystem::path& Cartella() const { return dir_; }
+
+  private:
+    static std::string Profilo(const std::filesystem::path& p) { return "-env:UserInstallation=file://" + p.string(); }
+
+    // A profile whose last run was the installed version: no first-run
+    // checks at start-up.
+    static void Semina(const std::filesystem::path& profilo) {
+        namespace fs = std::filesystem;
+        fs::path programma = lo_detail::CartellaProgramma();
+        std::string build = lo_detail::ValoreRc(programma / "versionrc", "buildid");
+        std::string prodotto = lo_detail::ValoreRc(programma / "bootstraprc", "ProductKey");  // "LibreOffice 7.4"
+        std::string versione = prodotto.substr(prodotto.find_last_of(' ') + 1);
+        fs::create_directories(profilo / "user");
+        std::ofstream f(profilo / "user" / "registrymodifications.xcu");
+        auto voce = [&f](const char* percorso, const char* nome, const std::string& valore) {
+            f << "<item oor:path=\"" << percorso << "\"><prop oor:name=\"" << nome << "\" oor:op=\"fuse\"><value>"
+              << valore << "</value></prop></item>\n";
+        };
+        f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+             "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+        voce("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build);
+        voce("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true");
+        voce("/org.openoffice.Setup/Product", "ooSetupLastVersion", versione);
+        voce("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
+        voce("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
+        f << "</oor:items>\n";
+    }
+
+    std::filesystem::path dir_;
+    std::string pipe_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace Prova
