@@ -5,15 +5,37 @@
 
 namespace Codici {
 
+// The machine types.
+namespace Tipo {
+inline constexpr const char AW[] = "AW";  // air-cooled chiller or heat pump
+inline constexpr const char WW[] = "WW";  // water-to-water
+inline constexpr const char AA[] = "AA";  // close control, air-cooled
+inline constexpr const char WA[] = "WA";  // close control, water-cooled
+inline constexpr const char WR[] = "WR";  // close control, chilled water
+inline constexpr const char PA[] = "PA";  // multi-purpose, air source
+inline constexpr const char PW[] = "PW";  // multi-purpose, water source
+}  // namespace Tipo
+
 inline constexpr int NumTipi = 7;
-inline constexpr const char* TipiMacchina[NumTipi] = {"AW", "WW", "AA", "WA", "WR", "PA", "PW"};
+inline constexpr const char* TipiMacchina[NumTipi] = {Tipo::AW, Tipo::WW, Tipo::AA, Tipo::WA,
+                                                      Tipo::WR, Tipo::PA, Tipo::PW};
+
+// The operating modes, by name; Modi gives their numbers.
+namespace Modo {
+inline constexpr const char Raffreddamento[] = "Raffreddamento";
+inline constexpr const char Riscaldamento[] = "Riscaldamento";
+inline constexpr const char Freecool[] = "Freecool";
+inline constexpr const char RaffreddamentoRiscaldamento[] = "Raffreddamento_Riscaldamento";
+inline constexpr const char RaffreddamentoACS[] = "Raffreddamento_ACS";
+inline constexpr const char ACS[] = "ACS";
+}  // namespace Modo
 
 inline constexpr int NumModi = 6;
 // The mode word is the key of the per-mode store and of the fields shown; its
-// index numbers the report result tables.
-inline constexpr const char* Modi[NumModi] = {"Raffreddamento",     "Riscaldamento",
-                                              "Freecool",           "Raffreddamento_Riscaldamento",
-                                              "Raffreddamento_ACS", "ACS"};
+// index (0 "Raffreddamento" ... 5 "ACS") numbers the report result tables.
+inline constexpr const char* Modi[NumModi] = {Modo::Raffreddamento,    Modo::Riscaldamento,
+                                              Modo::Freecool,          Modo::RaffreddamentoRiscaldamento,
+                                              Modo::RaffreddamentoACS, Modo::ACS};
 
 // The index of a mode word (exact comparison), -1 for any other text.
 inline int IndiceModo(const std::string& modo) {

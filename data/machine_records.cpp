@@ -1,5 +1,6 @@
 #include "data/machine_records.h"
 
+#include "common/codici.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/DatiFamiglia.h"
 #include "common/DatiMacchina.h"
@@ -17,8 +18,8 @@ namespace {
 // the heat-pump version of any type.
 bool CalcoloInRiscaldamento() {
     const auto& s = SelezioneCorrente;
-    bool modo = s.ModoFunzionamento == "ACS" || s.ModoFunzionamento == "Riscaldamento";
-    bool tipo = s.TipoMacchina == "PW" || s.TipoMacchina == "PA";
+    bool modo = s.ModoFunzionamento == Codici::Modo::ACS || s.ModoFunzionamento == Codici::Modo::Riscaldamento;
+    bool tipo = s.TipoMacchina == Codici::Tipo::PW || s.TipoMacchina == Codici::Tipo::PA;
     return (modo && tipo) || s.FlagPDC != 0.0;
 }
 

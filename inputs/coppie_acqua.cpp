@@ -1,4 +1,5 @@
 // The check of the pairs of water temperatures that belong together.
+#include "common/codici.h"
 #include "common/DatiLingua.h"
 #include "common/SelezioneCorrente.h"
 #include "common/number_format.h"
@@ -32,7 +33,7 @@ void ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia
     if (!r) return;
     // Each pair is put back to its own defaults, so that a reset never breaks
     // the rule it enforces; in mode "ACS" the user's hot water is 45 / 50.
-    bool acs = SelezioneCorrente.ModoFunzionamento == "ACS";
+    bool acs = SelezioneCorrente.ModoFunzionamento == Codici::Modo::ACS;
     const Coppia coppie[] = {
         {"txtUtTw1C", "txtUtTw2C", 221, Intero(*r, "txtUtTw1C_def"), Intero(*r, "txtUtTw2C_def"),
          [](double in, double out) { return out >= in; }},

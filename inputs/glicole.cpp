@@ -1,6 +1,7 @@
 // The minimum glycol that the decisive temperature of a circuit requires.
 #include <vector>
 
+#include "common/codici.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -50,19 +51,19 @@ struct Regola {
 std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
     double ev = CondizioniCalcolo.Tw_out_ev, cn = CondizioniCalcolo.Tw_out_cn;
     auto uno = [&](const char* a, const char* b) { return tipo == a || tipo == b; };
-    if (modo == "Freecool") return {{Scala::Aria, CondizioniBatteriaAcqua.Tsa_batt, false}};
+    if (modo == Codici::Modo::Freecool) return {{Scala::Aria, CondizioniBatteriaAcqua.Tsa_batt, false}};
     if (uno("PA", "AW")) {
-        if (modo == "Raffreddamento") return {{Scala::Acqua, ev, false}};
-        if (modo == "Riscaldamento") return {{Scala::Acqua, cn, false}};
+        if (modo == Codici::Modo::Raffreddamento) return {{Scala::Acqua, ev, false}};
+        if (modo == Codici::Modo::Riscaldamento) return {{Scala::Acqua, cn, false}};
     }
     if (uno("PW", "WW")) {
-        if (modo == "Raffreddamento") return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
-        if (modo == "Riscaldamento") return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
+        if (modo == Codici::Modo::Raffreddamento) return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
+        if (modo == Codici::Modo::Riscaldamento) return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
     }
-    if (uno("PW", "PA") && (modo == "Raffreddamento_Riscaldamento" || modo == "Raffreddamento_ACS"))
+    if (uno("PW", "PA") && (modo == Codici::Modo::RaffreddamentoRiscaldamento || modo == Codici::Modo::RaffreddamentoACS))
         return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
-    if (tipo == "PA" && modo == "ACS") return {{Scala::Acqua, cn, false}};
-    if (tipo == "PW" && modo == "ACS") return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
+    if (tipo == Codici::Tipo::PA && modo == Codici::Modo::ACS) return {{Scala::Acqua, cn, false}};
+    if (tipo == Codici::Tipo::PW && modo == Codici::Modo::ACS) return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
     return {};
 }
 

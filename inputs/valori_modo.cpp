@@ -12,24 +12,24 @@ namespace MemoriaModi {
 
 std::vector<std::pair<const char*, double*>> Slot(const std::string& Modo) {
     auto& v = ValoriModo;
-    if (Modo == "Raffreddamento") {
+    if (Modo == Codici::Modo::Raffreddamento) {
         auto& m = v.Raffreddamento;
         return {{"txtUtTw1C", &m.txtUtTw1C}, {"txtUtTw2C", &m.txtUtTw2C}, {"txtDSTsaC", &m.txtDSTsaC},
                 {"txtDsTw1C", &m.txtDsTw1C}, {"txtDsTw2C", &m.txtDsTw2C}, {"txtFreq", &m.txtFreq}};
     }
-    if (Modo == "Riscaldamento") {
+    if (Modo == Codici::Modo::Riscaldamento) {
         auto& m = v.Riscaldamento;
         return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},
                 {"txtDSTsaH", &m.txtDSTsaH}, {"Text_RH_S_Ev", &m.Text_RH_S_Ev},
                 {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
                 {"txtFreq", &m.txtFreq}};
     }
-    if (Modo == "Freecool") {
+    if (Modo == Codici::Modo::Freecool) {
         auto& m = v.Freecool;
         return {{"txtUtTw1C", &m.txtUtTw1C}, {"txtUtTw2C", &m.txtUtTw2C}, {"txtDSTsaC", &m.txtDSTsaC},
                 {"txtTwifc", &m.txtTwifc},   {"txtTaiFc", &m.txtTaiFc},   {"txtFreq", &m.txtFreq}};
     }
-    if (Modo == "Raffreddamento_Riscaldamento") {
+    if (Modo == Codici::Modo::RaffreddamentoRiscaldamento) {
         auto& m = v.Raffreddamento_Riscaldamento;
         return {{"txtUtTw1C", &m.txtUtTw1C},
                 {"txtUtTw2C", &m.txtUtTw2C},
@@ -37,7 +37,7 @@ std::vector<std::pair<const char*, double*>> Slot(const std::string& Modo) {
                 {"txtDsTw2C", &m.txtDsTw2C},
                 {"txtFreq", &m.txtFreq}};
     }
-    if (Modo == "Raffreddamento_ACS") {
+    if (Modo == Codici::Modo::RaffreddamentoACS) {
         auto& m = v.Raffreddamento_ACS;
         return {{"txtUtTw1C", &m.txtUtTw1C},
                 {"txtUtTw2C", &m.txtUtTw2C},
@@ -45,7 +45,7 @@ std::vector<std::pair<const char*, double*>> Slot(const std::string& Modo) {
                 {"txtDsTw2C", &m.txtDsTw2C},
                 {"txtFreq", &m.txtFreq}};
     }
-    if (Modo == "ACS") {
+    if (Modo == Codici::Modo::ACS) {
         auto& m = v.ACS;
         return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},
                 {"txtDSTsaH", &m.txtDSTsaH}, {"Text_RH_S_Ev", &m.Text_RH_S_Ev},
@@ -60,16 +60,16 @@ double* SlotGlicole(const std::string& Modo, bool sorgente) {
     // The unit counts as 4-pipe only when the flag is exactly -1.
     bool quattro = double(SelezioneCorrente.FlagQuattroTubi) == -1.0;
     if (!sorgente) {
-        if (Modo == "Riscaldamento") return quattro ? &v.GlicoleCaldo : &v.GlicoleFreddo;
-        if (Modo == "ACS") return &v.GlicoleACS;
-        if (Modo == "Raffreddamento" || Modo == "Freecool" || Modo == "Raffreddamento_Riscaldamento" ||
-            Modo == "Raffreddamento_ACS")
+        if (Modo == Codici::Modo::Riscaldamento) return quattro ? &v.GlicoleCaldo : &v.GlicoleFreddo;
+        if (Modo == Codici::Modo::ACS) return &v.GlicoleACS;
+        if (Modo == Codici::Modo::Raffreddamento || Modo == Codici::Modo::Freecool || Modo == Codici::Modo::RaffreddamentoRiscaldamento ||
+            Modo == Codici::Modo::RaffreddamentoACS)
             return quattro ? &v.GlicoleFreddo4Tubi : &v.GlicoleFreddo;
         return nullptr;
     }
-    if (Modo == "Raffreddamento" || Modo == "Riscaldamento" || Modo == "ACS") return &v.GlicoleSorgente;
-    if (Modo == "Raffreddamento_Riscaldamento") return quattro ? &v.GlicoleCaldo : &v.GlicoleSorgente;
-    if (Modo == "Raffreddamento_ACS") return &v.GlicoleACS;
+    if (Modo == Codici::Modo::Raffreddamento || Modo == Codici::Modo::Riscaldamento || Modo == Codici::Modo::ACS) return &v.GlicoleSorgente;
+    if (Modo == Codici::Modo::RaffreddamentoRiscaldamento) return quattro ? &v.GlicoleCaldo : &v.GlicoleSorgente;
+    if (Modo == Codici::Modo::RaffreddamentoACS) return &v.GlicoleACS;
     return nullptr;  // "Freecool" has no source-side glycol
 }
 

@@ -19,6 +19,8 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
+#include "common/codici.h"
+#include "solvers/casi_calcolo.h"
 #include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
 #include "shell/shell.h"
@@ -281,7 +283,12 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
-    auto esito = Mod_main::ValutaModello(modello, Mod_main::DispatcherDi(sel.TipoMacchina, modo), modo == "Freecool");
+    // The case of the type and mode, with the conditions already set; in
+    // "Freecool" the free-cooling coils after it.
+    CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), sel.TipoMacchina, modo);
+    if (modo == Codici::Modo::Freecool)
+        for (const auto& p : CasiCalcolo::Passi::BatterieFreecooling()) caso.dopo.push_back(p);
+    auto esito = CasiCalcolo::ValutaCaso(caso, modello);
     return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";
 }
 

@@ -1,5 +1,6 @@
 // The main window: its controls, start-up, activation and exit.
 #include "build_info.h"
+#include "common/codici.h"
 #include "common/AccessoTecnico.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiVersione.h"
@@ -190,12 +191,12 @@ void Load() {
     for (const char* r : {"R22", "R407C", "R410A", "R134a"}) ref.AddItem(r);
     ref.SetListIndex(2);
     SelezioneCorrente.TipoMacchina = "AW";
-    SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
+    SelezioneCorrente.ModoFunzionamento = Codici::Modo::Raffreddamento;
     SelezioneCorrente.FlagPDC = 0;
     SelezioneCorrente.FlagDueTubi = 0;
     SelezioneCorrente.FlagQuattroTubi = 0;
     Mod_main::CaricaDefaultModi("");
-    Mod_main::RipristinaValoriModo(f, "Raffreddamento");
+    Mod_main::RipristinaValoriModo(f, Codici::Modo::Raffreddamento);
     f("optModo", 0).SetValue(true);
     mic1::AggiornaTipoVersione();
     mic1::AbilitaTipiMacchina();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "build_info.h"
+#include "common/codici.h"
 #include "common/AccessoTecnico.h"
 #include "common/ConnessioniDati.h"
 #include "common/DatiLingua.h"
@@ -57,16 +58,16 @@ void Testo(Ui::Modulo& f, const char* controllo, int n, const char* aggiunta = "
 void TitoliPerModo(int& utenza, int& sorgente) {
     const std::string& m = SelezioneCorrente.ModoFunzionamento;
     utenza = sorgente = 0;
-    if (m == "Raffreddamento" || m == "Riscaldamento" || m == "Freecool") {
+    if (m == Codici::Modo::Raffreddamento || m == Codici::Modo::Riscaldamento || m == Codici::Modo::Freecool) {
         utenza = 34;
         sorgente = 26;
-    } else if (m == "Raffreddamento_Riscaldamento") {
+    } else if (m == Codici::Modo::RaffreddamentoRiscaldamento) {
         utenza = 213;
         sorgente = 214;
-    } else if (m == "Raffreddamento_ACS") {
+    } else if (m == Codici::Modo::RaffreddamentoACS) {
         utenza = 34;
         sorgente = 215;
-    } else if (m == "ACS") {
+    } else if (m == Codici::Modo::ACS) {
         utenza = 215;
         sorgente = 26;
     }

@@ -163,7 +163,7 @@ void lstFam_Click() {
     mic1::CaricaLingua();
     Mod_main::CaricaDefaultModi(s.IdFamiglia);
     ImpostaDefaultCampi(s.IdFamiglia);
-    if (s.ModoFunzionamento == "ACS") {
+    if (s.ModoFunzionamento == Codici::Modo::ACS) {
         f("txtUtTw1H").SetText("45");
         f("txtUtTw2H").SetText("50");
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/codici.h"
 #include "common/ControlloCalcolo.h"
 #include "common/DatiCompressore.h"
 #include "common/DatiCompressoreComuni.h"
@@ -40,11 +41,11 @@ const char* Nome(Dispatcher d) {
 enum class LatoAcqua { Nessuno, Raffreddamento, Riscaldamento };
 
 LatoAcqua LatoDelModo(Dispatcher d, const std::string& modo) {
-    if (modo == "Raffreddamento") return LatoAcqua::Raffreddamento;
-    if (modo == "Riscaldamento") return LatoAcqua::Riscaldamento;
-    if (d == Dispatcher::AcquaAcquaACS && modo == "ACS") return LatoAcqua::Riscaldamento;
+    if (modo == Codici::Modo::Raffreddamento) return LatoAcqua::Raffreddamento;
+    if (modo == Codici::Modo::Riscaldamento) return LatoAcqua::Riscaldamento;
+    if (d == Dispatcher::AcquaAcquaACS && modo == Codici::Modo::ACS) return LatoAcqua::Riscaldamento;
     if (d == Dispatcher::ModoCombinato &&
-        (modo == "Raffreddamento_ACS" || modo == "Raffreddamento_Riscaldamento"))
+        (modo == Codici::Modo::RaffreddamentoACS || modo == Codici::Modo::RaffreddamentoRiscaldamento))
         return LatoAcqua::Raffreddamento;
     return LatoAcqua::Nessuno;
 }
@@ -127,7 +128,7 @@ void Calcola(Dispatcher d) {
     if (!dueTipi) {
         LeggiPiastreScambiatori(evaporatore, condensatore, m.Note == "nuovo");
         LeggiCompressore1(m.Id_Compr1);
-        if (sel.ModoFunzionamento == "Riscaldamento") {
+        if (sel.ModoFunzionamento == Codici::Modo::Riscaldamento) {
             // In heating the exchangers swap their duties: the evaporator takes
             // the condenser's plate count and the condenser the evaporator's.
             const Single evaporatorePrima = m.Num_Piastre1;

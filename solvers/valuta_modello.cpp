@@ -2,17 +2,9 @@
 
 #include <map>
 
-#include "common/CondizioniBatteriaAcqua.h"
-#include "common/DatiFamiglia.h"
 #include "common/DatiMacchina.h"
-#include "common/RisultatiIdraulici.h"
-#include "common/RisultatiUnita.h"
-#include "common/SelezioneCorrente.h"
-#include "common/StatoCiclo.h"
 #include "common/TabelleRefrigerante.h"
 #include "components/calcolo_interrotto.h"
-#include "components/coils.h"
-#include "data/coil_plate_records.h"
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/letture.h"
@@ -69,39 +61,10 @@ std::string NomeBreve(const std::string& nome) {
     return p == std::string::npos ? nome : nome.substr(p + 1);
 }
 
-bool DispatcherPompaDiCalore(const std::string& nome) {
-    return nome == "Mod_main.CalcolaPompaDiCalore" || nome == "Mod_main.CalcolaAriaAcquaACS" ||
-           nome == "Mod_main.CalcolaAcquaAcquaACS";
-}
-
 bool MacchinaPresente(const std::string& modello) {
     Db::Table t = Letture::ApriTabella("Macchine", "ID_Macc");
     t.Seek(modello);
     return !t.NoMatch();
-}
-
-// The free-cooling coils take the evaporator water flow, shared among the
-// coils; a four-circuit unit is rated as two halves on their own air flows.
-void BatterieFreecooling(std::string& passo) {
-    auto& m = DatiMacchina;
-    auto& b = CondizioniBatteriaAcqua;
-    auto& r = RisultatiUnita;
-    passo = "LeggiBatteriaFreecooling";
-    LeggiBatteriaFreecooling(m.ID_Condensatore_FRC);
-    passo = "CalcolaBatteriaFreecooling";
-    if (double(m.Circuiti) == 4) {
-        b.Portata_acqua_batt = Rt::Div(RisultatiIdraulici.Portata_acqua_ev, 2 * double(b.Num_batterie));
-        CalcolaBatteriaFreecooling();
-        Single q1 = r.Pot_batt_acqua;
-        b.Portata_aria_batt = m.Portata_aria_cn_02;
-        CalcolaBatteriaFreecooling();
-        r.Pot_batt_acqua = r.Pot_batt_acqua + q1;
-        b.Portata_acqua_batt = 2 * double(b.Num_batterie) * b.Portata_acqua_batt;
-    } else {
-        b.Portata_acqua_batt = Rt::Div(RisultatiIdraulici.Portata_acqua_ev, b.Num_batterie);
-        CalcolaBatteriaFreecooling();
-        b.Portata_acqua_batt = b.Portata_acqua_batt * b.Num_batterie;
-    }
 }
 
 }  // namespace
@@ -134,41 +97,8 @@ std::vector<std::string> DispatcherRegistrati() {
     return out;
 }
 
-std::string DispatcherDi(const std::string& tipo, const std::string& modo) {
-    if ((tipo == "PA" || tipo == "PW") && (modo == "Raffreddamento_Riscaldamento" || modo == "Raffreddamento_ACS"))
-        return "Mod_main.CalcolaModoCombinato";
-    if (tipo == "PA" && modo == "ACS") return "Mod_main.CalcolaAriaAcquaACS";
-    if (tipo == "PW" && modo == "ACS") return "Mod_main.CalcolaAcquaAcquaACS";
-    if (tipo == "WW" || (tipo == "PW" && (modo == "Raffreddamento" || modo == "Riscaldamento")))
-        return "Mod_main.CalcolaAcquaAcqua";
-    if (tipo == "AA") return "Mod_main.CalcolaAriaAria";
-    if (tipo == "WA") return "Mod_main.CalcolaAcquaAria";
-    if (tipo == "WR") return "Mod_main.CalcolaAcquaRefrigerata";
-    if (modo == "Riscaldamento") return "Mod_main.CalcolaPompaDiCalore";
-    return DatiFamiglia.Cp_vite != 0 ? "Mod_main.CalcolaChillerVite" : "Mod_main.CalcolaChiller";
-}
-
-std::string DispatcherDelCaso(int caso) {
-    switch (caso) {
-        case 0:
-        case 1:
-            return DatiFamiglia.Cp_vite != 0 ? "Mod_main.CalcolaChillerVite" : "Mod_main.CalcolaChiller";
-        case 2:
-            return "Mod_main.CalcolaPompaDiCalore";
-        case 3:
-            return "Mod_main.CalcolaAcquaAcqua";
-        case 4:
-            return "Mod_main.CalcolaModoCombinato";
-        case 5:
-            return "Mod_main.CalcolaAriaAcquaACS";
-        case 6:
-            return "Mod_main.CalcolaAcquaAcquaACS";
-        default:
-            return {};
-    }
-}
-
-EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDispatcher, bool freecooling) {
+EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDispatcher,
+                           const std::vector<PassoModello>& prima, const std::vector<PassoModello>& dopo) {
     auto& m = DatiMacchina;
     // Each step runs under its own name: a run-time error ends the model's
     // calculation with "006" under it.
@@ -189,12 +119,16 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
             ErroreCalcolo(passo.empty() ? "ValutaModello" : passo, "procedura di calcolo non disponibile " + nomeDispatcher);
             return EsitoModello::Fallito;
         }
-        if (DispatcherPompaDiCalore(nomeDispatcher)) {
-            m.Portata_aria_ev = m.Portata_aria_cn;
-            StatoCiclo.Num_Evaporatori_calc = m.Num_Evaporatori;
+        for (const auto& p : prima) {
+            passo = p.nome.empty() ? NomeBreve(nomeDispatcher) : p.nome;
+            p.esegui();
         }
+        passo = NomeBreve(nomeDispatcher);
         (*d)(modello);
-        if (freecooling) BatterieFreecooling(passo);
+        for (const auto& p : dopo) {
+            passo = p.nome.empty() ? NomeBreve(nomeDispatcher) : p.nome;
+            p.esegui();
+        }
     } catch (const CalcoloInterrotto&) {
         // reported by the model where it happened
     } catch (const Rt::Error& e) {

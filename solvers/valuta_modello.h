@@ -20,17 +20,6 @@ const Dispatcher* TrovaDispatcher(const std::string& nome);
 // The names registered, in alphabetical order.
 std::vector<std::string> DispatcherRegistrati();
 
-// The dispatcher of a machine type and mode: "PA"/"PW" in the combined modes
-// CalcolaModoCombinato, "PA" in "ACS" CalcolaAriaAcquaACS, "PW" in "ACS"
-// CalcolaAcquaAcquaACS, "WW" and "PW" in cooling or heating
-// CalcolaAcquaAcqua, the close-control types their own, otherwise
-// CalcolaPompaDiCalore in heating and the chiller dispatchers (the screw one
-// for a Cp_vite family) in every other mode.
-std::string DispatcherDi(const std::string& TipoMacchina, const std::string& Modo);
-// The dispatcher of a result layout code of the selection run (0 to 6);
-// empty for any other code.
-std::string DispatcherDelCaso(int CasoCalcolo);
-
 // While an instance lives (one selection run), the refrigerant tables that
 // ValutaModello loads are kept by refrigerant and put back for the next model
 // of the same refrigerant instead of being read again; a table that could not
@@ -52,13 +41,20 @@ enum class EsitoModello {
     MacchinaMancante,  // no record in Macchine: nothing was rated
 };
 
+// A step before or after the dispatcher, run under its name (a run-time
+// error inside it is reported under that name).
+struct PassoModello {
+    std::string nome;
+    std::function<void()> esegui;
+};
+
 // Rates the model ModelloCorrente names with the family record, the selection
 // and the conditions already in place: reads its machine record and the
-// tables of its refrigerant, prepares the heat-pump dispatchers (evaporator
-// air flow and count), calls the dispatcher and, with `freecooling`, rates the
-// free-cooling coils (twice for four circuits, on the air flow of each pair).
-// A run-time error ends the model with a "006" report under the step where it
-// happened; a missing dispatcher is reported the same way.
-EsitoModello ValutaModello(const std::string& Modello, const std::string& NomeDispatcher, bool freecooling);
+// tables of its refrigerant, runs the steps `prima`, calls the dispatcher and
+// runs the steps `dopo` (the calculation cases of solvers/casi_calcolo.h give
+// them). A run-time error ends the model with a "006" report under the step
+// where it happened; a missing dispatcher is reported the same way.
+EsitoModello ValutaModello(const std::string& Modello, const std::string& NomeDispatcher,
+                           const std::vector<PassoModello>& prima = {}, const std::vector<PassoModello>& dopo = {});
 
 }  // namespace Mod_main

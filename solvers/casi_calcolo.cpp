@@ -1,0 +1,167 @@
+#include "solvers/casi_calcolo.h"
+
+#include "common/CondizioniBatteriaAcqua.h"
+#include "common/DatiFamiglia.h"
+#include "common/DatiMacchina.h"
+#include "common/RisultatiIdraulici.h"
+#include "common/RisultatiUnita.h"
+#include "common/SelezioneCorrente.h"
+#include "common/StatoCiclo.h"
+#include "common/codici.h"
+#include "common/number_format.h"
+#include "common/runtime.h"
+#include "components/coils.h"
+#include "data/coil_plate_records.h"
+#include "inputs/condizioni.h"
+
+namespace CasiCalcolo {
+
+namespace {
+
+bool Contiene(const std::vector<const char*>& elenco, const std::string& voce) {
+    if (elenco.empty()) return true;
+    for (const char* e : elenco)
+        if (voce == e) return true;
+    return false;
+}
+
+}  // namespace
+
+double CaselleFinestra::Numero(const std::string& slot) {
+    return Condizioni::LeggiCasella(f_(slot).Text());
+}
+
+double CaselleFinestra::Glicole(const std::string& slot) {
+    return FormatoNumeri::Val(f_(slot).Text());
+}
+
+void CaselleFinestra::ControlloGlicole() {
+    Mod_main::ControlloGlicole();
+}
+
+std::string SceltaDispatcher::Nome() const {
+    if (vite && DatiFamiglia.Cp_vite != 0) return vite;
+    return nome ? nome : "";
+}
+
+bool Corrisponde(const Caso& caso, const std::string& tipo, const std::string& modo) {
+    return Contiene(caso.tipi, tipo) && Contiene(caso.modi, modo);
+}
+
+const Caso* Trova(const Tabella& tabella, const std::string& tipo, const std::string& modo) {
+    for (const auto& c : tabella)
+        if (Corrisponde(c, tipo, modo)) return &c;
+    return nullptr;
+}
+
+void LeggiCondizioni(const Caso& caso, Sorgente& sorgente) {
+    for (const auto& c : caso.condizioni) {
+        if (c.quando == Condizione::Quando::SoloConFRC && SelezioneCorrente.FlagFRC == 0) continue;
+        *c.membro = c.slot ? sorgente.Numero(c.slot) : c.valore;
+    }
+    if (caso.controlloGlicole) sorgente.ControlloGlicole();
+    const bool quattroTubi = SelezioneCorrente.FlagQuattroTubi == -1;
+    for (const auto& g : caso.glicoli)
+        *g.membro = sorgente.Glicole(quattroTubi && g.slot4Tubi ? g.slot4Tubi : g.slot);
+}
+
+namespace {
+
+std::vector<Mod_main::PassoModello> Programma(const std::vector<Passo>& passi) {
+    std::vector<Mod_main::PassoModello> out;
+    for (const Passo& p : passi) {
+        switch (p.tipo) {
+            case Passo::Tipo::Copia:
+                out.push_back({"", [p] { *p.membro = *p.da; }});
+                break;
+            case Passo::Tipo::Valore:
+                out.push_back({"", [p] { *p.membro = p.valore; }});
+                break;
+            case Passo::Tipo::Procedura:
+                out.push_back({p.nome ? p.nome : "", p.procedura});
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Mod_main::EsitoModello ValutaCaso(const Caso& caso, const std::string& modello) {
+    return Mod_main::ValutaModello(modello, caso.dispatcher.Nome(), Programma(caso.prima), Programma(caso.dopo));
+}
+
+namespace Passi {
+
+namespace {
+
+void LeggiBatteria() {
+    Mod_main::LeggiBatteriaFreecooling(DatiMacchina.ID_Condensatore_FRC);
+}
+
+// The free-cooling coils take the evaporator water flow, shared among the
+// coils; a four-circuit unit is rated as two halves on their own air flows.
+void CalcolaBatterie() {
+    auto& m = DatiMacchina;
+    auto& b = CondizioniBatteriaAcqua;
+    auto& r = RisultatiUnita;
+    if (double(m.Circuiti) == 4) {
+        b.Portata_acqua_batt = Rt::Div(RisultatiIdraulici.Portata_acqua_ev, 2 * double(b.Num_batterie));
+        Mod_main::CalcolaBatteriaFreecooling();
+        Single q1 = r.Pot_batt_acqua;
+        b.Portata_aria_batt = m.Portata_aria_cn_02;
+        Mod_main::CalcolaBatteriaFreecooling();
+        r.Pot_batt_acqua = r.Pot_batt_acqua + q1;
+        b.Portata_acqua_batt = 2 * double(b.Num_batterie) * b.Portata_acqua_batt;
+    } else {
+        b.Portata_acqua_batt = Rt::Div(RisultatiIdraulici.Portata_acqua_ev, b.Num_batterie);
+        Mod_main::CalcolaBatteriaFreecooling();
+        b.Portata_acqua_batt = b.Portata_acqua_batt * b.Num_batterie;
+    }
+}
+
+}  // namespace
+
+const std::vector<Passo>& PreparaPompaDiCalore() {
+    static const std::vector<Passo> p = {
+        Copia(DatiMacchina.Portata_aria_ev, DatiMacchina.Portata_aria_cn),
+        Copia(StatoCiclo.Num_Evaporatori_calc, DatiMacchina.Num_Evaporatori),
+    };
+    return p;
+}
+
+const std::vector<Passo>& BatterieFreecooling() {
+    static const std::vector<Passo> p = {
+        Chiama("LeggiBatteriaFreecooling", &LeggiBatteria),
+        Chiama("CalcolaBatteriaFreecooling", &CalcolaBatterie),
+    };
+    return p;
+}
+
+}  // namespace Passi
+
+const Tabella& DispatchDelTipoEModo() {
+    using namespace Codici;
+    static const SceltaDispatcher chiller{Dispatcher::Chiller, Dispatcher::ChillerVite};
+    static const Tabella t = {
+        {.tipi = {Tipo::PA, Tipo::PW},
+         .modi = {Modo::RaffreddamentoRiscaldamento, Modo::RaffreddamentoACS},
+         .dispatcher = {Dispatcher::ModoCombinato}},
+        {.tipi = {Tipo::PA}, .modi = {Modo::ACS}, .dispatcher = {Dispatcher::AriaAcquaACS},
+         .prima = Passi::PreparaPompaDiCalore()},
+        {.tipi = {Tipo::PW}, .modi = {Modo::ACS}, .dispatcher = {Dispatcher::AcquaAcquaACS},
+         .prima = Passi::PreparaPompaDiCalore()},
+        {.tipi = {Tipo::WW}, .dispatcher = {Dispatcher::AcquaAcqua}},
+        {.tipi = {Tipo::PW}, .modi = {Modo::Raffreddamento, Modo::Riscaldamento},
+         .dispatcher = {Dispatcher::AcquaAcqua}},
+        {.tipi = {Tipo::AA}, .dispatcher = {Dispatcher::AriaAria}},
+        {.tipi = {Tipo::WA}, .dispatcher = {Dispatcher::AcquaAria}},
+        {.tipi = {Tipo::WR}, .dispatcher = {Dispatcher::AcquaRefrigerata}},
+        {.modi = {Modo::Riscaldamento}, .dispatcher = {Dispatcher::PompaDiCalore},
+         .prima = Passi::PreparaPompaDiCalore()},
+        {.dispatcher = chiller},
+    };
+    return t;
+}
+
+}  // namespace CasiCalcolo

@@ -1,0 +1,174 @@
+#pragma once
+// Calculation cases as tables.
+//
+// Every computation of one model (the selection run, the probe's rate, and
+// the recomputations of one model) picks a case by machine type and mode, puts
+// the conditions of the case into the calculation state, runs the glycol
+// check, calls the dispatcher of the case and does the steps the case asks
+// before and after it. Each caller holds its cases as one table of `Caso`
+// rows; this interpreter applies a row. Where the conditions come from is a
+// `Sorgente`: the condition boxes of a window, or the per-mode store.
+//
+// A row, in the order the interpreter applies it:
+//   1. `condizioni`: each member gets the number of its slot in the source,
+//      or a fixed value (`Fisso`); an entry `SoloConFRC` only when the
+//      selection's FlagFRC is not 0;
+//   2. with `controlloGlicole`, the source's glycol check;
+//   3. `glicoli`: each member gets the glycol slot (its 4-pipe slot for a
+//      4-pipe unit, when the row names one), read after the check;
+//   4. for each model (`ValutaCaso`): machine record, refrigerant tables,
+//      the `prima` steps, the dispatcher (the screw one for a screw family
+//      when the row names one), the `dopo` steps.
+#include <string>
+#include <vector>
+
+#include "common/controlli.h"
+#include "common/types.h"
+#include "solvers/valuta_modello.h"
+
+namespace CasiCalcolo {
+
+// Where the conditions of a row come from.
+class Sorgente {
+  public:
+    virtual ~Sorgente() = default;
+    // A temperature or humidity slot.
+    virtual double Numero(const std::string& slot) = 0;
+    // A glycol percentage slot.
+    virtual double Glicole(const std::string& slot) = 0;
+    // The glycol check of the source, run between the temperatures and the
+    // glycol percentages.
+    virtual void ControlloGlicole() = 0;
+};
+
+// The condition boxes of a window ("txtUtTw1C"): temperatures and humidities
+// as the number they show in the regional format, glycol percentages by their
+// leading number (the point as decimal mark), and the glycol check of the
+// main window's boxes.
+class CaselleFinestra : public Sorgente {
+  public:
+    explicit CaselleFinestra(Ui::Modulo& finestra) : f_(finestra) {}
+    double Numero(const std::string& slot) override;
+    double Glicole(const std::string& slot) override;
+    void ControlloGlicole() override;
+
+  protected:
+    Ui::Modulo& f_;
+};
+
+// One condition: a member of the calculation state and its slot, or a fixed
+// value.
+struct Condizione {
+    enum class Quando { Sempre, SoloConFRC };
+    Single* membro;
+    const char* slot;  // nullptr: the fixed value
+    double valore = 0;
+    Quando quando = Quando::Sempre;
+};
+inline Condizione Da(Single& membro, const char* slot) {
+    return {&membro, slot};
+}
+inline Condizione Fisso(Single& membro, double valore) {
+    return {&membro, nullptr, valore};
+}
+inline Condizione DaConFRC(Single& membro, const char* slot) {
+    return {&membro, slot, 0, Condizione::Quando::SoloConFRC};
+}
+
+// A glycol percentage: the member, its slot and, where a 4-pipe unit reads
+// another, that slot.
+struct Glicole {
+    Single* membro;
+    const char* slot;
+    const char* slot4Tubi = nullptr;
+};
+
+// A step before or after the dispatcher: a copy between members, a fixed
+// value, or a procedure. A procedure runs under its own name, which a
+// run-time error inside it is reported under.
+struct Passo {
+    enum class Tipo { Copia, Valore, Procedura };
+    Tipo tipo;
+    Single* membro = nullptr;
+    const Single* da = nullptr;
+    double valore = 0;
+    void (*procedura)() = nullptr;
+    const char* nome = nullptr;
+};
+inline Passo Copia(Single& membro, const Single& da) {
+    return {Passo::Tipo::Copia, &membro, &da};
+}
+inline Passo Azzera(Single& membro) {
+    return {Passo::Tipo::Valore, &membro, nullptr, 0};
+}
+inline Passo Chiama(const char* nome, void (*procedura)()) {
+    return {Passo::Tipo::Procedura, nullptr, nullptr, 0, procedura, nome};
+}
+
+// The registered names of the dispatchers.
+namespace Dispatcher {
+inline constexpr const char Chiller[] = "Mod_main.CalcolaChiller";
+inline constexpr const char ChillerVite[] = "Mod_main.CalcolaChillerVite";
+inline constexpr const char PompaDiCalore[] = "Mod_main.CalcolaPompaDiCalore";
+inline constexpr const char AcquaAcqua[] = "Mod_main.CalcolaAcquaAcqua";
+inline constexpr const char ModoCombinato[] = "Mod_main.CalcolaModoCombinato";
+inline constexpr const char AriaAcquaACS[] = "Mod_main.CalcolaAriaAcquaACS";
+inline constexpr const char AcquaAcquaACS[] = "Mod_main.CalcolaAcquaAcquaACS";
+inline constexpr const char AriaAria[] = "Mod_main.CalcolaAriaAria";
+inline constexpr const char AcquaAria[] = "Mod_main.CalcolaAcquaAria";
+inline constexpr const char AcquaRefrigerata[] = "Mod_main.CalcolaAcquaRefrigerata";
+}  // namespace Dispatcher
+
+// The dispatcher of a row, by its registered name; `vite`, when given, is the
+// one of a screw-compressor family (DatiFamiglia.Cp_vite).
+struct SceltaDispatcher {
+    const char* nome = nullptr;
+    const char* vite = nullptr;
+    std::string Nome() const;
+};
+
+// One row of a table.
+struct Caso {
+    // What the row matches: machine types and modes (empty: any).
+    std::vector<const char*> tipi{};
+    std::vector<const char*> modi{};
+    std::vector<Condizione> condizioni{};
+    bool controlloGlicole = false;
+    std::vector<Glicole> glicoli{};
+    SceltaDispatcher dispatcher{};
+    std::vector<Passo> prima{};
+    std::vector<Passo> dopo{};
+};
+using Tabella = std::vector<Caso>;
+
+// Whether a row matches the machine type and the mode (exact,
+// case-sensitive).
+bool Corrisponde(const Caso& caso, const std::string& TipoMacchina, const std::string& Modo);
+// The first row of the table that matches, nullptr when none does.
+const Caso* Trova(const Tabella& tabella, const std::string& TipoMacchina, const std::string& Modo);
+
+// Steps 1 to 3 of a row: the conditions, the glycol check, the glycol
+// percentages.
+void LeggiCondizioni(const Caso& caso, Sorgente& sorgente);
+
+// Step 4 for one model: Mod_main::ValutaModello with the row's dispatcher and
+// steps.
+Mod_main::EsitoModello ValutaCaso(const Caso& caso, const std::string& Modello);
+
+// The steps every table shares.
+namespace Passi {
+// Before the heat-pump and hot-water dispatchers: the evaporator air flow is
+// the condenser's and the working evaporator count the record's.
+const std::vector<Passo>& PreparaPompaDiCalore();
+// After the chiller in free-cooling: the free-cooling coils (twice for four
+// circuits, on the air flow of each pair), their capacity and water flow
+// those of the unit.
+const std::vector<Passo>& BatterieFreecooling();
+}  // namespace Passi
+
+// The table of the probe's rate: the dispatcher of a machine type and mode,
+// with the conditions already in place (no conditions read). In "Freecool"
+// rate adds the free-cooling coils to whatever row it finds.
+const Tabella& DispatchDelTipoEModo();
+
+}  // namespace CasiCalcolo
