@@ -4,7 +4,6 @@
 // labels, the grid on show, the warnings button and the catalogue rows.
 #include "detail/ricalcolo.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
 #include "common/StatoForm.h"
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "data/db.h"
@@ -26,242 +26,141 @@
 #include "data/refrigerant.h"
 #include "detail/dettaglio.h"
 #include "inputs/condizioni.h"
-#include "solvers/valuta_modello.h"
+#include "solvers/casi_calcolo.h"
 
 namespace Dettaglio {
+
+using namespace Codici;
+using namespace CasiCalcolo;
 
 namespace {
 
 auto& C = CondizioniCalcolo;
 auto& B = CondizioniBatteriaAcqua;
+auto& R = RisultatiUnita;
+auto& I = RisultatiIdraulici;
+auto& M = DatiMacchina;
 
-std::string Chiller() {
-    return DatiFamiglia.Cp_vite != 0 ? "Mod_main.CalcolaChillerVite" : "Mod_main.CalcolaChiller";
-}
-std::function<std::string()> Dispatcher(const char* nome) {
-    return [nome] { return std::string(nome); };
-}
-
-// Heating rows: the water of the user on the condenser side. The heat-pump
-// dispatchers get the evaporator air flow and count from the machine record
-// inside the rating (Mod_main::ValutaModello).
-void AcquaAlEvaporatore() {
-    auto& i = RisultatiIdraulici;
-    i.Portata_acqua_ev = i.Portata_acqua_cn;
-    i.DP_acqua_ev = i.DP_acqua_cn;
+std::vector<Passo> Insieme(std::vector<Passo> a, const std::vector<Passo>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-const std::vector<CasoDettaglio>& Casi() {
-    static const std::vector<CasoDettaglio> casi = {
-        {{"AW", "PA"},
-         {"Raffreddamento"},
-         {{"txtUtTw1C", &C.Tw_in_ev}, {"txtUtTw2C", &C.Tw_out_ev}, {"txtDSTsaC", &C.Tsa_cn}},
-         {{&C.Ur_cn, 40}},
-         true,
-         {{"txtUtGlic", &C.Glic_ev}},
-         Chiller,
-         false,
-         nullptr,
-         [] { RisultatiUnita.Pot_batt_acqua = 0; }},
-        {{"AW"},
-         {"Riscaldamento"},
-         {{"txtDSTsaH", &C.Tsa_ev},
-          {"txtUtTw1H", &C.Tw_in_cn},
-          {"txtUtTw2H", &C.Tw_out_cn},
-          {"Text_RH_S_Ev", &C.Ur_ev}},
-         {},
-         true,
-         {{"txtUtGlic", &C.Glic_cn}},
-         Dispatcher("Mod_main.CalcolaPompaDiCalore"),
-         false,
-         nullptr,
-         AcquaAlEvaporatore},
-        {{"AW"},
-         {"Freecool"},
-         {{"txtUtTw1C", &C.Tw_in_ev}, {"txtUtTw2C", &C.Tw_out_ev}, {"txtDSTsaC", &C.Tsa_cn}},
-         {{&C.Ur_cn, 40}, {&C.Ur_ev, 50}},
-         true,
-         {{"txtUtGlic", &C.Glic_ev}},
-         Chiller,
-         true,
-         nullptr,
-         [] {
-             auto& r = RisultatiUnita;
-             r.Pot_frig = 0;
-             r.Pot_ass = 0;
-             r.Corrente_compr = 0;
-         }},
-        {{"WW", "PW"},
-         {"Raffreddamento"},
-         {{"txtUtTw1C", &C.Tw_in_ev},
-          {"txtUtTw2C", &C.Tw_out_ev},
-          {"txtDsTw1C", &C.Tw_in_cn},
-          {"txtDsTw2C", &C.Tw_out_cn}},
-         {},
-         true,
-         {{"txtdsGlic", &C.Glic_cn}, {"txtUtGlic", &C.Glic_ev}},
-         Dispatcher("Mod_main.CalcolaAcquaAcqua"),
-         false,
-         nullptr,
-         nullptr},
-        {{"WW", "PW"},
-         {"Riscaldamento"},
-         {{"txtUtTw1H", &C.Tw_in_cn},
-          {"txtUtTw2H", &C.Tw_out_cn},
-          {"txtDsTw1H", &C.Tw_in_ev},
-          {"txtDsTw2H", &C.Tw_out_ev}},
-         {},
-         true,
-         {{"txtUtGlic", &C.Glic_cn}, {"txtdsGlic", &C.Glic_ev}},
-         Dispatcher("Mod_main.CalcolaAcquaAcqua"),
-         false,
-         nullptr,
-         nullptr},
-        {{"PA", "PW"},
-         {"Raffreddamento_Riscaldamento", "Raffreddamento_ACS"},
-         {{"txtUtTw1C", &C.Tw_in_ev},
-          {"txtUtTw2C", &C.Tw_out_ev},
-          {"txtDsTw1C", &C.Tw_in_cn},
-          {"txtDsTw2C", &C.Tw_out_cn}},
-         {},
-         true,
-         {{"txtUtGlic", &C.Glic_ev}, {"txtdsGlic", &C.Glic_cn}},
-         Dispatcher("Mod_main.CalcolaModoCombinato"),
-         false,
-         nullptr,
-         nullptr},
-        {{"PA"},
-         {"Riscaldamento"},
-         {{"txtDSTsaH", &C.Tsa_ev},
-          {"txtUtTw1H", &C.Tw_in_cn},
-          {"txtUtTw2H", &C.Tw_out_cn},
-          {"txtUtGlic", &C.Glic_cn},
-          {"Text_RH_S_Ev", &C.Ur_ev}},
-         {},
-         false,
-         {},
-         Dispatcher("Mod_main.CalcolaPompaDiCalore"),
-         false,
-         nullptr,
-         AcquaAlEvaporatore},
-        {{"PA"},
-         {"ACS"},
-         {{"txtUtTw1H", &C.Tw_in_cn},
-          {"txtUtTw2H", &C.Tw_out_cn},
-          {"txtUtGlic", &C.Glic_cn},
-          {"Text_RH_S_Ev", &C.Ur_ev},
-          {"txtDSTsaH", &C.Tsa_ev}},
-         {},
-         false,
-         {},
-         Dispatcher("Mod_main.CalcolaAriaAcquaACS"),
-         false,
-         nullptr,
-         AcquaAlEvaporatore},
-        {{"PW"},
-         {"ACS"},
-         {{"txtUtTw1H", &C.Tw_in_cn},
-          {"txtUtTw2H", &C.Tw_out_cn},
-          {"txtDsTw1H", &C.Tw_in_ev},
-          {"txtDsTw2H", &C.Tw_out_ev}},
-         {},
-         true,
-         {{"txtdsGlic", &C.Glic_ev}, {"txtUtGlic", &C.Glic_cn}},
-         Dispatcher("Mod_main.CalcolaAcquaAcquaACS"),
-         false,
-         nullptr,
-         nullptr},
-        {{"AA"},
-         {},
-         {{"txtUtTsaC", &C.Tsa_ev},
-          {"txtDSTsaC", &C.Tsa_cn},
-          {"txtUtUrC", &C.Ur_ev},
-          {"txtDSUrC", &C.Ur_cn},
-          {"txtDSTcond", &C.Tc_fissa}},
-         {},
-         false,
-         {},
-         Dispatcher("Mod_main.CalcolaAriaAria"),
-         false,
-         nullptr,
-         [] {
-             auto& i = RisultatiIdraulici;
-             i.Portata_acqua_ev = 0;
-             i.Portata_acqua_cn = 0;
-             i.DP_acqua_ev = 0;
-             i.DP_acqua_cn = 0;
-         }},
-        {{"WA"},
-         {},
-         {{"txtUtTsaC", &C.Tsa_ev},
-          {"txtUtUrC", &C.Ur_ev},
-          {"txtDsTw1C", &C.Tw_in_cn},
-          {"txtDsTw2C", &C.Tw_out_cn},
-          {"txtdsGlic", &C.Glic_cn}},
-         {},
-         false,
-         {},
-         Dispatcher("Mod_main.CalcolaAcquaAria"),
-         false,
-         nullptr,
-         [] {
-             auto& i = RisultatiIdraulici;
-             DatiMacchina.Portata_aria_cn = DatiMacchina.Portata_aria_ev;
-             i.DP_acqua_ev = i.DP_acqua_cn;
-             i.Portata_acqua_ev = i.Portata_acqua_cn;
-         }},
-        {{"WR"},
-         {},
-         {{"txtUtTsaC", &B.Tsa_batt},
-          {"txtUtUrC", &B.Ur_batt},
-          {"txtUtGlic", &C.Glic_ev},
-          {"txtUtTw1C", &B.Tw_in_batt},
-          {"txtUtTw2C", &B.Tw_out_batt}},
-         {},
-         false,
-         {},
-         Dispatcher("Mod_main.CalcolaAcquaRefrigerata"),
-         false,
-         // The coil's water enters at the lower temperature.
-         [] {
-             if (double(B.Tw_in_batt) > double(B.Tw_out_batt)) {
-                 B.T_scambio = B.Tw_in_batt;
-                 B.Tw_in_batt = B.Tw_out_batt;
-                 B.Tw_out_batt = B.T_scambio;
-             }
-         },
-         [] { RisultatiUnita.Pot_frig = RisultatiUnita.Pot_batt_acqua; }},
-    };
-    return casi;
+// The chilled-water coil's water enters at the lower of the two temperatures.
+void AcquaBatteriaDalBasso() {
+    if (double(B.Tw_in_batt) > double(B.Tw_out_batt)) {
+        B.T_scambio = B.Tw_in_batt;
+        B.Tw_in_batt = B.Tw_out_batt;
+        B.Tw_out_batt = B.T_scambio;
+    }
 }
 
-template <class Elenco>
-bool Contiene(const Elenco& elenco, const std::string& v) {
-    for (const char* x : elenco)
-        if (v == x) return true;
-    return false;
+// Heating and hot water: the user's water on the condenser side, shown as the
+// unit's water flow and drop.
+const std::vector<Passo>& AcquaUtenteAlCondensatore() {
+    static const std::vector<Passo> p = {Copia(I.Portata_acqua_ev, I.Portata_acqua_cn),
+                                         Copia(I.DP_acqua_ev, I.DP_acqua_cn)};
+    return p;
 }
 
 }  // namespace
 
-const std::vector<CasoDettaglio>& CasiDettaglio() {
-    return Casi();
+const Tabella& CasiDettaglio() {
+    static const SceltaDispatcher chiller{Dispatcher::Chiller, Dispatcher::ChillerVite};
+    static const Tabella t = {
+        {.tipi = {Tipo::AW, Tipo::PA},
+         .modi = {Modo::Raffreddamento},
+         .condizioni = {Da(C.Tw_in_ev, "txtUtTw1C"), Da(C.Tw_out_ev, "txtUtTw2C"), Da(C.Tsa_cn, "txtDSTsaC"),
+                        Fisso(C.Ur_cn, 40)},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_ev, "txtUtGlic"}},
+         .dispatcher = chiller,
+         .dopo = {Azzera(R.Pot_batt_acqua)}},
+        {.tipi = {Tipo::AW},
+         .modi = {Modo::Riscaldamento},
+         .condizioni = {Da(C.Tsa_ev, "txtDSTsaH"), Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"),
+                        Da(C.Ur_ev, "Text_RH_S_Ev")},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_cn, "txtUtGlic"}},
+         .dispatcher = {Dispatcher::PompaDiCalore},
+         .prima = Passi::PreparaPompaDiCalore(),
+         .dopo = AcquaUtenteAlCondensatore()},
+        {.tipi = {Tipo::AW},
+         .modi = {Modo::Freecool},
+         .condizioni = {Da(C.Tw_in_ev, "txtUtTw1C"), Da(C.Tw_out_ev, "txtUtTw2C"), Da(C.Tsa_cn, "txtDSTsaC"),
+                        Fisso(C.Ur_cn, 40), Fisso(C.Ur_ev, 50)},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_ev, "txtUtGlic"}},
+         .dispatcher = chiller,
+         .dopo = Insieme(Passi::BatterieFreecooling(),
+                         {Azzera(R.Pot_frig), Azzera(R.Pot_ass), Azzera(R.Corrente_compr)})},
+        {.tipi = {Tipo::WW, Tipo::PW},
+         .modi = {Modo::Raffreddamento},
+         .condizioni = {Da(C.Tw_in_ev, "txtUtTw1C"), Da(C.Tw_out_ev, "txtUtTw2C"),
+                        Da(C.Tw_in_cn, "txtDsTw1C"), Da(C.Tw_out_cn, "txtDsTw2C")},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_cn, "txtdsGlic"}, {&C.Glic_ev, "txtUtGlic"}},
+         .dispatcher = {Dispatcher::AcquaAcqua}},
+        {.tipi = {Tipo::WW, Tipo::PW},
+         .modi = {Modo::Riscaldamento},
+         .condizioni = {Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"),
+                        Da(C.Tw_in_ev, "txtDsTw1H"), Da(C.Tw_out_ev, "txtDsTw2H")},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_cn, "txtUtGlic"}, {&C.Glic_ev, "txtdsGlic"}},
+         .dispatcher = {Dispatcher::AcquaAcqua}},
+        {.tipi = {Tipo::PA, Tipo::PW},
+         .modi = {Modo::RaffreddamentoRiscaldamento, Modo::RaffreddamentoACS},
+         .condizioni = {Da(C.Tw_in_ev, "txtUtTw1C"), Da(C.Tw_out_ev, "txtUtTw2C"),
+                        Da(C.Tw_in_cn, "txtDsTw1C"), Da(C.Tw_out_cn, "txtDsTw2C")},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_ev, "txtUtGlic"}, {&C.Glic_cn, "txtdsGlic"}},
+         .dispatcher = {Dispatcher::ModoCombinato}},
+        {.tipi = {Tipo::PA},
+         .modi = {Modo::Riscaldamento},
+         .condizioni = {Da(C.Tsa_ev, "txtDSTsaH"), Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"),
+                        Da(C.Glic_cn, "txtUtGlic"), Da(C.Ur_ev, "Text_RH_S_Ev")},
+         .dispatcher = {Dispatcher::PompaDiCalore},
+         .prima = Passi::PreparaPompaDiCalore(),
+         .dopo = AcquaUtenteAlCondensatore()},
+        {.tipi = {Tipo::PA},
+         .modi = {Modo::ACS},
+         .condizioni = {Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"), Da(C.Glic_cn, "txtUtGlic"),
+                        Da(C.Ur_ev, "Text_RH_S_Ev"), Da(C.Tsa_ev, "txtDSTsaH")},
+         .dispatcher = {Dispatcher::AriaAcquaACS},
+         .prima = Passi::PreparaPompaDiCalore(),
+         .dopo = AcquaUtenteAlCondensatore()},
+        {.tipi = {Tipo::PW},
+         .modi = {Modo::ACS},
+         .condizioni = {Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"),
+                        Da(C.Tw_in_ev, "txtDsTw1H"), Da(C.Tw_out_ev, "txtDsTw2H")},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_ev, "txtdsGlic"}, {&C.Glic_cn, "txtUtGlic"}},
+         .dispatcher = {Dispatcher::AcquaAcquaACS},
+         .prima = Passi::PreparaPompaDiCalore()},
+        {.tipi = {Tipo::AA},
+         .condizioni = {Da(C.Tsa_ev, "txtUtTsaC"), Da(C.Tsa_cn, "txtDSTsaC"), Da(C.Ur_ev, "txtUtUrC"),
+                        Da(C.Ur_cn, "txtDSUrC"), Da(C.Tc_fissa, "txtDSTcond")},
+         .dispatcher = {Dispatcher::AriaAria},
+         .dopo = {Azzera(I.Portata_acqua_ev), Azzera(I.Portata_acqua_cn), Azzera(I.DP_acqua_ev),
+                  Azzera(I.DP_acqua_cn)}},
+        {.tipi = {Tipo::WA},
+         .condizioni = {Da(C.Tsa_ev, "txtUtTsaC"), Da(C.Ur_ev, "txtUtUrC"), Da(C.Tw_in_cn, "txtDsTw1C"),
+                        Da(C.Tw_out_cn, "txtDsTw2C"), Da(C.Glic_cn, "txtdsGlic")},
+         .dispatcher = {Dispatcher::AcquaAria},
+         .dopo = {Copia(M.Portata_aria_cn, M.Portata_aria_ev), Copia(I.DP_acqua_ev, I.DP_acqua_cn),
+                  Copia(I.Portata_acqua_ev, I.Portata_acqua_cn)}},
+        {.tipi = {Tipo::WR},
+         .condizioni = {Da(B.Tsa_batt, "txtUtTsaC"), Da(B.Ur_batt, "txtUtUrC"), Da(C.Glic_ev, "txtUtGlic"),
+                        Da(B.Tw_in_batt, "txtUtTw1C"), Da(B.Tw_out_batt, "txtUtTw2C")},
+         .dispatcher = {Dispatcher::AcquaRefrigerata},
+         .prima = {Chiama("AcquaBatteriaDalBasso", &AcquaBatteriaDalBasso)},
+         .dopo = {Copia(R.Pot_frig, R.Pot_batt_acqua)}},
+    };
+    return t;
 }
 
-const CasoDettaglio* CasoDi(const std::string& tipo, const std::string& modo) {
-    for (const auto& c : Casi())
-        if (Contiene(c.tipi, tipo) && (c.modi.empty() || Contiene(c.modi, modo))) return &c;
-    return nullptr;
-}
-
-void ApplicaCaso(const CasoDettaglio& c, const Fonte& fonte, const std::string& modello) {
-    for (const auto& l : c.caselle) *l.membro = fonte(l.casella);
-    for (const auto& f : c.fissi) *f.membro = f.valore;
-    if (c.controlloGlicole) Mod_main::ControlloGlicole();
-    for (const auto& l : c.glicoli) *l.membro = fonte(l.casella);
-    if (c.prima) c.prima();
-    Mod_main::ValutaModello(modello, c.dispatcher(), c.freecooling);
-    if (c.dopo) c.dopo();
+double CaselleDettaglio::Glicole(const std::string& slot) {
+    return Numero(slot);
 }
 
 }  // namespace Dettaglio
@@ -291,16 +190,20 @@ void CalcolaModello() {
     Occupato occupato;
     StatoForm.FlagErroreDettaglio = 0;
     const std::string modello = sel.ModelloCorrente;
-    auto fonte = [&f](const char* casella) -> double { return Condizioni::LeggiCasella(f(casella).Text()); };
+    Dettaglio::CaselleDettaglio fonte(f);
     try {
         if (Ui::Forms("frminput")("frmFrequenza").Visible())
-            sel.FrequenzaLavoro = Mod_main::ControlloFrequenza(modello, fonte("txtFreq"));
-        if (sel.TipoMacchina == "AW" && double(sel.FlagFRC) != 0) {
-            CondizioniBatteriaAcqua.Tw_in_batt = fonte("txtTwifc");
-            CondizioniBatteriaAcqua.Tsa_batt = fonte("txtTaiFc");
+            sel.FrequenzaLavoro = Mod_main::ControlloFrequenza(modello, fonte.Numero("txtFreq"));
+        // The free-cooling conditions of a free-cooling version, whatever
+        // the mode.
+        if (sel.TipoMacchina == Codici::Tipo::AW && double(sel.FlagFRC) != 0) {
+            CondizioniBatteriaAcqua.Tw_in_batt = fonte.Numero("txtTwifc");
+            CondizioniBatteriaAcqua.Tsa_batt = fonte.Numero("txtTaiFc");
         }
-        if (const auto* caso = Dettaglio::CasoDi(sel.TipoMacchina, sel.ModoFunzionamento)) {
-            Dettaglio::ApplicaCaso(*caso, fonte, modello);
+        if (const auto* caso =
+                CasiCalcolo::Trova(Dettaglio::CasiDettaglio(), sel.TipoMacchina, sel.ModoFunzionamento)) {
+            CasiCalcolo::LeggiCondizioni(*caso, fonte);
+            CasiCalcolo::ValutaCaso(*caso, modello);
         } else {
             // A pair no row covers computes nothing: the record is read again
             // and the results of the last computation stay.

@@ -295,7 +295,7 @@ TEST_F(DettaglioMotore, TheRecomputeTableRowByRow) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.modo + " " + c.modello);
         for (auto& [n, v] : caselle) D()(n).SetText(v);
         Selezione(c.tipo, c.famiglia, c.modo, c.pdc, c.frc);
-        ASSERT_NE(Dettaglio::CasoDi(c.tipo, c.modo), nullptr);
+        ASSERT_NE(CasiCalcolo::Trova(Dettaglio::CasiDettaglio(), c.tipo, c.modo), nullptr);
         Calcola(c.modello);
         for (auto& [membro, valore] : c.attesi)
             EXPECT_EQ(sonda_.Esegui(std::string("get ") + membro), valore) << membro;
@@ -320,7 +320,7 @@ TEST_F(DettaglioMotore, TheRecomputeTableRowByRow) {
     for (auto [tipo, modo] :
          {std::pair{"WW", "Freecool"}, std::pair{"AW", "ACS"}, std::pair{"PW", "Freecool"}}) {
         SCOPED_TRACE(std::string(tipo) + " " + modo);
-        EXPECT_EQ(Dettaglio::CasoDi(tipo, modo), nullptr);
+        EXPECT_EQ(CasiCalcolo::Trova(Dettaglio::CasiDettaglio(), tipo, modo), nullptr);
         CondizioniCalcolo.Tw_in_ev = 99;
         RisultatiUnita.Pot_frig = 1234;
         Selezione(tipo, "QWA", modo);
@@ -329,6 +329,20 @@ TEST_F(DettaglioMotore, TheRecomputeTableRowByRow) {
         EXPECT_EQ(double(RisultatiUnita.Pot_frig), 1234);
         EXPECT_EQ(DatiMacchina.CodiceModello, "QWA 25");  // the record is read again
     }
+}
+
+// Every box, glycol included, is read in the regional format.
+TEST_F(DettaglioMotore, BoxesAreReadInTheRegionalFormat) {
+    FormatoNumeri::ImpostaSeparatoreDecimale(',');
+    Selezione("AW", "QXA", "Raffreddamento");
+    D()("txtUtTw1C").SetText("12,5");
+    D()("txtUtTw2C").SetText("7,5");
+    D()("txtUtGlic").SetText("12,5");
+    Calcola("QXA 50");
+    FormatoNumeri::ImpostaSeparatoreDecimale('.');
+    EXPECT_EQ(double(CondizioniCalcolo.Tw_in_ev), 12.5);
+    EXPECT_EQ(double(CondizioniCalcolo.Tw_out_ev), 7.5);
+    EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 12.5);
 }
 
 // "Freecool" on a four-circuit unit rates the two halves of the coils through
