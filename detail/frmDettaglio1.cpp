@@ -24,6 +24,7 @@
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
 #include "inputs/condizioni.h"
+#include "print/stampa_diretta.h"
 #include "selection/selezione.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
@@ -188,6 +189,11 @@ void Definisci(Ui::Modulo& f) {
         {"cmdFine", "Chiudi dettaglio", {13200, 9060, 1800, 420}, true},
     };
     for (auto& b : pulsanti) f.Aggiungi(T::Comando, b.nome, b.g, b.testo).SetVisible(b.visibile);
+    // The direct printout's button: created hidden, and nothing shows it.
+    auto& vecchia = f.Aggiungi(T::Comando, "cmdStampaOld", {13200, 2160, 1600, 372}, "Stampa_old");
+    vecchia.SetBackColor(0xC7B993);
+    vecchia.SetVisible(false);
+    vecchia.Click = cmdStampaOld_Click;
     auto& logo = f.Aggiungi(T::Immagine, "LogoImage", {4900, 8520, 2676, 975});
     logo.Stretch = true;
     logo.SetVisible(false);

@@ -11,6 +11,7 @@
 #include "common/runtime.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "print/ui/stampa_qt.h"
 #include "shell/shell.h"
 #include "shell/ui/finestre_qt.h"
 
@@ -82,6 +83,7 @@ bool Avvia(int& codice) {
     static FinestreQt finestre;
     Ui::ImpostaFinestre(&finestre);
     Ui::ImpostaGestore(&Legame());
+    StampaQt::Installa();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
     try {
