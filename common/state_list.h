@@ -40,6 +40,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/DatiVersione.h"
 #include "common/CondizioniStampa.h"
+#include "common/StatoStampa.h"
 #include "common/RisultatiFoglioCCAC.h"
 #include "common/RisultatiSpettro.h"
 
@@ -94,5 +95,6 @@
     G(AccessoTecnico) \
     G(DatiVersione) \
     G(CondizioniStampa) \
+    G(StatoStampa) \
     G(RisultatiFoglioCCAC) \
     G(RisultatiSpettro)

@@ -273,6 +273,57 @@ void Database::AddNew(const std::string& table, const std::vector<std::pair<std:
     Execute("INSERT INTO " + QuoteIdentifier(t) + " (" + names + ") VALUES (" + marks + ")", params);
 }
 
+Inserimento Database::PreparaInserimento(const std::string& table, const std::vector<std::string>& columns) {
+    std::string t = CheckedTable(table);
+    auto cols = TableColumns(t);
+    std::string names, marks;
+    for (auto& name : columns) {
+        auto it = std::find_if(cols.begin(), cols.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
+        if (it == cols.end()) throw Error("Field not found: " + table + "." + name);
+        if (!names.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        names += QuoteIdentifier(*it);
+        marks += "?";
+    }
+    Params vuoti(columns.size());
+    Inserimento ins;
+    ins.st_ = Prepare("INSERT INTO " + QuoteIdentifier(t) + " (" + names + ") VALUES (" + marks + ")", vuoti);
+    ins.db_ = this;
+    ins.colonne_ = columns.size();
+    return ins;
+}
+
+Inserimento::~Inserimento() { sqlite3_finalize(st_); }
+
+Inserimento::Inserimento(Inserimento&& o) noexcept : db_(o.db_), st_(o.st_), colonne_(o.colonne_) {
+    o.st_ = nullptr;
+    o.db_ = nullptr;
+}
+
+Inserimento& Inserimento::operator=(Inserimento&& o) noexcept {
+    if (this != &o) {
+        sqlite3_finalize(st_);
+        db_ = o.db_;
+        st_ = o.st_;
+        colonne_ = o.colonne_;
+        o.st_ = nullptr;
+        o.db_ = nullptr;
+    }
+    return *this;
+}
+
+void Inserimento::Aggiungi(const Params& valori) {
+    if (!st_ || !db_) throw Error("Insert not prepared");
+    if (valori.size() != colonne_) throw Error("SQL parameter count does not match (" + FileName(db_->path_) + ")");
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    for (size_t i = 0; i < valori.size(); ++i) Bind(st_, static_cast<int>(i + 1), valori[i]);
+    if (sqlite3_step(st_) != SQLITE_DONE) db_->Fail("SQL error");  // reset by the next row or the end
+    sqlite3_reset(st_);
+}
+
 void Database::BeginTrans() { Execute("BEGIN IMMEDIATE"); }
 void Database::CommitTrans() { Execute("COMMIT"); }
 void Database::Rollback() { Execute("ROLLBACK"); }

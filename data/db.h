@@ -58,6 +58,26 @@ private:
 
 class Database;
 
+// An insert into one table, prepared once and run for each row (Aggiungi).
+// The column names are checked against the table when it is prepared.
+class Inserimento {
+public:
+    Inserimento() = default;
+    ~Inserimento();
+    Inserimento(Inserimento&& o) noexcept;
+    Inserimento& operator=(Inserimento&& o) noexcept;
+    Inserimento(const Inserimento&) = delete;
+    Inserimento& operator=(const Inserimento&) = delete;
+    // Adds one row: one value per column, in the order of preparation.
+    void Aggiungi(const Params& valori);
+
+private:
+    friend class Database;
+    Database* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    size_t colonne_ = 0;
+};
+
 // A table opened for keyed reads.
 class Table {
 public:
@@ -111,6 +131,8 @@ public:
     void ExecuteScript(const std::string& sql);                      // several statements, no parameters
     // Adds one row; the column names are checked against the table.
     void AddNew(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values);
+    // Prepares an insert of these columns of the table, for many rows.
+    Inserimento PreparaInserimento(const std::string& table, const std::vector<std::string>& columns);
 
     bool HasTable(const std::string& table);
     std::vector<std::string> TableColumns(const std::string& table);  // in table order
@@ -123,6 +145,7 @@ public:
     sqlite3* Handle() const { return h_; }
 
 private:
+    friend class Inserimento;
     static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create);
     [[noreturn]] void Fail(const std::string& what) const;
     sqlite3_stmt* Prepare(const std::string& sql, const Params& params);

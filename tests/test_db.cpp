@@ -152,3 +152,28 @@ TEST_F(DbFixture, PlainDatabaseSharedBetweenConnections) {
     EXPECT_EQ(a.OpenRecordset("SELECT * FROM tbl_ERRORI").RecordCount(), 1u);
     EXPECT_EQ(held.RecordCount(), 0u);
 }
+
+TEST_F(DbFixture, PreparedInsertManyRowsCheckedColumnsBoundValues) {
+    auto db = Apri();
+    {
+        Db::Transaction t(db);
+        auto ins = db.PreparaInserimento("macchine", {"Macchina", "potenza", "Note"});
+        ins.Aggiungi({"QXA 40", 40.5, Variant()});
+        ins.Aggiungi({"x'); DROP TABLE Coeff; --", 1, "nota"});
+        EXPECT_THROW(ins.Aggiungi({"troppo pochi"}), Db::Error);
+        // A row the table refuses fails that row only.
+        db.ExecuteScript("CREATE TRIGGER no BEFORE INSERT ON Macchine WHEN NEW.Potenza < 0 "
+                         "BEGIN SELECT RAISE(ABORT, 'negativa'); END;");
+        EXPECT_THROW(ins.Aggiungi({"QXA 0", -1, Variant()}), Db::Error);
+        ins.Aggiungi({"QXA 60", 60, Variant()});
+        t.Commit();
+    }
+    auto rs = db.OpenRecordset("SELECT Macchina, Note FROM Macchine ORDER BY rowid");
+    std::vector<std::string> nomi;
+    for (; !rs.Fine(); rs.MoveNext()) nomi.push_back(rs.Field("Macchina").AsText());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"QXA 20", "QXA 30", "L'Unità", "QXA 40", "x'); DROP TABLE Coeff; --",
+                                              "QXA 60"}));
+    EXPECT_TRUE(db.HasTable("Coeff"));
+    EXPECT_THROW(db.PreparaInserimento("Macchine", {"Colonna"}), Db::Error);
+    EXPECT_THROW(db.PreparaInserimento("Nessuna", {"Macchina"}), Db::Error);
+}

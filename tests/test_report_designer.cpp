@@ -13,6 +13,7 @@
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "print/report_designer.h"
+#include "probe/probe.h"
 #include "tests/stampa_support.h"
 #include "tests/support.h"
 
@@ -47,6 +48,7 @@ class Report : public ::testing::Test {
         AzzeraDataEnvironment1();
         Stampa::ImpostaServizio(nullptr);
         Stampa::ServizioDiProva().Anteprime.clear();
+        Stampa::ServizioDiProva().Stampati.clear();
         DatiAzienda.Azienda = "Quarneti";
         DatiAzienda.TestataAzienda = "HeadQuarneti";
         auto db = Connessioni::ApriStampa();
@@ -286,6 +288,16 @@ TEST_F(Report, TheReportRowsAreOnlyRead) {
     auto dopo = LeggiGruppi();
     ASSERT_EQ(prima.size(), dopo.size());
     for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(prima[i].Righe.size(), dopo[i].Righe.size());
+}
+
+TEST_F(Report, TheProbeReachesTheRequeryThePreviewAndThePrintout) {
+    Sonda::Sonda s;
+    EXPECT_EQ(s.Esegui("call Mod_main.MyRequeryCommand \"DataEnvironment1\" \"Command1\""), "ok");
+    EXPECT_EQ(DataEnvironment1().QuarnetiEcho_Raggruppam.Gruppi.size(), 4u);
+    EXPECT_EQ(s.Esegui("call frminput.AnteprimaReportPompe"), "ok");
+    EXPECT_EQ(Stampa::ServizioDiProva().Anteprime.size(), 1u);
+    EXPECT_EQ(s.Esegui("call frmDettaglio1.cmdStampaOld_Click"), "ok");
+    EXPECT_EQ(Stampa::ServizioDiProva().Stampati.size(), 1u);
 }
 
 }  // namespace

@@ -188,7 +188,11 @@ void Anteprima(const Stampa::Documento& doc) {
     dlg.setWindowTitle(Q(doc.Titolo));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&doc](QPrinter* pr) {
         pr->setFullPage(true);
-        Disegna(*pr, doc);
+        try {
+            Disegna(*pr, doc);
+        } catch (const Rt::Error&) {
+            // A printer that cannot be painted on leaves the preview empty.
+        }
     });
     // Buttons the document asks for (nothing handles their clicks).
     if (auto* barra = dlg.findChild<QToolBar*>()) {

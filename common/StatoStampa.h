@@ -1,0 +1,9 @@
+#pragma once
+#include "common/group.h"
+
+// The print run of the detail window: whether it is in progress, and the modes
+// whose recompute ended with a blocking failure in this run.
+#define VANTIX_FIELDS_StatoStampa(F, V, A, B) \
+    F(Integer, StampaInCorso)     /* -1 while a print run is in progress, else 0 */ \
+    A(Integer, ModiFalliti, 0, 5) /* -1 / 0 by mode number: the mode's recompute failed in this run */
+VANTIX_GROUP(StatoStampa)

@@ -1,0 +1,99 @@
+// The print conditions at the head of every result table: which input rows the
+// machine type and mode show, and the stored conditions of the mode.
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "common/CondizioniStampa.h"
+#include "common/codici.h"
+#include "inputs/valori_modo.h"
+#include "print/stampa.h"
+
+namespace Mod_main {
+
+namespace {
+
+using Flag = Integer TCondizioniStampa::*;
+using Valore = Double TCondizioniStampa::*;
+using T = TCondizioniStampa;
+
+// The sixteen flags a call clears (FlagInverter belongs to the family choice).
+const Flag Flags[] = {&T::StampaUtTsaC, &T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC,
+                      &T::StampaDsTw1C, &T::StampaDsTw2C, &T::StampaUtTsaH, &T::StampaUtTw1H,
+                      &T::StampaUtTw2H, &T::StampaDSTsaH, &T::StampaDsTw1H, &T::StampaDsTw2H,
+                      &T::StampaUtGlic, &T::StampadsGlic, &T::StampaTwifc,  &T::StampaTaiFc};
+
+// The input rows a machine type shows in a mode; any pair not listed shows none.
+struct RigaFlag {
+    const char* modo;
+    std::initializer_list<const char*> tipi;
+    std::initializer_list<Flag> flag;
+};
+
+const std::initializer_list<Flag> AcquaAriaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC,
+                                                &T::StampaUtGlic};
+const std::initializer_list<Flag> AcquaAcquaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDsTw1C,
+                                                 &T::StampaDsTw2C, &T::StampaUtGlic, &T::StampadsGlic};
+const std::initializer_list<Flag> AcquaAriaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDSTsaH,
+                                                &T::StampaUtGlic};
+const std::initializer_list<Flag> AcquaAcquaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDsTw1H,
+                                                 &T::StampaDsTw2H, &T::StampaUtGlic, &T::StampadsGlic};
+
+const RigaFlag RigheFlag[] = {
+    {"Raffreddamento", {"PA", "AW"}, AcquaAriaC},
+    {"Raffreddamento", {"PW", "WW"}, AcquaAcquaC},
+    {"Riscaldamento", {"PA", "AW"}, AcquaAriaH},
+    {"Riscaldamento", {"PW", "WW"}, AcquaAcquaH},
+    {"Freecool",
+     {"AW"},
+     {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC, &T::StampaUtGlic, &T::StampaTwifc, &T::StampaTaiFc}},
+    {"Raffreddamento_Riscaldamento", {"PW", "PA"}, AcquaAcquaC},
+    {"Raffreddamento_ACS", {"PW", "PA"}, AcquaAcquaC},
+    {"ACS", {"PA"}, AcquaAriaH},
+    {"ACS", {"PW"}, AcquaAcquaH},
+};
+
+// The member that receives each slot of a mode record; the slots not listed
+// (the source-side humidity, the frequency) are not copied here.
+struct Copia {
+    const char* slot;
+    Valore membro;
+};
+const Copia Copie[] = {
+    {"txtUtTw1C", &T::UtTw1C}, {"txtUtTw2C", &T::UtTw2C}, {"txtDSTsaC", &T::DSTsaC}, {"txtDsTw1C", &T::DsTw1C},
+    {"txtDsTw2C", &T::DsTw2C}, {"txtUtTw1H", &T::UtTw1H}, {"txtUtTw2H", &T::UtTw2H}, {"txtDSTsaH", &T::DSTsaH},
+    {"txtDsTw1H", &T::DsTw1H}, {"txtDsTw2H", &T::DsTw2H}, {"txtTwifc", &T::Twifc},   {"txtTaiFc", &T::TaiFc},
+};
+
+}  // namespace
+
+void ImpostaDatiStampa(const std::string& TipoMacchina, const std::string& Modo) {
+    auto& c = CondizioniStampa;
+    for (Flag f : Flags) c.*f = 0;
+    if (Codici::IndiceModo(Modo) < 0) return;
+    for (const auto& r : RigheFlag) {
+        if (Modo != r.modo) continue;
+        if (std::find_if(r.tipi.begin(), r.tipi.end(), [&](const char* t) { return TipoMacchina == t; }) ==
+            r.tipi.end())
+            continue;
+        for (Flag f : r.flag) c.*f = -1;
+    }
+    double* freq = nullptr;
+    for (auto [slot, valore] : MemoriaModi::Slot(Modo)) {
+        std::string nome = slot;
+        if (nome == "txtFreq") freq = valore;
+        for (const auto& k : Copie)
+            if (nome == k.slot) c.*k.membro = *valore;
+    }
+    // The glycols by the mode and the 4-pipe flag; "Freecool" has no
+    // source-side glycol, which keeps its value.
+    if (double* g = MemoriaModi::SlotGlicole(Modo, false)) c.UtGlic = *g;
+    if (double* g = MemoriaModi::SlotGlicole(Modo, true)) c.dsGlic = *g;
+    if (c.FlagInverter != 0 && freq) c.Freq = *freq;
+}
+
+void ImpostaDatiStampaXL(const std::string& TipoMacchina, const std::string& Modo) {
+    ImpostaDatiStampa(TipoMacchina, Modo);
+}
+
+}  // namespace Mod_main

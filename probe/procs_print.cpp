@@ -1,0 +1,24 @@
+// The printouts reachable from the probe: the detail window's direct
+// printout, the requery of the report layouts' rows and the main window's
+// preview of the pump layout (documents go to the recording printing
+// service; their messages are read with "messages").
+#include "print/report_designer.h"
+#include "print/stampa_diretta.h"
+#include "probe/procedures.h"
+
+namespace {
+
+// The first argument names the data environment; the program has one.
+std::string Requery(std::vector<Sonda::Argomento>& a) {
+    Sonda::ContaArgomenti(a, 2);
+    Mod_main::MyRequeryCommand(ReportDesigner::DataEnvironment1(), "QuarnetiEcho_Raggruppam");
+    return "ok";
+}
+
+Sonda::Registrazione r({
+    {"frmDettaglio1.cmdStampaOld_Click", Sonda::Adatta(&frmDettaglio1::cmdStampaOld_Click)},
+    {"Mod_main.MyRequeryCommand", Requery},
+    {"frminput.AnteprimaReportPompe", Sonda::Adatta(&frminput::AnteprimaReportPompe)},
+});
+
+}  // namespace
