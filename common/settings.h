@@ -14,6 +14,9 @@ inline constexpr const char* ChiaveDatabase = "database_key";  // key of the eng
 // export. Each is accepted in its upper-case and its lower-case form only.
 inline constexpr const char* CodiceTecnico = "technical_code";
 inline constexpr const char* CodiceFoglio = "workbook_code";
+// The password of the reports protected in commercial mode (empty: none; a
+// report then carries only its salted hash).
+inline constexpr const char* PasswordReport = "report_password";
 
 std::string Get(const std::string& name, const std::string& fallback);
 std::string Get(const std::string& name);  // with the built-in default

@@ -1,57 +1,146 @@
-// The print-data dialog: its controls and its load steps. Its print command
-// comes with the report.
-#include <ctime>
+// The print-data dialog: date, customer or project, offer number, reference
+// and notes of the report, and its "Stampa", which builds the report.
+#include "print/frmDatiStampa.h"
 
+#include <ctime>
+#include <exception>
+
+#include "common/AccessoTecnico.h"
+#include "common/DatiAzienda.h"
 #include "common/controlli.h"
+#include "common/runtime.h"
+#include "common/windows_interface.h"
+#include "print/stampa_word.h"
 #include "shell/finestre.h"
+#include "shell/shell.h"
 
 namespace frmDatiStampa {
 
 namespace {
 
-void Load() {
-    auto& f = Ui::Forms("frmDatiStampa");
-    auto& barra = f("pgbStampa");
-    barra.SetMin(0);
-    barra.SetValoreBarra(0);
-    barra.SetVisible(false);
+FornitoreData& Data() {
+    static FornitoreData f;
+    return f;
+}
+
+std::string Oggi() {
+    if (Data()) return Data()();
     std::time_t t = std::time(nullptr);
     std::tm oggi{};
     localtime_r(&t, &oggi);
-    char data[16];
-    std::strftime(data, sizeof data, "%d/%m/%Y", &oggi);
-    f("txtData").SetText(data);
+    char testo[16];
+    std::strftime(testo, sizeof testo, "%d/%m/%Y", &oggi);
+    return testo;
+}
+
+void Load() {
+    auto& f = Ui::Forms("frmDatiStampa");
+    auto& barra = f("pgbWait");
+    barra.SetMin(0);
+    barra.SetMax(100);
+    barra.SetValoreBarra(0);
+    barra.SetVisible(false);
+    f("txtData").SetText(Oggi());
 }
 
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
-    f.SetCaption("Dati di stampa");
-    f.SetSize(7200, 5400);
+    f.SetCaption("");
+    f.SetSize(5175, 6405);
+    f.CentraSchermo = true;
+    f.PulsanteMinimizza = false;
+    f.PulsanteMassimizza = false;
     struct Riga {
         const char* etichetta;
         const char* testo;
+        Ui::Geometria posto;
         const char* casella;
-        int altezza;
+        Ui::Geometria casellaPosto;
     };
-    const Riga righe[] = {{"lblData", "Data", "txtData", 315},
-                          {"lblCliente", "Cliente", "txtCliente", 315},
-                          {"lblRifer", "Riferimento", "txtRifer", 315},
-                          {"lblNote", "Note", "txtNote", 1200}};
-    int y = 240;
-    for (auto& r : righe) {
-        f.Aggiungi(T::Etichetta, r.etichetta, {120, y + 30, 1800, 255}, r.testo);
-        auto& c = f.Aggiungi(T::Testo, r.casella, {2040, y, 4920, r.altezza});
-        c.MultiLine = r.altezza > 315;
-        y += r.altezza + 120;
+    const Riga righe[] = {
+        {"lblData", "Data", {120, 240, 1575, 255}, "txtData", {1920, 170, 3135, 375}},
+        {"lblCliente", "Cliente/Progetto", {120, 790, 1575, 255}, "txtCliente", {1920, 720, 3135, 375}},
+        {"Offerta", "N\u00b0 Offerta", {120, 1390, 1455, 255}, "TxtOfferta", {1920, 1320, 3135, 375}},
+        {"lblRifer", "Riferimento", {120, 1970, 1575, 255}, "txtRifer", {1920, 1920, 3135, 375}},
+        {"lblNote", "Note", {120, 2590, 1575, 255}, "txtNote", {1920, 2520, 3135, 1335}},
+    };
+    for (const auto& r : righe) {
+        auto& l = f.Aggiungi(T::Etichetta, r.etichetta, r.posto, r.testo);
+        l.Trasparente = true;
+        l.SetFont({"MS Sans Serif", 8.25, true, 0});
+        l.SetForeColor(0x800000);  // navy (BGR)
+        auto& c = f.Aggiungi(T::Testo, r.casella, r.casellaPosto);
+        c.MultiLine = std::string(r.casella) == "txtNote";
     }
-    f.Aggiungi(T::Casella, "Offerta", {2040, y, 4920, 315}, "Offerta");
-    f.Aggiungi(T::Progresso, "pgbStampa", {120, y + 480, 6840, 300});
-    f.Aggiungi(T::Comando, "cmdStampa", {2040, 4440, 1800, 450}, "Stampa");
-    f.Aggiungi(T::Comando, "CmdEsci", {5160, 4440, 1800, 450}, "Esci");
+    for (auto [nome, testo, top] : {std::tuple{"cmdStampa", "Stampa", 4080}, std::tuple{"CmdEsci", "Esci", 4680}}) {
+        auto& b = f.Aggiungi(T::Comando, nome, {120, top, 1600, 372}, testo);
+        b.SetFont({"MS Sans Serif", 8.25, true, 0});
+        b.SetBackColor(0xD8E9EC);  // red 236, green 233, blue 216
+    }
+    auto& logo = f.Aggiungi(T::Immagine, "LogoImage", {2400, 4080, 2655, 810});
+    logo.Stretch = true;
+    logo.Bordo = true;
+    logo.SetVisible(false);
+    auto& barra = f.Aggiungi(T::Progresso, "pgbWait", {1440, 6120, 2295, 195});
+    barra.SetVisible(false);
+    f("cmdStampa").Click = cmdStampa_Click;
+    f("CmdEsci").Click = CmdEsci_Click;
     f.Load = Load;
+    f.Activate = Activate;
 }
 
 }  // namespace
+
+void ImpostaData(FornitoreData f) {
+    Data() = std::move(f);
+}
+
+void Activate() {
+    auto& f = Ui::Forms("frmDatiStampa");
+    f.SetBackColor(DatiAzienda.ColoreSfondo);
+    auto& logo = f("LogoImage");
+    mic1::ImpostaLogo(logo, f, DatiAzienda.IndiceLogo);
+    auto& note = f("txtNote");
+    logo.SetLeft(note.Left() + note.Width() - logo.Width());
+    if (AccessoTecnico.ModoTecnico == 1)
+        Ui::Finestre().MsgBox("ATTENZIONE: nel modulo saranno stampate Tc e Te", Ui::vbOKOnly, "");
+}
+
+void cmdStampa_Click() {
+    auto& f = Ui::Forms("frmDatiStampa");
+    auto& stampa = f("cmdStampa");
+    auto& barra = f("pgbWait");
+    int numero = 0;
+    std::string testo;
+    try {
+        stampa.SetEnabled(false);
+        barra.SetValoreBarra(0);
+        barra.SetVisible(true);
+        Ui::Finestre().SetMousePointer(Ui::vbHourglass);
+        Mod_main::StampaWord();
+        Ui::Finestre().SetMousePointer(Ui::vbDefault);
+        barra.SetVisible(false);
+        stampa.SetEnabled(true);
+        return;
+    } catch (const Rt::Error& e) {
+        numero = e.Number;
+        testo = e.Description;
+    } catch (const std::exception& e) {
+        numero = 51;  // internal error
+        testo = e.what();
+    }
+    // The report failed: nothing of it is left, the dialog is usable again
+    // with what was typed.
+    Ui::Finestre().SetMousePointer(Ui::vbDefault);
+    barra.SetVisible(false);
+    stampa.SetEnabled(true);
+    Ui::Finestre().MsgBox("Printer error : " + std::to_string(numero) + " - " + testo, Ui::vbExclamation,
+                          Mod_main::TitoloApplicazione);
+}
+
+void CmdEsci_Click() {
+    Ui::Forms("frmDatiStampa").Unload();
+}
 
 void Registra() {
     Ui::RegistraModulo("frmDatiStampa", Definisci);

@@ -1,7 +1,9 @@
 #include "shell/ui/programma.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,6 +13,8 @@
 #include "common/runtime.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "print/frmDatiStampa.h"
+#include "print/stampa_word.h"
 #include "print/ui/stampa_qt.h"
 #include "shell/shell.h"
 #include "shell/ui/finestre_qt.h"
@@ -68,6 +72,16 @@ void Desktop() {
     for (const char* nome : {"Arial", "MS Sans Serif"})
         QFont::insertSubstitutions(nome, {"Liberation Sans", "DejaVu Sans"});
     Mod_main::ImpostaApritore(ApriConDesktop);
+    // The report's brand pictures are the program's resources, stored under
+    // the upper-case form of their names; its date is the regional short form.
+    StampaReport::ImpostaFornitore([](const std::string& nome) -> std::optional<std::string> {
+        QFile f(":/" + QString::fromStdString(nome).toUpper());
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        QByteArray b = f.readAll();
+        return std::string(b.constData(), static_cast<size_t>(b.size()));
+    });
+    frmDatiStampa::ImpostaData(
+        [] { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(); });
     static TastoGuida guida;
     qApp->installEventFilter(&guida);
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The document cursor on a .docx file (libzip + pugixml): opens a template,
+// applies the operations of print/documento.h to its body, its header and
+// its footer, and saves the result whole (written under a temporary name in
+// the target's folder, then renamed).
+//
+// Tables are the top-level tables of a story; a row's cells are its w:tc in
+// order. Typing adds runs to the last paragraph of the cell, or to the
+// paragraph, at the cursor; a run takes the style of its paragraph's mark
+// and the bold, italic and underline set since, when they were set. Pictures
+// become inline drawings whose part goes into word/media with its
+// relationship in the story's own relationships and its type in the content
+// types; a picture wider than the cell (or the text width) is scaled down to
+// fit. Going into the header or the footer makes one header and footer for
+// every page (the first page's own, w:titlePg, is removed).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "print/documento.h"
+
+namespace Documento {
+
+class Docx : public Cursore {
+  public:
+    // Reads a .docx file; raises Documento::Errore when it cannot be read or
+    // is not a word-processor document.
+    explicit Docx(const std::filesystem::path& modello);
+    ~Docx() override;
+
+    void Scrivi(const std::string& testo) override;
+    void Grassetto(bool attivo) override;
+    void Corsivo(bool attivo) override;
+    void Sottolineato(bool attivo) override;
+    void Cella(int n) override;
+    void RigaSotto(int n) override;
+    void PaginaSuccessiva() override;
+    void PrimaPagina() override;
+    void EliminaTabella() override;
+    void Figura(const Immagine& immagine) override;
+    void Centra() override;
+    void Intestazione() override;
+    void PiePagina() override;
+    void Proteggi(const std::string& password) override;
+    void Progresso(int percento) override;
+
+    // Told of every progress value.
+    std::function<void(int)> AlProgresso;
+
+    // Writes the document whole to `file`; raises Documento::Errore.
+    void Salva(const std::filesystem::path& file);
+
+  private:
+    struct Stato;
+    std::unique_ptr<Stato> s_;
+};
+
+// The salted hash that w:documentProtection carries for a password
+// (SHA-512 of the salt and the UTF-16LE password, then `giri` rounds of the
+// hash and the round number): base64 of the hash.
+std::string HashProtezione(const std::string& password, const std::string& sale, int giri);
+
+}  // namespace Documento

@@ -1,0 +1,369 @@
+#include "print/stampa_word.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "common/AccessoTecnico.h"
+#include "common/DatiAzienda.h"
+#include "common/DatiLingua.h"
+#include "common/DatiVersione.h"
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
+#include "common/controlli.h"
+#include "common/program_folder.h"
+#include "common/runtime.h"
+#include "common/settings.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "print/documento_docx.h"
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace EsitoStampa {
+
+namespace {
+std::array<bool, 6>& Falliti() {
+    static std::array<bool, 6> f{};
+    return f;
+}
+}  // namespace
+
+void Azzera() { Falliti().fill(false); }
+void SegnaFallito(int modo) {
+    if (modo >= 0 && modo < 6) Falliti()[static_cast<size_t>(modo)] = true;
+}
+bool Fallito(int modo) { return modo >= 0 && modo < 6 && Falliti()[static_cast<size_t>(modo)]; }
+
+}  // namespace EsitoStampa
+
+namespace StampaReport {
+
+namespace {
+
+// The result tables by mode number: the only table names the report's
+// queries contain.
+const char* const Tabelle[] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUTPUT_2",
+                               "T_OUTPUT_3", "T_OUTPUT_4", "T_OUTPUT_5"};
+constexpr int ModoFreecool = 2;
+constexpr int Stadi = 9;
+
+FornitoreImmagini& Fornitore() {
+    static FornitoreImmagini f;
+    return f;
+}
+
+// String n of the current language for a document.
+std::string S(int n) {
+    return mic1::ConvertiPerStampa(Stringa(n), DatiLingua.LinguaColonna);
+}
+
+// The rows of one group test of mode n, in group and index order (the
+// conditions summary without order).
+Db::Recordset Righe(Db::Database& db, int n, const char* condizione, bool ordinate = true) {
+    std::string t = Tabelle[n];
+    std::string sql = "SELECT * FROM " + t + " WHERE " + condizione;
+    if (ordinate) sql += " ORDER BY Gruppo, Indice, rowid";
+    return db.OpenRecordset(sql);
+}
+
+// One row of a result table: description, unit and value, each followed by
+// a cell; `conValore` false leaves the value out (its cell stays).
+void StampaRiga(Documento::Cursore& doc, const Db::Recordset& rs, bool conValore = true) {
+    for (const char* campo : {"Descrizione", "UnitaMis", "ValoreMin"}) {
+        const Variant& v = rs.Field(campo);
+        if (!v.IsNull() && (conValore || std::string(campo) != "ValoreMin")) doc.Scrivi(v.AsText());
+        doc.Cella(1);
+    }
+}
+
+class Progresso {
+  public:
+    explicit Progresso(Documento::Cursore& doc) : doc_(doc) { doc_.Progresso(0); }
+    void FineStadio() {
+        ++k_;
+        doc_.Progresso(static_cast<int>(std::lround(k_ * 100.0 / Stadi)));
+    }
+
+  private:
+    Documento::Cursore& doc_;
+    int k_ = 0;
+};
+
+bool Abilitato(int n) { return ElencoFamiglie.ModiAbilitati(n) != 0; }
+
+std::optional<Documento::Immagine> ImmagineFamiglia() {
+    int i = Ui::Forms("frminput")("lstFam").ListIndex() + 1;
+    const auto& immagini = ElencoFamiglie.ImmaginiFamiglie;
+    if (i < immagini.LBound || i > immagini.UBound()) return std::nullopt;
+    std::string nome = immagini(i);
+    // A family without a picture, or one whose name leaves the folder, has
+    // an empty picture cell.
+    fs::path rel(nome);
+    if (nome.empty() || rel.is_absolute() || rel.filename() != rel) return std::nullopt;
+    fs::path file = fs::path(Cartella::Programma()) / "Immagini" / rel;
+    std::ifstream f(file, std::ios::binary);
+    if (!f) return std::nullopt;
+    return Documento::Immagine{nome, std::string(std::istreambuf_iterator<char>(f), {})};
+}
+
+// A brand picture by resource name; a named picture the program lacks is a
+// failure of the report.
+void ImmagineMarchio(Documento::Cursore& doc, const std::string& nome) {
+    if (nome.empty()) return;
+    std::optional<std::string> dati = Fornitore() ? Fornitore()(nome) : std::nullopt;
+    if (!dati) throw Rt::Error(53, "File not found: the picture resource " + nome);
+    doc.Figura({nome + ".png", *dati});
+    doc.Centra();
+}
+
+}  // namespace
+
+void ImpostaFornitore(FornitoreImmagini f) { Fornitore() = std::move(f); }
+
+std::string Titolo() {
+    const auto& s = SelezioneCorrente;
+    bool pdc = s.FlagPDC == -1, frc = s.FlagFRC == -1, due = s.FlagDueTubi == -1, quattro = s.FlagQuattroTubi == -1;
+    std::string t;
+    if (!pdc && !frc && !due && !quattro)
+        t = S(263) + " ";
+    else if (pdc && !frc && !due && !quattro)
+        t = S(264) + " ";
+    else if (frc && !pdc && !due && !quattro)
+        t = S(265) + " ";
+    else if (!pdc && !frc && (due || quattro))
+        t = S(266) + " ";
+    auto& f = Ui::Forms("frminput");
+    if (f("optTipoMac", 0).Value() || f("optTipoMac", 5).Value())
+        t += S(268) + "-" + S(269);
+    else if (f("optTipoMac", 1).Value() || f("optTipoMac", 6).Value())
+        t += S(269) + "-" + S(269);
+    return t;
+}
+
+std::string NomeFile(const std::string& modello, const std::tm& q) {
+    std::string sicuro;
+    for (unsigned char c : modello) {
+        bool ok = std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c == '.' || c == '+' || c == '(' ||
+                  c == ')' || c >= 0x80;
+        sicuro += ok ? static_cast<char>(c) : '_';
+    }
+    while (!sicuro.empty() && (sicuro.front() == '.' || sicuro.front() == ' ')) sicuro.erase(0, 1);
+    if (sicuro.empty()) sicuro = "Report";
+    char data[32];
+    std::strftime(data, sizeof data, "-%d-%m-%Y-%H-%M-%S", &q);
+    return sicuro + data + ".docx";
+}
+
+void Scrivi(Documento::Cursore& doc, Db::Database& db) {
+    Progresso progresso(doc);
+    auto& dati = Ui::Forms("frmDatiStampa");
+    auto& dettaglio = Ui::Forms("frmDettaglio1");
+    const std::string modello = dettaglio("lblModello").Caption();
+    const bool tecnico = AccessoTecnico.ModoTecnico == 1;
+    const int ultimoModo = dettaglio.Conta("optModo") - 1;
+
+    // 1. Set-up: the template is open at the cursor.
+    progresso.FineStadio();
+
+    // 2. Print data: four label and value pairs.
+    struct Coppia {
+        int stringa;
+        const char* casella;
+    };
+    const Coppia coppie[] = {{94, "txtCliente"}, {93, "txtData"}, {270, "TxtOfferta"}, {271, "txtRifer"}};
+    for (int i = 0; i < 4; ++i) {
+        doc.Scrivi(S(coppie[i].stringa) + ":");
+        doc.Cella(1);
+        const std::string& testo = dati(coppie[i].casella).Text();
+        if (!testo.empty()) doc.Scrivi(testo);
+        if (i < 3) doc.Cella(1);
+    }
+    progresso.FineStadio();
+    doc.RigaSotto(1);
+
+    // 3. Title and model.
+    doc.Grassetto(true);
+    doc.Scrivi(Titolo());
+    doc.Grassetto(false);
+    doc.Cella(1);
+    doc.RigaSotto(1);
+    Documento::Stile(doc, true);
+    doc.Scrivi(S(272));
+    Documento::Stile(doc, false);
+    doc.Cella(3);
+    doc.Grassetto(true);
+    doc.Scrivi(S(101));
+    doc.Grassetto(false);
+    doc.Cella(2);
+    doc.Grassetto(true);
+    doc.Scrivi(modello);
+    doc.Grassetto(false);
+    doc.Cella(1);
+    progresso.FineStadio();
+
+    // 4. Input conditions of every enabled mode.
+    for (int n = 0; n <= ultimoModo && n < 6; ++n) {
+        if (!Abilitato(n)) continue;
+        auto rs = Righe(db, n, "Gruppo < 4");
+        doc.Grassetto(true);
+        doc.Scrivi(mic1::ConvertiPerStampa(dettaglio("lbloptModo", n).Caption(), DatiLingua.LinguaColonna));
+        doc.Grassetto(false);
+        doc.Cella(3);
+        if (n == ModoFreecool) {
+            for (; !rs.Fine(); rs.MoveNext())
+                if (rs.Field("Gruppo").AsLong() == 3) StampaRiga(doc, rs);
+        } else {
+            for (; !rs.Fine() && rs.Field("Gruppo").AsLong() < 2; rs.MoveNext()) StampaRiga(doc, rs);
+        }
+        doc.Cella(3);
+    }
+    progresso.FineStadio();
+
+    // 5. Sound parameters and notes.
+    const std::string distanza = dettaglio("txtDistanza").Text();
+    if (!distanza.empty()) {
+        doc.Scrivi(S(9) + " (m)");
+        doc.Cella(2);
+        doc.Scrivi(distanza);
+    } else {
+        doc.Cella(2);
+    }
+    doc.Cella(1);
+    const std::string direzione = dettaglio("cboDirezione").Text();
+    if (!direzione.empty()) {
+        doc.Scrivi(S(11));
+        doc.Cella(2);
+        doc.Scrivi(direzione);
+    } else {
+        doc.Cella(2);
+    }
+    doc.Cella(4);
+    const std::string note = dati("txtNote").Text();
+    if (!note.empty()) {
+        doc.Grassetto(true);
+        doc.Scrivi(S(96) + ":");
+        doc.Grassetto(false);
+        doc.Cella(3);
+        doc.Scrivi(S(96) + ": " + note);
+    }
+    progresso.FineStadio();
+
+    // 6. Second page: the family picture and the model.
+    doc.PaginaSuccessiva();
+    doc.RigaSotto(1);
+    Documento::Stile(doc, true);
+    doc.Scrivi(S(273));
+    Documento::Stile(doc, false);
+    doc.Cella(2);
+    if (auto img = ImmagineFamiglia()) doc.Figura(*img);
+    doc.Cella(1);
+    doc.Grassetto(true);
+    doc.Scrivi(S(15));
+    doc.Cella(2);
+    doc.Scrivi(modello);
+    doc.Grassetto(false);
+    doc.Cella(1);
+    progresso.FineStadio();
+
+    // 7. Summary and performance of every enabled mode.
+    for (int n = 0; n <= ultimoModo && n < 6; ++n) {
+        if (!Abilitato(n)) continue;
+        std::string sommario;
+        {
+            auto rs = Righe(db, n, "Gruppo = 6", false);
+            if (!rs.Fine()) sommario = rs.Field("Descrizione").AsText();
+        }
+        const bool fallito = EsitoStampa::Fallito(n);
+        std::string riga = dettaglio("lbloptModo", n).Caption() + " " + sommario;
+        if (fallito) riga += " - " + Stringa(900);
+        doc.Grassetto(true);
+        doc.Scrivi(mic1::ConvertiPerStampa(riga, DatiLingua.LinguaColonna));
+        doc.Grassetto(false);
+        doc.Cella(3);
+        for (auto rs = Righe(db, n, "Gruppo = 4"); !rs.Fine(); rs.MoveNext())
+            StampaRiga(doc, rs, !(fallito && !tecnico));
+        doc.Cella(3);
+    }
+    progresso.FineStadio();
+
+    // 8. Unit data, once, of the lowest enabled mode.
+    for (int n = 0; n <= ultimoModo && n < 6; ++n) {
+        if (!Abilitato(n)) continue;
+        for (auto rs = Righe(db, n, "Gruppo = 5"); !rs.Fine(); rs.MoveNext()) StampaRiga(doc, rs);
+        break;
+    }
+    progresso.FineStadio();
+
+    // 9. Header, footer, protection.
+    doc.Intestazione();
+    ImmagineMarchio(doc, DatiAzienda.TestataAzienda);
+    doc.PiePagina();
+    if (tecnico)
+        doc.Scrivi(mic1::ConvertiPerStampa(Stringa(290) + " : " + DatiVersione.VersioneProgramma + "- " +
+                                               "20130412-00" + "      " + Stringa(291) + " : " +
+                                               DatiVersione.VersioneDatabase,
+                                           DatiLingua.LinguaColonna));
+    doc.Cella(2);
+    ImmagineMarchio(doc, DatiAzienda.PiedeAzienda);
+    if (!tecnico) doc.Proteggi(Settings::Get(Settings::PasswordReport, ""));
+    doc.PrimaPagina();
+    progresso.FineStadio();
+}
+
+}  // namespace StampaReport
+
+namespace Mod_main {
+
+namespace {
+
+// A name in Report/ not yet taken: "<name>.docx", else "<name>-2.docx" ...
+fs::path NomeLibero(const fs::path& cartella, const std::string& nome) {
+    fs::path p = cartella / nome;
+    std::string base = p.stem().string();
+    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + ".docx");
+    return p;
+}
+
+}  // namespace
+
+void StampaWord() {
+    auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
+    try {
+        fs::path modello = fs::path(Cartella::Programma()) / "Stampa" / "Modello.docx";
+        if (!fs::exists(modello)) throw Rt::Error(53, "File not found: " + modello.string());
+        Documento::Docx doc(modello);
+        doc.AlProgresso = [&barra](int p) {
+            barra.SetValoreBarra(p);
+            Ui::Finestre().DoEvents();
+        };
+        auto db = Connessioni::ApriStampa();
+        StampaReport::Scrivi(doc, db);
+
+        fs::path cartella = fs::path(Cartella::Programma()) / "Report";
+        std::error_code ec;
+        fs::create_directories(cartella, ec);
+        if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
+        std::time_t t = std::time(nullptr);
+        std::tm ora{};
+        localtime_r(&t, &ora);
+        fs::path file = NomeLibero(cartella, StampaReport::NomeFile(SelezioneCorrente.ModelloCorrente, ora));
+        try {
+            doc.Salva(file);
+        } catch (const Documento::Errore& e) {
+            throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
+        }
+        ApriDocumento(file.string(), "");
+    } catch (const Documento::Errore& e) {
+        throw Rt::Error(5941, e.what());
+    } catch (const Db::Error& e) {
+        throw Rt::Error(3000, e.what());
+    } catch (const fs::filesystem_error& e) {
+        throw Rt::Error(75, e.what());
+    }
+}
+
+}  // namespace Mod_main

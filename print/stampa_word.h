@@ -1,0 +1,62 @@
+#pragma once
+// The word-processor report of one model: the print data of the print-data
+// dialog, the title, the input conditions of every enabled mode, the sound
+// parameters and the notes on the first page; the family picture, the
+// conditions summary and performance of every mode and the unit data on the
+// second; the brand's header and footer, the version line (technical mode)
+// and the protection (commercial mode). It reads the result tables
+// T_OUTPUT_0 .. T_OUTPUT_5 that the print run has just written, fills the
+// template Stampa/Modello.docx of the program folder, saves the result as
+// Report/<model>-dd-mm-yyyy-hh-mm-ss.docx and opens it with the desktop's
+// program for .docx files.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/db.h"
+#include "print/documento.h"
+
+namespace Mod_main {
+
+// Builds, saves and opens the report. Every failure raises Rt::Error with a
+// number and a text naming the cause (53 a missing file, 75 a file that
+// cannot be written, 5941 a template whose tables do not follow the walk,
+// 3000 a database failure); no file is left behind by a failed report.
+void StampaWord();
+
+}  // namespace Mod_main
+
+namespace StampaReport {
+
+// The nine stages of the report on a cursor standing at the start of the
+// template, reading the result tables of `stampa`, the print-data dialog,
+// the detail and main windows and program-wide state.
+void Scrivi(Documento::Cursore& doc, Db::Database& stampa);
+
+// The title of the report by the version flags and the machine type.
+std::string Titolo();
+
+// The output file name: the model made safe for a file name, the date and
+// the time ("QXA 1020-05-03-2013-14-07-09.docx").
+std::string NomeFile(const std::string& modello, const std::tm& quando);
+
+// The brand's pictures by resource name ("HeadQuarneti"): the desktop
+// program gives its own resources; nothing when there is no such picture.
+using FornitoreImmagini = std::function<std::optional<std::string>(const std::string& nome)>;
+void ImpostaFornitore(FornitoreImmagini f);
+
+}  // namespace StampaReport
+
+// Modes whose recompute in the current print run ended with a blocking
+// failure: the print run clears the record at its start and marks every
+// failed mode; the report marks their headings (string 900) and, in
+// commercial mode, shows no values in their performance rows.
+namespace EsitoStampa {
+
+void Azzera();
+void SegnaFallito(int modo);  // 0 .. 5
+bool Fallito(int modo);
+
+}  // namespace EsitoStampa

@@ -1,0 +1,108 @@
+// The print-data dialog on Qt, offscreen: today's date in the regional short
+// form, the technical-mode warning on showing, a report that fails (message
+// naming the cause, the dialog usable again with what was typed), and a
+// screenshot written to the build folder.
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QtTest>
+
+#include "common/AccessoTecnico.h"
+#include "shell/ui/programma.h"
+#include "tests/campione_front.h"
+#include "tests/ui/ui_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class W>
+W* Widget(const char* nome) {
+    auto* f = FinestraQt::Di(Ui::Forms("frmDatiStampa"));
+    return f ? f->findChild<W*>(nome) : nullptr;
+}
+
+void Famiglie() {
+    Connessioni::ApriDatabaseDati();
+    CampioneFront::Prepara();
+    Connessioni::ChiudiDatabaseDati();
+}
+
+}  // namespace
+
+class DatiStampaQt : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { Programma::Risorse(); }
+    void init() {
+        cartella_ = std::make_unique<ProvaUi::Cartella>();
+        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
+        Programma::Legame().AllaFine = [](int) {};
+        Famiglie();
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+    }
+    void cleanup() {
+        AccessoTecnico.ModoTecnico = 0;
+        messaggi_.reset();
+        cartella_.reset();
+    }
+
+    void theDialogShowsTodayInTheRegionalShortForm() {
+        bool visto = false;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
+                        [&] {
+                            QCOMPARE(Widget<QLineEdit>("txtData")->text(),
+                                     QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+                            QVERIFY(!Widget<QWidget>("pgbWait")->isVisible());
+                            auto* w = FinestraQt::Di(Ui::Forms("frmDatiStampa"));
+                            QImage immagine = w->grab().toImage();
+                            fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / "frmDatiStampa.png";
+                            QVERIFY(immagine.save(QString::fromStdString(file.string())));
+                            visto = true;
+                            QTest::mouseClick(Widget<QPushButton>("CmdEsci"), Qt::LeftButton);
+                        });
+        Ui::Forms("frmDatiStampa").MostraModale();
+        QVERIFY(visto);
+        QVERIFY(messaggi_->Prendi().empty());
+    }
+
+    void technicalModeWarnsOnEveryShowing() {
+        AccessoTecnico.ModoTecnico = 1;
+        for (int volta = 0; volta < 2; ++volta) {
+            ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
+                            [] { QTest::mouseClick(Widget<QPushButton>("CmdEsci"), Qt::LeftButton); });
+            Ui::Forms("frmDatiStampa").MostraModale();
+            QCOMPARE(messaggi_->Prendi(),
+                     std::vector<std::string>{"ATTENZIONE: nel modulo saranno stampate Tc e Te"});
+        }
+    }
+
+    void aFailedReportNamesItsCauseAndLeavesTheDialogUsable() {
+        fs::remove(cartella_->Path() / "Stampa" / "Modello.docx");
+        std::vector<std::string> visti;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
+                        [&] {
+                            Widget<QLineEdit>("txtCliente")->setText("Rossi S.p.A.");
+                            QTest::mouseClick(Widget<QPushButton>("cmdStampa"), Qt::LeftButton);
+                            ProvaUi::Quando([&] { return Widget<QPushButton>("cmdStampa")->isEnabled(); }, [&] {
+                                visti = messaggi_->Prendi();
+                                QCOMPARE(Widget<QLineEdit>("txtCliente")->text(), QString("Rossi S.p.A."));
+                                QVERIFY(!Widget<QWidget>("pgbWait")->isVisible());
+                                QTest::mouseClick(Widget<QPushButton>("CmdEsci"), Qt::LeftButton);
+                            });
+                        });
+        Ui::Forms("frmDatiStampa").MostraModale();
+        QCOMPARE(visti.size(), size_t(1));
+        QVERIFY2(visti[0].rfind("Printer error : 53 - File not found: ", 0) == 0, visti[0].c_str());
+        QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
+    }
+
+  private:
+    std::unique_ptr<ProvaUi::Cartella> cartella_;
+    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+};
+
+QTEST_MAIN(DatiStampaQt)
+#include "test_ui_dati_stampa.moc"
