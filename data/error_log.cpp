@@ -6,8 +6,8 @@
 #include "common/AccessoTecnico.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/StatoStampa.h"
 #include "common/stringhe.h"
-#include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 
@@ -79,10 +79,9 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         ErroreApplicazione(NomeFunzione, e.Number, e.Description);
     }
     // Only the detail window's own computation raises the flag: not the
-    // recomputes of the other modes while its print command runs.
-    const Ui::Controllo* stampa = Ui::TrovaControllo("frmDettaglio1.cmdStampa");
+    // recomputes of the other modes while its print run is in progress.
     if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0 &&
-        !(stampa && stampa->Value()))
+        StatoStampa.StampaInCorso == 0)
         StatoForm.FlagErroreDettaglio = 1.0;
 }
 

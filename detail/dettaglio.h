@@ -32,8 +32,8 @@ void imgDoc_pdf_Click();
 void cmdFine_Click();
 void txtDistanza_LostFocus();
 
-// Whether a print run holds the window's print command pressed: the
-// recompute then leaves the grids as they are.
+// Whether the window's print run is in progress (until its print-data dialog
+// is closed): the recompute then leaves the grids as they are.
 bool StampaInCorso();
 
 }  // namespace frmDettaglio1

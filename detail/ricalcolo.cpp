@@ -26,6 +26,7 @@
 #include "data/refrigerant.h"
 #include "detail/dettaglio.h"
 #include "inputs/condizioni.h"
+#include "print/stampa.h"
 #include "solvers/casi_calcolo.h"
 
 namespace Dettaglio {
@@ -180,8 +181,7 @@ struct Occupato {
 }  // namespace
 
 bool StampaInCorso() {
-    auto* f = Ui::FormSeEsiste("frmDettaglio1");
-    return f && (*f)("cmdStampa").Value();
+    return Stampa::StampaInCorso();
 }
 
 void CalcolaModello() {

@@ -30,6 +30,8 @@
 #include "data/machine_records.h"
 #include "detail/dettaglio.h"
 #include "detail/ricalcolo.h"
+#include "data/error_log.h"
+#include "print/stampa.h"
 #include "probe/probe.h"
 #include "tests/support.h"
 
@@ -612,6 +614,25 @@ TEST_F(DettaglioMotore, ValuesThatCannotBeComputedShowNothing) {
     DatiMacchina.Potenza_ventilatori = 0;
     Mod_main::CaricaGrdDett();
     EXPECT_EQ(Valore(Stringa(247)), "");
+}
+
+// While the print run is in progress the recompute leaves the grids alone and
+// its blocking reports do not raise the detail window's flag.
+TEST_F(DettaglioMotore, APrintRunLeavesTheGridsAndTheFlagAlone) {
+    Selezione("AW", "QXA", "Raffreddamento");
+    Calcola("QXA 50");
+    D().Show();
+    {
+        Stampa::InCorso stampa;
+        D()("txtDSTsaC").SetText("70");  // a blocking report
+        Calcola("QXA 80");
+        EXPECT_EQ(D()("grdDett").TextMatrix(0, 2), "QXA 50");
+        EXPECT_EQ(double(StatoForm.FlagErroreDettaglio), 0);
+        EXPECT_TRUE(Mod_main::ModelloConErroreBloccante("QXA 80"));
+    }
+    Calcola("QXA 80");
+    EXPECT_EQ(D()("grdDett").TextMatrix(0, 2), "QXA 80");
+    Ui::FinestreDiProva().TakeEvents();
 }
 
 // The recompute and the grids through the probe.
