@@ -11,6 +11,7 @@
 #include "common/DatiVersione.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
+#include "common/StatoStampa.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
@@ -25,18 +26,14 @@ namespace fs = std::filesystem;
 
 namespace EsitoStampa {
 
-namespace {
-std::array<bool, 6>& Falliti() {
-    static std::array<bool, 6> f{};
-    return f;
+// Kept in StatoStampa.ModiFalliti, where the probe reaches it.
+void Azzera() {
+    for (int i = 0; i < 6; ++i) StatoStampa.ModiFalliti(i) = 0;
 }
-}  // namespace
-
-void Azzera() { Falliti().fill(false); }
 void SegnaFallito(int modo) {
-    if (modo >= 0 && modo < 6) Falliti()[static_cast<size_t>(modo)] = true;
+    if (modo >= 0 && modo < 6) StatoStampa.ModiFalliti(modo) = -1;
 }
-bool Fallito(int modo) { return modo >= 0 && modo < 6 && Falliti()[static_cast<size_t>(modo)]; }
+bool Fallito(int modo) { return modo >= 0 && modo < 6 && StatoStampa.ModiFalliti(modo) != 0; }
 
 }  // namespace EsitoStampa
 
