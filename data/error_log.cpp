@@ -6,6 +6,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/StatoStampa.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -86,7 +87,10 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         ErroreApplicazione(NomeFunzione, e.Number, e.Description);
     }
-    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0)
+    // Only the detail window's own computation raises the flag: not the
+    // recomputes of the other modes while its print run is in progress.
+    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0 &&
+        StatoStampa.StampaInCorso == 0)
         StatoForm.FlagErroreDettaglio = 1.0;
 }
 

@@ -17,7 +17,6 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/registry.h"
-#include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
 #include "data/connessioni.h"
@@ -25,7 +24,6 @@
 #include "data/error_log.h"
 #include "data/machine_records.h"
 #include "data/refrigerant.h"
-#include "common/codici.h"
 #include "solvers/casi_calcolo.h"
 #include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
@@ -176,14 +174,12 @@ std::string Sonda::Get(const std::string& nome) {
         if (ctl == "Visible") return ui.Visible(form) ? "True" : "False";
         if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
             return ui.Visible(nome.substr(0, nome.size() - 8)) ? "True" : "False";
-        if (ctl.rfind("grd", 0) == 0) {
-            // A grid: its row count, then each row with its cells joined by
-            // tabs.
-            const auto& g = Ui::Forms(form)(ctl);
-            std::string s = std::to_string(g.Rows());
-            for (int r = 0; r < g.Rows(); ++r) {
+        // A grid: its row count, then each row with its cells tab-separated.
+        if (const Ui::Controllo* g = Ui::TrovaControllo(nome); g && g->Tipo() == Ui::TipoControllo::Griglia) {
+            std::string s = std::to_string(g->Rows());
+            for (int r = 0; r < g->Rows(); ++r) {
                 s += "\n";
-                for (int c = 0; c < g.Cols(); ++c) s += (c ? "\t" : "") + OneLine(g.TextMatrix(r, c));
+                for (int c = 0; c < g->Cols(); ++c) s += (c ? "\t" : "") + OneLine(g->TextMatrix(r, c));
             }
             return s;
         }
