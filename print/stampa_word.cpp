@@ -1,6 +1,5 @@
 #include "print/stampa_word.h"
 
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "common/DatiVersione.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
+#include "common/StatoStampa.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
@@ -23,22 +23,6 @@
 
 namespace fs = std::filesystem;
 
-namespace EsitoStampa {
-
-namespace {
-std::array<bool, 6>& Falliti() {
-    static std::array<bool, 6> f{};
-    return f;
-}
-}  // namespace
-
-void Azzera() { Falliti().fill(false); }
-void SegnaFallito(int modo) {
-    if (modo >= 0 && modo < 6) Falliti()[static_cast<size_t>(modo)] = true;
-}
-bool Fallito(int modo) { return modo >= 0 && modo < 6 && Falliti()[static_cast<size_t>(modo)]; }
-
-}  // namespace EsitoStampa
 
 namespace StampaReport {
 
@@ -277,7 +261,9 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
             auto rs = Righe(db, n, "Gruppo = 6", false);
             if (!rs.Fine()) sommario = rs.Field("Descrizione").AsText();
         }
-        const bool fallito = EsitoStampa::Fallito(n);
+        // A mode the print run recorded as failed: marked, and in commercial
+        // mode its figures are not shown.
+        const bool fallito = StatoStampa.ModiFalliti(n) == -1;
         std::string riga = dettaglio("lbloptModo", n).Caption() + " " + sommario;
         if (fallito) riga += " - " + Stringa(900);
         doc.Grassetto(true);
