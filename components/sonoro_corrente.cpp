@@ -29,12 +29,31 @@ int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const 
     return InIntero(10.0 * Log10(x) + PotenzaSonora);
 }
 
+namespace {
+
+// Voltage and phase count of a supply text.
+struct Alimentazione {
+    Single tensione;
+    int fasi;
+};
+
+Alimentazione LeggiAlimentazione(const std::string& testo) {
+    return {FormatoNumeri::Val(testo.substr(0, 3)),
+            testo.size() >= 7 ? InIntero(FormatoNumeri::Val(testo.substr(6, 1))) : 0};
+}
+
+}  // namespace
+
+bool CorrenteCalcolabile(const std::string& Alimentazione, const Single& CosPhi) {
+    const auto a = LeggiAlimentazione(Alimentazione);
+    return a.tensione > 0.0 && a.fasi > 0 && CosPhi != 0.0;
+}
+
 Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
                                 const Single& CosPhi) {
-    const Single tensione = FormatoNumeri::Val(Alimentazione.substr(0, 3));
-    const int fasi = Alimentazione.size() >= 7 ? InIntero(FormatoNumeri::Val(Alimentazione.substr(6, 1))) : 0;
-    if (tensione <= 0.0 || fasi <= 0 || CosPhi == 0.0) return 0.0;
-    return Single(Rt::Div(Potenza, tensione * std::sqrt(double(fasi)) * CosPhi));
+    if (!CorrenteCalcolabile(Alimentazione, CosPhi)) return 0.0;
+    const auto a = LeggiAlimentazione(Alimentazione);
+    return Single(Rt::Div(Potenza, a.tensione * std::sqrt(double(a.fasi)) * CosPhi));
 }
 
 }  // namespace Mod_main

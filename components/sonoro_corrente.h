@@ -21,6 +21,9 @@ int CalcolaPressioneSonora(const int& PotenzaSonora, const int& Distanza, const 
 // power factor of 0 gives 0, shown as no value.
 Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimentazione,
                                 const Single& CosPhi);
+// Whether a current can be computed from the supply and the power factor:
+// false where CalcolaCorrenteAssorbita gives 0 for want of a divisor.
+bool CorrenteCalcolabile(const std::string& Alimentazione, const Single& CosPhi);
 
 
 }  // namespace Mod_main

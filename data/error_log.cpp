@@ -22,6 +22,11 @@ std::set<std::string>& FallimentiNonScritti() {
     return s;
 }
 
+long& Bloccanti() {
+    static long n = 0;
+    return n;
+}
+
 std::string DataOdierna() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -42,6 +47,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
               const std::string& /*Extra*/) {
     if (Descrizione.empty()) return;
     const bool bloccante = CodiceErrore != "001";
+    if (bloccante) ++Bloccanti();
     try {
         auto db = Connessioni::ApriStampa();
         static const char* kSelect =
@@ -74,6 +80,8 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0)
         StatoForm.FlagErroreDettaglio = 1.0;
 }
+
+long SegnalazioniBloccanti() { return Bloccanti(); }
 
 bool VisualizzaButErrori(const std::string& NomeModello) {
     try {

@@ -3,7 +3,10 @@
 // enabled for its family, each with the conditions stored for that mode, and
 // one report result table per mode (T_OUTPUT_0 .. T_OUTPUT_5 of the report
 // print database), ready for the word-processor report.
+#include <stdexcept>
 #include <string>
+
+#include "solvers/casi_calcolo.h"
 
 namespace Mod_main {
 
@@ -16,4 +19,61 @@ void ImpostaDatiStampa(const std::string& TipoMacchina, const std::string& Modo)
 // The same operation under the name the spreadsheet filler uses.
 void ImpostaDatiStampaXL(const std::string& TipoMacchina, const std::string& Modo);
 
+// Recomputes the model in a mode with the conditions stored for that mode and,
+// while a print run is in progress, rewrites the mode's report result table.
+// The caller has set ModoFunzionamento to the same mode.
+void RicalcolaStampa(const std::string& Macchina, const std::string& Modo);
+
+// Rewrites one report result table ("T_OUTPUT_0" .. "T_OUTPUT_5") from the
+// calculation state that the recompute of the mode has just left: emptied,
+// then every row the mode shows, in one transaction. A table name outside the
+// six or a failure writing the table raises Stampa::Errore; the table is then
+// left as it was.
+void ScriviTOutput(const std::string& Tabella, const std::string& Modo);
+
 }  // namespace Mod_main
+
+namespace Stampa {
+
+// The report result table of a mode number (0 .. 5); nullptr for any other.
+const char* TabellaDelModo(int modo);
+
+// The report recompute's cases: machine type x mode -> conditions (from the
+// per-mode store, for the close-control types from the detail window) ->
+// dispatcher -> steps.
+const CasiCalcolo::Tabella& CasiRicalcolo();
+
+// A failure while a result table is written: the text names the cause.
+struct Errore : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The print run in progress: StatoStampa.StampaInCorso is -1 while an instance
+// lives, whatever ends the run; the failed modes are cleared when it starts.
+class InCorso {
+  public:
+    InCorso();
+    ~InCorso();
+    InCorso(const InCorso&) = delete;
+    InCorso& operator=(const InCorso&) = delete;
+
+  private:
+    int prima_;
+};
+
+// True while a print run is in progress.
+bool StampaInCorso();
+
+}  // namespace Stampa
+
+namespace frmDettaglio1 {
+
+// "Stampa": the conditions on screen stored for the displayed mode, then the
+// model of lblModello recomputed for every mode enabled for the family, in
+// mode order, each writing its result table; the user's mode, the button and
+// the pointer are put back whatever happens, then the print-data dialog is
+// shown modally. A failure ends the run with a message naming its cause, and
+// the dialog is not shown.
+void cmdStampa_Click();
+
+}  // namespace frmDettaglio1

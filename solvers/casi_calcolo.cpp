@@ -12,7 +12,9 @@
 #include "common/runtime.h"
 #include "components/coils.h"
 #include "data/coil_plate_records.h"
+#include "common/ValoriModo.h"
 #include "inputs/condizioni.h"
+#include "inputs/valori_modo.h"
 
 namespace CasiCalcolo {
 
@@ -37,6 +39,33 @@ double CaselleFinestra::Glicole(const std::string& slot) {
 
 void CaselleFinestra::ControlloGlicole() {
     Mod_main::ControlloGlicole();
+}
+
+double ValoriDelModo::Numero(const std::string& slot) {
+    std::string modo = modo_, nome = slot;
+    if (size_t p = slot.find('.'); p != std::string::npos) {
+        modo = slot.substr(0, p);
+        nome = slot.substr(p + 1);
+    }
+    for (auto [n, valore] : MemoriaModi::Slot(modo))
+        if (nome == n) return *valore;
+    return 0.0;
+}
+
+double ValoriDelModo::Glicole(const std::string& slot) {
+    auto& v = ValoriModo;
+    const std::pair<const char*, double*> glicoli[] = {{"GlicoleFreddo", &v.GlicoleFreddo},
+                                                       {"GlicoleFreddo4Tubi", &v.GlicoleFreddo4Tubi},
+                                                       {"GlicoleCaldo", &v.GlicoleCaldo},
+                                                       {"GlicoleSorgente", &v.GlicoleSorgente},
+                                                       {"GlicoleACS", &v.GlicoleACS}};
+    for (auto [n, valore] : glicoli)
+        if (slot == n) return *valore;
+    return 0.0;
+}
+
+void ValoriDelModo::ControlloGlicole() {
+    Mod_main::ControlloGlicoleValori(modo_);
 }
 
 std::string SceltaDispatcher::Nome() const {

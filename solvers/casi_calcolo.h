@@ -56,6 +56,22 @@ class CaselleFinestra : public Sorgente {
     Ui::Modulo& f_;
 };
 
+// The per-mode store ValoriModo for one mode: a slot is the box of that name
+// in the mode's record ("txtUtTw1C"), or in another mode's record when named
+// with it ("Freecool.txtTwifc"); a glycol slot is one of the five glycol
+// percentages ("GlicoleFreddo"); the check is ControlloGlicoleValori of the
+// mode. A slot the record does not hold reads 0.
+class ValoriDelModo : public Sorgente {
+  public:
+    explicit ValoriDelModo(std::string modo) : modo_(std::move(modo)) {}
+    double Numero(const std::string& slot) override;
+    double Glicole(const std::string& slot) override;
+    void ControlloGlicole() override;
+
+  private:
+    std::string modo_;
+};
+
 // One condition: a member of the calculation state and its slot, or a fixed
 // value.
 struct Condizione {

@@ -1,0 +1,214 @@
+// The report recompute of one model in one mode, with the conditions stored
+// for that mode: a table of machine type x mode -> conditions -> dispatcher ->
+// steps, read by the calculation-case interpreter. The close-control types
+// read their conditions from the detail window's boxes; the print command is
+// not offered for them, so their rows serve the workbook export.
+#include <string>
+#include <vector>
+
+#include "common/CondizioniBatteriaAcqua.h"
+#include "common/CondizioniCalcolo.h"
+#include "common/DatiMacchina.h"
+#include "common/RisultatiIdraulici.h"
+#include "common/RisultatiUnita.h"
+#include "common/SelezioneCorrente.h"
+#include "common/StatoStampa.h"
+#include "common/codici.h"
+#include "common/controlli.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "data/db.h"
+#include "data/error_log.h"
+#include "inputs/condizioni.h"
+#include "print/stampa.h"
+#include "solvers/casi_calcolo.h"
+
+namespace Stampa {
+
+namespace {
+
+using namespace Codici;
+using namespace CasiCalcolo;
+
+auto& c = CondizioniCalcolo;
+auto& b = CondizioniBatteriaAcqua;
+auto& r = RisultatiUnita;
+auto& h = RisultatiIdraulici;
+
+// The coil is rated with its inlet the colder of the two temperatures.
+void AcquaInIngresso() {
+    if (double(b.Tw_in_batt) > double(b.Tw_out_batt)) {
+        b.T_scambio = b.Tw_in_batt;
+        b.Tw_in_batt = b.Tw_out_batt;
+        b.Tw_out_batt = b.T_scambio;
+    }
+}
+
+std::vector<Passo> Unisci(std::vector<Passo> a, const std::vector<Passo>& dopo) {
+    a.insert(a.end(), dopo.begin(), dopo.end());
+    return a;
+}
+
+// The conditions of the air-cooled units in cooling (and free cooling); the
+// free-cooling water and air of the "Freecool" record go to the coils of a
+// free-cooling unit whatever the mode.
+const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, "Freecool.txtTwifc"),
+                                     DaConFRC(b.Tsa_batt, "Freecool.txtTaiFc")};
+std::vector<Condizione> ConFRC(std::vector<Condizione> v) {
+    v.insert(v.begin(), FRC.begin(), FRC.end());
+    return v;
+}
+
+const Glicole UtenteFreddo{&c.Glic_ev, "GlicoleFreddo", "GlicoleFreddo4Tubi"};
+const std::vector<Passo> UtenteAlCondensatore = {Copia(h.Portata_acqua_ev, h.Portata_acqua_cn),
+                                                 Copia(h.DP_acqua_ev, h.DP_acqua_cn)};
+const SceltaDispatcher Chiller{Dispatcher::Chiller, Dispatcher::ChillerVite};
+
+}  // namespace
+
+const Tabella& CasiRicalcolo() {
+    static const Tabella t = {
+        {.tipi = {Tipo::AW, Tipo::PA},
+         .modi = {Modo::Raffreddamento},
+         .condizioni = ConFRC({Fisso(c.Ur_cn, 40), Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"),
+                               Da(c.Tsa_cn, "txtDSTsaC")}),
+         .glicoli = {UtenteFreddo},
+         .dispatcher = Chiller,
+         .dopo = {Azzera(r.Pot_batt_acqua)}},
+        {.tipi = {Tipo::AW, Tipo::PA},
+         .modi = {Modo::Riscaldamento},
+         .condizioni = ConFRC({Da(c.Tsa_ev, "txtDSTsaH"), Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"),
+                               Da(c.Ur_ev, "Text_RH_S_Ev")}),
+         .glicoli = {{&c.Glic_cn, "GlicoleFreddo", "GlicoleCaldo"}},
+         .dispatcher = {Dispatcher::PompaDiCalore},
+         .prima = Passi::PreparaPompaDiCalore(),
+         .dopo = UtenteAlCondensatore},
+        {.tipi = {Tipo::AW},
+         .modi = {Modo::Freecool},
+         .condizioni = ConFRC({Fisso(c.Ur_cn, 40), Fisso(c.Ur_ev, 50), Da(c.Tw_in_ev, "txtUtTw1C"),
+                               Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tsa_cn, "txtDSTsaC")}),
+         .glicoli = {UtenteFreddo},
+         .dispatcher = Chiller,
+         .dopo = Unisci(Passi::BatterieFreecooling(), {Azzera(r.Pot_frig), Azzera(r.Pot_ass), Azzera(r.Corrente_compr)})},
+        {.tipi = {Tipo::WW, Tipo::PW},
+         .modi = {Modo::Raffreddamento},
+         .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
+                        Da(c.Tw_out_cn, "txtDsTw2C")},
+         .glicoli = {UtenteFreddo, {&c.Glic_cn, "GlicoleSorgente"}},
+         .dispatcher = {Dispatcher::AcquaAcqua}},
+        {.tipi = {Tipo::WW, Tipo::PW},
+         .modi = {Modo::Riscaldamento},
+         .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tw_in_ev, "txtDsTw1H"),
+                        Da(c.Tw_out_ev, "txtDsTw2H")},
+         .glicoli = {{&c.Glic_cn, "GlicoleFreddo", "GlicoleCaldo"}, {&c.Glic_ev, "GlicoleSorgente"}},
+         .dispatcher = {Dispatcher::AcquaAcqua}},
+        {.tipi = {Tipo::AA},
+         .condizioni = {Da(c.Tsa_ev, "txtUtTsaC"), Da(c.Tsa_cn, "txtDSTsaC"), Da(c.Ur_ev, "txtUtUrC"),
+                        Da(c.Ur_cn, "txtDSUrC"), Da(c.Tc_fissa, "txtDSTcond")},
+         .dispatcher = {Dispatcher::AriaAria},
+         .dopo = {Azzera(h.Portata_acqua_ev), Azzera(h.Portata_acqua_cn), Azzera(h.DP_acqua_ev), Azzera(h.DP_acqua_cn)}},
+        {.tipi = {Tipo::WA},
+         .condizioni = {Da(c.Tsa_ev, "txtUtTsaC"), Da(c.Ur_ev, "txtUtUrC"), Da(c.Tw_in_cn, "txtDsTw1C"),
+                        Da(c.Tw_out_cn, "txtDsTw2C")},
+         .glicoli = {{&c.Glic_cn, "txtdsGlic"}},
+         .dispatcher = {Dispatcher::AcquaAria},
+         .dopo = {Copia(DatiMacchina.Portata_aria_cn, DatiMacchina.Portata_aria_ev), Copia(h.DP_acqua_ev, h.DP_acqua_cn),
+                  Copia(h.Portata_acqua_ev, h.Portata_acqua_cn)}},
+        {.tipi = {Tipo::WR},
+         .condizioni = {Da(b.Tsa_batt, "txtUtTsaC"), Da(b.Ur_batt, "txtUtUrC"), Da(b.Tw_in_batt, "txtUtTw1C"),
+                        Da(b.Tw_out_batt, "txtUtTw2C")},
+         // The typed air flow is read by its leading number, like a glycol.
+         .glicoli = {{&c.Glic_ev, "txtUtGlic"}, {&b.Portata_aria_txt, "txtaria"}},
+         .dispatcher = {Dispatcher::AcquaRefrigerata},
+         .prima = {Chiama("AcquaInIngresso", &AcquaInIngresso)},
+         .dopo = {Copia(r.Pot_frig, r.Pot_batt_acqua)}},
+        {.tipi = {Tipo::PA, Tipo::PW},
+         .modi = {Modo::RaffreddamentoRiscaldamento},
+         .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
+                        Da(c.Tw_out_cn, "txtDsTw2C")},
+         .glicoli = {UtenteFreddo, {&c.Glic_cn, "GlicoleSorgente", "GlicoleCaldo"}},
+         .dispatcher = {Dispatcher::ModoCombinato}},
+        {.tipi = {Tipo::PA, Tipo::PW},
+         .modi = {Modo::RaffreddamentoACS},
+         .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
+                        Da(c.Tw_out_cn, "txtDsTw2C")},
+         .glicoli = {UtenteFreddo, {&c.Glic_cn, "GlicoleACS"}},
+         .dispatcher = {Dispatcher::ModoCombinato}},
+        {.tipi = {Tipo::PA},
+         .modi = {Modo::ACS},
+         .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tsa_ev, "txtDSTsaH"),
+                        Da(c.Ur_ev, "Text_RH_S_Ev")},
+         .glicoli = {{&c.Glic_cn, "GlicoleACS"}},
+         .dispatcher = {Dispatcher::AriaAcquaACS},
+         .prima = Passi::PreparaPompaDiCalore(),
+         .dopo = UtenteAlCondensatore},
+        {.tipi = {Tipo::PW},
+         .modi = {Modo::ACS},
+         .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tsa_ev, "txtDSTsaH"),
+                        Da(c.Tw_in_ev, "txtDsTw1H"), Da(c.Tw_out_ev, "txtDsTw2H")},
+         .glicoli = {{&c.Glic_cn, "GlicoleACS"}, {&c.Glic_ev, "GlicoleSorgente"}},
+         .dispatcher = {Dispatcher::AcquaAcquaACS},
+         .prima = Passi::PreparaPompaDiCalore()},
+    };
+    return t;
+}
+
+namespace {
+
+// Empties a result table: a mode that computes nothing shows nothing.
+void SvuotaTabella(const char* tabella) {
+    try {
+        Db::Database db = Connessioni::ApriStampa();
+        db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
+    } catch (const Db::Error& e) {
+        throw Errore(std::string(tabella) + ": " + e.what());
+    }
+}
+
+bool ControlloRemoto(const std::string& tipo) { return tipo == Tipo::AA || tipo == Tipo::WA || tipo == Tipo::WR; }
+
+}  // namespace
+
+}  // namespace Stampa
+
+namespace Mod_main {
+
+void RicalcolaStampa(const std::string& Macchina, const std::string& Modo) {
+    Ui::Finestre().SetMousePointer(Ui::vbHourglass);
+    auto& sel = SelezioneCorrente;
+    const int numero = Codici::IndiceModo(Modo);
+    const char* tabella = Stampa::TabellaDelModo(numero);
+    const bool stampa = Stampa::StampaInCorso() && tabella;
+    struct Puntatore {
+        ~Puntatore() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }
+    } puntatore;
+
+    CasiCalcolo::ValoriDelModo memoria(Modo);
+    if (Ui::Forms("frminput")("frmFrequenza").Visible())
+        sel.FrequenzaLavoro = ControlloFrequenza(Macchina, numero >= 0 ? memoria.Numero("txtFreq") : 0.0);
+
+    const CasiCalcolo::Caso* caso = CasiCalcolo::Trova(Stampa::CasiRicalcolo(), sel.TipoMacchina, Modo);
+    if (!caso) {
+        if (stampa) Stampa::SvuotaTabella(tabella);
+        return;
+    }
+    CasiCalcolo::CaselleFinestra dettaglio(Ui::Forms("frmDettaglio1"));
+    if (Stampa::ControlloRemoto(sel.TipoMacchina))
+        CasiCalcolo::LeggiCondizioni(*caso, dettaglio);
+    else
+        CasiCalcolo::LeggiCondizioni(*caso, memoria);
+
+    // A blocking report made during this computation fails the mode for the
+    // print run (reports of earlier computations do not count).
+    const long segnalazioni = SegnalazioniBloccanti();
+    const EsitoModello esito = CasiCalcolo::ValutaCaso(*caso, Macchina);
+    if (stampa && (esito == EsitoModello::MacchinaMancante || SegnalazioniBloccanti() != segnalazioni))
+        StatoStampa.ModiFalliti(numero) = -1;
+    if (!stampa) return;
+    if (esito == EsitoModello::MacchinaMancante)
+        Stampa::SvuotaTabella(tabella);  // nothing computed: the table shows no other model
+    else
+        ScriviTOutput(tabella, Modo);
+}
+
+}  // namespace Mod_main

@@ -1,0 +1,101 @@
+// The report result tables: one table per mode in the report print database,
+// rewritten from the calculation state right after the mode's recompute.
+#include <vector>
+
+#include "common/SelezioneCorrente.h"
+#include "common/StatoStampa.h"
+#include "common/codici.h"
+#include "common/variant.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "data/db.h"
+#include "print/righe_report.h"
+#include "print/stampa.h"
+
+namespace Stampa {
+
+namespace {
+
+// The only names a result table may have, by mode number.
+const char* const Tabelle[Codici::NumModi] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUTPUT_2",
+                                              "T_OUTPUT_3", "T_OUTPUT_4", "T_OUTPUT_5"};
+
+}  // namespace
+
+const char* TabellaDelModo(int modo) { return modo >= 0 && modo < Codici::NumModi ? Tabelle[modo] : nullptr; }
+
+InCorso::InCorso() : prima_(StatoStampa.StampaInCorso) {
+    StatoStampa.StampaInCorso = -1;
+    for (int i = 0; i < Codici::NumModi; ++i) StatoStampa.ModiFalliti(i) = 0;
+}
+
+InCorso::~InCorso() { StatoStampa.StampaInCorso = prima_; }
+
+bool StampaInCorso() { return StatoStampa.StampaInCorso != 0; }
+
+}  // namespace Stampa
+
+namespace Mod_main {
+
+namespace {
+
+// The pointer shows the hourglass while the table is written, whatever ends it.
+struct Clessidra {
+    Clessidra() { Ui::Finestre().SetMousePointer(Ui::vbHourglass); }
+    ~Clessidra() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }
+};
+
+}  // namespace
+
+void ScriviTOutput(const std::string& Tabella, const std::string& Modo) {
+    const char* tabella = nullptr;
+    for (int i = 0; i < Codici::NumModi; ++i)
+        if (Tabella == Stampa::TabellaDelModo(i)) tabella = Stampa::TabellaDelModo(i);
+    if (!tabella) throw Stampa::Errore("Tabella dei risultati sconosciuta: " + Tabella);
+    Clessidra clessidra;
+
+    // The rows first, from the calculation state as the recompute left it (the
+    // pump heads open the engineering database and may log to the report
+    // database, so nothing is held open meanwhile).
+    ImpostaDatiStampa(SelezioneCorrente.TipoMacchina, Modo);
+    const Report::Contesto c = Report::ContestoDi(Modo);
+    std::vector<Db::Params> record;
+    int gruppo = -1, indice = 0;
+    for (const auto& r : Report::Righe()) {
+        if (r.quando && !r.quando(c)) continue;
+        if (r.passo) {
+            r.passo(c);
+            continue;
+        }
+        // The written rows of each group are numbered from 1 without gaps.
+        if (r.gruppo != gruppo) {
+            gruppo = r.gruppo;
+            indice = 0;
+        }
+        ++indice;
+        std::optional<std::string> valore;
+        try {
+            valore = r.valore(c);
+        } catch (const Rt::Error&) {
+            valore = "";  // a value the row cannot compute is left empty
+        }
+        record.push_back({Variant(r.descrizione(c)), Variant(r.unita), valore ? Variant(*valore) : Variant(),
+                          Variant(indice), Variant(r.gruppo)});
+    }
+
+    // Then the table, emptied and filled in one transaction: a failure leaves
+    // it as it was.
+    try {
+        Db::Database db = Connessioni::ApriStampa();
+        Db::Transaction t(db);
+        db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
+        Db::Inserimento ins =
+            db.PreparaInserimento(tabella, {"Descrizione", "UnitaMis", "ValoreMin", "Indice", "Gruppo"});
+        for (const auto& valori : record) ins.Aggiungi(valori);
+        t.Commit();
+    } catch (const Db::Error& e) {
+        throw Stampa::Errore(std::string(tabella) + ": " + e.what());
+    }
+}
+
+}  // namespace Mod_main

@@ -1,0 +1,73 @@
+// The detail window's print run.
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
+#include "common/StatoForm.h"
+#include "common/codici.h"
+#include "common/controlli.h"
+#include "common/runtime.h"
+#include "common/windows_interface.h"
+#include "data/db.h"
+#include "inputs/condizioni.h"
+#include "print/stampa.h"
+#include "shell/shell.h"
+
+namespace frmDettaglio1 {
+
+namespace {
+
+// What the run changes and puts back on every way out.
+class Ripristino {
+  public:
+    explicit Ripristino(Ui::Controllo& pulsante) : pulsante_(pulsante) {
+        pulsante_.SetEnabled(false);
+        StatoForm.ModoSalvato = SelezioneCorrente.ModoFunzionamento;
+    }
+    ~Ripristino() {
+        SelezioneCorrente.ModoFunzionamento = StatoForm.ModoSalvato;
+        pulsante_.SetEnabled(true);
+        Ui::Finestre().SetMousePointer(Ui::vbDefault);
+    }
+    Ripristino(const Ripristino&) = delete;
+    Ripristino& operator=(const Ripristino&) = delete;
+
+  private:
+    Ui::Controllo& pulsante_;
+};
+
+void Interrotta(const std::string& causa) {
+    Ui::Finestre().SetMousePointer(Ui::vbDefault);
+    Ui::Finestre().MsgBox("Stampa interrotta: " + causa, Ui::vbExclamation, Mod_main::TitoloApplicazione);
+}
+
+}  // namespace
+
+void cmdStampa_Click() {
+    auto& f = Ui::Forms("frmDettaglio1");
+    // The run counts as in progress until the print-data dialog is closed.
+    Stampa::InCorso inCorso;
+    bool scritte = false;
+    {
+        Ripristino ripristino(f("cmdStampa"));
+        // The report describes what the screen shows for the displayed mode.
+        Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
+        const std::string modello = f("lblModello").Caption();
+        try {
+            for (int i = 0; i < Codici::NumModi; ++i) {
+                if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
+                SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];
+                Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+            }
+            scritte = true;
+        } catch (const Stampa::Errore& e) {
+            Interrotta(e.what());
+        } catch (const Db::Error& e) {
+            Interrotta(e.what());
+        } catch (const Rt::Error& e) {
+            Interrotta(e.Description);
+        }
+    }
+    // The report is built from the print-data dialog, only over complete tables.
+    if (scritte) Ui::Forms("frmDatiStampa").MostraModale();
+}
+
+}  // namespace frmDettaglio1
