@@ -17,6 +17,7 @@
 #include "common/ValoriModo.h"
 #include "common/codici.h"
 #include "common/windows_interface.h"
+#include "components/coils.h"
 #include "print/stampa.h"
 #include "solvers/valuta_modello.h"
 #include "tests/tabelle_support.h"
@@ -182,10 +183,35 @@ TEST_F(Ricalcolo, FreeCoolingOfAFourCircuitUnitAndTheCoolingAfterIt) {
     EXPECT_EQ(CondizioniBatteriaAcqua.Tsa_batt, -2);
     EXPECT_GT(RisultatiUnita.Pot_frig, 0);
     EXPECT_EQ(RisultatiUnita.Pot_batt_acqua, 0);
+    // The coil conditions as the chiller dispatcher leaves them, for the check.
+    const Mod_main::Dispatcher chiller = *Mod_main::TrovaDispatcher("Mod_main.CalcolaChiller");
+    TCondizioniBatteriaAcqua dopoChiller;
+    Mod_main::RegistraDispatcher("Mod_main.CalcolaChiller", [&](const std::string& m) {
+        chiller(m);
+        dopoChiller = CondizioniBatteriaAcqua;
+    });
     Mod_main::RicalcolaStampa("QXAF 150", "Freecool");
+    Mod_main::RegistraDispatcher("Mod_main.CalcolaChiller", chiller);
     ASSERT_EQ(DatiMacchina.Circuiti, 4);
     const double due = RisultatiUnita.Pot_batt_acqua;
     EXPECT_GT(due, 0);
+    // The two pairs of circuits rated one after the other, each on half the
+    // water, the second on the air flow of its own pair: the capacity is the sum.
+    {
+        auto& b = CondizioniBatteriaAcqua;
+        const auto salvate = b;
+        b = dopoChiller;
+        b.Portata_acqua_batt = RisultatiIdraulici.Portata_acqua_ev / (2 * double(b.Num_batterie));
+        Mod_main::CalcolaBatteriaFreecooling();
+        const Single prima = RisultatiUnita.Pot_batt_acqua;
+        b.Portata_aria_batt = DatiMacchina.Portata_aria_cn_02;
+        Mod_main::CalcolaBatteriaFreecooling();
+        EXPECT_FLOAT_EQ(due, Single(RisultatiUnita.Pot_batt_acqua + prima));
+        EXPECT_GT(prima, 0);
+        EXPECT_LT(prima, due);
+        b = salvate;
+        RisultatiUnita.Pot_batt_acqua = due;
+    }
     EXPECT_EQ(RisultatiUnita.Pot_frig, 0);
     EXPECT_EQ(RisultatiUnita.Pot_ass, 0);
     EXPECT_EQ(RisultatiUnita.Corrente_compr, 0);
@@ -232,6 +258,16 @@ TEST_F(Stampa_, WritesEachEnabledModeAndPutsTheModeBack) {
     bool coppia = false;
     for (auto& r : ProvaTabelle::Righe("T_OUTPUT_0")) coppia |= r.find("\t13 / 8") != std::string::npos;
     EXPECT_TRUE(coppia);
+}
+
+TEST_F(Stampa_, ATypeAndModeWithoutARowLeavesItsTableEmpty) {
+    auto db = Connessioni::ApriStampa();
+    db.Execute("INSERT INTO T_OUTPUT_5 (Descrizione, Indice, Gruppo) VALUES ('vecchia', 1, 0)");
+    SelezioneCorrente.TipoMacchina = "AW";
+    Stampa::InCorso inCorso;
+    Mod_main::RicalcolaStampa("QYA 50", "ACS");
+    EXPECT_TRUE(ProvaTabelle::Righe("T_OUTPUT_5").empty());
+    EXPECT_EQ(StatoStampa.ModiFalliti(5), 0);
 }
 
 TEST_F(Stampa_, RecomputeOutsideAPrintRunWritesNothing) {
