@@ -12,7 +12,6 @@
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
-#include "common/StatoStampa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/windows_interface.h"
@@ -21,6 +20,7 @@
 #include "data/error_log.h"
 #include "inputs/condizioni.h"
 #include "print/stampa.h"
+#include "print/stampa_word.h"
 #include "solvers/casi_calcolo.h"
 
 namespace Stampa {
@@ -203,7 +203,7 @@ void RicalcolaStampa(const std::string& Macchina, const std::string& Modo) {
     const long segnalazioni = SegnalazioniBloccanti();
     const EsitoModello esito = CasiCalcolo::ValutaCaso(*caso, Macchina);
     if (stampa && (esito == EsitoModello::MacchinaMancante || SegnalazioniBloccanti() != segnalazioni))
-        StatoStampa.ModiFalliti(numero) = -1;
+        EsitoStampa::SegnaFallito(numero);
     if (!stampa) return;
     if (esito == EsitoModello::MacchinaMancante)
         Stampa::SvuotaTabella(tabella);  // nothing computed: the table shows no other model

@@ -11,6 +11,7 @@
 #include "data/db.h"
 #include "print/righe_report.h"
 #include "print/stampa.h"
+#include "print/stampa_word.h"
 
 namespace Stampa {
 
@@ -26,7 +27,7 @@ const char* TabellaDelModo(int modo) { return modo >= 0 && modo < Codici::NumMod
 
 InCorso::InCorso() : prima_(StatoStampa.StampaInCorso) {
     StatoStampa.StampaInCorso = -1;
-    for (int i = 0; i < Codici::NumModi; ++i) StatoStampa.ModiFalliti(i) = 0;
+    EsitoStampa::Azzera();
 }
 
 InCorso::~InCorso() { StatoStampa.StampaInCorso = prima_; }

@@ -23,6 +23,18 @@
 
 namespace fs = std::filesystem;
 
+namespace EsitoStampa {
+
+// Kept in StatoStampa.ModiFalliti, where the probe reaches it.
+void Azzera() {
+    for (int i = 0; i < 6; ++i) StatoStampa.ModiFalliti(i) = 0;
+}
+void SegnaFallito(int modo) {
+    if (modo >= 0 && modo < 6) StatoStampa.ModiFalliti(modo) = -1;
+}
+bool Fallito(int modo) { return modo >= 0 && modo < 6 && StatoStampa.ModiFalliti(modo) != 0; }
+
+}  // namespace EsitoStampa
 
 namespace StampaReport {
 
@@ -263,7 +275,7 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
         }
         // A mode the print run recorded as failed: marked, and in commercial
         // mode its figures are not shown.
-        const bool fallito = StatoStampa.ModiFalliti(n) == -1;
+        const bool fallito = EsitoStampa::Fallito(n);
         std::string riga = dettaglio("lbloptModo", n).Caption() + " " + sommario;
         if (fallito) riga += " - " + Stringa(900);
         doc.Grassetto(true);
