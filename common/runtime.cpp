@@ -20,6 +20,8 @@ std::string ErrorText(int number) {
 void Raise(int number) { throw Error(number, ErrorText(number)); }
 
 double Pow(double base, double exponent) {
+    Finite(base);
+    Finite(exponent);
     if (base < 0.0 && exponent != std::trunc(exponent)) Raise(ErrInvalidCall);
     if (base == 0.0 && exponent < 0.0) Raise(ErrInvalidCall);
     return Finite(std::pow(base, exponent));

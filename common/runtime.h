@@ -31,28 +31,36 @@ inline constexpr int ErrTypeMismatch = 13;
 std::string ErrorText(int number);
 
 // Checked arithmetic: each raises the run-time error the operation deserves
-// instead of producing an infinity or a NaN.
+// instead of producing an infinity or a NaN. An infinite or NaN operand
+// overflows, as an infinite or NaN result does.
 inline double Finite(double x) {
     if (!std::isfinite(x)) Raise(ErrOverflow);
     return x;
 }
 inline double Div(double a, double b) {
-    if (b == 0.0) Raise(ErrDivisionByZero);
+    Finite(a);
+    if (Finite(b) == 0.0) Raise(ErrDivisionByZero);
     return Finite(a / b);
 }
 inline double Log(double x) {  // natural logarithm
-    if (!(x > 0.0)) Raise(ErrInvalidCall);
+    if (!(Finite(x) > 0.0)) Raise(ErrInvalidCall);
     return std::log(x);
 }
 inline double Sqr(double x) {
-    if (x < 0.0 || std::isnan(x)) Raise(ErrInvalidCall);
+    if (Finite(x) < 0.0) Raise(ErrInvalidCall);
     return std::sqrt(x);
 }
-inline double Exp(double x) { return Finite(std::exp(x)); }
+inline double Exp(double x) { return Finite(std::exp(Finite(x))); }
 // The power operator: a negative base with a non-integer exponent, or zero
 // raised to a negative power, is an invalid call; a result out of range
 // overflows.
 double Pow(double base, double exponent);
+// A Double assigned to an Integer or Long: rounded half to even; out of the
+// Long range, infinite or NaN it overflows.
+inline int CLng(double x) {
+    if (!(x >= -2147483648.0 && x <= 2147483647.0)) Raise(ErrOverflow);
+    return static_cast<int>(std::nearbyint(x));
+}
 
 // The one message of a handler that catches an unexpected failure:
 // "APPLICATION: <context> --- Function: <procedure> --- Error: (<n>--<text>)".

@@ -1,5 +1,7 @@
 // Definitions of every group of program-wide state, and the registry that
 // reaches their members by name.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -190,8 +192,11 @@ bool Analizza(const std::string& path, std::vector<Segmento>& segs, std::string&
                 size_t c = inner.find(',', p);
                 std::string part = inner.substr(p, c == std::string::npos ? std::string::npos : c - p);
                 char* end = nullptr;
-                long v = std::strtol(part.c_str(), &end, 10);
+                long long v = std::strtoll(part.c_str(), &end, 10);
                 if (part.empty() || *end != '\0') return Errore(err, "bad index in " + path);
+                // An index beyond the int range is out of the bounds of every
+                // array: held at the end of the range, never wrapped.
+                v = std::clamp<long long>(v, INT_MIN, INT_MAX);
                 seg.indici.push_back(static_cast<int>(v));
                 if (c == std::string::npos) break;
                 p = c + 1;
@@ -261,15 +266,10 @@ void Scrivi(const Riferimento& r, const std::string& text) {
     switch (r.tipo) {
         case Tipo::Single: *static_cast<Single*>(r.ptr) = Numero(text); break;
         case Tipo::Double: *static_cast<double*>(r.ptr) = Rt::Finite(Numero(text)); break;
-        case Tipo::Int: {
-            double d = Numero(text);
-            if (d < -2147483648.0 || d > 2147483647.0) Rt::Raise(Rt::ErrOverflow);
-            *static_cast<int*>(r.ptr) = static_cast<int>(std::nearbyint(d));
-            break;
-        }
+        case Tipo::Int: *static_cast<int*>(r.ptr) = Rt::CLng(Numero(text)); break;
         case Tipo::Byte: {
             double d = Numero(text);
-            if (d < 0 || d > 255) Rt::Raise(Rt::ErrOverflow);
+            if (!(d >= 0 && d <= 255)) Rt::Raise(Rt::ErrOverflow);
             *static_cast<Byte*>(r.ptr) = static_cast<Byte>(std::nearbyint(d));
             break;
         }

@@ -94,6 +94,11 @@ void FinestreRegistrate::SetText(const std::string& control, const std::string& 
         text_[control] = text;
 }
 
+bool FinestreRegistrate::Registrato(const std::string& control) const {
+    return lists_.count(control) || visible_.count(control) || text_.count(control) ||
+           TestiIniziali().count(control);
+}
+
 void FinestreRegistrate::Reset() {
     AzzeraModuli();
     pointer_ = vbDefault;

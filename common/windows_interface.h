@@ -79,6 +79,9 @@ public:
     void SetText(const std::string& control, const std::string& text) override;
 
     void Reset();
+    // True when a control outside the model of the windows has been written
+    // (list, visibility or text) or has a start value here.
+    bool Registrato(const std::string& control) const;
     std::vector<Evento> TakeEvents();  // returns and forgets the events since the last call
     std::deque<int> Risposte;          // answers for the next message boxes
     long EventiProcessati = 0;

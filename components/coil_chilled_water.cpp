@@ -17,6 +17,8 @@
 
 namespace {
 
+const char* const NomeModello = "CalcolaBatteriaAcqua";
+
 // Enthalpy of air at T and the relative humidity UR (%).
 double Entalpia(double T, double UR) {
     Single ur = UR;
@@ -56,6 +58,11 @@ void CalcolaBatteriaAcqua() {
     const double pi = PiGreco;
     const double E = 21.76, I = 18.44;  // air-side and water-side surface factors
 
+    // Air no warmer than the water entering the coil cannot be cooled by it.
+    if (!(c.Tsa_batt > c.Tw_in_batt))
+        Interrompi(NomeModello,
+                   "aria in ingresso non più calda dell'acqua in ingresso: la batteria non raffredda");
+
     DatiBatteriaComuni.Spess_Aletta = SpessoreAletta;
     const Single Af = b.Lunghezza * b.Tubi_Rango * 0.025;
     const Single v = Rt::Div(c.Portata_aria_batt / 3600, Af);
@@ -65,7 +72,8 @@ void CalcolaBatteriaAcqua() {
     Single ur = c.Ur_batt;
     Single Twb, trug, x, hin, pv, cpa, vs, vm;
     CalcolaPsicrometria(c.Tsa_batt, Twb, trug, x, hin, ur, pv, cpa, vs, vm);
-    const Single rhoa = Rt::Div(1, vm);
+    // Density on the dry-air basis of the enthalpies and humidity ratios.
+    const Single rhoa = Rt::Div(1, vs);
     const Single ma = c.Portata_aria_batt / 3600 * rhoa;
 
     const Single hsOut = Entalpia(c.Tw_out_batt, 100);
@@ -174,6 +182,8 @@ void CalcolaBatteriaAcqua() {
         break;
     }
 
+    // A rating that found no positive capacity is no rating of the coil.
+    if (!(Q > 0)) Interrompi(NomeModello, "nessuna potenza positiva: la batteria non raffredda l'aria");
     RisultatiUnita.Pot_batt_acqua = Q;
     RisultatiUnita.SHR = Rt::Div(Qs, Q);
 }

@@ -80,7 +80,8 @@ void CalcolaBatteriaEvaporantePDC() {
     Single ur = cond.Ur_ev;
     Single tbu, Tdew, x, hin, pv, cpa, vs, vm;
     CalcolaPsicrometria(cond.Tsa_ev, tbu, Tdew, x, hin, ur, pv, cpa, vs, vm);
-    const Single rhoa = Rt::Div(1, vm);
+    // Density on the dry-air basis of the enthalpies and humidity ratios.
+    const Single rhoa = Rt::Div(1, vs);
     const Single V = DatiMacchina.Portata_aria_ev / 3600;
     const Single ma = V * rhoa;
     const Single v = Rt::Div(V, Af);

@@ -32,6 +32,8 @@ void CalcolaBatteriaFreecooling();
 
 // Chilled-water coil of a close-control unit: capacity in Pot_batt_acqua,
 // sensible heat ratio in SHR and the water flow found in Portata_acqua_ev.
+// Air no warmer than the water inlet, or a rating without a positive
+// capacity, cannot be rated: "006" and the calculation ends (Interrompi).
 void CalcolaBatteriaAcqua();
 
 }  // namespace Mod_main

@@ -10,6 +10,7 @@
 #include "common/DatiMacchina.h"
 #include "common/LineaMandata.h"
 #include "common/RisultatiUnita.h"
+#include "common/ScambiatorePiastre.h"
 #include "common/StatoCiclo.h"
 #include "common/StatoRefrigerante.h"
 #include "data/Mod_Math.h"
@@ -130,6 +131,7 @@ void Batteria(const Variante& v, const Single& tIn, const Single& ur, const Sing
     const Single tabella = 0;
     s.T_vap = LineaMandata.Tc_mand;
     ProprietaRefrigerante(colonna, ingresso, tabella);
+    ScambiatorePiastre.T_liq_cond = s.T_liq;
     double tm = (s.T_liq + LineaMandata.Tc_mand) / 2;
     if (v.vite) tm -= 1;
 

@@ -5,7 +5,9 @@
 // sets. Overall-coefficient model: air side by geometry code, condensing side
 // by fin/tube type, tube wall, log-mean difference between the mean condensing
 // temperature and the air, rows factor and 5 % less. The result goes to
-// Pot_cond; the saturated state at Tc_mand is left in StatoRefrigerante.
+// Pot_cond; the saturated state at Tc_mand is left in StatoRefrigerante and
+// its liquid temperature (the bubble point at the condensing pressure) in
+// ScambiatorePiastre.T_liq_cond, as the plate condenser leaves it.
 //
 // Arguments (read only): air inlet temperature (degC), air relative humidity
 // (%), refrigerant mass flow (kg/s), compressor count. A geometry code or a

@@ -1,6 +1,8 @@
 #include "probe/probe.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include "common/CondizioniBatteriaAcqua.h"
@@ -11,6 +13,8 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
 #include "common/DatiLingua.h"
+#include "common/codici.h"
+#include "common/controlli.h"
 #include "common/registry.h"
 #include "common/controlli.h"
 #include "common/windows_interface.h"
@@ -50,6 +54,20 @@ std::string OneLine(std::string s) {
 bool IsControl(const std::string& nome) {
     size_t dot = nome.find('.');
     return dot != std::string::npos && nome.compare(0, 3, "frm") == 0;
+}
+
+// Empty when "Form.Control" (or "Form.Visible", "Form.Control.Visible")
+// names a registered window and a control of it, or a control the engine has
+// reached outside the model of the windows; otherwise the error to answer.
+std::string ControlloSconosciuto(const std::string& nome) {
+    const std::string form = nome.substr(0, nome.find('.'));
+    std::string ctl = nome.substr(nome.find('.') + 1);
+    if (!Ui::ModuloRegistrato(form)) return "error: unknown window " + form;
+    if (ctl == "Visible") return {};
+    if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0) ctl.resize(ctl.size() - 8);
+    const std::string completo = form + "." + ctl;
+    if (!ctl.empty() && (Ui::TrovaControllo(completo) || Ui::FinestreDiProva().Registrato(completo))) return {};
+    return "error: unknown control " + completo;
 }
 
 bool ParseNumero(const std::string& t, double& out) {
@@ -149,6 +167,7 @@ std::string Sonda::Esegui(const std::string& rigaIn) {
 
 std::string Sonda::Get(const std::string& nome) {
     if (IsControl(nome)) {
+        if (auto e = ControlloSconosciuto(nome); !e.empty()) return e;
         auto& ui = Ui::Finestre();
         std::string form = nome.substr(0, nome.find('.'));
         std::string ctl = nome.substr(nome.find('.') + 1);
@@ -182,6 +201,7 @@ std::string Sonda::Get(const std::string& nome) {
 
 std::string Sonda::Set(const std::string& nome, const std::string& valore) {
     if (IsControl(nome)) {
+        if (auto e = ControlloSconosciuto(nome); !e.empty()) return e;
         auto& ui = Ui::Finestre();
         std::string form = nome.substr(0, nome.find('.'));
         std::string ctl = nome.substr(nome.find('.') + 1);
@@ -277,6 +297,10 @@ std::string Sonda::Messages() {
 
 std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     auto& sel = SelezioneCorrente;
+    if (Codici::IndiceModo(modo) < 0) return "error: unknown mode " + OneLine(modo);
+    if (std::find(std::begin(Codici::TipiMacchina), std::end(Codici::TipiMacchina), sel.TipoMacchina) ==
+        std::end(Codici::TipiMacchina))
+        return "error: unknown machine type " + OneLine(sel.TipoMacchina);
     sel.ModelloCorrente = modello;
     sel.ModoFunzionamento = modo;
     try {

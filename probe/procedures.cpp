@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/runtime.h"
+
 namespace Sonda {
 
 std::map<std::string, Procedura>& Procedure() {
@@ -43,6 +45,8 @@ double NumeroDi(const Argomento& a) {
     }
     throw ErroreArgomento("a number is expected");
 }
+
+int IntDi(const Argomento& a) { return Rt::CLng(NumeroDi(a)); }
 
 std::string TestoDi(const Argomento& a) {
     switch (a.tipo) {

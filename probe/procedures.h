@@ -49,6 +49,9 @@ struct Registrazione {
 namespace detail {
 
 double NumeroDi(const Argomento& a);
+// A whole number for an Integer or Long parameter: rounded, and the run-time
+// error Overflow for a value out of range, infinite or not a number.
+int IntDi(const Argomento& a);
 std::string TestoDi(const Argomento& a);
 Variant VariantDi(const Argomento& a);
 
@@ -56,22 +59,23 @@ template <class P>
 struct Parametro;
 
 // Scalars passed by reference: a member of the same type is bound, anything
-// else goes through a temporary.
+// else goes through a value of the parameter's own (so a copy of the
+// parameter never points into the one it was copied from).
 template <class T, Stato::Tipo K>
 struct PerRiferimento {
     T temp{};
-    T* p = &temp;
+    T* membro = nullptr;
     explicit PerRiferimento(Argomento& a) {
         if (a.tipo == Argomento::Tipo::Membro && a.rif.tipo == K)
-            p = static_cast<T*>(a.rif.ptr);
+            membro = static_cast<T*>(a.rif.ptr);
         else if constexpr (std::is_same_v<T, std::string>)
             temp = TestoDi(a);
         else if constexpr (std::is_same_v<T, int>)
-            temp = static_cast<int>(std::llround(NumeroDi(a)));
+            temp = IntDi(a);
         else
             temp = NumeroDi(a);
     }
-    T& get() { return *p; }
+    T& get() { return membro ? *membro : temp; }
 };
 
 template <> struct Parametro<Single&> : PerRiferimento<Single, Stato::Tipo::Single> { using PerRiferimento::PerRiferimento; };
@@ -88,7 +92,7 @@ struct PerValore {
         else if constexpr (std::is_same_v<T, Variant>)
             v = VariantDi(a);
         else if constexpr (std::is_same_v<T, int>)
-            v = static_cast<int>(std::llround(NumeroDi(a)));
+            v = IntDi(a);
         else
             v = T(NumeroDi(a));
     }
@@ -130,7 +134,8 @@ std::string Risultato(const Variant& v);
 
 template <class R, class... A, size_t... I>
 std::string Chiama(R (*fn)(A...), std::vector<Argomento>& args, std::index_sequence<I...>) {
-    std::tuple<Parametro<A>...> par{Parametro<A>(args[I])...};
+    // Each parameter is built in its place in the tuple.
+    std::tuple<Parametro<A>...> par(args[I]...);
     if constexpr (std::is_void_v<R>) {
         fn(std::get<I>(par).get()...);
         return "ok";

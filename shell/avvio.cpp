@@ -1,4 +1,7 @@
 // What start-up needs of the databases, checked before anything is shown.
+#include <algorithm>
+#include <filesystem>
+
 #include "common/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
@@ -6,8 +9,44 @@
 
 namespace Avvio {
 
+namespace {
+
+// A file of zero bytes is not a database (opening it would make it an empty
+// one and every check after would name a missing table instead).
+void NonVuoto(const std::string& percorso, const std::string& cosa) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(percorso, ec) && std::filesystem::file_size(percorso, ec) == 0 && !ec)
+        throw Errore(cosa + " non si apre.\nIl file \u00e8 vuoto: non \u00e8 un database.");
+}
+
+// A quick check of every page of the database: a damaged one is named at
+// start-up, not at the first model that reads it.
+void Integro(Db::Database& db, const std::string& cosa) {
+    std::string esito;
+    try {
+        auto rs = db.OpenRecordset("PRAGMA quick_check(1)");
+        esito = rs.Fine() ? std::string() : rs.Field(rs.Columns().at(0)).AsText();
+    } catch (const Db::Error& e) {
+        esito = e.what();
+    }
+    if (esito != "ok") throw Errore(cosa + " \u00e8 danneggiato.\n" + esito);
+}
+
+// The columns the error log writes.
+void ControllaRegistroErrori(Db::Database& stampa) {
+    if (!stampa.HasTable("tbl_ERRORI")) throw Db::Error("manca la tabella tbl_ERRORI");
+    const auto colonne = stampa.TableColumns("tbl_ERRORI");
+    for (const char* c : {"NomeFunzione", "NomeFamiglia", "NomeModello", "CodiceErrore", "Descrizione", "Data"})
+        if (std::find(colonne.begin(), colonne.end(), c) == colonne.end())
+            throw Db::Error(std::string("nella tabella tbl_ERRORI manca la colonna ") + c);
+}
+
+}  // namespace
+
 void ApriDatabase() {
     const std::string dati = Cartella::NomeDatabaseDati;
+    const std::string stampaNome = Cartella::NomeDatabaseStampa;
+    NonVuoto(Connessioni::PercorsoDati(), "Il database dei dati tecnici " + dati);
     try {
         Connessioni::ApriDatabaseDati();
     } catch (const Db::Error& e) {
@@ -15,6 +54,7 @@ void ApriDatabase() {
     }
     auto& db = Connessioni::Dati();
     try {
+        Integro(db, "Il database dei dati tecnici " + dati);
         if (!db.HasTable("Info")) throw Errore("Nel database " + dati + " manca la tabella Info.");
         auto rs = db.OpenRecordset("SELECT \"Database\" FROM \"Info\" ORDER BY rowid LIMIT 1");
         if (rs.Fine() || rs.Field("Database").AsText().empty())
@@ -38,14 +78,19 @@ void ApriDatabase() {
         throw;
     }
     try {
+        NonVuoto(Connessioni::PercorsoStampa(), "Il database di stampa " + stampaNome);
         auto stampa = Connessioni::ApriStampa();
+        Integro(stampa, "Il database di stampa " + stampaNome);
         for (int i = 0; i < 6; ++i)
             if (!stampa.HasTable("T_OUTPUT_" + std::to_string(i)))
                 throw Db::Error("manca la tabella T_OUTPUT_" + std::to_string(i));
+        ControllaRegistroErrori(stampa);
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
-        throw Errore(std::string("Il database di stampa ") + Cartella::NomeDatabaseStampa +
-                     " non si apre.\n" + e.what());
+        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + e.what());
+    } catch (...) {
+        Connessioni::ChiudiDatabaseDati();
+        throw;
     }
 }
 

@@ -458,6 +458,30 @@ void SqlDati(const char* sql) {
     db.Execute(sql);
 }
 
+void SqlStampa(const char* sql) {
+    auto db = Connessioni::ApriStampa();
+    db.Execute(sql);
+}
+
+// Overwrites the start of a page in the middle of a database file: the file
+// still opens, its schema reads, one page is damaged.
+void Danneggia(const std::string& percorso) {
+    {
+        // Fold the write-ahead log into the file first.
+        auto db = Db::Database::Open(percorso, percorso == Connessioni::PercorsoDati()
+                                                   ? Db::Database::Mode::Encrypted
+                                                   : Db::Database::Mode::Plain,
+                                     "qem5831");
+        db.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    const auto dimensione = fs::file_size(percorso);
+    ASSERT_GT(dimensione, 8192u);
+    std::fstream f(percorso, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(dimensione / 4096 / 2 * 4096));
+    const std::string rumore(1024, '\x5a');
+    f.write(rumore.data(), static_cast<std::streamsize>(rumore.size()));
+}
+
 TEST_P(AvvioGuasto, TheMessageNamesTheProblem) {
     ProvaFront::Base base;
     Connessioni::ChiudiDatabaseDati();
@@ -482,7 +506,19 @@ INSTANTIATE_TEST_SUITE_P(
         Guasto{"SenzaStato", [] { SqlDati("DROP TABLE \"Stato_DataBase\""); }, "Stato_DataBase"},
         Guasto{"ChiaveSbagliata", [] { setenv("VANTIX_DATABASE_KEY", "sbagliata", 1); }, "vantix_data.db"},
         Guasto{"SenzaDatabase", [] { fs::remove(Connessioni::PercorsoDati()); }, "vantix_data.db"},
-        Guasto{"SenzaStampa", [] { fs::remove(Connessioni::PercorsoStampa()); }, "vantix_stampa.db"}),
+        Guasto{"SenzaStampa", [] { fs::remove(Connessioni::PercorsoStampa()); }, "vantix_stampa.db"},
+        Guasto{"DatiVuoto", [] { fs::resize_file(Connessioni::PercorsoDati(), 0); }, "non \u00e8 un database"},
+        Guasto{"StampaVuota", [] { fs::resize_file(Connessioni::PercorsoStampa(), 0); }, "non \u00e8 un database"},
+        Guasto{"SenzaRegistroErrori", [] { SqlStampa("DROP TABLE \"tbl_ERRORI\""); }, "tbl_ERRORI"},
+        Guasto{"RegistroErroriSenzaData",
+               [] {
+                   SqlStampa("DROP TABLE \"tbl_ERRORI\"");
+                   SqlStampa("CREATE TABLE \"tbl_ERRORI\" (\"NomeFunzione\" TEXT, \"NomeFamiglia\" TEXT, "
+                             "\"NomeModello\" TEXT, \"CodiceErrore\" TEXT, \"Descrizione\" TEXT)");
+               },
+               "Data"},
+        Guasto{"DatiDanneggiati", [] { Danneggia(Connessioni::PercorsoDati()); }, "danneggiato"},
+        Guasto{"StampaDanneggiata", [] { Danneggia(Connessioni::PercorsoStampa()); }, "danneggiato"}),
     [](const ::testing::TestParamInfo<Guasto>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -36,8 +36,8 @@ const Figure kFigure[] = {
     {"AA", "CCA", "CCA 42", true, 42.018, 4.222, 8.207, 45, 0.832},
     {"WA", "CCW", "CCW 25", false, 24.796, 4.393, 7.883, 43.594, 0.814},
     {"WA", "CCW", "CCW 42", false, 42.334, 4.393, 7.883, 43.594, 0.812},
-    {"WR", "CCR", "CCR 25", false, 22.593, 0, 0, 0, 0.789},
-    {"WR", "CCR", "CCR 40", false, 39.774, 0, 0, 0, 0.757},
+    {"WR", "CCR", "CCR 25", false, 22.536, 0, 0, 0, 0.785},
+    {"WR", "CCR", "CCR 40", false, 39.696, 0, 0, 0, 0.753},
 };
 
 }  // namespace
@@ -83,6 +83,37 @@ TEST(CloseControlTargets, EverySampleModelThroughTheProbe) {
             EXPECT_GE(p.EER(), 2.8);
             EXPECT_LE(p.EER(), 3.5);
         }
+    }
+}
+
+// A chilled-water unit whose room air is no warmer than the water entering
+// its coil cannot cool it: the model fails with "006" under the coil, never a
+// negative capacity rated as valid.
+TEST(CloseControlTargets, ChilledWaterCoilThatCannotCoolTheAirFails) {
+    struct Caso {
+        double tsa, ur, twIn, twOut;
+    };
+    for (const Caso& c : {Caso{15, 80, 15, 20}, Caso{12, 50, 15, 20}, Caso{15, 80, 14.9, 20}}) {
+        SCOPED_TRACE(c.tsa);
+        Prova::CartellaTemporanea cartella;
+        Prova::StringheDiProva();
+        Prova::CondizioniCC k;
+        k.tsaEv = c.tsa, k.urEv = c.ur, k.twInBatt = c.twIn, k.twOutBatt = c.twOut;
+        Prova::SelezioneCloseControl("WR", "CCR", k);
+        RisultatiUnita.Pot_batt_acqua = 777;
+        const std::string esito = Prova::Valuta("CCR 25");
+        if (c.tsa > c.twIn && esito == "ok") {
+            // Air just above the water: a small positive capacity.
+            EXPECT_GT(RisultatiUnita.Pot_batt_acqua, 0);
+            EXPECT_GE(RisultatiUnita.SHR, 0);
+            continue;
+        }
+        EXPECT_EQ(esito, "failed");
+        EXPECT_EQ(RisultatiUnita.Pot_batt_acqua, 777);
+        bool trovato = false;
+        for (const auto& r : Prova::RigheErrori())
+            trovato = trovato || (r.funzione == "CalcolaBatteriaAcqua" && r.codice == "006" && r.modello == "CCR 25");
+        EXPECT_TRUE(trovato);
     }
 }
 

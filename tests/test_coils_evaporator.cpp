@@ -304,6 +304,19 @@ TEST(HeatPumpCoil, CapacityAtTheRatingPoint) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST(HeatPumpCoil, AirMassFlowOnTheDryAirBasis) {
+    // Regression figures at Te -1 degC, wet at 7 degC / 87 % and dry at
+    // 7 degC / 30 %: the air mass flow is the volume flow over the specific
+    // volume per kg of dry air, the basis of the enthalpies (over the
+    // mixture's volume the coil would give 24258.2 and 21705.6 W).
+    R410A db;
+    PompaDiCalore(7, 87, -1);
+    EXPECT_NEAR(Pdc(), 24199.15, 0.05);
+    PompaDiCalore(7, 30, -1);
+    EXPECT_NEAR(Pdc(), 21695.12, 0.05);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST(HeatPumpCoil, WetOrDryByTheDewPointOfTheOutdoorAir) {
     R410A db;
     // Dry outdoor air (dew point far below the surface): the dry balance, in

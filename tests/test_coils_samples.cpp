@@ -213,3 +213,22 @@ TEST(SampleCoils, ChilledWaterCoilsOfTheCloseControlUnits) {
         EXPECT_TRUE(Prova::Boxes().empty());
     }
 }
+
+TEST(SampleCoils, ChilledWaterCoilAirDensityOnTheDryAirBasis) {
+    // CW-25 with 4000 m3/h of air at 24 degC / 50 % and 7/12 degC water: the
+    // air mass flow is the volume flow over the specific volume per kg of dry
+    // air, the basis of the enthalpies (over the mixture's volume the coil
+    // would give 20885.8 W, 0.7749 and 1.00075 kg/s).
+    Prova::CartellaTemporanea cartella;
+    Mod_main::LeggiBatteriaFreecooling("CW-25");
+    CBA.Portata_aria_batt = 4000;
+    CBA.Tsa_batt = 24;
+    CBA.Ur_batt = 50;
+    CBA.Tw_in_batt = 7;
+    CBA.Tw_out_batt = 12;
+    CondizioniCalcolo.Glic_ev = 0;
+    Mod_main::CalcolaBatteriaAcqua();
+    EXPECT_NEAR(RisultatiUnita.Pot_batt_acqua, 20813.8, 0.05);
+    EXPECT_NEAR(RisultatiUnita.SHR, 0.7715, 0.00005);
+    EXPECT_NEAR(RisultatiIdraulici.Portata_acqua_ev, 0.99154, 0.000005);
+}

@@ -70,11 +70,11 @@ void AcquaRefrigerata(double aria = 5000) {
     CondizioniCalcolo.Glic_ev = 0;
 }
 
-// Air mass flow (kg/s) and humid specific heat of air at T and Ur.
+// Dry-air mass flow (kg/s) and humid specific heat of air at T and Ur.
 void Aria(double T, double Ur, double aria, double& ma, double& cp) {
     Single ur = Ur, tbu, trug, x, h, pv, c, vs, vm;
     Mod_main::CalcolaPsicrometria(T, tbu, trug, x, h, ur, pv, c, vs, vm);
-    ma = aria / 3600 / vm;
+    ma = aria / 3600 / vs;
     cp = c;
 }
 

@@ -11,6 +11,7 @@
 #include "common/DatiMacchina.h"
 #include "common/LineaMandata.h"
 #include "common/RisultatiUnita.h"
+#include "common/ScambiatorePiastre.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
 #include "common/StatoRefrigerante.h"
@@ -183,6 +184,18 @@ TEST_F(Batterie, NominalConditionsCondenseBetween46And54) {
     }
     LineaMandata.Tc_mand = 50;
     EXPECT_GT(Esegui(kGenerale, 1, 0.35, 25), Esegui(kGenerale, 1, 0.35, 35));
+}
+
+TEST_F(Batterie, EachProcedureLeavesTheLiquidTemperatureAtTheCondensingPressure) {
+    // R410A glides a little: the bubble point at the dew pressure of 50 degC
+    // lies just below 50, and every procedure leaves it in T_liq_cond.
+    for (const Variante& v : {kGenerale, kVite, kSeconda}) {
+        SCOPED_TRACE(v.nome);
+        ScambiatorePiastre.T_liq_cond = -999;
+        Esegui(v);
+        EXPECT_EQ(double(ScambiatorePiastre.T_liq_cond), double(StatoRefrigerante.T_liq));
+        EXPECT_NEAR(ScambiatorePiastre.T_liq_cond, 50, 0.5);
+    }
 }
 
 TEST_F(Batterie, ResultMovesWithTheLogMeanDifferenceAlone) {

@@ -6,6 +6,7 @@
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "probe/probe.h"
+#include "probe/procedures.h"
 #include "tests/support.h"
 
 namespace {
@@ -153,4 +154,95 @@ TEST(Probe, ExecutableReadsAScript) {
                                          "call Mod_main.Log10 -1\n"
                                          "log\n");
     EXPECT_EQ(out, "ok\n4.5\nerror: 5 Invalid procedure call or argument\n0\n");
+}
+
+// Arguments and names the probe must refuse or keep apart, one case a line.
+TEST(Probe, RefusesWhatTheEngineWouldNot) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    Esegui(s, {
+                  // Integer members take no NaN or infinity.
+                  {"set StatoCiclo.Cont_est nan", "error: 6 Overflow"},
+                  {"set StatoCiclo.Cont_est inf", "error: 6 Overflow"},
+                  {"set StatoCiclo.Cont_est -inf", "error: 6 Overflow"},
+                  {"set StatoCiclo.Cont_est 2147483648", "error: 6 Overflow"},
+                  {"get StatoCiclo.Cont_est", "0"},
+                  // An index beyond the int range is out of range, not wrapped.
+                  {"get Compressore1.PtFr(4294967297,1)", "error: PtFr: index out of range"},
+                  {"get Compressore1.PtFr(1,-4294967295)", "error: PtFr: index out of range"},
+                  {"get Compressore1.PtFr(99999999999999999999999,1)", "error: PtFr: index out of range"},
+                  // Unknown windows and controls.
+                  {"set frmNonesiste.xyz 5", "error: unknown window frmNonesiste"},
+                  {"get frmNonesiste.Visible", "error: unknown window frmNonesiste"},
+                  {"get frmX.", "error: unknown window frmX"},
+                  {"get frmDettaglio1.", "error: unknown control frmDettaglio1."},
+                  {"set frmDettaglio1.txtNonesiste 5", "error: unknown control frmDettaglio1.txtNonesiste"},
+                  {"get frmDettaglio1.txtNonesiste.Visible", "error: unknown control frmDettaglio1.txtNonesiste"},
+                  {"get frmDettaglio1.txtaria", "0"},
+                  // Unknown modes and machine types.
+                  {"set SelezioneCorrente.TipoMacchina AW", "ok"},
+                  {"rate \"QXA 50\" \"Nonsense\"", "error: unknown mode Nonsense"},
+                  {"set SelezioneCorrente.TipoMacchina ZZ", "ok"},
+                  {"rate \"QXA 50\" \"Raffreddamento\"", "error: unknown machine type ZZ"},
+                  {"get SelezioneCorrente.ModelloCorrente", ""},
+                  // Checked functions take no infinite argument.
+                  {"call Mod_main.Log10 inf", "error: 6 Overflow"},
+                  {"call Mod_main.Log10 1e400", "error: 6 Overflow"},
+                  {"call Mod_main.Log10 nan", "error: 6 Overflow"},
+              });
+}
+
+// A literal given for a by-reference parameter lives in the parameter
+// itself: a copy of the parameter has its own value, and the procedure reads
+// and writes a live value.
+TEST(Probe, ByReferenceLiteralsBelongToTheirParameter) {
+    using Sonda::Argomento;
+    namespace detail = Sonda::detail;
+    auto numero = [](double x) {
+        Argomento a;
+        a.numero = x;
+        return a;
+    };
+    {
+        Argomento a = numero(5);
+        detail::Parametro<Single&> p(a);
+        detail::Parametro<Single&> copia(p);
+        p.get() = 99;
+        EXPECT_EQ(double(copia.get()), 5);
+    }
+    {
+        Argomento a = numero(5);
+        detail::Parametro<double&> p(a);
+        detail::Parametro<double&> copia(p);
+        p.get() = 99;
+        EXPECT_EQ(copia.get(), 5);
+    }
+    {
+        Argomento a = numero(5);
+        detail::Parametro<int&> p(a);
+        detail::Parametro<int&> copia(p);
+        p.get() = 99;
+        EXPECT_EQ(copia.get(), 5);
+    }
+    {
+        Argomento a;
+        a.tipo = Argomento::Tipo::Testo;
+        a.testo = "cinque";
+        detail::Parametro<std::string&> p(a);
+        detail::Parametro<std::string&> copia(p);
+        p.get() = "novantanove";
+        EXPECT_EQ(copia.get(), "cinque");
+    }
+    {
+        Argomento a = numero(1e10);
+        EXPECT_THROW(detail::Parametro<int&>{a}, Rt::Error);
+    }
+    // Members of the same type stay bound.
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    Esegui(s, {
+                  {"call Mod_main.CalcolaPsicrometria 20 0 0 0 0 50 0 0 0 0", "ok"},
+                  {"call Mod_main.CalcolaPsicrometria 20 0 0 0 RisultatiUnita.Pot_frig 50 0 0 0 0", "ok"},
+                  {"get RisultatiUnita.Pot_frig", "38455.5078"},  // J/kg at 20 degC, 50 %
+              });
 }

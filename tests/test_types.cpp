@@ -79,6 +79,20 @@ TEST(CheckedArithmetic, RaisesTheOldRuntimeErrors) {
         {"pow zero negative", [] { return Rt::Pow(0, -1); }, 5},
         {"pow overflow", [] { return Rt::Pow(10, 400); }, 6},
         {"finite nan", [] { return Rt::Finite(NAN); }, 6},
+        // An infinite or NaN operand overflows, whatever the result would be.
+        {"log infinity", [] { return Rt::Log(INFINITY); }, 6},
+        {"log nan", [] { return Rt::Log(NAN); }, 6},
+        {"sqr infinity", [] { return Rt::Sqr(INFINITY); }, 6},
+        {"sqr nan", [] { return Rt::Sqr(NAN); }, 6},
+        {"exp minus infinity", [] { return Rt::Exp(-INFINITY); }, 6},
+        {"div by infinity", [] { return Rt::Div(1, INFINITY); }, 6},
+        {"div of nan", [] { return Rt::Div(NAN, 2); }, 6},
+        {"pow infinite exponent", [] { return Rt::Pow(0.5, INFINITY); }, 6},
+        {"pow infinite base", [] { return Rt::Pow(-INFINITY, -1); }, 6},
+        {"clng ok", [] { return double(Rt::CLng(2.5)); }, 0},
+        {"clng nan", [] { return double(Rt::CLng(NAN)); }, 6},
+        {"clng infinity", [] { return double(Rt::CLng(-INFINITY)); }, 6},
+        {"clng beyond long", [] { return double(Rt::CLng(2147483648.0)); }, 6},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -95,6 +109,8 @@ TEST(CheckedArithmetic, RaisesTheOldRuntimeErrors) {
         }
     }
     EXPECT_EQ(Rt::Pow(-2, 3), -8);
+    EXPECT_EQ(Rt::CLng(2.5), 2);  // halves to even
+    EXPECT_EQ(Rt::CLng(-3.5), -4);
 }
 
 TEST(CheckedArithmetic, ApplicationErrorText) {

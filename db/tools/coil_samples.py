@@ -169,7 +169,9 @@ def main():
 
     print("heat-pump outdoor coils: 7 degC / 87 %, condensing 48 degC")
     for mac in sb.rows("Macchine"):
-        if mac["PDC"] != "-1":
+        # R410A air-source heat pumps only: water-source ones have no
+        # outdoor coil, and the balance here uses the R410A tables.
+        if mac["PDC"] != "-1" or mac["Id_Condensatore"] not in coils or mac["Fluido"] != "R410A":
             continue
         cmds = evaporator_coil(coils[mac["Id_Condensatore"]])
         n, ncc = sb.f(mac, "N_compressori"), sb.f(mac, "Num_Condensatori")

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QUrl>
+#include <iostream>
 
 #include "common/number_format.h"
 #include "common/runtime.h"
@@ -36,7 +37,10 @@ void Risorse() {
 
 namespace {
 
+// A start-up that cannot go on: the reason goes to standard error too, so
+// that a run without a display says why it stopped.
 void Fallito(const std::string& testo) {
+    std::cerr << "vantix: " << testo << std::endl;
     Ui::Finestre().MsgBox(testo, Ui::vbOKOnly | Ui::vbCritical, "Vantix");
     Legame().Chiudi();
     Ui::AzzeraModuli();

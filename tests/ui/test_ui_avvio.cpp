@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <iostream>
+#include <sstream>
 
 #include "common/ConnessioniDati.h"
 #include "common/SelezioneCorrente.h"
@@ -151,6 +153,10 @@ class AvvioQt : public QObject {
                                     << "Info";
         QTest::newRow("no Stato_DataBase") << "stato"
                                            << "Stato_DataBase";
+        QTest::newRow("zero-byte engineering database") << "vuoto"
+                                                        << "non \u00e8 un database";
+        QTest::newRow("no error log table") << "registro"
+                                            << "tbl_ERRORI";
     }
 
     void startUpFailuresShowOneMessageAndStartNothing() {
@@ -165,9 +171,16 @@ class AvvioQt : public QObject {
         if (guasto == "chiave") setenv("VANTIX_DATABASE_KEY", "sbagliata", 1);
         if (guasto == "info") sql("DELETE FROM \"Info\"");
         if (guasto == "stato") sql("DROP TABLE \"Stato_DataBase\"");
+        if (guasto == "vuoto") fs::resize_file(Connessioni::PercorsoDati(), 0);
+        if (guasto == "registro") Connessioni::ApriStampa().Execute("DROP TABLE \"tbl_ERRORI\"");
         int codice = 0;
+        // The reason also goes to standard error.
+        std::ostringstream errore;
+        auto* prima = std::cerr.rdbuf(errore.rdbuf());
         bool avviato = Programma::Avvia(codice);
+        std::cerr.rdbuf(prima);
         unsetenv("VANTIX_DATABASE_KEY");
+        QVERIFY2(QString::fromStdString(errore.str()).contains(parola), errore.str().c_str());
         QVERIFY(!avviato);
         QCOMPARE(codice, 1);
         auto testi = messaggi_->Prendi();
