@@ -182,8 +182,11 @@ class StampaProva : public QObject {
         QVERIFY(Crescenti(Ordine(
             testo, {"User Input data", "Source Input data", "Sound pressure Input data", "Output data"})));
         qsizetype dopo = testo.indexOf("Output data");
+        // A caption longer than its column runs under the unit column, which
+        // the text extraction interleaves: the beginning of each is checked.
         for (auto& r : righe)
-            if (!r.empty()) QVERIFY2(testo.indexOf(QString::fromStdString(r), dopo) > dopo, r.c_str());
+            if (!r.empty())
+                QVERIFY2(testo.indexOf(QString::fromStdString(r).left(30), dopo) > dopo, r.c_str());
         QVERIFY(Immagini(pdf_, "stampa_diretta_modello"));
     }
 
