@@ -23,6 +23,7 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
+#include "print/stampa.h"
 #include "inputs/condizioni.h"
 #include "print/stampa_diretta.h"
 #include "selection/selezione.h"
@@ -224,6 +225,7 @@ void Definisci(Ui::Modulo& f) {
     f("imgConfig").Click = imgConfig_Click;
     f("imgDoc_pdf").Click = imgDoc_pdf_Click;
     f("cmdFine").Click = cmdFine_Click;
+    f("cmdStampa").Click = cmdStampa_Click;
     tecnico.Click = PSWD::Apri;
     for (const char* nome : CaselleConAvviso) f(nome).Change = MostraAvviso;
     f("cboDirezione").Click = MostraAvviso;
