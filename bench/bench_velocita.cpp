@@ -130,16 +130,7 @@ void PreparaQXS() {
 static void BM_CalcolaQXS(benchmark::State& state) {
     PreparaQXS();
     auto stampa = Connessioni::ApriStampa();
-    auto& g = Ui::Forms("frmDettaglio")("grdResult");
-    for (auto _ : state) {
-        g.SetFixedRows(0);
-        g.SetRows(1);
-        Mod_main::SvuotaErrori();
-        Mod_main::LeggiFamiglia();
-        Mod_main::CalcolaFamiglia();
-        benchmark::DoNotOptimize(g.Rows());
-    }
-    if (g.Rows() != 22 || g.TextMatrix(21, 1).empty()) state.SkipWithError("the run did not rate the family");
+    Banco::CalcolaFamigliaNellaGriglia(state, 20);
 }
 BENCHMARK(BM_CalcolaQXS)->Unit(benchmark::kMillisecond);
 
