@@ -48,16 +48,7 @@ void Prepara() {
 
 static void BM_SelezioneFamigliaQXA(benchmark::State& state) {
     Prepara();
-    auto& g = Ui::Forms("frmDettaglio")("grdResult");
-    for (auto _ : state) {
-        g.SetFixedRows(0);
-        g.SetRows(1);
-        Mod_main::SvuotaErrori();
-        Mod_main::LeggiFamiglia();
-        Mod_main::CalcolaFamiglia();
-        benchmark::DoNotOptimize(g.Rows());
-    }
-    if (g.Rows() != 8 || g.TextMatrix(7, 1).empty()) state.SkipWithError("the run did not rate the family");
+    Banco::CalcolaFamigliaNellaGriglia(state, 6);
 }
 BENCHMARK(BM_SelezioneFamigliaQXA)->Unit(benchmark::kMillisecond);
 

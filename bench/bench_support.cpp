@@ -7,8 +7,12 @@
 
 #include "common/CondizioniCalcolo.h"
 #include "common/SelezioneCorrente.h"
+#include "common/controlli.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
+#include "data/error_log.h"
+#include "data/machine_records.h"
+#include "selection/selezione.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +57,20 @@ void AcquaEvaporatore12_7() {
     c.Tw_in_ev = 12;
     c.Tw_out_ev = 7;
     c.Glic_ev = 0;
+}
+
+void CalcolaFamigliaNellaGriglia(benchmark::State& state, int modelli) {
+    auto& g = Ui::Forms("frmDettaglio")("grdResult");
+    for (auto _ : state) {
+        g.SetFixedRows(0);
+        g.SetRows(1);
+        Mod_main::SvuotaErrori();
+        Mod_main::LeggiFamiglia();
+        Mod_main::CalcolaFamiglia();
+        benchmark::DoNotOptimize(g.Rows());
+    }
+    if (g.Rows() != modelli + 2 || g.TextMatrix(modelli + 1, 1).empty())
+        state.SkipWithError("the run did not rate the family");
 }
 
 }  // namespace Banco

@@ -2,6 +2,8 @@
 // folder's sample databases, and the selection of a sample family.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <string>
 
@@ -32,5 +34,10 @@ void Selezione(const std::string& tipo, const std::string& famiglia, const std::
 
 // Evaporator water at 12/7 degC, without glycol.
 void AcquaEvaporatore12_7();
+
+// "Calcola" of the selected family into the results grid, once per
+// iteration of `state`; the benchmark fails when the grid does not end with a
+// heading and `modelli` rated rows.
+void CalcolaFamigliaNellaGriglia(benchmark::State& state, int modelli);
 
 }  // namespace Banco

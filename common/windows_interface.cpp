@@ -6,6 +6,7 @@ namespace Ui {
 
 namespace {
 IFinestre* g_current = nullptr;
+int g_inputSospeso = 0;
 
 // Start values of the controls the engine reads.
 const std::map<std::string, std::string>& TestiIniziali() {
@@ -13,6 +14,10 @@ const std::map<std::string, std::string>& TestiIniziali() {
     return m;
 }
 }  // namespace
+
+InputSospeso::InputSospeso() { ++g_inputSospeso; }
+InputSospeso::~InputSospeso() { --g_inputSospeso; }
+bool InputUtenteSospeso() { return g_inputSospeso > 0; }
 
 FinestreRegistrate& FinestreDiProva() {
     static FinestreRegistrate f;

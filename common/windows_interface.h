@@ -46,6 +46,18 @@ public:
     virtual void SetText(const std::string& control, const std::string& text) = 0;
 };
 
+// While an instance lives, the pending events that DoEvents lets run leave
+// out the user's input (painting goes on): a computation that lets windows
+// repaint is never entered again from a click or a key.
+class InputSospeso {
+public:
+    InputSospeso();
+    ~InputSospeso();
+    InputSospeso(const InputSospeso&) = delete;
+    InputSospeso& operator=(const InputSospeso&) = delete;
+};
+bool InputUtenteSospeso();
+
 // The implementation in use (the recording one until the program installs
 // its own).
 IFinestre& Finestre();

@@ -14,6 +14,8 @@ namespace Mod_main {
 class CalcoloInterrotto : public Rt::Error {
 public:
     using Rt::Error::Error;
+    // A model whose solver could not go on (it has logged why).
+    CalcoloInterrotto() : Rt::Error(0, "calcolo interrotto") {}
     explicit CalcoloInterrotto(const Rt::Error& e) : Rt::Error(e.Number, e.Description) {}
 };
 

@@ -1,7 +1,7 @@
 #include "data/compressor_records.h"
 
 #include "common/CoeffScala.h"
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiCompressoreComuni.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"

@@ -1,12 +1,22 @@
 #include "data/connessioni.h"
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "common/settings.h"
 
 TConnessioniDati ConnessioniDati;
 
 namespace Connessioni {
+
+namespace {
+
+// The print connection of the run in progress, if any.
+Db::Database*& StampaDellaCorsa() {
+    static Db::Database* db = nullptr;
+    return db;
+}
+
+}  // namespace
 
 std::string PercorsoDati() { return Cartella::File(Cartella::NomeDatabaseDati); }
 std::string PercorsoStampa() { return Cartella::File(Cartella::NomeDatabaseStampa); }
@@ -30,5 +40,29 @@ Db::Database& Dati() {
 
 Db::Database ApriStampa() { return Db::Database::Open(PercorsoStampa(), Db::Database::Mode::Plain); }
 Db::Database ApriStampaXL() { return Db::Database::Open(PercorsoStampaXL(), Db::Database::Mode::Plain); }
+
+Corsa::Corsa() {
+    if (!StampaDellaCorsa()) {
+        stampa_ = ApriStampa();
+        StampaDellaCorsa() = &stampa_;
+        propria_ = true;
+    }
+    lettura_.emplace(ConnessioniDati.DatabaseDati);
+}
+
+Corsa::~Corsa() {
+    lettura_.reset();
+    if (propria_) StampaDellaCorsa() = nullptr;
+}
+
+StampaPerOperazione::StampaPerOperazione() {
+    Db::Database* corsa = StampaDellaCorsa();
+    if (corsa && corsa->IsOpen() && corsa->Path() == PercorsoStampa()) {
+        db_ = corsa;
+    } else {
+        propria_ = ApriStampa();
+        db_ = &propria_;
+    }
+}
 
 }  // namespace Connessioni

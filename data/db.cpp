@@ -3,6 +3,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 
@@ -14,6 +15,24 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// The key of a name compared without regard to case (ASCII, as SQLite's NOCASE).
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A statement that changes the schema: the schema facts kept for the
+// connection no longer hold after it.
+bool ChangesSchema(const std::string& sql) {
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return false;
+    size_t j = i;
+    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+    const std::string word = Lower(sql.substr(i, j - i));
+    return word == "create" || word == "drop" || word == "alter";
 }
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -44,12 +63,73 @@ Variant Column(sqlite3_stmt* st, int i) {
     }
 }
 
-struct StmtGuard {
-    sqlite3_stmt* st;
-    ~StmtGuard() { sqlite3_finalize(st); }
-};
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> n{0};
+    return ++n;
+}
+
+// Statements kept per connection; a program uses a few dozen texts, so the
+// limit is only a guard against a caller that builds SQL texts without end.
+constexpr size_t kMaxStatements = 512;
 
 }  // namespace
+
+// What a connection keeps for its life (see db.h).
+struct Database::Cache {
+    struct Entry {
+        sqlite3_stmt* st = nullptr;
+        std::shared_ptr<const Db::Columns> columns;
+        bool busy = false;  // in use: a nested use of the same text prepares its own
+    };
+    std::unordered_map<std::string, Entry> statements;
+    std::unordered_map<std::string, std::string> tables;  // lower-case name -> exact name, "" for none
+    std::unordered_map<std::string, std::vector<std::string>> tableColumns;              // by exact name
+    std::unordered_map<std::string, std::shared_ptr<const IndexInfo>> indexes;           // table '\n' index
+
+    void DropStatements() {
+        for (auto it = statements.begin(); it != statements.end();) {
+            if (it->second.busy) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(it->second.st);
+            it = statements.erase(it);
+        }
+    }
+    ~Cache() {
+        for (auto& [sql, e] : statements) sqlite3_finalize(e.st);
+    }
+};
+
+// A prepared statement with its values bound, for one use: a kept statement
+// goes back to its connection (reset, values cleared) when the use ends, any
+// other is finalized.
+class Database::Statement {
+public:
+    Statement(sqlite3_stmt* st, Cache::Entry* entry) : st_(st), entry_(entry) {
+        if (entry_) entry_->busy = true;
+    }
+    ~Statement() {
+        if (!st_) return;
+        if (entry_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+            entry_->busy = false;
+        } else {
+            sqlite3_finalize(st_);
+        }
+    }
+    Statement(Statement&& o) noexcept : st_(std::exchange(o.st_, nullptr)), entry_(std::exchange(o.entry_, nullptr)) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    Cache::Entry* entry() const { return entry_; }
+
+private:
+    sqlite3_stmt* st_;
+    Cache::Entry* entry_;
+};
 
 std::string QuoteIdentifier(const std::string& name) {
     std::string out = "\"";
@@ -60,61 +140,85 @@ std::string QuoteIdentifier(const std::string& name) {
     return out + "\"";
 }
 
-// ---------------------------------------------------------------- Recordset
+// ------------------------------------------------------------------ Columns
 
-bool Recordset::HasField(const std::string& name) const {
-    return std::any_of(columns_.begin(), columns_.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
+Columns::Columns(std::vector<std::string> names) : names_(std::move(names)) {
+    for (size_t i = names_.size(); i-- > 0;) exact_[names_[i]] = static_cast<int>(i);  // the first of a name wins
 }
 
+int Columns::Find(const std::string& name) const {
+    auto it = exact_.find(name);
+    if (it != exact_.end()) return it->second;
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (EqualNoCase(names_[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+const std::vector<std::string>& Recordset::Columns() const {
+    static const std::vector<std::string> none;
+    return columns_ ? columns_->Names() : none;
+}
+
+bool Recordset::HasField(const std::string& name) const { return columns_ && columns_->Find(name) >= 0; }
+
 const Variant& Recordset::Field(const std::string& name) const {
-    if (pos_ >= rows_.size()) throw Error("No current record (reading field " + name + ")");
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (EqualNoCase(columns_[i], name)) return rows_[pos_][i];
-    throw Error("Item not found in this collection: " + name);
+    if (pos_ >= rows_) throw Error("No current record (reading field " + name + ")");
+    const int i = columns_->Find(name);
+    if (i < 0) throw Error("Item not found in this collection: " + name);
+    return values_[pos_ * columns_->Names().size() + static_cast<size_t>(i)];
 }
 
 // -------------------------------------------------------------------- Table
 
 void Table::SetIndex(const std::string& index) {
-    keyColumns_ = db_->IndexColumns(table_, index);
-    if (keyColumns_.empty()) throw Error("Table " + table_ + " has no index " + index);
+    index_ = db_->IndexOf(table_, index);
+    if (!index_) throw Error("Table " + table_ + " has no index " + index);
 }
 
 void Table::Seek(const Variant& key1) { SeekKeys({key1}); }
 void Table::Seek(const Variant& key1, const Variant& key2) { SeekKeys({key1, key2}); }
 
 void Table::SeekKeys(const Params& keys) {
-    if (keyColumns_.empty()) throw Error("Seek on " + table_ + " without an index");
-    if (keys.size() > keyColumns_.size()) throw Error("Too many keys for the index of " + table_);
-    std::string sql = "SELECT * FROM " + QuoteIdentifier(table_) + " WHERE ";
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (i) sql += " AND ";
-        sql += QuoteIdentifier(keyColumns_[i]) + " = ?";
-    }
-    sql += " ORDER BY rowid LIMIT 1";
-    rs_ = db_->OpenRecordset(sql, keys);
+    if (!index_) throw Error("Seek on " + table_ + " without an index");
+    if (keys.size() > index_->columns.size()) throw Error("Too many keys for the index of " + table_);
+    rs_ = db_->OpenRecordset(index_->seekSql[keys.size() - 1], keys);
 }
 
 // ----------------------------------------------------------------- Database
 
+Database::Database() = default;
+
 Database::~Database() { Close(); }
 
-Database::Database(Database&& o) noexcept : h_(std::exchange(o.h_, nullptr)), path_(std::move(o.path_)) {}
+Database::Database(Database&& o) noexcept
+    : h_(std::exchange(o.h_, nullptr)),
+      path_(std::move(o.path_)),
+      serial_(std::exchange(o.serial_, 0)),
+      writes_(std::exchange(o.writes_, 0)),
+      cache_(std::move(o.cache_)) {}
 
 Database& Database::operator=(Database&& o) noexcept {
     if (this != &o) {
         Close();
         h_ = std::exchange(o.h_, nullptr);
         path_ = std::move(o.path_);
+        serial_ = std::exchange(o.serial_, 0);
+        writes_ = std::exchange(o.writes_, 0);
+        cache_ = std::move(o.cache_);
     }
     return *this;
 }
 
 void Database::Close() {
+    cache_.reset();  // the kept statements go before the connection
     if (h_) {
         sqlite3_close_v2(h_);
         h_ = nullptr;
     }
+    serial_ = 0;
+    writes_ = 0;
 }
 
 void Database::Fail(const std::string& what) const {
@@ -160,6 +264,8 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     Database db;
     db.h_ = h;
     db.path_ = path;
+    db.serial_ = NextSerial();
+    db.cache_ = std::make_unique<Cache>();
     return db;
 }
 
@@ -171,92 +277,165 @@ Database Database::Create(const std::string& path, Mode mode, const std::string&
     return OpenImpl(path, mode, key, true);
 }
 
-sqlite3_stmt* Database::Prepare(const std::string& sql, const Params& params) {
+Database::Statement Database::Prepare(const std::string& sql, const Params& params) {
     if (!h_) throw Error("Database not open");
+    Cache::Entry* entry = nullptr;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-        Fail("SQL error");
-    if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size()) {
-        sqlite3_finalize(st);
-        throw Error("SQL parameter count does not match (" + FileName(path_) + ")");
+    auto it = cache_->statements.find(sql);
+    if (it != cache_->statements.end() && !it->second.busy) {
+        entry = &it->second;
+        st = entry->st;
+    } else {
+        if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+            Fail("SQL error");
+        if (st && it == cache_->statements.end() && cache_->statements.size() < kMaxStatements) {
+            entry = &cache_->statements[sql];
+            entry->st = st;
+        }
     }
+    Statement s(st, entry);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size())
+        throw Error("SQL parameter count does not match (" + FileName(path_) + ")");
     for (size_t i = 0; i < params.size(); ++i) Bind(st, static_cast<int>(i + 1), params[i]);
-    return st;
+    if (st && !sqlite3_stmt_readonly(st)) ++writes_;
+    return s;
 }
 
-Recordset Database::OpenRecordset(const std::string& sql, const Params& params) {
-    StmtGuard g{Prepare(sql, params)};
+Recordset Database::Read(Statement& s) {
+    sqlite3_stmt* st = s.get();
     Recordset rs;
-    int n = sqlite3_column_count(g.st);
-    for (int i = 0; i < n; ++i) rs.columns_.emplace_back(sqlite3_column_name(g.st, i));
+    const int n = sqlite3_column_count(st);
+    Cache::Entry* e = s.entry();
+    if (e && e->columns && e->columns->Names().size() == static_cast<size_t>(n)) {
+        rs.columns_ = e->columns;
+    } else {
+        std::vector<std::string> names;
+        names.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) names.emplace_back(sqlite3_column_name(st, i));
+        rs.columns_ = std::make_shared<const Db::Columns>(std::move(names));
+        if (e) e->columns = rs.columns_;
+    }
     int rc;
-    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
-        std::vector<Variant> row;
-        row.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) row.push_back(Column(g.st, i));
-        rs.rows_.push_back(std::move(row));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) rs.values_.push_back(Column(st, i));
+        ++rs.rows_;
     }
     if (rc != SQLITE_DONE) Fail("SQL error");
     return rs;
 }
 
+Recordset Database::OpenRecordset(const std::string& sql, const Params& params) {
+    Statement s = Prepare(sql, params);
+    return Read(s);
+}
+
 int Database::Execute(const std::string& sql, const Params& params) {
-    StmtGuard g{Prepare(sql, params)};
-    int rc;
-    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
+    {
+        Statement s = Prepare(sql, params);
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) Fail("SQL error");
     }
-    if (rc != SQLITE_DONE) Fail("SQL error");
+    if (ChangesSchema(sql)) ForgetSchema();
     return sqlite3_changes(h_);
 }
 
 void Database::ExecuteScript(const std::string& sql) {
     if (!h_) throw Error("Database not open");
+    ++writes_;
+    ForgetSchema();  // whatever the script does, nothing learnt before it is trusted after it
     char* err = nullptr;
-    if (sqlite3_exec(h_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(h_, sql.c_str(), nullptr, nullptr, &err);
+    ForgetSchema();
+    if (rc != SQLITE_OK) {
         std::string msg = err ? err : "error";
         sqlite3_free(err);
         throw Error("SQL error (" + FileName(path_) + "): " + msg);
     }
 }
 
+void Database::ForgetSchema() {
+    if (!cache_) return;
+    cache_->DropStatements();
+    cache_->tables.clear();
+    cache_->tableColumns.clear();
+    cache_->indexes.clear();
+}
+
+const std::string* Database::FindTable(const std::string& table) {
+    if (!h_) throw Error("Database not open");
+    const std::string key = Lower(table);
+    auto it = cache_->tables.find(key);
+    if (it == cache_->tables.end()) {
+        auto rs = OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                {table});
+        it = cache_->tables.emplace(key, rs.Fine() ? std::string() : rs.Field("name").AsText()).first;
+    }
+    return it->second.empty() ? nullptr : &it->second;
+}
+
 std::string Database::CheckedTable(const std::string& table) {
-    auto rs = OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                            {table});
-    if (rs.Fine()) throw Error("Table not found: " + table + " (" + FileName(path_) + ")");
-    return rs.Field("name").AsText();
+    const std::string* t = FindTable(table);
+    if (!t) throw Error("Table not found: " + table + " (" + FileName(path_) + ")");
+    return *t;
 }
 
-bool Database::HasTable(const std::string& table) {
-    return !OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table})
-                .Fine();
+bool Database::HasTable(const std::string& table) { return FindTable(table) != nullptr; }
+
+const std::vector<std::string>& Database::ColumnsOf(const std::string& exactTable) {
+    auto it = cache_->tableColumns.find(exactTable);
+    if (it == cache_->tableColumns.end()) {
+        // The name comes from the schema itself, so it can be quoted into the pragma.
+        auto rs = OpenRecordset("PRAGMA table_info(" + QuoteIdentifier(exactTable) + ")");
+        std::vector<std::string> out;
+        for (; !rs.Fine(); rs.MoveNext()) out.push_back(rs.Field("name").AsText());
+        it = cache_->tableColumns.emplace(exactTable, std::move(out)).first;
+    }
+    return it->second;
 }
 
-std::vector<std::string> Database::TableColumns(const std::string& table) {
-    std::string t = CheckedTable(table);
-    // The name comes from the schema itself, so it can be quoted into the pragma.
-    auto rs = OpenRecordset("PRAGMA table_info(" + QuoteIdentifier(t) + ")");
-    std::vector<std::string> out;
-    for (; !rs.Fine(); rs.MoveNext()) out.push_back(rs.Field("name").AsText());
-    return out;
-}
+std::vector<std::string> Database::TableColumns(const std::string& table) { return ColumnsOf(CheckedTable(table)); }
 
-std::vector<std::string> Database::IndexColumns(const std::string& table, const std::string& index) {
-    std::string t = CheckedTable(table);
+std::shared_ptr<const IndexInfo> Database::IndexOf(const std::string& t, const std::string& index) {
+    if (!h_) throw Error("Database not open");
+    const std::string key = t + '\n' + Lower(index);
+    auto it = cache_->indexes.find(key);
+    if (it != cache_->indexes.end()) return it->second;
+    std::shared_ptr<IndexInfo> info;
     auto idx = OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ? "
                              "COLLATE NOCASE",
                              {t, t + "__" + index});
-    if (idx.Fine()) return {};
-    auto rs = OpenRecordset("PRAGMA index_info(" + QuoteIdentifier(idx.Field("name").AsText()) + ")");
-    std::vector<std::string> out;
-    for (; !rs.Fine(); rs.MoveNext()) out.push_back(rs.Field("name").AsText());
-    return out;
+    if (!idx.Fine()) {
+        auto rs = OpenRecordset("PRAGMA index_info(" + QuoteIdentifier(idx.Field("name").AsText()) + ")");
+        std::vector<std::string> cols;
+        for (; !rs.Fine(); rs.MoveNext()) cols.push_back(rs.Field("name").AsText());
+        if (!cols.empty()) {
+            info = std::make_shared<IndexInfo>();
+            info->columns = cols;
+            std::string where;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                if (i) where += " AND ";
+                where += QuoteIdentifier(cols[i]) + " = ?";
+                info->seekSql.push_back("SELECT * FROM " + QuoteIdentifier(t) + " WHERE " + where +
+                                        " ORDER BY rowid LIMIT 1");
+            }
+        }
+    }
+    cache_->indexes.emplace(key, info);
+    return info;
+}
+
+std::vector<std::string> Database::IndexColumns(const std::string& table, const std::string& index) {
+    auto info = IndexOf(CheckedTable(table), index);
+    return info ? info->columns : std::vector<std::string>{};
 }
 
 Table Database::OpenTable(const std::string& table) { return Table(this, CheckedTable(table)); }
 
 void Database::AddNew(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values) {
-    std::string t = CheckedTable(table);
-    auto cols = TableColumns(t);
+    const std::string t = CheckedTable(table);
+    const auto& cols = ColumnsOf(t);
     std::string names, marks;
     Params params;
     for (auto& [name, value] : values) {
@@ -274,8 +453,8 @@ void Database::AddNew(const std::string& table, const std::vector<std::pair<std:
 }
 
 Inserimento Database::PreparaInserimento(const std::string& table, const std::vector<std::string>& columns) {
-    std::string t = CheckedTable(table);
-    auto cols = TableColumns(t);
+    const std::string t = CheckedTable(table);
+    const auto& cols = ColumnsOf(t);
     std::string names, marks;
     for (auto& name : columns) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
@@ -287,9 +466,12 @@ Inserimento Database::PreparaInserimento(const std::string& table, const std::ve
         names += QuoteIdentifier(*it);
         marks += "?";
     }
-    Params vuoti(columns.size());
+    // A statement of its own, not one of the connection's: the insert keeps it
+    // for as long as it lives.
+    const std::string sql = "INSERT INTO " + QuoteIdentifier(t) + " (" + names + ") VALUES (" + marks + ")";
     Inserimento ins;
-    ins.st_ = Prepare("INSERT INTO " + QuoteIdentifier(t) + " (" + names + ") VALUES (" + marks + ")", vuoti);
+    if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &ins.st_, nullptr) != SQLITE_OK)
+        Fail("SQL error");
     ins.db_ = this;
     ins.colonne_ = columns.size();
     return ins;
@@ -320,6 +502,7 @@ void Inserimento::Aggiungi(const Params& valori) {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     for (size_t i = 0; i < valori.size(); ++i) Bind(st_, static_cast<int>(i + 1), valori[i]);
+    ++db_->writes_;
     if (sqlite3_step(st_) != SQLITE_DONE) db_->Fail("SQL error");  // reset by the next row or the end
     sqlite3_reset(st_);
 }
@@ -327,5 +510,22 @@ void Inserimento::Aggiungi(const Params& valori) {
 void Database::BeginTrans() { Execute("BEGIN IMMEDIATE"); }
 void Database::CommitTrans() { Execute("COMMIT"); }
 void Database::Rollback() { Execute("ROLLBACK"); }
+bool Database::InTransaction() const { return h_ && !sqlite3_get_autocommit(h_); }
+
+// ---------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    if (!db.IsOpen() || db.InTransaction()) return;
+    db.Execute("BEGIN");
+    serial_ = db.Serial();
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!serial_ || db_.Serial() != serial_ || !db_.InTransaction()) return;
+    try {
+        db_.Execute("COMMIT");
+    } catch (...) {
+    }
+}
 
 }  // namespace Db

@@ -11,9 +11,21 @@
 // Rows are read completely when a recordset opens, so no statement stays open
 // longer than its use. Every failure raises Db::Error with SQLite's message
 // and the database file's name.
+//
+// What a connection learns it keeps for its life: its prepared statements
+// (reset and bound again for the next use of the same SQL text), the column
+// positions of each statement's result, and the schema facts the layer checks
+// (table names, table columns, index columns). The schema facts and the
+// statements are dropped when a statement that changes the schema (CREATE,
+// DROP, ALTER) or a script runs through the connection; a schema changed by
+// another connection is seen after reopening. Caches of data read through a
+// connection are keyed by its Serial() and Writes() (below), so that they are
+// dropped when the database is reopened or written through the connection.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,31 +44,53 @@ public:
 
 using Params = std::vector<Variant>;
 
+// The column names of a query's result, with their positions found once per
+// statement: a name in its exact spelling by hashing, any other spelling
+// without regard to case.
+class Columns {
+public:
+    explicit Columns(std::vector<std::string> names);
+    const std::vector<std::string>& Names() const { return names_; }
+    int Find(const std::string& name) const;  // the position, or -1
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int> exact_;
+};
+
 // The rows of a query, read in full when it runs.
 class Recordset {
 public:
     Recordset() = default;
-    bool EOF_() const { return pos_ >= rows_.size(); }
+    bool EOF_() const { return pos_ >= rows_; }
     bool Fine() const { return EOF_(); }
     void MoveFirst() { pos_ = 0; }
     void MoveNext() {
-        if (pos_ < rows_.size()) ++pos_;
+        if (pos_ < rows_) ++pos_;
     }
-    size_t RecordCount() const { return rows_.size(); }
+    size_t RecordCount() const { return rows_; }
     // A field of the current row by name (without regard to case); raises
     // Db::Error for a name the query does not have, and at the end.
     const Variant& Field(const std::string& name) const;
     bool HasField(const std::string& name) const;
-    const std::vector<std::string>& Columns() const { return columns_; }
+    const std::vector<std::string>& Columns() const;
 
 private:
     friend class Database;
-    std::vector<std::string> columns_;
-    std::vector<std::vector<Variant>> rows_;
+    std::shared_ptr<const Db::Columns> columns_;
+    std::vector<Variant> values_;  // row after row
+    size_t rows_ = 0;
     size_t pos_ = 0;
 };
 
 class Database;
+
+// An index of a keyed read: its key columns and the query of a seek by the
+// first 1, 2, ... of them, made once per connection.
+struct IndexInfo {
+    std::vector<std::string> columns;
+    std::vector<std::string> seekSql;
+};
 
 // An insert into one table, prepared once and run for each row (Aggiungi).
 // The column names are checked against the table when it is prepared.
@@ -98,14 +132,14 @@ private:
     void SeekKeys(const Params& keys);
     Database* db_ = nullptr;
     std::string table_;
-    std::vector<std::string> keyColumns_;
+    std::shared_ptr<const IndexInfo> index_;
     Recordset rs_;
 };
 
 class Database {
 public:
     enum class Mode { Encrypted, Plain };
-    Database() = default;
+    Database();
     ~Database();
     Database(Database&& o) noexcept;
     Database& operator=(Database&& o) noexcept;
@@ -125,6 +159,12 @@ public:
     const std::string& Path() const { return path_; }
     void Close();
 
+    // A number given to each opening of a database, never given again in the
+    // process (0 when closed), and the number of statements that wrote (or
+    // may have written) through this connection since it opened.
+    std::uint64_t Serial() const { return serial_; }
+    std::uint64_t Writes() const { return writes_; }
+
     Recordset OpenRecordset(const std::string& sql, const Params& params = {});
     Table OpenTable(const std::string& table);
     int Execute(const std::string& sql, const Params& params = {});  // rows changed
@@ -141,17 +181,29 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    bool InTransaction() const;
 
     sqlite3* Handle() const { return h_; }
 
 private:
+    friend class Table;
     friend class Inserimento;
+    struct Cache;
+    class Statement;
     static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create);
     [[noreturn]] void Fail(const std::string& what) const;
-    sqlite3_stmt* Prepare(const std::string& sql, const Params& params);
+    Statement Prepare(const std::string& sql, const Params& params);
+    Recordset Read(Statement& st);
     std::string CheckedTable(const std::string& table);  // the table's exact name, or Db::Error
+    const std::string* FindTable(const std::string& table);  // the exact name, or null
+    const std::vector<std::string>& ColumnsOf(const std::string& exactTable);
+    std::shared_ptr<const IndexInfo> IndexOf(const std::string& exactTable, const std::string& index);
+    void ForgetSchema();
     sqlite3* h_ = nullptr;
     std::string path_;
+    std::uint64_t serial_ = 0;
+    std::uint64_t writes_ = 0;
+    std::unique_ptr<Cache> cache_;
 };
 
 // A transaction that rolls back unless committed.
@@ -176,6 +228,23 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+};
+
+// Reads made inside one transaction: they see one state of the file, which
+// is locked and checked once instead of at every statement. Does nothing
+// when the connection is closed or already inside a transaction; ends its
+// own transaction (a commit: nothing to undo for reads) when it goes, unless
+// the database was closed or reopened meanwhile.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
+    std::uint64_t serial_ = 0;  // the connection whose transaction this is, 0 for none
 };
 
 // Quotes an identifier that has already been checked against the schema.

@@ -6,6 +6,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/StatoStampa.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -25,6 +26,11 @@ std::set<std::string>& FallimentiNonScritti() {
 long& Bloccanti() {
     static long n = 0;
     return n;
+}
+
+EsitoInCorso*& InCorso() {
+    static EsitoInCorso* e = nullptr;
+    return e;
 }
 
 std::string DataOdierna() {
@@ -48,8 +54,12 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     if (Descrizione.empty()) return;
     const bool bloccante = CodiceErrore != "001";
     if (bloccante) ++Bloccanti();
+    if (bloccante)
+        for (EsitoInCorso* e = InCorso(); e; e = e->esterno_)
+            if (e->modello_ == NomeModello) e->fallito_ = true;
     try {
-        auto db = Connessioni::ApriStampa();
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
         static const char* kSelect =
             "SELECT NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore, Descrizione, Data FROM tbl_ERRORI ";
         if (!db.OpenRecordset(std::string(kSelect) + "WHERE CodiceErrore = ?", {CodiceErrore}).Fine()) NuovoCodice = 0;
@@ -64,7 +74,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
                                      {"CodiceErrore", CodiceErrore},
                                      {"Descrizione", Descrizione},
                                      {"Data", DataOdierna()}});
-            db.Close();  // the row is stored before anyone looks at a message
+            stampa.Rilascia();  // the row is stored before anyone looks at a message
             if (AccessoTecnico.ModoTecnico == 1)
                 Ui::Finestre().MsgBox(Descrizione, Buttons, NomeModello + "-" + NomeFunzione);
             else if (!bloccante && AccessoTecnico.ModoTecnico == 0)
@@ -77,7 +87,10 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         ErroreApplicazione(NomeFunzione, e.Number, e.Description);
     }
-    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0)
+    // Only the detail window's own computation raises the flag: not the
+    // recomputes of the other modes while its print run is in progress.
+    if (bloccante && Ui::Finestre().Visible("frmDettaglio1") && AccessoTecnico.ModoTecnico == 0 &&
+        StatoStampa.StampaInCorso == 0)
         StatoForm.FlagErroreDettaglio = 1.0;
 }
 
@@ -85,7 +98,8 @@ long SegnalazioniBloccanti() { return Bloccanti(); }
 
 bool VisualizzaButErrori(const std::string& NomeModello) {
     try {
-        auto db = Connessioni::ApriStampa();
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
         if (NomeModello.empty()) return !db.OpenRecordset("SELECT * FROM tbl_ERRORI").Fine();
         return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ?", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
@@ -105,16 +119,25 @@ void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e) {
     ErroreCalcolo(NomeFunzione, std::to_string(e.Number) + " " + e.Description);
 }
 
+EsitoInCorso::EsitoInCorso(std::string modello) : modello_(std::move(modello)), esterno_(InCorso()) {
+    InCorso() = this;
+}
+
+EsitoInCorso::~EsitoInCorso() {
+    InCorso() = esterno_;
+}
+
 void SvuotaErrori() {
     FallimentiNonScritti().clear();
-    auto db = Connessioni::ApriStampa();
-    db.Execute("DELETE FROM tbl_ERRORI");
+    Connessioni::StampaPerOperazione stampa;
+    stampa.Db().Execute("DELETE FROM tbl_ERRORI");
 }
 
 bool ModelloConErroreBloccante(const std::string& NomeModello) {
     if (FallimentiNonScritti().count(NomeModello)) return true;
     try {
-        auto db = Connessioni::ApriStampa();
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
         return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore <> '001'",
                                  {NomeModello})
                     .Fine();

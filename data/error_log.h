@@ -37,6 +37,28 @@ void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e);
 // a row could not be written).
 void SvuotaErrori();
 
+// The outcome of one model's calculation, followed while it runs: while an
+// instance lives, every blocking report (any code but "001", with a
+// description) made for its model marks the calculation failed, whether or
+// not its row is new in the log. The caller of a dispatcher reads it when the
+// calculation ends (Mod_main::ValutaModello), instead of reading the log
+// back.
+class EsitoInCorso {
+  public:
+    explicit EsitoInCorso(std::string NomeModello);
+    ~EsitoInCorso();
+    EsitoInCorso(const EsitoInCorso&) = delete;
+    EsitoInCorso& operator=(const EsitoInCorso&) = delete;
+    bool Fallito() const { return fallito_; }
+
+  private:
+    friend void MyMsgBox(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&, int&, int, const std::string&);
+    std::string modello_;
+    bool fallito_ = false;
+    EsitoInCorso* esterno_;
+};
+
 // True when the model has a blocking report in this selection: a row with a
 // code other than "001", or a failure whose row could not be written.
 bool ModelloConErroreBloccante(const std::string& NomeModello);

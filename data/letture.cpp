@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"

@@ -94,7 +94,8 @@ void LeggiMacchina(const std::string& NomeModello) {
     m.Alimentazione = ATesto(F("Alimentazione"));
     m.NumVent = ASingle(F("NumVent"));
     m.Dimensionale = ATesto(F("Dimensionale"));
-    if (m.Dimensionale != "n") Ui::Finestre().SetVisible("frmDettaglio1.imgDoc_pdf", true);
+    // The technical-document picture shows whether this model has one.
+    Ui::Finestre().SetVisible("frmDettaglio1.imgDoc_pdf", m.Dimensionale != "n");
     m.Peso = ASingle(F("Peso"));
     m.ESEER = ASingle(F("ESEER"));
     m.Pompa_Bp_OR = ATesto(F("Pompa_Bp_OR"));

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/StatoRefrigerante.h"
 #include "common/TabelleRefrigerante.h"
@@ -24,24 +26,31 @@ constexpr std::array<const char*, 16> kColonneB = {
 constexpr std::array<const char*, 8> kColonneS = {"Temp",    "Pressure", "Density",   "Enthalpy",
                                                   "Entropy", "CP",       "Viscosity", "Therm_Cond"};
 
-// Copies the rows of one table into the array, rows from 1, yielding to the
-// windows after every record. Returns the rows loaded, or 0 after logging a
-// table that cannot be loaded (no rows, too many rows, a value that is not a
-// number).
-template <class Tabella, size_t N>
-int CaricaTabella(const char* sql, const char* nomeTabella, const std::array<const char*, N>& colonne, int maxRighe,
-                  const std::string& fluido, Tabella& dest) {
+// The rows of one refrigerant's table as loaded, column 1 first, row after row.
+template <size_t N>
+struct Righe {
+    int n = 0;
+    std::vector<Single> valori;
+};
+
+// Reads the rows of one table into `righe`, yielding to the windows after
+// every record. Returns false after logging a table that cannot be loaded
+// (no rows, too many rows, a value that is not a number).
+template <size_t N>
+bool LeggiTabella(const char* sql, const char* nomeTabella, const std::array<const char*, N>& colonne, int maxRighe,
+                  const std::string& fluido, Righe<N>& righe) {
     Db::Recordset rs = Connessioni::Dati().OpenRecordset(sql, {fluido});
     const std::string tabella = nomeTabella;
     if (rs.RecordCount() == 0) {
         ErroreCalcolo(kProcedura, tabella + ": no rows for " + fluido);
-        return 0;
+        return false;
     }
     if (rs.RecordCount() > static_cast<size_t>(maxRighe)) {
         ErroreCalcolo(kProcedura, tabella + ": " + std::to_string(rs.RecordCount()) + " rows for " + fluido +
                                       ", at most " + std::to_string(maxRighe));
-        return 0;
+        return false;
     }
+    righe.valori.reserve(rs.RecordCount() * N);
     int r = 0;
     for (rs.MoveFirst(); !rs.Fine();) {
         ++r;
@@ -50,20 +59,75 @@ int CaricaTabella(const char* sql, const char* nomeTabella, const std::array<con
             if (v.IsNull()) {
                 ErroreCalcolo(kProcedura, tabella + ": " + fluido + " row " + std::to_string(r) + " " +
                                               colonne[c - 1] + " Null");
-                return 0;
+                return false;
             }
             try {
-                dest(r, static_cast<int>(c)) = Single(v.AsDouble());
+                righe.valori.push_back(Single(v.AsDouble()));
             } catch (const Rt::Error& e) {
                 ErroreCalcolo(kProcedura, tabella + ": " + fluido + " row " + std::to_string(r) + " " +
                                               colonne[c - 1] + " " + std::to_string(e.Number) + " " + e.Description);
-                return 0;
+                return false;
             }
         }
         rs.MoveNext();
         Ui::Finestre().DoEvents();
     }
-    return r;
+    righe.n = r;
+    return true;
+}
+
+// Copies the rows into the array, rows from 1; the rows above stay as they were.
+template <class Tabella, size_t N>
+int Copia(const Righe<N>& righe, Tabella& dest) {
+    for (int r = 1; r <= righe.n; ++r)
+        for (size_t c = 1; c <= N; ++c)
+            dest(r, static_cast<int>(c)) = righe.valori[static_cast<size_t>(r - 1) * N + (c - 1)];
+    return righe.n;
+}
+
+struct Refrigerante {
+    Righe<16> b;
+    Righe<8> s;
+};
+
+// The refrigerants loaded through the open connection of the engineering
+// database, which the program never writes: each is read once and copied
+// from here afterwards. Dropped when the database is reopened or written
+// through its connection.
+struct Memoria {
+    std::uint64_t connessione = 0, scritture = 0;
+    std::map<std::string, Refrigerante> fluidi;
+};
+
+Memoria& Caricati() {
+    static Memoria m;
+    return m;
+}
+
+// What the saturated lookup knows of the table that the loader left: the
+// rows it loaded and, per column, whether the column never falls over them
+// (then the bracketing pair is found by halving). Forgotten when the table
+// is loaded again or written from outside the loader.
+struct IndiceSaturo {
+    int righe = -1;
+    std::array<bool, 17> crescente{};
+};
+
+IndiceSaturo& Indice() {
+    static IndiceSaturo i;
+    return i;
+}
+
+void Indicizza() {
+    auto& t = TabelleRefrigerante;
+    auto& ind = Indice();
+    ind.righe = t.NumRighePropB;
+    ind.crescente[0] = false;
+    for (int c = 1; c <= 16; ++c) {
+        bool ok = true;
+        for (int i = 1; ok && i < t.NumRighePropB; ++i) ok = double(t.TabPropB(i, c)) <= double(t.TabPropB(i + 1, c));
+        ind.crescente[c] = ok;
+    }
 }
 
 // The members of the saturated state by column code (index 0 unused).
@@ -91,14 +155,35 @@ void LookupSaturo(double colonna) {
     // A code outside 1..16 searches for 0 in column 0, which brackets nothing.
     const int c = Codice(colonna, 1, 16);
     const double x = c > 0 ? double(*membri[c]) : 0.0;
+    const int n = t.NumRighePropB;
     int i0 = 0;
     double f = 0.0;
-    // Every pair is examined: the last bracket in table order wins.
-    for (int i = 1; i <= t.NumRighePropB - 1; ++i) {
-        const double a = t.TabPropB(i, c), b = t.TabPropB(i + 1, c);
-        if (a <= x && x < b) {
-            i0 = i;
+    const auto& ind = Indice();
+    if (c > 0 && ind.righe == n && ind.crescente[c]) {
+        // A column that never falls has at most one bracketing pair: the one
+        // that starts at the last row not above x (if that is not the last
+        // row). Found by halving, it is the pair the scan below would find.
+        int lo = 0, hi = n;  // rows 1..lo are not above x, rows hi+1..n are
+        while (lo < hi) {
+            const int m = lo + (hi - lo + 1) / 2;
+            if (double(t.TabPropB(m, c)) <= x)
+                lo = m;
+            else
+                hi = m - 1;
+        }
+        if (lo >= 1 && lo <= n - 1) {
+            const double a = t.TabPropB(lo, c), b = t.TabPropB(lo + 1, c);
+            i0 = lo;
             f = Rt::Div(x - a, b - a);
+        }
+    } else {
+        // Every pair is examined: the last bracket in table order wins.
+        for (int i = 1; i <= n - 1; ++i) {
+            const double a = t.TabPropB(i, c), b = t.TabPropB(i + 1, c);
+            if (a <= x && x < b) {
+                i0 = i;
+                f = Rt::Div(x - a, b - a);
+            }
         }
     }
     for (int k = 1; k <= 16; ++k) {
@@ -164,12 +249,36 @@ void LookupSurriscaldato(double ingresso) {
 void CaricaTabelleRefrigerante(const Variant& Fluido) {
     const std::string nome = Fluido.AsText();
     auto& t = TabelleRefrigerante;
-    t.NumRighePropB = CaricaTabella(
-        "SELECT * FROM prop_b WHERE refrig = ? ORDER BY Pressure, Temp_L", "prop_b", kColonneB, MaxRighePropB, nome,
-        t.TabPropB);
-    t.NumRighePropS = CaricaTabella("SELECT * FROM prop_s WHERE refrig = ? ORDER BY Pressure, Temp", "prop_s",
-                                    kColonneS, MaxRighePropS, nome, t.TabPropS);
+    Indice().righe = -1;
+    auto& db = Connessioni::Dati();
+    auto& memoria = Caricati();
+    if (memoria.connessione != db.Serial() || memoria.scritture != db.Writes()) {
+        memoria.fluidi.clear();
+        memoria.connessione = db.Serial();
+        memoria.scritture = db.Writes();
+    }
+    auto it = memoria.fluidi.find(nome);
+    if (it != memoria.fluidi.end()) {
+        t.NumRighePropB = Copia(it->second.b, t.TabPropB);
+        t.NumRighePropS = Copia(it->second.s, t.TabPropS);
+        Indicizza();
+        Ui::Finestre().DoEvents();  // the windows still get their turn once per load
+        return;
+    }
+    Refrigerante r;
+    const bool b = LeggiTabella("SELECT * FROM prop_b WHERE refrig = ? ORDER BY Pressure, Temp_L", "prop_b",
+                                kColonneB, MaxRighePropB, nome, r.b);
+    t.NumRighePropB = b ? Copia(r.b, t.TabPropB) : 0;
+    const bool s = LeggiTabella("SELECT * FROM prop_s WHERE refrig = ? ORDER BY Pressure, Temp", "prop_s", kColonneS,
+                                MaxRighePropS, nome, r.s);
+    t.NumRighePropS = s ? Copia(r.s, t.TabPropS) : 0;
+    Indicizza();
+    // A refrigerant that did not load whole is read (and reported) again next time.
+    if (b && s && memoria.connessione == db.Serial() && memoria.scritture == db.Writes())
+        memoria.fluidi.emplace(nome, std::move(r));
 }
+
+void TabelleRefrigeranteScritte() { Indice().righe = -1; }
 
 void ProprietaRefrigerante(const double& Colonna, const double& Ingresso, const double& Tabella) {
     // The arguments may be members that the lookup writes: read them first.

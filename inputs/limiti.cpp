@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "common/AccessoTecnico.h"
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiLingua.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"

@@ -156,7 +156,8 @@ void Componi(Stampa::Printer& p) {
     auto& g = f("grdDett");
     for (int r = 1; r < g.Rows(); ++r) {
         std::string testi[3];
-        for (int c = 0; c < 3; ++c) {
+        // Columns the grid does not have print nothing.
+        for (int c = 0; c < 3 && c < g.Cols(); ++c) {
             g.SetRow(r);
             g.SetCol(c);
             testi[c] = g.TextMatrix(g.Row(), g.Col());

@@ -1,6 +1,5 @@
 #include "print/stampa_word.h"
 
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -274,6 +273,8 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
             auto rs = Righe(db, n, "Gruppo = 6", false);
             if (!rs.Fine()) sommario = rs.Field("Descrizione").AsText();
         }
+        // A mode the print run recorded as failed: marked, and in commercial
+        // mode its figures are not shown.
         const bool fallito = EsitoStampa::Fallito(n);
         std::string riga = dettaglio("lbloptModo", n).Caption() + " " + sommario;
         if (fallito) riga += " - " + Stringa(900);

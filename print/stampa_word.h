@@ -50,9 +50,10 @@ void ImpostaFornitore(FornitoreImmagini f);
 }  // namespace StampaReport
 
 // Modes whose recompute in the current print run ended with a blocking
-// failure: the print run clears the record at its start and marks every
-// failed mode; the report marks their headings (string 900) and, in
-// commercial mode, shows no values in their performance rows.
+// failure (kept in StatoStampa.ModiFalliti): the print run clears the record
+// at its start and marks every failed mode; the report marks their headings
+// (string 900) and, in commercial mode, shows no values in their
+// performance rows.
 namespace EsitoStampa {
 
 void Azzera();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "common/CondizioniBatteriaAcqua.h"
@@ -16,14 +17,13 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/registry.h"
-#include "common/controlli.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
-#include "common/codici.h"
+#include "data/refrigerant.h"
 #include "solvers/casi_calcolo.h"
 #include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
@@ -174,14 +174,12 @@ std::string Sonda::Get(const std::string& nome) {
         if (ctl == "Visible") return ui.Visible(form) ? "True" : "False";
         if (ctl.size() > 8 && ctl.compare(ctl.size() - 8, 8, ".Visible") == 0)
             return ui.Visible(nome.substr(0, nome.size() - 8)) ? "True" : "False";
-        if (ctl.rfind("grd", 0) == 0) {
-            // A grid: its row count, then each row with its cells joined by
-            // tabs.
-            const auto& g = Ui::Forms(form)(ctl);
-            std::string s = std::to_string(g.Rows());
-            for (int r = 0; r < g.Rows(); ++r) {
+        // A grid: its row count, then each row with its cells tab-separated.
+        if (const Ui::Controllo* g = Ui::TrovaControllo(nome); g && g->Tipo() == Ui::TipoControllo::Griglia) {
+            std::string s = std::to_string(g->Rows());
+            for (int r = 0; r < g->Rows(); ++r) {
                 s += "\n";
-                for (int c = 0; c < g.Cols(); ++c) s += (c ? "\t" : "") + OneLine(g.TextMatrix(r, c));
+                for (int c = 0; c < g->Cols(); ++c) s += (c ? "\t" : "") + OneLine(g->TextMatrix(r, c));
             }
             return s;
         }
@@ -221,6 +219,7 @@ std::string Sonda::Set(const std::string& nome, const std::string& valore) {
     if (!Stato::Risolvi(nome, r, err)) return "error: " + err;
     if (r.tipo == Stato::Tipo::DoubleArray) return "error: " + nome + " is an array: give its index";
     Stato::Scrivi(r, valore);
+    if (nome.rfind("TabelleRefrigerante.", 0) == 0) Mod_main::TabelleRefrigeranteScritte();
     return "ok";
 }
 
@@ -303,6 +302,13 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
         return "error: unknown machine type " + OneLine(sel.TipoMacchina);
     sel.ModelloCorrente = modello;
     sel.ModoFunzionamento = modo;
+    // One rating is a run of its own; without a print database the error log
+    // reports that itself.
+    std::optional<Connessioni::Corsa> corsa;
+    try {
+        corsa.emplace();
+    } catch (const Db::Error&) {
+    }
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {

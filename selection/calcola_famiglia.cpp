@@ -32,8 +32,8 @@ void CalcolaFamiglia() {
     auto& sel = SelezioneCorrente;
     auto& ui = Ui::Finestre();
     // The report print database stays open for the run (the error log lives
-    // there).
-    auto stampa = Connessioni::ApriStampa();
+    // there), and the engineering database is read in one transaction.
+    Connessioni::Corsa corsa;
     struct Puntatore {
         ~Puntatore() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }
     } puntatore;
@@ -61,7 +61,6 @@ void CalcolaFamiglia() {
         CasiCalcolo::CaselleFinestra caselle(f);
         CasiCalcolo::LeggiCondizioni(ramo->caso, caselle);
         const bool tecnico = AccessoTecnico.ModoTecnico == 1;
-        Mod_main::TabelleInMemoria tabelle;
         for (int i = 1; i <= n; ++i) {
             const std::string modello = ElencoModelli.Modelli(i);
             sel.ModelloCorrente = modello;

@@ -106,9 +106,8 @@ void CalcolaFamiglia();
 
 namespace frminput {
 
-// "Calcola": the whole request, from the water-temperature check to the
-// results window, which it shows modally.
-void cmdCalcola_Click();
+// (The main window's "Calcola", frminput::cmdCalcola_Click, is declared with
+// the main window's handlers in shell/shell.h.)
 // The detail window shows the fields, picture, frames and buttons that fit
 // the main window, the machine type and the family.
 void Disponi();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"

@@ -1,5 +1,5 @@
 // Which machine types, versions and modes the brand and the family offer.
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiAzienda.h"
 #include "common/ElencoFamiglie.h"
 #include "common/codici.h"

@@ -2,12 +2,11 @@
 #include "build_info.h"
 #include "common/codici.h"
 #include "common/AccessoTecnico.h"
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiVersione.h"
 #include "common/SelezioneCorrente.h"
 #include "data/connessioni.h"
 #include "inputs/condizioni.h"
-#include "selection/selezione.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
 

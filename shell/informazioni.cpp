@@ -2,7 +2,7 @@
 // table and the brand logo. It reads the database version from the engineering
 // database the program keeps open.
 #include "build_info.h"
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiAzienda.h"
 #include "common/DatiVersione.h"
 #include "data/connessioni.h"

@@ -8,7 +8,7 @@
 #include "build_info.h"
 #include "common/codici.h"
 #include "common/AccessoTecnico.h"
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiLingua.h"
 #include "common/DatiVersione.h"
 #include "common/SelezioneCorrente.h"

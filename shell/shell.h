@@ -75,6 +75,10 @@ void Informazioni_Click();
 void imgFlagLingue_MouseMove();
 // Number of families the list shows (0 while it shows the lines of an empty list).
 int FamiglieElencate();
+// "Calcola": the whole request, from the water-temperature check to the
+// results window, which it shows modally. Written with the selection run
+// (selection/azione_calcola.cpp); the main window binds it to its button.
+void cmdCalcola_Click();
 
 }  // namespace frminput
 

@@ -111,7 +111,6 @@ void LatoAcquaECorrezione(LatoAcqua lato) {
 
 void Calcola(Dispatcher d) {
     auto& m = DatiMacchina;
-    auto& r = RisultatiUnita;
     const auto& sel = SelezioneCorrente;
 
     ControlloCalcolo.Disposizione_flussi = sel.FlagPDC == -1 ? "equicorrente" : "controcorrente";
@@ -150,7 +149,7 @@ void Calcola(Dispatcher d) {
         piastreCondensatore();
         EseguiAcquaAcqua(Compressore1);
         Inviluppo(m.Id_Compr1);
-        const Single q1 = r.Pot_frig, p1 = r.Pot_ass, h1 = q1 + 0.95 * p1, i1 = r.Corrente_compr;
+        const auto primo = Esito::Parziale::ConTermica();
 
         LeggiPiastreScambiatori(evaporatore, condensatore, false);
         LeggiCompressore2(m.Id_Compr2);
@@ -158,10 +157,7 @@ void Calcola(Dispatcher d) {
         EseguiAcquaAcqua(Compressore2);
         Inviluppo(m.Id_Compr2);
 
-        r.Pot_term = (r.Pot_frig + 0.95 * r.Pot_ass) + h1;
-        r.Pot_frig = r.Pot_frig + q1;
-        r.Pot_ass = r.Pot_ass + p1;
-        r.Corrente_compr = r.Corrente_compr + i1;
+        primo.AggiungiConTermica();
         m.Num_Evaporatori = 2;
     } else if (double(m.Num_Evaporatori) == 1 && dueTipi) {
         // Two models on one circuit.

@@ -18,6 +18,7 @@
 #include "data/compressore.h"
 #include "data/error_log.h"
 #include "solvers/chiller.h"
+#include "solvers/esito_calcolo.h"
 
 namespace Mod_main {
 
@@ -51,10 +52,6 @@ void LeggiScambiatori(const std::string& evaporatore, const std::string& condens
         LeggiBatteriaCondensatore(condensatore);
 }
 
-// A solver that could not go on ends the model's calculation: its failure
-// is logged already.
-struct ModelloInterrotto {};
-
 // CHILLER with the members of a compressor record.
 bool RisolviChiller(const TDatiCompressore& c, Single& piastre) {
     const auto limiti = LimitiDi(c);
@@ -76,20 +73,13 @@ void Inviluppo(const std::string& compressore) {
     CONTROLLO_CP(compressore, StatoCiclo.Te_calc, StatoCiclo.Tc_calc);
 }
 
-// The figures of a pair of circuits or a half unit, kept while the other
-// is solved.
-struct Parziale {
-    Single Pot_frig, Pot_ass, Pot_term, Corrente_compr;
-};
-
 void Rami(const RamiChillerVariante& v) {
     auto& m = DatiMacchina;
-    auto& r = RisultatiUnita;
     auto uno = [&](const TDatiCompressore& c, Single& piastre) {
-        if (!v.UnModello(c, piastre)) throw ModelloInterrotto{};
+        Esito::Solutore(v.UnModello(c, piastre));
     };
     auto due = [&](bool secondaCoppia, Single& piastre) {
-        if (!v.DueModelli(secondaCoppia, piastre)) throw ModelloInterrotto{};
+        Esito::Solutore(v.DueModelli(secondaCoppia, piastre));
     };
 
     // A: one compressor model.
@@ -109,7 +99,7 @@ void Rami(const RamiChillerVariante& v) {
         due(false, m.Num_Piastre1);
         Inviluppo(m.Id_Compr1);
         Inviluppo(m.Id_Compr2);
-        Parziale p{r.Pot_frig, r.Pot_ass, r.Pot_ass * 0.95 + r.Pot_frig, r.Corrente_compr};
+        const auto p = Esito::Parziale::ConTermica();
 
         LeggiScambiatori(m.Id_Evaporatore2, CondensatoreRemoto() ? m.Id_Condensatore : m.Id_Condensatore_02);
         LeggiCompressore1(m.Id_Compr3);
@@ -118,10 +108,7 @@ void Rami(const RamiChillerVariante& v) {
         Inviluppo(m.Id_Compr3);
         Inviluppo(m.Id_Compr4);
 
-        r.Pot_term = (r.Pot_frig + 0.95 * r.Pot_ass) + p.Pot_term;
-        r.Pot_frig = r.Pot_frig + p.Pot_frig;
-        r.Pot_ass = r.Pot_ass + p.Pot_ass;
-        r.Corrente_compr = r.Corrente_compr + p.Corrente_compr;
+        p.AggiungiConTermica();
         m.Portata_aria_cn = m.Portata_aria_cn + m.Portata_aria_cn_02;
     }
 
@@ -135,7 +122,7 @@ void Rami(const RamiChillerVariante& v) {
         m.NumCondensatoriCircuito = m.NumCondensatoriCircuito / 2;
 
         uno(Compressore1, m.Num_Piastre1);
-        Parziale p{r.Pot_frig, r.Pot_ass, r.Pot_term, r.Corrente_compr};
+        const auto p = Esito::Parziale::Attuale();
         Inviluppo(m.Id_Compr1);
 
         LeggiScambiatori(m.Id_Evaporatore2, m.Id_Condensatore, false);
@@ -143,10 +130,7 @@ void Rami(const RamiChillerVariante& v) {
         uno(Compressore2, m.Num_Piastre2);
         Inviluppo(m.Id_Compr2);
 
-        r.Pot_frig = r.Pot_frig + p.Pot_frig;
-        r.Pot_ass = r.Pot_ass + p.Pot_ass;
-        r.Pot_term = r.Pot_term + p.Pot_term;
-        r.Corrente_compr = r.Corrente_compr + p.Corrente_compr;
+        p.Aggiungi();
         if (v.RiunisceDueEvaporatori) {
             m.Num_Evaporatori = 2;
             m.Portata_aria_cn = 2 * m.Portata_aria_cn;
@@ -211,19 +195,6 @@ void DispatcherChillerVite() {
     CondizioniBatteriaAcqua.Num_batterie = m.Num_Condensatori;
 }
 
-// A run-time error outside the solvers (a reader, the envelope check, the
-// water side) ends the model's calculation with "006" under the dispatcher.
-template <class F>
-void Protetto(const char* nome, F&& corpo) {
-    try {
-        corpo();
-    } catch (const CalcoloInterrotto&) {
-        // reported by the model where it happened
-    } catch (const Rt::Error& e) {
-        ErroreCalcolo(nome, e);
-    }
-}
-
 }  // namespace
 
 void CorrezioneChiller() {
@@ -238,18 +209,18 @@ void CorrezioneChiller() {
 bool RamiChiller(const RamiChillerVariante& variante) {
     try {
         Rami(variante);
-    } catch (const ModelloInterrotto&) {
-        return false;  // the solver has logged why
+    } catch (const CalcoloInterrotto&) {
+        return false;  // the model or the solver has logged why
     }
     return true;
 }
 
 void CalcolaChiller(const std::string&) {
-    Protetto("CalcolaChiller", DispatcherChiller);
+    Esito::Protetto("CalcolaChiller", DispatcherChiller);
 }
 
 void CalcolaChillerVite(const std::string&) {
-    Protetto("CalcolaChillerVite", DispatcherChillerVite);
+    Esito::Protetto("CalcolaChillerVite", DispatcherChillerVite);
 }
 
 }  // namespace Mod_main

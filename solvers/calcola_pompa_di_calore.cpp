@@ -59,25 +59,6 @@ void EseguiPompaDiCaloreA() {
     Esito::Solutore(SolutorePompaDiCaloreA("POMPADICAL_A", limiti, mappa1, mappa2).Esegui());
 }
 
-// The figures of a pair of circuits or of one circuit, kept while the other
-// is solved.
-struct Parziale {
-    Single Pot_frig, Pot_ass, Pot_term, Corrente_compr;
-};
-
-Parziale Attuale() {
-    const auto& r = RisultatiUnita;
-    return {r.Pot_frig, r.Pot_ass, r.Pot_term, r.Corrente_compr};
-}
-
-void Somma(const Parziale& p) {
-    auto& r = RisultatiUnita;
-    r.Pot_frig = r.Pot_frig + p.Pot_frig;
-    r.Pot_ass = r.Pot_ass + p.Pot_ass;
-    r.Pot_term = r.Pot_term + p.Pot_term;
-    r.Corrente_compr = r.Corrente_compr + p.Corrente_compr;
-}
-
 void Calcola(Dispatcher d, const char* nome) {
     auto& m = DatiMacchina;
     auto& s = StatoCiclo;
@@ -107,7 +88,7 @@ void Calcola(Dispatcher d, const char* nome) {
         LeggiCompressore2(m.Id_Compr2);
         EseguiPompaDiCaloreA();
         r.Pot_term = r.Pot_frig + 0.95 * r.Pot_ass;
-        const Parziale prima = Attuale();
+        const auto prima = Esito::Parziale::Attuale();
         Inviluppo(m.Id_Compr1);
         Inviluppo(m.Id_Compr2);
 
@@ -121,7 +102,7 @@ void Calcola(Dispatcher d, const char* nome) {
         Inviluppo(m.Id_Compr3);
         Inviluppo(m.Id_Compr4);
 
-        Somma(prima);
+        prima.Aggiungi();
         DP_WATER_CN();
         m.Portata_aria_cn = m.Portata_aria_cn + m.Portata_aria_cn_02;
         calcolato = true;
@@ -138,7 +119,7 @@ void Calcola(Dispatcher d, const char* nome) {
         m.Portata_aria_ev = Rt::Div(m.Portata_aria_ev, m.NumCondensatoriCircuito);
         m.NumCondensatoriCircuito = m.NumCondensatoriCircuito / 2;
         EseguiPompaDiCalore(Compressore1);
-        const Parziale primo = Attuale();
+        const auto primo = Esito::Parziale::Attuale();
         Inviluppo(m.Id_Compr1);
 
         m.Num_piastre_Condens = m.Num_Piastre2;
@@ -151,7 +132,7 @@ void Calcola(Dispatcher d, const char* nome) {
         EseguiPompaDiCalore(Compressore2);
         Inviluppo(m.Id_Compr2);
 
-        Somma(primo);
+        primo.Aggiungi();
         s.Num_Evaporatori_calc = 2;
         calcolato = true;
     }

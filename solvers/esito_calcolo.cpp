@@ -12,7 +12,7 @@ void NessunRamo(const char* nome, const std::string& dettaglio) {
     r.Pot_ass_input = 0;
     r.Corrente_compr = 0;
     ErroreCalcolo(nome, dettaglio);
-    throw ModelloInterrotto{};
+    throw CalcoloInterrotto{};
 }
 
 }  // namespace Mod_main::Esito

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "common/DatiMacchina.h"
-#include "common/TabelleRefrigerante.h"
 #include "components/calcolo_interrotto.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -37,25 +36,6 @@ std::map<std::string, Dispatcher>& Registro() {
     return r;
 }
 
-std::map<std::string, TTabelleRefrigerante>*& Memoria() {
-    static std::map<std::string, TTabelleRefrigerante>* m = nullptr;
-    return m;
-}
-
-void Tabelle(const std::string& fluido) {
-    auto* memoria = Memoria();
-    if (memoria) {
-        auto it = memoria->find(fluido);
-        if (it != memoria->end()) {
-            TabelleRefrigerante = it->second;
-            return;
-        }
-    }
-    CaricaTabelleRefrigerante(Variant(fluido));
-    const auto& t = TabelleRefrigerante;
-    if (memoria && t.NumRighePropB > 0 && t.NumRighePropS > 0) (*memoria)[fluido] = t;
-}
-
 std::string NomeBreve(const std::string& nome) {
     size_t p = nome.find('.');
     return p == std::string::npos ? nome : nome.substr(p + 1);
@@ -68,18 +48,6 @@ bool MacchinaPresente(const std::string& modello) {
 }
 
 }  // namespace
-
-TabelleInMemoria::TabelleInMemoria() {
-    if (Memoria()) return;
-    Memoria() = new std::map<std::string, TTabelleRefrigerante>;
-    proprietaria_ = true;
-}
-
-TabelleInMemoria::~TabelleInMemoria() {
-    if (!proprietaria_) return;
-    delete Memoria();
-    Memoria() = nullptr;
-}
 
 void RegistraDispatcher(const std::string& nome, Dispatcher d) {
     Registro()[nome] = std::move(d);
@@ -103,6 +71,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
     // Each step runs under its own name: a run-time error ends the model's
     // calculation with "006" under it.
     std::string passo = "LeggiMacchina";
+    EsitoInCorso esito(modello);
     try {
         if (!MacchinaPresente(modello)) {
             // The reader shows and logs the missing record; nothing is rated
@@ -112,7 +81,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
         }
         LeggiMacchina(modello);
         passo = "CaricaTabelleRefrigerante";
-        Tabelle(m.Fluido);
+        CaricaTabelleRefrigerante(m.Fluido);
         passo = NomeBreve(nomeDispatcher);
         const Dispatcher* d = TrovaDispatcher(nomeDispatcher);
         if (!d) {
@@ -138,7 +107,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
         // model's calculation like any other failure; the run goes on.
         ErroreCalcolo(passo, std::string(e.what()));
     }
-    return ModelloConErroreBloccante(modello) ? EsitoModello::Fallito : EsitoModello::Calcolato;
+    return esito.Fallito() ? EsitoModello::Fallito : EsitoModello::Calcolato;
 }
 
 }  // namespace Mod_main

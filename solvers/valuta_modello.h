@@ -20,24 +20,14 @@ const Dispatcher* TrovaDispatcher(const std::string& nome);
 // The names registered, in alphabetical order.
 std::vector<std::string> DispatcherRegistrati();
 
-// While an instance lives (one selection run), the refrigerant tables that
-// ValutaModello loads are kept by refrigerant and put back for the next model
-// of the same refrigerant instead of being read again; a table that could not
-// be loaded is never kept.
-class TabelleInMemoria {
-  public:
-    TabelleInMemoria();
-    ~TabelleInMemoria();
-    TabelleInMemoria(const TabelleInMemoria&) = delete;
-    TabelleInMemoria& operator=(const TabelleInMemoria&) = delete;
 
-  private:
-    bool proprietaria_ = false;  // an outer instance keeps the tables otherwise
-};
-
+// The outcome of a model's calculation, the one thing a dispatcher's caller
+// learns of how it ended. (Inside the engine, a model that has reported a
+// failure ends its calculation by throwing CalcoloInterrotto; the solvers end
+// a solve their own way. Neither reaches the caller.)
 enum class EsitoModello {
-    Calcolato,         // rated; no blocking report in the error log
-    Fallito,           // the error log holds a blocking report for the model
+    Calcolato,         // rated; no blocking report made during the calculation
+    Fallito,           // a blocking report was made for the model while it was rated
     MacchinaMancante,  // no record in Macchine: nothing was rated
 };
 
@@ -53,7 +43,9 @@ struct PassoModello {
 // tables of its refrigerant, runs the steps `prima`, calls the dispatcher and
 // runs the steps `dopo` (the calculation cases of solvers/casi_calcolo.h give
 // them). A run-time error ends the model with a "006" report under the step
-// where it happened; a missing dispatcher is reported the same way.
+// where it happened; a missing dispatcher is reported the same way. The
+// outcome follows the calculation (Mod_main::EsitoInCorso): Fallito when a
+// blocking report was made for the model while it ran.
 EsitoModello ValutaModello(const std::string& Modello, const std::string& NomeDispatcher,
                            const std::vector<PassoModello>& prima = {}, const std::vector<PassoModello>& dopo = {});
 

@@ -8,7 +8,7 @@
 
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniStampa.h"
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiAzienda.h"
 #include "common/DatiLingua.h"
 #include "common/DatiVersione.h"

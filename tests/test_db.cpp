@@ -153,6 +153,120 @@ TEST_F(DbFixture, PlainDatabaseSharedBetweenConnections) {
     EXPECT_EQ(held.RecordCount(), 0u);
 }
 
+// What a connection keeps (statements, column positions, schema facts) gives
+// the same answers as asking anew: a statement used again with other values,
+// after a failed use, nested in a walk; schema facts after the schema changed
+// through the connection; a file replaced under the program after reopening.
+TEST_F(DbFixture, KeptStatementsAndSchemaFacts) {
+    auto db = Apri();
+    const std::string sql = "SELECT Potenza FROM Macchine WHERE Macchina = ?";
+    EXPECT_DOUBLE_EQ(db.OpenRecordset(sql, {"QXA 20"}).Field("Potenza").AsDouble(), 20.5);
+    EXPECT_THROW(db.OpenRecordset(sql, {}), Db::Error);  // a failed use leaves the statement usable
+    EXPECT_DOUBLE_EQ(db.OpenRecordset(sql, {"QXA 30"}).Field("POTENZA").AsDouble(), 30.25);
+    EXPECT_TRUE(db.OpenRecordset(sql, {"QXA 99"}).Fine());  // no value left bound from before
+
+    auto t = db.OpenTable("macchine");
+    t.SetIndex("id_macc");
+    t.Seek("QXA 30");
+    ASSERT_FALSE(t.NoMatch());
+    EXPECT_EQ(t.Name(), "Macchine");
+    EXPECT_EQ(db.IndexColumns("Coeff", "Indice"), (std::vector<std::string>{"ID_Pias", "Fluido"}));
+
+    // The schema changes through the connection: the facts kept before do not hold.
+    db.Execute("DROP INDEX \"Macchine__ID_Macc\"");
+    EXPECT_THROW(db.OpenTable("Macchine").SetIndex("ID_Macc"), Db::Error);
+    db.Execute("ALTER TABLE Macchine ADD COLUMN Peso REAL");
+    EXPECT_EQ(db.TableColumns("Macchine").size(), 4u);
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Macchine").Columns().size(), 4u);
+    db.ExecuteScript("CREATE INDEX \"Macchine__Nome\" ON Macchine(Macchina); DROP TABLE Coeff;");
+    auto m = db.OpenTable("Macchine");
+    m.SetIndex("Nome");
+    m.Seek("qxa 20");
+    EXPECT_FALSE(m.NoMatch());
+    EXPECT_FALSE(db.HasTable("Coeff"));
+    EXPECT_THROW(db.OpenTable("Coeff"), Db::Error);
+    db.AddNew("Macchine", {{"Macchina", "QXA 40"}, {"peso", 400.0}});
+    EXPECT_TRUE(db.OpenRecordset(sql, {"QXA 40"}).Field("Potenza").IsNull());
+
+    // Another file is put in the place of this one: after reopening, its data.
+    const std::string altro = (dir_ / "altro.db").string();
+    {
+        auto a = Db::Database::Create(altro, Db::Database::Mode::Encrypted, "chiave");
+        a.ExecuteScript("CREATE TABLE Macchine (Macchina TEXT COLLATE NOCASE, Potenza REAL);"
+                        "CREATE UNIQUE INDEX \"Macchine__ID_Macc\" ON Macchine(Potenza);"
+                        "INSERT INTO Macchine VALUES ('QXA 20', 99);");
+    }
+    fs::rename(altro, path_);
+    db = Apri();
+    EXPECT_DOUBLE_EQ(db.OpenRecordset(sql, {"QXA 20"}).Field("Potenza").AsDouble(), 99);
+    EXPECT_EQ(db.TableColumns("Macchine").size(), 2u);
+    auto r = db.OpenTable("Macchine");
+    r.SetIndex("ID_Macc");
+    r.Seek(99);
+    EXPECT_FALSE(r.NoMatch());
+}
+
+// Each opening has its own serial; writes through the connection are
+// counted, reads and transaction statements are not.
+TEST_F(DbFixture, SerialAndWrites) {
+    auto a = Apri();
+    auto b = Apri();
+    EXPECT_NE(a.Serial(), 0u);
+    EXPECT_NE(a.Serial(), b.Serial());
+    const auto w = a.Writes();
+    a.OpenRecordset("SELECT * FROM Macchine");
+    a.OpenTable("Macchine").SetIndex("ID_Macc");
+    {
+        Db::ReadTransaction r(a);
+        a.OpenRecordset("SELECT * FROM Coeff");
+    }
+    EXPECT_EQ(a.Writes(), w);
+    a.Execute("UPDATE Macchine SET Potenza = 1 WHERE Macchina = ?", {"QXA 20"});
+    EXPECT_EQ(a.Writes(), w + 1);
+    const auto s = a.Serial();
+    a.Close();
+    EXPECT_EQ(a.Serial(), 0u);
+    a = Apri();
+    EXPECT_NE(a.Serial(), s);
+}
+
+// A read transaction holds one state of the file for its reads, nests in
+// an open transaction without ending it, and survives the database being
+// closed or reopened under it.
+TEST_F(DbFixture, ReadTransaction) {
+    auto db = Apri();
+    auto altra = Apri();
+    {
+        Db::ReadTransaction r(db);
+        EXPECT_TRUE(db.InTransaction());
+        EXPECT_EQ(db.OpenRecordset("SELECT * FROM Macchine").RecordCount(), 3u);
+        {
+            Db::ReadTransaction dentro(db);  // does nothing
+        }
+        EXPECT_TRUE(db.InTransaction());
+    }
+    EXPECT_FALSE(db.InTransaction());
+    {
+        Db::Transaction t(db);
+        {
+            Db::ReadTransaction r(db);
+        }
+        EXPECT_TRUE(db.InTransaction());  // the outer transaction is not ended
+        db.Execute("DELETE FROM Macchine WHERE Macchina = ?", {"QXA 20"});
+        t.Commit();
+    }
+    EXPECT_EQ(altra.OpenRecordset("SELECT * FROM Macchine").RecordCount(), 2u);
+    {
+        Db::ReadTransaction r(db);
+        db.OpenRecordset("SELECT * FROM Macchine");
+        db = Apri();  // reopened meanwhile: the new connection is left alone
+        EXPECT_FALSE(db.InTransaction());
+    }
+    EXPECT_FALSE(db.InTransaction());
+    Db::Database chiuso;
+    Db::ReadTransaction nulla(chiuso);  // a closed database: nothing to do
+}
+
 TEST_F(DbFixture, PreparedInsertManyRowsCheckedColumnsBoundValues) {
     auto db = Apri();
     {

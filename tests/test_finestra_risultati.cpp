@@ -139,7 +139,11 @@ TEST_F(FinestraRisultati, TheBlockingErrorCheckOfTheSelectedModel) {
         Risultati()("cmdCalcola").Premi();
         std::vector<Messaggio> attesi;
         for (int n : c.messaggi) attesi.push_back({Stringa(n), Ui::vbExclamation, Stringa(89)});
-        EXPECT_EQ(ProvaFront::Messaggi(), attesi);
+        // The messages of the check (the detail window's own computation of
+        // the incomplete test records reports under the model's name).
+        auto messaggi = ProvaFront::Messaggi();
+        std::erase_if(messaggi, [](const Messaggio& m) { return m.titolo != Stringa(89); });
+        EXPECT_EQ(messaggi, attesi);
         EXPECT_EQ(SelezioneCorrente.ModelloCorrente, "TAW 15");
         auto& combo = Dettaglio()("cboListaMacchine");
         EXPECT_EQ(combo.ListCount(), c.apre ? 2 : 0);

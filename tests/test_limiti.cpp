@@ -184,13 +184,13 @@ TEST_P(ControlloCampo, TheFrequencyBoxSetsTheWorkingFrequencyInTheRegionalFormat
     f("txtUTUrC").SetFocus();
     EXPECT_EQ(f("txtFreq").Text(), N("52.5"));
     EXPECT_DOUBLE_EQ(SelezioneCorrente.FrequenzaLavoro, 52.5);
-    // The detail window's frequency box leaves the working frequency alone.
+    // The detail window's frequency box sets it too, at once.
     auto& d = Ui::Forms("frmDettaglio1");
     d("txtFreq").SetFocus();
     d("txtFreq").SetText("60");
     d("txtUTUrC").SetFocus();
     EXPECT_EQ(d("txtFreq").Text(), "60");
-    EXPECT_DOUBLE_EQ(SelezioneCorrente.FrequenzaLavoro, 52.5);
+    EXPECT_DOUBLE_EQ(SelezioneCorrente.FrequenzaLavoro, 60);
 }
 
 TEST_P(ControlloCampo, ACaptionLabelMovesTheFocusIntoItsBox) {

@@ -180,13 +180,13 @@ TEST(MachineRecord, DimensionalDrawingShowsTheDocumentPicture) {
     Prova::CartellaTemporanea c;
     CopiaRiga("Macchine", "Macchina", "QXA 35", {{"Macchina", "QXA 35 D"}, {"Dimensionale", "QXA_35.pdf"}});
     auto& ui = Ui::Finestre();
-    Mod_main::LeggiMacchina("QXA 35");  // "n": the picture stays as it was
+    Mod_main::LeggiMacchina("QXA 35");  // "n": no picture
     EXPECT_FALSE(ui.Visible("frmDettaglio1.imgDoc_pdf"));
     Mod_main::LeggiMacchina("QXA 35 D");
     EXPECT_EQ(DatiMacchina.Dimensionale, "QXA_35.pdf");
     EXPECT_TRUE(ui.Visible("frmDettaglio1.imgDoc_pdf"));
-    Mod_main::LeggiMacchina("QXA 35");  // nothing hides it again
-    EXPECT_TRUE(ui.Visible("frmDettaglio1.imgDoc_pdf"));
+    Mod_main::LeggiMacchina("QXA 35");  // a model without a document hides it again
+    EXPECT_FALSE(ui.Visible("frmDettaglio1.imgDoc_pdf"));
     EXPECT_FALSE(ui.Visible("frmDettaglio1"));  // the window itself is not shown
 }
 

@@ -2,7 +2,7 @@
 // glycol, never negative, a pump without a row.
 #include <gtest/gtest.h>
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/DatiMacchina.h"
 #include "common/LetturaPompe.h"
 #include "common/PrevalenzePompe.h"

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/SelezioneCorrente.h"
 #include "common/StatoRefrigerante.h"
 #include "common/TabelleRefrigerante.h"
+#include "common/settings.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "data/db.h"
 #include "data/error_log.h"
 #include "data/refrigerant.h"
 #include "probe/probe.h"
@@ -494,4 +497,131 @@ TEST(RefrigerantProbe, LoadAndLookUpThroughTheProbe) {
                       {"set StatoRefrigerante.T_surr 40", "ok"},
                       {"call Mod_main.ProprietaRefrigerante 0 1 1", "ok"},
                       {"get StatoRefrigerante.H_surr", "461.697906"}});
+}
+
+// ------------------------------------- tables kept per connection, halving
+
+namespace {
+
+// The saturated lookup by the scan of every pair, as the rule states it:
+// the last bracketing pair in table order wins; no bracket gives row 0.
+std::array<float, 18> RegolaLineare(int codice, double x) {
+    const int n = Tab.NumRighePropB;
+    int i0 = 0;
+    double f = 0.0;
+    for (int i = 1; i <= n - 1; ++i) {
+        const double a = Tab.TabPropB(i, codice), b = Tab.TabPropB(i + 1, codice);
+        if (a <= x && x < b) {
+            i0 = i;
+            f = (x - a) / (b - a);
+        }
+    }
+    std::array<float, 18> out{};
+    for (int k = 1; k <= 16; ++k) {
+        const double a = Tab.TabPropB(i0, k), b = Tab.TabPropB(i0 + 1, k);
+        out[k] = Single(a + (b - a) * f).Value();
+    }
+    out[17] = Single(double(out[3]) - double(out[2])).Value();
+    return out;
+}
+
+std::array<float, 18> Cercato(int codice, double x) {
+    Saturo(codice, x);
+    std::array<float, 18> out{};
+    for (int k = 1; k <= 16; ++k) out[k] = Saturi()[k]->Value();
+    out[17] = S.Glide.Value();
+    return out;
+}
+
+// Every row value of every column, the midpoints between rows, and values
+// beyond both ends: the lookup equals the scan of every pair.
+void ConfrontaConLaScansione(const std::string& fluido) {
+    const int n = Tab.NumRighePropB;
+    ASSERT_GT(n, 1) << fluido;
+    for (int c = 1; c <= 16; ++c) {
+        std::vector<double> valori;
+        for (int r = 1; r <= n; ++r) {
+            const double a = Tab.TabPropB(r, c);
+            valori.push_back(a);
+            if (r < n) valori.push_back((a + double(Tab.TabPropB(r + 1, c))) / 2);
+        }
+        const auto [lo, hi] = std::minmax_element(valori.begin(), valori.end());
+        valori.push_back(*lo - 1);
+        valori.push_back(*hi + 1);
+        for (double x : valori) {
+            const double q = Single(x);  // the member holds the value as a Single
+            ASSERT_EQ(Cercato(c, q), RegolaLineare(c, q)) << fluido << " column " << c << " value " << q;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(RefrigerantHalving, EqualsTheScanOnEveryRowAndMidpointOfTheSampleRefrigerants) {
+    Prova::CartellaTemporanea cartella;
+    for (const char* fluido : {"R410A", "R407C", "R22"}) {
+        Mod_main::CaricaTabelleRefrigerante(std::string(fluido));
+        ConfrontaConLaScansione(fluido);
+    }
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST(RefrigerantHalving, EqualRowsAndStaleRowsAboveTheCount) {
+    Prova::CartellaTemporanea cartella;
+    // Pressure rises by pairs of equal rows; the lookup takes the later row
+    // of a pair, as the scan does.
+    AggiungiRefrigerante("RLONG", 120, 10);
+    AggiungiRefrigerante("RPARI", 40, 10);
+    Connessioni::Dati().Execute("UPDATE prop_b SET Pressure = 0.1 + 0.02 * CAST((Density_L - 4000) / 2 AS INTEGER) "
+                                "WHERE refrig = 'RPARI'");
+    Mod_main::CaricaTabelleRefrigerante(std::string("RLONG"));
+    Mod_main::CaricaTabelleRefrigerante(std::string("RPARI"));
+    ASSERT_EQ(Tab.NumRighePropB, 40);
+    ASSERT_EQ(Tab.TabPropB(3, 1), Tab.TabPropB(2, 1));
+    ConfrontaConLaScansione("RPARI");
+    Saturo(1, Tab.TabPropB(2, 1));
+    EXPECT_EQ(S.T_liq, Tab.TabPropB(3, 2));  // rows 2 and 3 are equal: the pair that starts at row 3
+    // Rows 41 to 120 still hold RLONG: a pressure only they would bracket finds nothing.
+    Saturo(1, Tab.TabPropB(100, 1));
+    AttendiZeriSaturi();
+}
+
+// The rows of a refrigerant are read from the database once per connection;
+// a write through the connection, or a database replaced under the program
+// and opened again, gives the new rows.
+TEST(RefrigerantLoader, RowsKeptPerConnectionUntilWrittenOrReopened) {
+    Prova::CartellaTemporanea cartella;
+    auto& eventi = Ui::FinestreDiProva().EventiProcessati;
+    const long prima = eventi;
+    Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
+    EXPECT_EQ(eventi - prima, 211 + 985);  // one yield per record read
+    const float p1 = Tab.TabPropB(1, 1).Value();
+    Tab.TabPropB(1, 1) = 99;  // the copy in memory is not the state's array
+    Mod_main::CaricaTabelleRefrigerante(std::string("R407C"));
+    Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
+    EXPECT_EQ(eventi - prima, 2 * (211 + 985) + 1);  // R410A again: one yield, no read
+    EXPECT_EQ(Tab.TabPropB(1, 1).Value(), p1);
+    EXPECT_EQ(Tab.NumRighePropS, 985);
+
+    // Written through the connection: read again.
+    Connessioni::Dati().Execute("UPDATE prop_b SET Pressure = Pressure * 2 WHERE refrig = 'R410A'");
+    Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
+    EXPECT_EQ(Tab.TabPropB(1, 1).Value(), Single(2.0 * p1).Value());
+
+    // Replaced under the program: the open connection keeps what it read;
+    // after reopening, the new file's rows.
+    const auto percorso = Connessioni::PercorsoDati();
+    const auto nuovo = percorso + ".nuovo";
+    std::filesystem::copy_file(percorso, nuovo);
+    {
+        auto db = Db::Database::Open(nuovo, Db::Database::Mode::Encrypted, Settings::Get(Settings::ChiaveDatabase));
+        db.Execute("UPDATE prop_b SET Pressure = Pressure * 3 WHERE refrig = 'R410A'");
+        db.Execute("DELETE FROM prop_s WHERE refrig = 'R410A' AND Pressure > 2");
+    }
+    std::filesystem::rename(nuovo, percorso);
+    Connessioni::ApriDatabaseDati();
+    Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
+    EXPECT_NEAR(Tab.TabPropB(1, 1), 6.0 * p1, 1e-6 * p1);
+    EXPECT_LT(Tab.NumRighePropS, 985);
+    EXPECT_TRUE(Log().empty());
 }

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "data/connessioni.h"
 #include "tests/support.h"
 

@@ -260,6 +260,14 @@ TEST_F(Stampa_, WritesEachEnabledModeAndPutsTheModeBack) {
     EXPECT_TRUE(coppia);
 }
 
+TEST_F(Stampa_, TheDetailWindowsStampaButtonRunsIt) {
+    auto& stampa = Ui::Forms("frmDettaglio1")("cmdStampa");
+    ASSERT_TRUE(stampa.Click);
+    stampa.Click();
+    EXPECT_TRUE(Ui::Forms("frmDatiStampa").Caricato());
+    for (int m : {0, 1, 3, 4, 5}) EXPECT_FALSE(ProvaTabelle::Righe(Stampa::TabellaDelModo(m)).empty()) << m;
+}
+
 TEST_F(Stampa_, ATypeAndModeWithoutARowLeavesItsTableEmpty) {
     auto db = Connessioni::ApriStampa();
     db.Execute("INSERT INTO T_OUTPUT_5 (Descrizione, Indice, Gruppo) VALUES ('vecchia', 1, 0)");

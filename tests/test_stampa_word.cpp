@@ -10,6 +10,7 @@
 #include "common/windows_interface.h"
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
+#include "common/StatoStampa.h"
 #include "print/stampa_word.h"
 #include "shell/shell.h"
 #include "tests/report_support.h"
@@ -37,7 +38,7 @@ class ReportWord : public ::testing::Test {
   protected:
     void SetUp() override {
         Stringhe();
-        EsitoStampa::Azzera();
+        for (int n = 0; n < 6; ++n) StatoStampa.ModiFalliti(n) = 0;
         ProvaReport::FornitoreDaSorgenti();
         ProvaReport::Tabella(0, ProvaReport::Raffreddamento());
         ProvaReport::Tabella(2, ProvaReport::Freecool());
@@ -175,7 +176,7 @@ TEST_F(ReportWord, TechnicalModeTypesTheVersionLineAndLeavesTheDocumentOpen) {
 }
 
 TEST_F(ReportWord, AFailedModeIsMarkedAndHidesItsValuesInCommercialMode) {
-    EsitoStampa::SegnaFallito(0);
+    StatoStampa.ModiFalliti(0) = -1;
     std::string t = Cammino(Scenario{});
     EXPECT_NE(t.find("T:Raffreddamento Acqua 12.0/7.0 \u00b0C, aria 35.0 \u00b0C - S900 | B- | C3 | " +
                      R("Potenza frigorifera", "kW", nullptr)),

@@ -77,7 +77,8 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
 }
 
 void FinestreQt::DoEvents() {
-    QApplication::processEvents();
+    QApplication::processEvents(Ui::InputUtenteSospeso() ? QEventLoop::ExcludeUserInputEvents
+                                                         : QEventLoop::AllEvents);
 }
 
 void FinestreQt::SetMousePointer(int pointer) {

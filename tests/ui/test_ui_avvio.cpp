@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "common/ConnessioniDati.h"
+#include "data/ConnessioniDati.h"
 #include "common/SelezioneCorrente.h"
 #include "common/stringhe.h"
 #include "shell/ui/programma.h"

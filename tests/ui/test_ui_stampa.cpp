@@ -2,12 +2,15 @@
 // the three report layouts written as PDF, read back with pdftotext, and
 // their pages rendered with pdftoppm into the build folder; the print
 // preview with the button the pump layout adds.
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
 #include "common/DatiAzienda.h"
+#include "common/ElencoModelli.h"
 #include "data/connessioni.h"
 #include "print/report_designer.h"
 #include "print/stampa_diretta.h"
@@ -124,6 +127,67 @@ class StampaProva : public QObject {
             QVERIFY2(tutto.contains(QRegularExpression(QString("Riga %1\\s+kW\\s+%1\\b").arg(i))),
                      qPrintable(QString::number(i)));
         QVERIFY(Immagini(pdf_, "stampa_diretta_lunga"));
+    }
+
+    // The program started, a family rated, its first model opened in the
+    // detail window: the printout of what the window shows (its button stays
+    // hidden, so the test presses it for the user).
+    void directPrintoutOfAComputedSampleModel() {
+        servizio_->Uscita = [this](const Stampa::Documento& d) {
+            ++documenti_;
+            QVERIFY(StampaQt::ScriviPdf(d, QString::fromStdString(pdf_.string())));
+        };
+        Programma::Legame().AllaFine = [](int) {};
+        ProvaUi::Messaggi messaggi;
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        auto* principale = FinestraQt::Di(Ui::Forms("frminput"));
+        QVERIFY(QTest::qWaitForWindowExposed(principale));
+        auto* famiglie = principale->findChild<QListWidget*>("lstFam");
+        QVERIFY(famiglie->count() > 0);
+        QTest::mouseClick(famiglie->viewport(), Qt::LeftButton, {},
+                          famiglie->visualItemRect(famiglie->item(0)).center());
+        bool stampato = false, pulsanteNascosto = false;
+        std::string modello;
+        std::vector<std::string> righe;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDettaglio"); },
+                        [&] {
+                            auto* r = FinestraQt::Di(Ui::Forms("frmDettaglio"));
+                            ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDettaglio1"); },
+                                            [&] {
+                                                auto& f = Ui::Forms("frmDettaglio1");
+                                                auto* w = FinestraQt::Di(f);
+                                                auto* b = w->findChild<QWidget*>("cmdStampaOld");
+                                                pulsanteNascosto =
+                                                    !f("cmdStampaOld").Visible() && (!b || !b->isVisible());
+                                                modello = f("lblModello").Caption();
+                                                auto& g = f("grdDett");
+                                                for (int i = 1; i < g.Rows(); ++i)
+                                                    righe.push_back(g.TextMatrix(i, 0));
+                                                frmDettaglio1::cmdStampaOld_Click();
+                                                stampato = true;
+                                                w->close();
+                                            });
+                            QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+                            QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+                        });
+        QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+        QVERIFY(stampato);
+        QVERIFY(pulsanteNascosto);
+        auto testi = messaggi.Prendi();
+        QVERIFY2(testi.empty(), testi.empty() ? "" : testi[0].c_str());
+        QCOMPARE(documenti_, 1);
+        QString testo = Pagine(pdf_).join("\n");
+        QVERIFY(testo.contains(QString::fromStdString(modello)));
+        QVERIFY(Crescenti(Ordine(
+            testo, {"User Input data", "Source Input data", "Sound pressure Input data", "Output data"})));
+        qsizetype dopo = testo.indexOf("Output data");
+        // A caption longer than its column runs under the unit column, which
+        // the text extraction interleaves: the beginning of each is checked.
+        for (auto& r : righe)
+            if (!r.empty())
+                QVERIFY2(testo.indexOf(QString::fromStdString(r).left(30), dopo) > dopo, r.c_str());
+        QVERIFY(Immagini(pdf_, "stampa_diretta_modello"));
     }
 
     void reportLayoutsAsPdf_data() {

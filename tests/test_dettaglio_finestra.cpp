@@ -1,0 +1,274 @@
+// The detail window on the model of the windows, from a real request on the
+// sample families: opening, "Ricalcola", the mode options and the per-mode
+// store, the model list and its frequency limits, the other commands, and the
+// condition fields (normalisation, limits, distance, the stale-results
+// warning, label clicks).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "common/CondizioniCalcolo.h"
+#include "common/DatiMacchina.h"
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
+#include "common/StatoForm.h"
+#include "common/ValoriModo.h"
+#include "common/controlli.h"
+#include "common/number_format.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "detail/dettaglio.h"
+#include "selection/selezione.h"
+#include "tests/support.h"
+
+namespace {
+
+std::vector<std::string> Messaggi() {
+    std::vector<std::string> out;
+    for (auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) out.push_back(e.Msg.Testo);
+    return out;
+}
+
+// Runs the test's steps while the detail window is shown modally, as the
+// results window shows it (the windows below it are disabled then).
+struct Modale : Ui::GestoreFinestre {
+    std::function<void()> passo;
+    void EseguiModale(Ui::Modulo& m) override {
+        if (m.Nome() != "frmDettaglio1" || !passo) return;
+        auto p = std::move(passo);
+        passo = nullptr;
+        p();
+    }
+};
+
+class FinestraDettaglio : public ::testing::Test {
+  protected:
+    FinestraDettaglio() {
+        setenv("XDG_CONFIG_HOME", cartella_.Path().c_str(), 1);
+        Ui::AzzeraModuli();
+        Ui::ImpostaGestore(&modale_);
+        Ui::Forms("frminput").Show();
+        Messaggi();
+    }
+    ~FinestraDettaglio() override {
+        Ui::ImpostaGestore(nullptr);
+        Ui::AzzeraModuli();
+    }
+    Ui::Modulo& P() { return Ui::Forms("frminput"); }
+    Ui::Modulo& D() { return Ui::Forms("frmDettaglio1"); }
+    // A request for a family of a type and version, and the model of a row
+    // of the results opened in the detail window; `passo` runs while it is
+    // shown.
+    void Richiesta(int tipo, int versione, const std::string& famiglia, std::function<void()> passo,
+                   int riga = 2) {
+        P()("optTipoMac", tipo).Premi();
+        P()("optTipoVer", versione).Premi();
+        auto& lista = P()("lstFam");
+        for (int i = 0; i < lista.ListCount(); ++i)
+            if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
+        ASSERT_EQ(SelezioneCorrente.IdFamiglia, famiglia);
+        P()("cmdCalcola").Premi();
+        auto& g = Ui::Forms("frmDettaglio")("grdResult");
+        g.SetRow(riga);
+        g.SetCol(0);
+        frmDettaglio::grdResult_Click();
+        bool eseguito = false;
+        modale_.passo = [&] {
+            Messaggi();
+            ASSERT_TRUE(D().Visible());
+            passo();
+            eseguito = true;
+        };
+        Ui::Forms("frmDettaglio")("cmdCalcola").Premi();
+        EXPECT_TRUE(eseguito);
+    }
+    std::string Cella(int r, int c) { return D()("grdDett").TextMatrix(r, c); }
+    Prova::CartellaTemporanea cartella_;
+    Modale modale_;
+};
+
+TEST_F(FinestraDettaglio, OpeningRicalcolaAndTheStaleResultsWarning) {
+    Richiesta(0, 0, "QXA", [&] {
+        auto& d = D();
+        EXPECT_EQ(d("lblModello").Caption(), "QXA 20");
+        EXPECT_EQ(Cella(0, 2), "QXA 20");
+        EXPECT_EQ(Cella(1, 0), Stringa(36));
+        EXPECT_FALSE(d("warning").Visible());
+        EXPECT_EQ(d("cboListaMacchine").ListCount(), 6);
+
+        d("txtUtTw1C").SetText("14");
+        EXPECT_TRUE(d("warning").Visible());
+        d("cmdRicalcola").Premi();
+        EXPECT_FALSE(d("warning").Visible());
+        EXPECT_TRUE(d("cmdRicalcola").Enabled());
+        EXPECT_EQ(double(CondizioniCalcolo.Tw_in_ev), 14);
+        EXPECT_EQ(ValoriModo.Raffreddamento.txtUtTw1C, 14);
+        EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
+
+        // Another model from the list.
+        d("cboListaMacchine").SceltaUtente(3);
+        EXPECT_EQ(d("lblModello").Caption(), "QXA 80");
+        EXPECT_EQ(SelezioneCorrente.ModelloCorrente, "QXA 80");
+        EXPECT_EQ(Cella(0, 2), "QXA 80");
+        EXPECT_FALSE(d("frmFrequenza").Visible());  // fixed speed
+
+        // "Chiudi dettaglio" hides the window; its fields stay.
+        d("cmdFine").Premi();
+        EXPECT_FALSE(d.Visible());
+    });
+    EXPECT_EQ(D()("txtUtTw1C").Text(), "14");
+}
+
+TEST_F(FinestraDettaglio, ModeChangeSavesAndRestoresThePerModeStore) {
+    Richiesta(0, 2, "QXA", [&] {  // heat pumps
+        auto& d = D();
+        ASSERT_TRUE(d("optModo", 1).Enabled());
+        d("txtUtTw2C").SetText("6");
+        d("optModo", 1).Premi();
+        EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Riscaldamento");
+        EXPECT_TRUE(P()("optModo", 1).Value());
+        EXPECT_EQ(ValoriModo.Raffreddamento.txtUtTw2C, 6);
+        EXPECT_TRUE(d("frmHeating").Visible());
+        EXPECT_EQ(Cella(1, 0), Stringa(64));
+        EXPECT_FALSE(d("warning").Visible());
+        d("txtUtTw2H").SetText("47");
+        d("lbloptModo", 0).Premi();
+        EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
+        EXPECT_EQ(d("txtUtTw2C").Text(), "6");
+        EXPECT_EQ(ValoriModo.Riscaldamento.txtUtTw2H, 47);
+        EXPECT_EQ(Cella(1, 0), Stringa(36));
+        EXPECT_FALSE(d("CmdESEER").Visible());
+    });
+}
+
+TEST_F(FinestraDettaglio, ModelListFrequencyLimits) {
+    Richiesta(0, 0, "QXAI", [&] {
+        auto& d = D();
+        ASSERT_TRUE(d("frmFrequenza").Visible());
+        d("txtFreq").SetText("500");
+        d("cboListaMacchine").SceltaUtente(0);
+        const std::string massimo = d("lblHzMax").Caption();
+        EXPECT_EQ(d("txtFreq").Text(), massimo);
+        auto rs = Connessioni::Dati().OpenRecordset(
+            "SELECT \"massimo\", \"minimo\", \"default\" FROM \"LimitiTemp\" WHERE \"campo\" = 'txtFreq'");
+        EXPECT_EQ(FormatoNumeri::TestoSingle(rs.Field("massimo").AsDouble()), massimo);
+        EXPECT_EQ(FormatoNumeri::TestoSingle(rs.Field("minimo").AsDouble()), d("lblHzMin").Caption());
+        EXPECT_EQ(FormatoNumeri::TestoSingle(SelezioneCorrente.FrequenzaLavoro), massimo);
+        d("txtFreq").SetText("1");
+        d("cboListaMacchine").SceltaUtente(0);
+        EXPECT_EQ(d("txtFreq").Text(), d("lblHzMin").Caption());
+
+        // A limits table that cannot be written: one message, the computation
+        // goes on at the clamped frequency.
+        Connessioni::Dati().Execute(
+            "CREATE TRIGGER sola_lettura BEFORE UPDATE ON \"LimitiTemp\" BEGIN SELECT RAISE(ABORT, 'sola "
+            "lettura'); END");
+        Messaggi();
+        d("txtFreq").SetText("500");
+        d("cboListaMacchine").SceltaUtente(0);
+        auto m = Messaggi();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("APPLICATION"), std::string::npos) << m[0];
+        EXPECT_EQ(d("txtFreq").Text(), massimo);
+        EXPECT_EQ(Cella(0, 2), "QXAI 30");
+    });
+}
+
+TEST_F(FinestraDettaglio, ConditionFields) {
+    Richiesta(0, 0, "QXA", [&] {
+        auto& d = D();
+        FormatoNumeri::ImpostaSeparatoreDecimale('.');
+        // Decimal comma, then a value out of range: the limit message and the default.
+        d("txtUtTw1C").SetFocus();
+        d("txtUtTw1C").SetText("12,5");
+        d("txtUtTw2C").SetFocus();
+        EXPECT_EQ(d("txtUtTw1C").Text(), "12.5");
+        d("txtUtTw2C").SetText("abc");
+        d("txtDSTsaC").SetFocus();
+        EXPECT_EQ(d("txtUtTw2C").Text(), "0");  // inside the range: no message
+        EXPECT_TRUE(Messaggi().empty());
+        d("txtUtTw2C").SetFocus();
+        d("txtUtTw2C").SetText("99");
+        d("txtDSTsaC").SetFocus();
+        auto m = Messaggi();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].rfind(Stringa(72), 0), 0u) << m[0];
+        EXPECT_NE(d("txtUtTw2C").Text(), "99");
+
+        // The distance is held to 1..50 without a message.
+        for (auto [testo, atteso] : {std::pair{"0.5", "1"}, {"75", "50"}, {"30", "30"}}) {
+            d("txtDistanza").SetFocus();
+            d("txtDistanza").SetText(testo);
+            d("txtUtTw1C").SetFocus();
+            EXPECT_EQ(d("txtDistanza").Text(), atteso) << testo;
+        }
+        EXPECT_TRUE(Messaggi().empty());
+
+        // The stale-results warning: every box but two.
+        for (const char* box :
+             {"txtUtTw1C", "txtDSTsaC", "txtUtGlic", "txtdsGlic", "txtTaiFc", "txtDistanza"}) {
+            d("warning").SetVisible(false);
+            d(box).SetText(d(box).Text() + "1");
+            EXPECT_TRUE(d("warning").Visible()) << box;
+        }
+        for (const char* box : {"Text_RH_S_Ev", "txtDSTcond"}) {
+            d("warning").SetVisible(false);
+            d(box).SetText(d(box).Text() + "1");
+            EXPECT_FALSE(d("warning").Visible()) << box;
+        }
+        d("warning").SetVisible(false);
+        d("cboDirezione").SceltaUtente(3);
+        EXPECT_TRUE(d("warning").Visible());
+
+        // A label's click moves the focus into its box.
+        d("lbldSGlic").Premi();
+        EXPECT_EQ(d.ControlloAttivo(), &d("txtdsGlic"));
+        d("lblDistanza").Premi();
+        EXPECT_EQ(d.ControlloAttivo(), &d("txtDistanza"));
+        Messaggi();
+    });
+}
+
+TEST_F(FinestraDettaglio, OtherCommands) {
+    Richiesta(0, 0, "QXA", [&] {
+        auto& d = D();
+        d("Optionflusso", 1).Premi();
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "U");
+        d("Optionflusso", 2).Premi();
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "X");
+        EXPECT_FALSE(d("txtaria").Visible());
+        d("Cmdaria").Premi();
+        EXPECT_TRUE(d("txtaria").Visible());
+        EXPECT_TRUE(d("lblaria").Visible());
+
+        // The configurator: a missing program gives the application error.
+        d("cmdConfiguratore").Premi();
+        auto m = Messaggi();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("APPLICATION"), std::string::npos);
+
+        // The technical document: only inside its folder.
+        EXPECT_FALSE(d("imgDoc_pdf").Visible());
+        DatiMacchina.Dimensionale = "../vantix_data.db";
+        d("imgDoc_pdf").Premi();
+        m = Messaggi();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].rfind("File not found", 0), 0u) << m[0];
+    });
+}
+
+TEST_F(FinestraDettaglio, SeasonalEfficiencyButtonForKqvInCooling) {
+    Richiesta(0, 2, "KQV", [&] {
+        auto& d = D();
+        EXPECT_TRUE(d("CmdESEER").Visible());
+        EXPECT_TRUE(d("Grid_CCAC").Visible());
+        d("optModo", 1).Premi();
+        EXPECT_FALSE(d("CmdESEER").Visible());
+    });
+}
+
+}  // namespace

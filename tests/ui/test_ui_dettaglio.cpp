@@ -1,0 +1,168 @@
+// The detail window on Qt, offscreen: a whole session (start, a family,
+// "Calcola", a model opened, a condition changed, "Ricalcola", another mode,
+// another model from the list, closed), and the screenshots of the window for
+// an air-cooled chiller in cooling, a heat pump in heating, a water-to-water
+// unit and a close-control unit, in Italian and in English, written to the
+// build folder.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <functional>
+
+#include "common/CondizioniCalcolo.h"
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
+#include "common/stringhe.h"
+#include "shell/ui/programma.h"
+#include "tests/ui/ui_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FinestraQt* Finestra(const char* nome) {
+    auto* m = Ui::FormSeEsiste(nome);
+    return m ? FinestraQt::Di(*m) : nullptr;
+}
+
+using ProvaUi::Mostrata;
+using ProvaUi::Quando;
+
+// The selection on the main window: type, version and family (by code).
+void Scegli(int tipo, int versione, const std::string& famiglia) {
+    auto& f = Ui::Forms("frminput");
+    f("optTipoMac", tipo).Premi();
+    f("optTipoVer", versione).Premi();
+    auto& lista = f("lstFam");
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
+}
+
+// "Calcola", the first model opened in the detail window, `passo` run there
+// once it is shown; then the detail closed and "Precedente".
+bool Richiesta(std::function<void(FinestraQt*)> passo) {
+    bool fatto = false;
+    Quando([] { return Mostrata("frmDettaglio"); },
+           [&] {
+               auto* r = Finestra("frmDettaglio");
+               Quando([] { return Mostrata("frmDettaglio1"); },
+                      [&] {
+                          auto* d = Finestra("frmDettaglio1");
+                          QTest::qWait(50);
+                          passo(d);
+                          fatto = true;
+                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                      });
+               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+           });
+    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+    return fatto;
+}
+
+QString Cella(FinestraQt* d, int r, int c) {
+    auto* g = d->findChild<QTableWidget*>("grdDett");
+    auto* item = g ? g->item(r, c) : nullptr;
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
+class DettaglioQt : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { Programma::Risorse(); }
+    void init() {
+        cartella_ = std::make_unique<ProvaUi::Cartella>();
+        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
+        Programma::Legame().AllaFine = [](int) {};
+    }
+    void cleanup() {
+        messaggi_.reset();
+        cartella_.reset();
+    }
+
+    void aSessionInTheDetailWindow() {
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        Scegli(0, 2, "QXA");  // heat pumps: cooling and heating
+        QString primo, ricalcolato, riscaldamento, altro;
+        double ingresso = 0;
+        bool ok = Richiesta([&](FinestraQt* d) {
+            primo = Cella(d, 0, 2);
+            // A condition typed by the user, then "Ricalcola".
+            auto* box = d->findChild<QLineEdit*>("txtUtTw1C");
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "14");
+            QVERIFY(Ui::Forms("frmDettaglio1")("warning").Visible());
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
+            ingresso = CondizioniCalcolo.Tw_in_ev;
+            ricalcolato = Cella(d, 1, 0);
+            // Heating.
+            QTest::mouseClick(d->findChild<QRadioButton*>("optModo(1)"), Qt::LeftButton);
+            riscaldamento = Cella(d, 1, 0);
+            // Another model from the list.
+            Ui::Forms("frmDettaglio1")("cboListaMacchine").SceltaUtente(2);
+            altro = Cella(d, 0, 2);
+        });
+        QVERIFY(ok);
+        QCOMPARE(primo, QString("QXA 20 H"));
+        QCOMPARE(ingresso, 14.0);
+        QCOMPARE(ricalcolato, QString::fromStdString(Stringa(36)));
+        QCOMPARE(riscaldamento, QString::fromStdString(Stringa(64)));
+        QCOMPARE(altro, QString("QXA 50 H"));
+        QVERIFY(!Mostrata("frmDettaglio1"));
+        QVERIFY(!Mostrata("frmDettaglio"));
+        QVERIFY(Finestra("frminput")->isVisible());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void screenshots() {
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        struct Caso {
+            const char* nome;
+            int tipo, versione;
+            const char* famiglia;
+            int modo;
+        };
+        const Caso casi[] = {{"chiller", 0, 0, "QXA", 0},
+                             {"heatpump", 0, 2, "QXA", 1},
+                             {"water", 1, 0, "QWA", 0},
+                             {"closecontrol", 2, 0, "CCA", 0}};
+        const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
+        for (auto [lingua, sigla] : {std::pair{0, "it"}, std::pair{1, "en"}}) {
+            Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
+            for (const auto& c : casi) {
+                Scegli(c.tipo, c.versione, c.famiglia);
+                QCOMPARE(SelezioneCorrente.IdFamiglia, std::string(c.famiglia));
+                if (c.modo) Ui::Forms("frminput")("optModo", c.modo).Premi();
+                QImage immagine;
+                bool ok = Richiesta([&](FinestraQt* d) {
+                    QVERIFY(!Cella(d, 1, 2).isEmpty());
+                    immagine = d->grab().toImage();
+                });
+                QVERIFY(ok);
+                if (c.modo) Ui::Forms("frminput")("optModo", 0).Premi();
+                const fs::path file =
+                    cartella / (std::string("frmDettaglio1-") + c.nome + "-" + sigla + ".png");
+                QVERIFY(immagine.save(QString::fromStdString(file.string())));
+            }
+        }
+        messaggi_->Prendi();
+    }
+
+  private:
+    std::unique_ptr<ProvaUi::Cartella> cartella_;
+    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+};
+
+QTEST_MAIN(DettaglioQt)
+#include "test_ui_dettaglio.moc"
