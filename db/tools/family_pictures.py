@@ -26,7 +26,7 @@ FAMILIES = [
     ("QXAH", "air"), ("QXAI", "air"), ("QXAF", "air"), ("QXB", "air"),
     ("QXT", "air"), ("QXDCL", "remote"), ("QXV", "screw"), ("QWA", "water"),
     ("QWAH", "water"), ("QWP", "water"), ("QYA", "multi"), ("KQV", "air"),
-    ("CCA", "room"), ("CCW", "room"), ("CCR", "room"),
+    ("CCA", "room"), ("CCW", "room"), ("CCR", "room"), ("QXS", "air"),
 ]
 
 BODY = "#d5dae3"

@@ -134,7 +134,7 @@ class DettaglioQt : public QObject {
             int modo;
         };
         const Caso casi[] = {{"chiller", 0, 0, "QXA", 0},
-                             {"heatpump", 0, 2, "QXA", 1},
+                             {"heatpump", 0, 2, "QXAH", 1},
                              {"water", 1, 0, "QWA", 0},
                              {"closecontrol", 2, 0, "CCA", 0}};
         const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
