@@ -27,6 +27,7 @@ FAMILIES = [
     ("QXT", "air"), ("QXDCL", "remote"), ("QXV", "screw"), ("QWA", "water"),
     ("QWAH", "water"), ("QWP", "water"), ("QYA", "multi"), ("KQV", "air"),
     ("CCA", "room"), ("CCW", "room"), ("CCR", "room"), ("QXS", "air"),
+    ("KADC", "room"), ("KWDC", "room"), ("KCDC", "room"), ("KADR", "room"), ("PADR", "room"), ("PCDR", "room"),
 ]
 
 BODY = "#d5dae3"
