@@ -140,7 +140,7 @@ std::string Titolo() {
     return t;
 }
 
-std::string NomeFile(const std::string& modello, const std::tm& q) {
+std::string NomeFile(const std::string& modello, const std::tm& q, const std::string& estensione) {
     std::string sicuro;
     for (unsigned char c : modello) {
         bool ok = std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c == '.' || c == '+' || c == '(' ||
@@ -151,7 +151,14 @@ std::string NomeFile(const std::string& modello, const std::tm& q) {
     if (sicuro.empty()) sicuro = "Report";
     char data[32];
     std::strftime(data, sizeof data, "-%d-%m-%Y-%H-%M-%S", &q);
-    return sicuro + data + ".docx";
+    return sicuro + data + estensione;
+}
+
+fs::path NomeLibero(const fs::path& cartella, const std::string& nome) {
+    fs::path p = cartella / nome;
+    const std::string base = p.stem().string(), ext = p.extension().string();
+    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + ext);
+    return p;
 }
 
 void Scrivi(Documento::Cursore& doc, Db::Database& db) {
@@ -316,18 +323,6 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
 
 namespace Mod_main {
 
-namespace {
-
-// A name in Report/ not yet taken: "<name>.docx", else "<name>-2.docx" ...
-fs::path NomeLibero(const fs::path& cartella, const std::string& nome) {
-    fs::path p = cartella / nome;
-    std::string base = p.stem().string();
-    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + ".docx");
-    return p;
-}
-
-}  // namespace
-
 void StampaWord() {
     auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
     try {
@@ -348,7 +343,7 @@ void StampaWord() {
         std::time_t t = std::time(nullptr);
         std::tm ora{};
         localtime_r(&t, &ora);
-        fs::path file = NomeLibero(cartella, StampaReport::NomeFile(SelezioneCorrente.ModelloCorrente, ora));
+        fs::path file = StampaReport::NomeLibero(cartella, StampaReport::NomeFile(SelezioneCorrente.ModelloCorrente, ora));
         try {
             doc.Salva(file);
         } catch (const Documento::Errore& e) {

@@ -39,8 +39,11 @@ void Scrivi(Documento::Cursore& doc, Db::Database& stampa);
 std::string Titolo();
 
 // The output file name: the model made safe for a file name, the date and
-// the time ("QXA 1020-05-03-2013-14-07-09.docx").
-std::string NomeFile(const std::string& modello, const std::tm& quando);
+// the time ("QXA 1020-05-03-2013-14-07-09.docx"; another extension on request).
+std::string NomeFile(const std::string& modello, const std::tm& quando, const std::string& estensione = ".docx");
+
+// A name in `cartella` not yet taken: `nome`, else "<stem>-2<ext>", "-3" ...
+std::filesystem::path NomeLibero(const std::filesystem::path& cartella, const std::string& nome);
 
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop
 // program gives its own resources; nothing when there is no such picture.
