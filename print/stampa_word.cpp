@@ -154,13 +154,6 @@ std::string NomeFile(const std::string& modello, const std::tm& q, const std::st
     return sicuro + data + estensione;
 }
 
-fs::path NomeLibero(const fs::path& cartella, const std::string& nome) {
-    fs::path p = cartella / nome;
-    const std::string base = p.stem().string(), ext = p.extension().string();
-    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + ext);
-    return p;
-}
-
 void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     Progresso progresso(doc);
     auto& dati = Ui::Forms("frmDatiStampa");
@@ -319,6 +312,21 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     progresso.FineStadio();
 }
 
+fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
+    fs::path cartella = fs::path(Cartella::Programma()) / "Report";
+    std::error_code ec;
+    fs::create_directories(cartella, ec);
+    if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
+    std::time_t t = std::time(nullptr);
+    std::tm ora{};
+    localtime_r(&t, &ora);
+    // A name not yet taken: "<name>.docx", else "<name>-2.docx" ...
+    fs::path p = cartella / NomeFile(modello, ora, estensione);
+    const std::string base = p.stem().string();
+    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + estensione);
+    return p;
+}
+
 }  // namespace StampaReport
 
 namespace Mod_main {
@@ -336,14 +344,7 @@ void StampaWord() {
         auto db = Connessioni::ApriStampa();
         StampaReport::Scrivi(doc, db);
 
-        fs::path cartella = fs::path(Cartella::Programma()) / "Report";
-        std::error_code ec;
-        fs::create_directories(cartella, ec);
-        if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
-        std::time_t t = std::time(nullptr);
-        std::tm ora{};
-        localtime_r(&t, &ora);
-        fs::path file = StampaReport::NomeLibero(cartella, StampaReport::NomeFile(SelezioneCorrente.ModelloCorrente, ora));
+        fs::path file = StampaReport::NuovoFile(SelezioneCorrente.ModelloCorrente);
         try {
             doc.Salva(file);
         } catch (const Documento::Errore& e) {

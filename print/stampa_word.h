@@ -42,8 +42,11 @@ std::string Titolo();
 // the time ("QXA 1020-05-03-2013-14-07-09.docx"; another extension on request).
 std::string NomeFile(const std::string& modello, const std::tm& quando, const std::string& estensione = ".docx");
 
-// A name in `cartella` not yet taken: `nome`, else "<stem>-2<ext>", "-3" ...
-std::filesystem::path NomeLibero(const std::filesystem::path& cartella, const std::string& nome);
+// A new file in Report/ of the program folder (created when missing) for a
+// document of `modello` written now: NomeFile at the local time (with the
+// extension asked), with "-2", "-3" ... added when that name is taken. Raises
+// Rt::Error 75 when the folder cannot be made.
+std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
 
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop
 // program gives its own resources; nothing when there is no such picture.

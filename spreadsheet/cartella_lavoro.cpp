@@ -286,15 +286,7 @@ void StampaExcel() {
     } catch (const Db::Error& e) {
         throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
     }
-    const fs::path cartella = fs::path(Cartella::Programma()) / "Report";
-    std::error_code ec;
-    fs::create_directories(cartella, ec);
-    if (ec) throw Esportazione::Errore(cartella.string() + ": " + ec.message());
-    std::time_t t = std::time(nullptr);
-    std::tm ora{};
-    localtime_r(&t, &ora);
-    const fs::path file =
-        StampaReport::NomeLibero(cartella, Esportazione::NomeFile(SelezioneCorrente.IdFamiglia, ora));
+    const fs::path file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
     Esportazione::ScriviCartella(fogli, file.string());
     ApriDocumento(file.string(), "");
 }

@@ -37,7 +37,7 @@ void ScriviTOutputXL(const std::string& Tabella, const std::string& Macchina, co
 
 // Builds the workbook from the six tables, saves it whole as
 // Report/<family>-dd-mm-yyyy-hh-mm-ss.xlsx (a suffix when the name is taken)
-// and opens it. Raises Esportazione::Errore naming the cause.
+// and opens it. Raises Esportazione::Errore or Rt::Error naming the cause.
 void StampaExcel();
 
 }  // namespace Mod_main
