@@ -49,6 +49,17 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// Option buttons and check boxes take a click anywhere in their rectangle,
+// as the forms' controls did, not only on the circle and the caption.
+template <class Base>
+class TuttoCliccabile : public Base {
+  public:
+    using Base::Base;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 Qt::Alignment Allineamento(const Ui::Controllo& c) {
     switch (c.Allinea) {
         case Ui::Allineamento::Centro:
@@ -267,13 +278,13 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
             }
             break;
         case TipoControllo::Opzione: {
-            auto* r = new QRadioButton(genitore);
+            auto* r = new TuttoCliccabile<QRadioButton>(genitore);
             r->setAutoExclusive(false);
             w = r;
             break;
         }
         case TipoControllo::Casella:
-            w = new QCheckBox(genitore);
+            w = new TuttoCliccabile<QCheckBox>(genitore);
             break;
         case TipoControllo::Comando:
             w = new QPushButton(genitore);

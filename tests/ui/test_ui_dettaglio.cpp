@@ -5,6 +5,7 @@
 // unit and a close-control unit, in Italian and in English, written to the
 // build folder.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,6 +148,10 @@ class DettaglioQt : public QObject {
                 QImage immagine;
                 bool ok = Richiesta([&](FinestraQt* d) {
                     QVERIFY(!Cella(d, 1, 2).isEmpty());
+                    // The source side's humidity in heating speaks the language.
+                    if (c.modo == 1)
+                        QCOMPARE(d->findChild<QLabel*>("lbl_S_RH_Ev")->text(),
+                                 QString::fromStdString(Stringa(33) + " (%)"));
                     immagine = d->grab().toImage();
                 });
                 QVERIFY(ok);
