@@ -1,5 +1,5 @@
-// The viewers of the detail window: remote condensers, sound spectrum and the
-// warnings list. Their controls only; their handlers come with the detail.
+// The viewers of the detail window: remote condensers and sound spectrum.
+// Their controls only; their handlers come with the close-control workbooks.
 #include "common/controlli.h"
 #include "shell/finestre.h"
 
@@ -49,23 +49,3 @@ void Registra() {
 }
 
 }  // namespace frmsonoro1
-
-namespace frmErrori {
-
-namespace {
-
-void Definisci(Ui::Modulo& f) {
-    using T = Ui::TipoControllo;
-    f.SetCaption("Avvisi");
-    f.SetSize(11000, 6000);
-    f.Aggiungi(T::Griglia, "grdErrori", {120, 120, 10640, 4560});
-    f.Aggiungi(T::Comando, "CmdEsci", {8960, 4920, 1800, 450}, "&Esci");
-}
-
-}  // namespace
-
-void Registra() {
-    Ui::RegistraModulo("frmErrori", Definisci);
-}
-
-}  // namespace frmErrori

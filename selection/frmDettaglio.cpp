@@ -183,8 +183,10 @@ void cmdPreced_Click() {
 // visibility rules until then.
 void cmdExcel_Click() {}
 
-// The warnings list comes with the detail window's viewers.
-void cmdVisErrori_Click() {}
+// The warnings list over the results: the whole log.
+void cmdVisErrori_Click() {
+    Ui::Forms("frmErrori").MostraModale();
+}
 
 void lblTecnico2_Click() {
     Ui::Carica("PSWD").MostraModale();

@@ -177,6 +177,7 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
             auto* l = new QLabel(genitore);
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap(c.Height() > 300);
+            if (c.Bordo) l->setFrameShape(QFrame::Box);
             w = l;
             break;
         }
