@@ -187,6 +187,11 @@ void Controllo::RemoveItem(int i) {
     Notifica(Proprieta::Elementi);
 }
 
+void Controllo::SetDatiGrafico(std::vector<PuntoGrafico> punti) {
+    punti_ = std::move(punti);
+    Notifica(Proprieta::Grafico);
+}
+
 void Controllo::Clear() {
     voci_.clear();
     indice_scelto_ = -1;

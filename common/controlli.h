@@ -69,6 +69,7 @@ enum class Proprieta {
     Griglia,
     Progresso,
     Stile,
+    Grafico,
 };
 
 struct Geometria {
@@ -80,6 +81,13 @@ struct Carattere {
     double Dimensione = 0;  // points; 0: the default
     bool Grassetto = false;
     int Charset = 0;  // 0 Western, 204 Cyrillic
+};
+
+// One point of a chart's series: its caption on the category axis and its
+// value.
+struct PuntoGrafico {
+    std::string Etichetta;
+    double Valore = 0;
 };
 
 // Alignment of a text.
@@ -219,6 +227,11 @@ class Controllo {
     void SetMax(int v);
     void SetValoreBarra(int v);
 
+    // Chart: its one series, in category order (the data the old chart took
+    // as an array of captions and values); setting it replaces the series.
+    const std::vector<PuntoGrafico>& DatiGrafico() const { return punti_; }
+    void SetDatiGrafico(std::vector<PuntoGrafico> punti);
+
     // Event handlers. Click also stands for a command button's press and
     // for a selection; the binding calls Premi() for the user's click.
     std::function<void()> Click, DblClick, LostFocus, Change, MouseMove;
@@ -256,6 +269,7 @@ class Controllo {
     std::vector<int> larghezze_, allineamenti_, altezze_;
     void Rimodella(int righe, int colonne, int rigaTolta = -1);
     int minimo_ = 0, massimo_ = 100, barra_ = 0;
+    std::vector<PuntoGrafico> punti_;
     bool in_perdita_fuoco_ = false;
 };
 

@@ -1,7 +1,49 @@
-// The viewers of the detail window: remote condensers and sound spectrum.
-// Their controls only; their handlers come with the close-control workbooks.
+// The viewers of the detail window: remote condensers and sound spectrum (the
+// warnings list is in frmErrori.cpp). The grids and the chart are filled by the close-control
+// workbook services before a viewer is shown; closing a viewer hides it.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "common/DatiAzienda.h"
 #include "common/controlli.h"
 #include "shell/finestre.h"
+#include "shell/shell.h"
+
+namespace {
+
+std::string Maiuscolo(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// The brand logo of a viewer, in its bordered box at the design place.
+Ui::Controllo& Logo(Ui::Modulo& f, int left, int top) {
+    auto& logo = f.Aggiungi(Ui::TipoControllo::Immagine, "LogoImage", {left, top, 1515, 915});
+    logo.Bordo = true;
+    logo.Stretch = true;
+    return logo;
+}
+
+void MostraLogo(Ui::Modulo& f) {
+    auto& logo = f("LogoImage");
+    const int left = logo.Left(), top = logo.Top();
+    mic1::ImpostaLogo(logo, f, DatiAzienda.IndiceLogo);
+    logo.SetLeft(left);
+    logo.SetTop(top);
+}
+
+// A grid of caption, unit and value, two fixed columns and a fixed row.
+void GrigliaValori(Ui::Modulo& f, const char* nome, Ui::Geometria g) {
+    auto& griglia = f.Aggiungi(Ui::TipoControllo::Griglia, nome, g);
+    griglia.SetCols(3);
+    griglia.SetRows(2);
+    griglia.SetFixedRows(1);
+    griglia.SetFixedCols(2);
+}
+
+}  // namespace
 
 namespace frmcondensatore {
 
@@ -10,10 +52,31 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Condensatori remoti");
-    f.SetSize(9000, 6000);
-    f.Aggiungi(T::Etichetta, "Label2", {120, 120, 8640, 255}, "Condensatori remoti abbinabili");
-    f.Aggiungi(T::Griglia, "grdCondensatori", {120, 480, 8640, 4200});
-    f.Aggiungi(T::Comando, "cmdFine", {6960, 4920, 1800, 450}, "Chiudi");
+    f.SetSize(10455, 8190);
+    // The picture first: the grids lie over its right edge.
+    auto& figura = f.Aggiungi(T::Immagine, "Image1", {240, 1440, 4245, 3840});
+    figura.Bordo = true;
+    figura.SetPicture(":/CONDENSATORE");
+    Logo(f, 240, 240);
+    GrigliaValori(f, "Grid_std", {3960, 600, 6252, 3372});
+    auto& titolo = f.Aggiungi(T::Etichetta, "Label2", {3960, 4200, 3612, 372}, "Versione LOW NOISE");
+    titolo.SetFont({"", 12, true, 0});
+    titolo.SetForeColor(0x800000);  // dark blue
+    titolo.Trasparente = true;
+    GrigliaValori(f, "Grid_ln", {3960, 4560, 6252, 3372});
+    f.Aggiungi(T::Comando, "cmdFine", {240, 7560, 1600, 372}, "Chiudi dettaglio");
+
+    f.Load = [] {
+        auto& w = Ui::Forms("frmcondensatore");
+        for (const char* nome : {"Grid_std", "Grid_ln"}) {
+            auto& g = w(nome);
+            g.SetColWidth(0, 3600);
+            g.SetColWidth(1, 1000);
+            g.SetColWidth(2, 1300);
+        }
+    };
+    f.Activate = [] { MostraLogo(Ui::Forms("frmcondensatore")); };
+    f("cmdFine").Click = [] { Ui::Forms("frmcondensatore").Hide(); };
 }
 
 }  // namespace
@@ -31,15 +94,39 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Spettro sonoro");
-    f.SetSize(10500, 7500);
-    f.Aggiungi(T::Etichetta, "lbltitolo", {120, 120, 10140, 300}, "Spettro sonoro").SetFont({"", 0, true, 0});
-    f.Aggiungi(T::Etichetta, "lblDistanza", {120, 540, 2400, 255}, "Distanza (m)");
-    f.Aggiungi(T::Testo, "txtDistanza", {2640, 510, 1200, 315}, "1");
-    f.Aggiungi(T::Etichetta, "lblDirezione", {4080, 540, 2400, 255}, "Direttivit\u00e0");
-    f.Aggiungi(T::Combo, "cboDirezione1", {6600, 510, 1200, 315});
-    f.Aggiungi(T::Grafico, "MSChart1", {120, 960, 10140, 5040});
-    f.Aggiungi(T::Comando, "cmdRicalcola", {120, 6240, 1800, 450}, "Ricalcola");
-    f.Aggiungi(T::Comando, "cmdFine", {8460, 6240, 1800, 450}, "Chiudi");
+    f.SetSize(8805, 7695);
+    f.Aggiungi(T::Etichetta, "lbltitolo", {2040, 480, 6465, 435}, "Spettro di pressione sonora")
+        .SetFont({"", 18, true, 0});
+    auto& distanza = f.Aggiungi(T::Etichetta, "lblDistanza", {360, 1440, 1500, 315}, "Distanza (m)");
+    distanza.SetFont({"", 12, false, 0});
+    distanza.Trasparente = true;
+    f.Aggiungi(T::Testo, "txtDistanza", {1920, 1440, 612, 288}, "2").Allinea = Ui::Allineamento::Destra;
+    auto& direzione = f.Aggiungi(T::Etichetta, "lblDirezione", {3600, 1440, 2100, 315}, "Fattore di direttivit\u00e0");
+    direzione.SetFont({"", 12, false, 0});
+    direzione.Trasparente = true;
+    auto& fattore = f.Aggiungi(T::Combo, "cboDirezione1", {5760, 1440, 852, 315});
+    for (const char* v : {"1", "2", "4", "8"}) fattore.AddItem(v);
+    fattore.SetListIndex(1);
+    auto& griglia = f.Aggiungi(T::Griglia, "Grid_sonoro", {240, 1920, 8292, 852});
+    griglia.SetCols(9);
+    griglia.SetRows(2);
+    griglia.SetFixedRows(0);
+    griglia.SetFixedCols(0);
+    for (int c = 0; c < 9; ++c) {
+        griglia.SetColWidth(c, 900);
+        griglia.SetColAlignment(c, 4);
+    }
+    f.Aggiungi(T::Grafico, "MSChart1", {720, 3120, 7332, 3612});
+    f.Aggiungi(T::Comando, "cmdRicalcola", {240, 7080, 1600, 372}, "Ricalcola");
+    f.Aggiungi(T::Comando, "cmdFine", {6960, 7080, 1600, 372}, "Chiudi dettaglio");
+    Logo(f, 360, 240);
+
+    f.Activate = [] {
+        auto& w = Ui::Forms("frmsonoro1");
+        w.SetIcon(":/" + Maiuscolo(DatiAzienda.IconaAzienda));
+        MostraLogo(w);
+    };
+    f("cmdFine").Click = [] { Ui::Forms("frmsonoro1").Hide(); };
 }
 
 }  // namespace

@@ -186,10 +186,12 @@ void Definisci(Ui::Modulo& f) {
         {"cmdConfiguratore", "Configuratore", {1680, 8580, 1500, 420}, false},
         {"cmdVisErrori", "AVVISI", {3240, 8580, 1500, 420}, false},
         {"CmdESEER", "ESEER", {120, 9060, 1500, 420}, false},
-        {"cmdcondensatore", "Condensatori", {1680, 9060, 1500, 420}, false},
+        {"cmdcondensatore", "", {1680, 9060, 1500, 420}, false},
         {"cmdFine", "Chiudi dettaglio", {13200, 9060, 1800, 420}, true},
     };
     for (auto& b : pulsanti) f.Aggiungi(T::Comando, b.nome, b.g, b.testo).SetVisible(b.visibile);
+    // The remote condensers: a picture button without caption.
+    f("cmdcondensatore").SetPicture(":/CONDENSATOREPULSANTE");
     // The direct printout's button: created hidden, and nothing shows it.
     auto& vecchia = f.Aggiungi(T::Comando, "cmdStampaOld", {13200, 2160, 1600, 372}, "Stampa_old");
     vecchia.SetBackColor(0xC7B993);

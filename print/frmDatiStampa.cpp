@@ -91,6 +91,10 @@ void Definisci(Ui::Modulo& f) {
 
 }  // namespace
 
+std::string DataOggi() {
+    return Oggi();
+}
+
 void ImpostaData(FornitoreData f) {
     Data() = std::move(f);
 }

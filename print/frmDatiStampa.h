@@ -16,5 +16,7 @@ void CmdEsci_Click();
 // its own; without one, dd/mm/yyyy.
 using FornitoreData = std::function<std::string()>;
 void ImpostaData(FornitoreData f);
+// Today's date as the dialog shows it.
+std::string DataOggi();
 
 }  // namespace frmDatiStampa

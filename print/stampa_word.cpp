@@ -312,21 +312,24 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     progresso.FineStadio();
 }
 
-}  // namespace StampaReport
-
-namespace Mod_main {
-
-namespace {
-
-// A name in Report/ not yet taken: "<name>.docx", else "<name>-2.docx" ...
-fs::path NomeLibero(const fs::path& cartella, const std::string& nome) {
-    fs::path p = cartella / nome;
-    std::string base = p.stem().string();
+fs::path NuovoFile(const std::string& modello) {
+    fs::path cartella = fs::path(Cartella::Programma()) / "Report";
+    std::error_code ec;
+    fs::create_directories(cartella, ec);
+    if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
+    std::time_t t = std::time(nullptr);
+    std::tm ora{};
+    localtime_r(&t, &ora);
+    // A name not yet taken: "<name>.docx", else "<name>-2.docx" ...
+    fs::path p = cartella / NomeFile(modello, ora);
+    const std::string base = p.stem().string();
     for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + ".docx");
     return p;
 }
 
-}  // namespace
+}  // namespace StampaReport
+
+namespace Mod_main {
 
 void StampaWord() {
     auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
@@ -341,14 +344,7 @@ void StampaWord() {
         auto db = Connessioni::ApriStampa();
         StampaReport::Scrivi(doc, db);
 
-        fs::path cartella = fs::path(Cartella::Programma()) / "Report";
-        std::error_code ec;
-        fs::create_directories(cartella, ec);
-        if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
-        std::time_t t = std::time(nullptr);
-        std::tm ora{};
-        localtime_r(&t, &ora);
-        fs::path file = NomeLibero(cartella, StampaReport::NomeFile(SelezioneCorrente.ModelloCorrente, ora));
+        fs::path file = StampaReport::NuovoFile(SelezioneCorrente.ModelloCorrente);
         try {
             doc.Salva(file);
         } catch (const Documento::Errore& e) {

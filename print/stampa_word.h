@@ -42,6 +42,12 @@ std::string Titolo();
 // the time ("QXA 1020-05-03-2013-14-07-09.docx").
 std::string NomeFile(const std::string& modello, const std::tm& quando);
 
+// A new file in Report/ of the program folder (created when missing) for a
+// document of `modello` written now: NomeFile at the local time, with "-2",
+// "-3" ... added when that name is taken. Raises Rt::Error 75 when the folder
+// cannot be made.
+std::filesystem::path NuovoFile(const std::string& modello);
+
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop
 // program gives its own resources; nothing when there is no such picture.
 using FornitoreImmagini = std::function<std::optional<std::string>(const std::string& nome)>;

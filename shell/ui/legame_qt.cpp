@@ -1,6 +1,11 @@
 #include "shell/ui/legame_qt.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +24,9 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 #include "common/runtime.h"
 
@@ -68,6 +76,48 @@ void Sfondo(QWidget* w, QPalette::ColorRole ruolo, long colore, bool riempi = tr
     pal.setColor(ruolo, ColoreQt(colore));
     w->setPalette(pal);
     if (riempi) w->setAutoFillBackground(true);
+}
+
+// A chart's series as bars, one per category, the captions under them and
+// the value axis from 0 (or from the lowest value, when one is negative) to
+// a round figure above the highest.
+void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
+    auto* grafico = new QChart;
+    grafico->legend()->hide();
+    grafico->setMargins(QMargins(4, 4, 4, 4));
+    grafico->setBackgroundRoundness(0);
+    auto* serie = new QBarSeries;
+    auto* barre = new QBarSet(QString());
+    barre->setColor(QColor(0x2F, 0x5D, 0x9E));
+    barre->setBorderColor(QColor(0x1F, 0x38, 0x64));
+    QStringList categorie;
+    double minimo = 0, massimo = 0;
+    for (const auto& p : punti) {
+        categorie << Q(p.Etichetta);
+        *barre << p.Valore;
+        minimo = std::min(minimo, p.Valore);
+        massimo = std::max(massimo, p.Valore);
+    }
+    serie->append(barre);
+    serie->setLabelsVisible(true);
+    serie->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    serie->setLabelsFormat("@value");
+    barre->setLabelColor(Qt::white);
+    grafico->addSeries(serie);
+    auto* asseX = new QBarCategoryAxis;
+    asseX->append(categorie);
+    grafico->addAxis(asseX, Qt::AlignBottom);
+    serie->attachAxis(asseX);
+    auto* asseY = new QValueAxis;
+    auto tondo = [](double x) { return std::ceil(x / 10.0) * 10.0; };
+    asseY->setRange(minimo < 0 ? -tondo(-minimo) : 0, std::max(10.0, tondo(massimo * 1.05)));
+    asseY->setLabelFormat("%.0f");
+    asseY->setTickCount(6);
+    grafico->addAxis(asseY, Qt::AlignLeft);
+    serie->attachAxis(asseY);
+    QChart* vecchio = v.chart();
+    v.setChart(grafico);
+    delete vecchio;
 }
 
 }  // namespace
@@ -237,7 +287,13 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
         case TipoControllo::Progresso:
             w = new QProgressBar(genitore);
             break;
-        case TipoControllo::Grafico:
+        case TipoControllo::Grafico: {
+            auto* v = new QChartView(genitore);
+            v->setRenderHint(QPainter::Antialiasing);
+            v->setFrameShape(QFrame::Box);
+            w = v;
+            break;
+        }
         case TipoControllo::ElencoImmagini: {
             auto* fr = new QFrame(genitore);
             fr->setFrameShape(QFrame::Box);
@@ -323,7 +379,8 @@ bool FinestraQt::eventFilter(QObject* o, QEvent* e) {
 void FinestraQt::AggiornaTutto(Ui::Controllo& c) {
     for (Proprieta p : {Proprieta::Geometria, Proprieta::Carattere, Proprieta::Colore, Proprieta::Stile,
                         Proprieta::Elementi, Proprieta::Testo, Proprieta::Valore, Proprieta::Immagine,
-                        Proprieta::Griglia, Proprieta::Progresso, Proprieta::Abilitato, Proprieta::Visibile})
+                        Proprieta::Griglia, Proprieta::Grafico, Proprieta::Progresso, Proprieta::Abilitato,
+                        Proprieta::Visibile})
         Aggiorna(c, p);
 }
 
@@ -385,6 +442,11 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                     l->clear();
                 else
                     l->setPixmap(px);
+            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+                // A picture button: the picture at its own size.
+                QPixmap px = Immagine(c.Picture());
+                b->setIcon(QIcon(px));
+                if (!px.isNull()) b->setIconSize(px.size());
             }
             break;
         case Proprieta::Geometria:
@@ -450,6 +512,9 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                     if (c.ColWidth(k) >= 0) t->setColumnWidth(k, Ui::Pixel(c.ColWidth(k)));
                 if (c.Rows() > 0 && c.Cols() > 0) t->setCurrentCell(c.Row(), c.Col());
             }
+            break;
+        case Proprieta::Grafico:
+            if (auto* v = qobject_cast<QChartView*>(w)) MostraGrafico(*v, c.DatiGrafico());
             break;
         case Proprieta::Progresso:
             if (auto* b = qobject_cast<QProgressBar*>(w)) {
