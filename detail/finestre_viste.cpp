@@ -1,6 +1,7 @@
 // The viewers of the detail window: remote condensers and sound spectrum (the
-// warnings list is in frmErrori.cpp). The grids and the chart are filled by the close-control
-// workbook services before a viewer is shown; closing a viewer hides it.
+// warnings list is in frmErrori.cpp). The grids and the chart are filled by
+// the close-control workbook services before a viewer is shown; closing a
+// viewer hides it.
 #include <algorithm>
 #include <cctype>
 #include <string>

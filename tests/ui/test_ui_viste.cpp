@@ -1,6 +1,6 @@
 // The seasonal-efficiency window and the warnings list on Qt, offscreen: a
 // model of the family "KQV" opened in cooling, "ESEER" clicked, the window
-// looked at and closed with its button; then, in technical mode, the model
+// looked at and closed with its button; then, in technical mode, a chiller
 // recomputed at an air temperature it cannot run at and "AVVISI" clicked.
 // Screenshots of both windows in Italian and in English, written to the
 // build folder.
@@ -135,7 +135,13 @@ class VisteQt : public QObject {
                                    esci->geometry().top() > g->geometry().bottom();
                 });
                 chiusa = !Mostrata("frmESEER");
-                // Technical mode; a recompute at 70 degC air logs its failures.
+            });
+            QVERIFY(ok);
+            QCOMPARE(modello, QString::fromStdString(SelezioneCorrente.ModelloCorrente));
+            // A chiller in technical mode; a recompute at 70 degC air logs its
+            // failures.
+            QVERIFY(Scegli(0, "QXA"));
+            ok = Richiesta([&](FinestraQt* d) {
                 AccessoTecnico.ModoTecnico = 1;
                 Ui::Forms("frmDettaglio1")("txtDSTsaC").SetText("70");
                 QTest::mouseClick(d->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
@@ -150,7 +156,6 @@ class VisteQt : public QObject {
                 QTest::mouseClick(d->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
             });
             QVERIFY(ok);
-            QCOMPARE(modello, QString::fromStdString(SelezioneCorrente.ModelloCorrente));
             QCOMPARE(titolo, QString::fromStdString(Stringa(36)));
             QVERIFY(esciCentrato);
             QVERIFY(chiusa);
