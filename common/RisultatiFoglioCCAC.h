@@ -10,5 +10,6 @@
     A(String, DescrizioniCCAC, 0, 50) /* captions of the unit results */ \
     A(String, DescrizioniCond, 0, 50) /* captions of the remote-condenser results */ \
     A(String, UnitaCCAC, 0, 50)       /* units of the unit results */ \
-    A(String, UnitaCond, 0, 50)       /* units of the remote-condenser results */
+    A(String, UnitaCond, 0, 50)       /* units of the remote-condenser results */ \
+    F(Integer, FlagFoglioFallito)     /* -1 after a workbook run that failed or was refused: the grids show their heading only */
 VANTIX_GROUP(RisultatiFoglioCCAC)

@@ -42,6 +42,7 @@ const std::map<std::string, std::string>& Defaults() {
         {ChiaveDatabase, "qem5831"},
         {CodiceTecnico, "BRAVENT"},
         {CodiceFoglio, "QUOND"},
+        {PasswordCartelle, "wenopix"},
     };
     return d;
 }

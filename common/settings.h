@@ -17,6 +17,9 @@ inline constexpr const char* CodiceFoglio = "workbook_code";
 // The password of the reports protected in commercial mode (empty: none; a
 // report then carries only its salted hash).
 inline constexpr const char* PasswordReport = "report_password";
+// The password of the close-control calculation and sound-spectrum workbooks
+// (not the export access code `workbook_code`).
+inline constexpr const char* PasswordCartelle = "calc_workbook_password";
 
 std::string Get(const std::string& name, const std::string& fallback);
 std::string Get(const std::string& name);  // with the built-in default

@@ -53,9 +53,6 @@ void CaricaGrdDettAA();
 // The catalogue rows of a model whose calculation failed: captions and units
 // of the rated rows, the catalogue data only.
 void CaricaDatiTecnici();
-// The close-control grid: its header row (the close-control workbook fills
-// the rest).
-void CaricaGridCCAC();
 
 }  // namespace Mod_main
 

@@ -19,20 +19,30 @@ std::string Maiuscolo(std::string s) {
     return s;
 }
 
+// The design boxes of the viewers' logos.
+constexpr Ui::Geometria LogoCondensatori{240, 240, 1515, 915};
+constexpr Ui::Geometria LogoSonoro{360, 240, 1515, 915};
+
 // The brand logo of a viewer, in its bordered box at the design place.
-Ui::Controllo& Logo(Ui::Modulo& f, int left, int top) {
-    auto& logo = f.Aggiungi(Ui::TipoControllo::Immagine, "LogoImage", {left, top, 1515, 915});
+Ui::Controllo& Logo(Ui::Modulo& f, const Ui::Geometria& box) {
+    auto& logo = f.Aggiungi(Ui::TipoControllo::Immagine, "LogoImage", box);
     logo.Bordo = true;
     logo.Stretch = true;
     return logo;
 }
 
-void MostraLogo(Ui::Modulo& f) {
+// The brand's logo fitted into the design box of the viewer, its proportions
+// kept, centred in the box.
+void MostraLogo(Ui::Modulo& f, const Ui::Geometria& box) {
     auto& logo = f("LogoImage");
-    const int left = logo.Left(), top = logo.Top();
     mic1::ImpostaLogo(logo, f, DatiAzienda.IndiceLogo);
-    logo.SetLeft(left);
-    logo.SetTop(top);
+    if (logo.Width() <= 0 || logo.Height() <= 0) {
+        logo.Move(box.Left, box.Top, 0, 0);
+        return;
+    }
+    const double scala = std::min(double(box.Width) / logo.Width(), double(box.Height) / logo.Height());
+    const int w = static_cast<int>(logo.Width() * scala), h = static_cast<int>(logo.Height() * scala);
+    logo.Move(box.Left + (box.Width - w) / 2, box.Top + (box.Height - h) / 2, w, h);
 }
 
 // A grid of caption, unit and value, two fixed columns and a fixed row.
@@ -58,7 +68,7 @@ void Definisci(Ui::Modulo& f) {
     auto& figura = f.Aggiungi(T::Immagine, "Image1", {240, 1440, 4245, 3840});
     figura.Bordo = true;
     figura.SetPicture(":/CONDENSATORE");
-    Logo(f, 240, 240);
+    Logo(f, LogoCondensatori);
     GrigliaValori(f, "Grid_std", {3960, 600, 6252, 3372});
     auto& titolo = f.Aggiungi(T::Etichetta, "Label2", {3960, 4200, 3612, 372}, "Versione LOW NOISE");
     titolo.SetFont({"", 12, true, 0});
@@ -76,7 +86,7 @@ void Definisci(Ui::Modulo& f) {
             g.SetColWidth(2, 1300);
         }
     };
-    f.Activate = [] { MostraLogo(Ui::Forms("frmcondensatore")); };
+    f.Activate = [] { MostraLogo(Ui::Forms("frmcondensatore"), LogoCondensatori); };
     f("cmdFine").Click = [] { Ui::Forms("frmcondensatore").Hide(); };
 }
 
@@ -120,12 +130,12 @@ void Definisci(Ui::Modulo& f) {
     f.Aggiungi(T::Grafico, "MSChart1", {720, 3120, 7332, 3612});
     f.Aggiungi(T::Comando, "cmdRicalcola", {240, 7080, 1600, 372}, "Ricalcola");
     f.Aggiungi(T::Comando, "cmdFine", {6960, 7080, 1600, 372}, "Chiudi dettaglio");
-    Logo(f, 360, 240);
+    Logo(f, LogoSonoro);
 
     f.Activate = [] {
         auto& w = Ui::Forms("frmsonoro1");
         w.SetIcon(":/" + Maiuscolo(DatiAzienda.IconaAzienda));
-        MostraLogo(w);
+        MostraLogo(w, LogoSonoro);
     };
     f("cmdFine").Click = [] { Ui::Forms("frmsonoro1").Hide(); };
 }

@@ -530,12 +530,4 @@ void CaricaGrdDettAA() {
     Ui::Finestre().SetMousePointer(Ui::vbDefault);
 }
 
-void CaricaGridCCAC() {
-    auto& g = Ui::Forms("frmDettaglio1")("Grid_CCAC");
-    g.SetFixedRows(0);
-    g.SetRows(0);
-    g.AddItem(Stringa(15) + "\t\t" + DatiMacchina.CodiceModello);
-    g.SetFixedRows(1);
-}
-
 }  // namespace Mod_main

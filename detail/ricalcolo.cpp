@@ -28,6 +28,7 @@
 #include "inputs/condizioni.h"
 #include "print/stampa.h"
 #include "solvers/casi_calcolo.h"
+#include "spreadsheet/foglio_ccac.h"
 
 namespace Dettaglio {
 
@@ -227,6 +228,7 @@ void CalcolaModello() {
             f("Grid_CCAC").SetVisible(true);
             f("grdDett").SetVisible(false);
             Mod_main::CaricaGridCCAC();
+            Ui::Finestre().SetMousePointer(Ui::vbDefault);
             return;
         }
         f("Grid_CCAC").SetVisible(false);

@@ -12,7 +12,6 @@ Sonda::Registrazione r({
     {"Mod_main.CaricaGrdDett", Sonda::Adatta(&Mod_main::CaricaGrdDett)},
     {"Mod_main.CaricaGrdDettAA", Sonda::Adatta(&Mod_main::CaricaGrdDettAA)},
     {"Mod_main.CaricaDatiTecnici", Sonda::Adatta(&Mod_main::CaricaDatiTecnici)},
-    {"Mod_main.CaricaGridCCAC", Sonda::Adatta(&Mod_main::CaricaGridCCAC)},
     {"Mod_main.TabellaESEER", Sonda::Adatta(&Mod_main::TabellaESEER)},
 });
 

@@ -24,6 +24,9 @@ CartellaTemporanea::CartellaTemporanea(bool apriDati) {
     fs::path src = VANTIX_PROGRAM_DIR;
     for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
         fs::copy_file(src / f, dir_ / f, fs::copy_options::overwrite_existing);
+    // The workbooks the program ships.
+    for (const auto& e : fs::directory_iterator(src))
+        if (e.path().extension() == ".xls") fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
     for (const char* d : {"Immagini", "Dimensionali", "Stampa", "Report"}) {
         if (fs::exists(src / d))
             fs::copy(src / d, dir_ / d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -80,7 +80,7 @@ void Sfondo(QWidget* w, QPalette::ColorRole ruolo, long colore, bool riempi = tr
 
 // A chart's series as bars, one per category, the captions under them and
 // the value axis from 0 (or from the lowest value, when one is negative) to
-// a round figure above the highest.
+// a round figure above the highest, with round ticks.
 void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     auto* grafico = new QChart;
     grafico->legend()->hide();
@@ -106,13 +106,17 @@ void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     grafico->addSeries(serie);
     auto* asseX = new QBarCategoryAxis;
     asseX->append(categorie);
+    QFont piccolo = asseX->labelsFont();
+    piccolo.setPointSizeF(7.5);
+    asseX->setLabelsFont(piccolo);
     grafico->addAxis(asseX, Qt::AlignBottom);
     serie->attachAxis(asseX);
     auto* asseY = new QValueAxis;
     auto tondo = [](double x) { return std::ceil(x / 10.0) * 10.0; };
     asseY->setRange(minimo < 0 ? -tondo(-minimo) : 0, std::max(10.0, tondo(massimo * 1.05)));
     asseY->setLabelFormat("%.0f");
-    asseY->setTickCount(6);
+    asseY->applyNiceNumbers();
+    asseY->setLabelsFont(piccolo);
     grafico->addAxis(asseY, Qt::AlignLeft);
     serie->attachAxis(asseY);
     QChart* vecchio = v.chart();

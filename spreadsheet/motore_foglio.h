@@ -1,0 +1,147 @@
+#pragma once
+// The spreadsheet engine: the program writes inputs into a workbook, lets the
+// workbook's own formulas compute and reads the results back. One small
+// interface, three engines:
+//
+//   - LibreOffice (spreadsheet/libreoffice/): a private headless instance per
+//     program session, driven through UNO, loaded as a module at first need;
+//   - the fake of the tests (`MotoreFoglio::Finto`, spreadsheet/motore_finto.h):
+//     workbooks held in memory, every write recorded;
+//   - "unavailable": LibreOffice is missing; every open fails with a message
+//     that says so.
+//
+// A workbook is opened with its password (never on a command line), written
+// and read cell by cell by sheet name and A1 address, recalculated, saved
+// whole with its password kept, and closed. Every failure is a
+// `MotoreFoglio::Errore` naming its cause.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace MotoreFoglio {
+
+// Why an operation failed.
+enum class Causa {
+    MotoreAssente,    // no spreadsheet engine on this machine
+    Avvio,            // the engine did not start or the connection dropped
+    CartellaAssente,  // the workbook file is missing
+    Password,         // the workbook refused the password (or is not a workbook)
+    FoglioAssente,    // a sheet is missing
+    CellaNonValida,   // an address that names no cell
+    Salvataggio,      // the workbook could not be written
+};
+
+class Errore : public std::runtime_error {
+  public:
+    Errore(Causa causa, const std::string& testo) : std::runtime_error(testo), causa_(causa) {}
+    Causa CausaErrore() const { return causa_; }
+    // The run-time error number the old automation gave for the same failure
+    // (9: a sheet that is not there; 1004 any other failure of the workbook;
+    // 429: no spreadsheet program).
+    int Numero() const {
+        switch (causa_) {
+            case Causa::MotoreAssente:
+            case Causa::Avvio:
+                return 429;
+            case Causa::FoglioAssente:
+                return 9;
+            default:
+                return 1004;
+        }
+    }
+
+  private:
+    Causa causa_;
+};
+
+// One cell's value as read.
+struct Valore {
+    enum class Tipo { Vuoto, Numero, Testo };
+    Tipo tipo = Tipo::Vuoto;
+    double numero = 0;  // Numero
+    std::string testo;  // Testo (an error cell reads as its error text, "#DIV/0!")
+
+    static Valore Numero(double v) { return {Tipo::Numero, v, {}}; }
+    static Valore Testo(std::string t) { return {Tipo::Testo, 0, std::move(t)}; }
+    bool Vuoto() const { return tipo == Tipo::Vuoto; }
+};
+
+// An open workbook. Closed (without saving) when it goes.
+class CartellaLavoro {
+  public:
+    virtual ~CartellaLavoro() = default;
+    virtual bool HaFoglio(const std::string& foglio) = 0;
+    // A number, as a number.
+    virtual void ScriviNumero(const std::string& foglio, const std::string& cella, double v) = 0;
+    // A text, as a text (never read as a number or a formula).
+    virtual void ScriviTesto(const std::string& foglio, const std::string& cella, const std::string& t) = 0;
+    // What a user would type: "=..." a formula (function names in English,
+    // arguments separated by ";", other sheets as "Sheet.A1"), a number, a text.
+    virtual void ScriviFormula(const std::string& foglio, const std::string& cella, const std::string& f) = 0;
+    virtual void Ricalcola() = 0;
+    virtual Valore Leggi(const std::string& foglio, const std::string& cella) = 0;
+    // The cells of a column from row `da` to row `a`, in one read where the
+    // engine can.
+    virtual std::vector<Valore> LeggiColonna(const std::string& foglio, const std::string& colonna, int da, int a) {
+        std::vector<Valore> out;
+        for (int r = da; r <= a; ++r) out.push_back(Leggi(foglio, colonna + std::to_string(r)));
+        return out;
+    }
+    // Adds an empty sheet at the end (workbooks made by the build).
+    virtual void AggiungiFoglio(const std::string& foglio) = 0;
+    // Saves over the file it was opened from, whole, with its password.
+    virtual void Salva() = 0;
+    // Saves as an .xls file protected by `password`, whole.
+    virtual void SalvaCome(const std::filesystem::path& file, const std::string& password) = 0;
+    virtual void Chiudi() = 0;
+};
+
+class Motore {
+  public:
+    virtual ~Motore() = default;
+    virtual std::string Nome() const = 0;
+    virtual std::unique_ptr<CartellaLavoro> Apri(const std::filesystem::path& file, const std::string& password) = 0;
+    // A new workbook with one sheet named `primoFoglio`.
+    virtual std::unique_ptr<CartellaLavoro> Nuova(const std::string& primoFoglio) = 0;
+    // Files as the engine sees them (the fake keeps its workbooks in memory).
+    virtual bool Esiste(const std::filesystem::path& file) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec);
+    }
+    // A copy written whole, then renamed.
+    virtual void Copia(const std::filesystem::path& da, const std::filesystem::path& a) {
+        std::error_code ec;
+        std::filesystem::path tmp = a;
+        tmp += ".tmp";
+        std::filesystem::copy_file(da, tmp, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec) std::filesystem::rename(tmp, a, ec);
+        if (ec) throw Errore(Causa::Salvataggio, "Cannot copy " + da.string() + " to " + a.string() + ": " + ec.message());
+    }
+};
+
+// The engine of the session: the one installed with Imposta, else at first
+// need LibreOffice's (its module beside the program, or the build's), else
+// the unavailable engine.
+Motore& Corrente();
+// Installs an engine (tests: the fake); nullptr goes back to the default.
+void Imposta(std::unique_ptr<Motore> motore);
+// Ends the session's engine and removes the session folder (program exit).
+void Termina();
+std::unique_ptr<Motore> Indisponibile(std::string motivo);
+
+// The folder of this program session: the engine's profile and the working
+// copies of the workbooks; made at first need, removed by Termina.
+std::filesystem::path CartellaSessione();
+
+// Opens the session's working copy of an installed workbook `nome` of the
+// program folder: the installed file is copied once per session and never
+// written; the copy keeps the inputs of the last evaluation.
+std::unique_ptr<CartellaLavoro> ApriCopiaDiSessione(const std::string& nome, const std::string& password);
+
+// The workbooks' password (setting `calc_workbook_password`).
+std::string PasswordCartelle();
+
+}  // namespace MotoreFoglio
