@@ -228,6 +228,8 @@ void Definisci(Ui::Modulo& f) {
     f("imgDoc_pdf").Click = imgDoc_pdf_Click;
     f("cmdFine").Click = cmdFine_Click;
     f("cmdStampa").Click = cmdStampa_Click;
+    f("CmdESEER").Click = CmdESEER_Click;
+    f("cmdVisErrori").Click = cmdVisErrori_Click;
     tecnico.Click = PSWD::Apri;
     for (const char* nome : CaselleConAvviso) f(nome).Change = MostraAvviso;
     f("cboDirezione").Click = MostraAvviso;

@@ -179,12 +179,10 @@ void cmdPreced_Click() {
     f.Hide();
 }
 
-// The workbook export comes with the spreadsheet output; the button keeps its
-// visibility rules until then.
-void cmdExcel_Click() {}
-
-// The warnings list comes with the detail window's viewers.
-void cmdVisErrori_Click() {}
+// The warnings list over the results: the whole log.
+void cmdVisErrori_Click() {
+    Ui::Forms("frmErrori").MostraModale();
+}
 
 void lblTecnico2_Click() {
     Ui::Carica("PSWD").MostraModale();

@@ -37,6 +37,8 @@ class Cartella {
             fs::copy_file(src / f, dir_ / f, fs::copy_options::overwrite_existing);
         for (const char* d : {"Immagini", "Dimensionali", "Stampa", "Report"})
             if (fs::exists(src / d)) fs::copy(src / d, dir_ / d, fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(src))  // the workbooks
+            if (e.path().extension() == ".xls") fs::copy_file(e.path(), dir_ / e.path().filename());
         ::Cartella::ImpostaProgramma(dir_.string());
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     }
