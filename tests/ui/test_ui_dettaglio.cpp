@@ -4,6 +4,7 @@
 // an air-cooled chiller in cooling, a heat pump in heating, a water-to-water
 // unit and a close-control unit, in Italian and in English, written to the
 // build folder.
+#include <optional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
 
@@ -77,20 +74,11 @@ class DettaglioQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
 
     void aSessionInTheDetailWindow() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia());
         Scegli(0, 2, "QXA");  // heat pumps: cooling and heating
         QString primo, ricalcolato, riscaldamento, altro;
         double ingresso = 0;
@@ -125,9 +113,7 @@ class DettaglioQt : public QObject {
     }
 
     void screenshots() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia());
         struct Caso {
             const char* nome;
             int tipo, versione;
@@ -161,12 +147,11 @@ class DettaglioQt : public QObject {
                 QVERIFY(immagine.save(QString::fromStdString(file.string())));
             }
         }
-        messaggi_->Prendi();
+        ambiente_->messaggi.Prendi();
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(DettaglioQt)

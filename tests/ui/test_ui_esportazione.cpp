@@ -2,6 +2,7 @@
 // button shown as the workbook access code shows it and pressed on the results
 // window; one workbook in Report/ opened with the desktop's program, the
 // button usable again and the user's mode kept.
+#include <optional>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -17,11 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
 
@@ -31,15 +28,8 @@ class EsportazioneQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
 
     void theExcelButtonWritesAndOpensOneWorkbook() {
         int codice = -1;
@@ -77,15 +67,14 @@ class EsportazioneQt : public QObject {
         QVERIFY(disabilitato);
         QCOMPARE(aperti.size(), size_t(1));
         QVERIFY(fs::exists(aperti[0]));
-        QCOMPARE(fs::path(aperti[0]).parent_path(), cartella_->Path() / "Report");
+        QCOMPARE(fs::path(aperti[0]).parent_path(), ambiente_->cartella.Path() / "Report");
         QCOMPARE(fs::path(aperti[0]).extension().string(), std::string(".xlsx"));
         QCOMPARE(SelezioneCorrente.ModoFunzionamento, modo);
         QCOMPARE(StatoStampa.EsportazioneInCorso, 0);
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(EsportazioneQt)

@@ -4,6 +4,7 @@
 // check boxes, list entries, grid headings); screenshots of the main window,
 // the results grid and the access dialog in Italian and Russian (written to
 // the build folder).
+#include <optional>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -95,11 +96,7 @@ QRect NellaFinestra(QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 void Salva(QWidget* w, const std::string& file) {
     QImage immagine = w->grab().toImage();
     QVERIFY(!immagine.isNull());
@@ -156,22 +153,13 @@ class FinestreComeUtente : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
 
     // The form sizes are client areas: every shown control lies inside its
     // window and inside the frame that holds it.
     void everyRegisteredWindowHoldsItsVisibleControls() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia());
         QStringList fuori;
         for (const std::string& nome : Ui::ModuliRegistrati()) {
             auto& m = Ui::Carica(nome);
@@ -209,9 +197,7 @@ class FinestreComeUtente : public QObject {
     // The captions of every window in the six languages, the main window in
     // the modes whose frame titles differ, the results grid in every layout.
     void everyCaptionFitsItsControlInEveryLanguage() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia());
         // Each caption that does not fit, with the first place it was seen.
         QStringList fuori, visti;
         auto controlla = [&](const QString& dove) {
@@ -240,7 +226,7 @@ class FinestreComeUtente : public QObject {
         }
         for (const QString& s : fuori) qWarning("%s", qPrintable(s));
         QVERIFY2(fuori.isEmpty(), qPrintable(QString("%1 captions do not fit").arg(fuori.size())));
-        QVERIFY(messaggi_->Prendi().empty());
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
     void screenshotsInItalianAndRussian_data() {
@@ -282,12 +268,11 @@ class FinestreComeUtente : public QObject {
         QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
         QVERIFY(griglia);
         QVERIFY(accesso);
-        QVERIFY(messaggi_->Prendi().empty());
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(FinestreComeUtente)

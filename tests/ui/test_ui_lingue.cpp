@@ -1,6 +1,7 @@
 // The languages on Qt, offscreen: the main window in German and in Russian
 // (screenshots written to the build folder), Cyrillic drawn by an installed
 // font, the access dialog and the about box as windows.
+#include <optional>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    return FinestraQt::Di(Ui::Forms(nome));
-}
-
+using ProvaUi::Finestra;
 template <class W>
 W* Widget(const char* finestra, const char* nome) {
     return Finestra(finestra)->findChild<W*>(nome);
@@ -36,15 +34,8 @@ class LingueQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
 
     void screenshotsOfTheMainWindowInGermanAndRussian_data() {
         QTest::addColumn<int>("lingua");
@@ -77,13 +68,11 @@ class LingueQt : public QObject {
         QVERIFY(!immagine.isNull());
         fs::path percorso = fs::path(VANTIX_PROGRAM_DIR).parent_path() / file.toStdString();
         QVERIFY(immagine.save(QString::fromStdString(percorso.string())));
-        QVERIFY(messaggi_->Prendi().empty());
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
     void theAccessDialogSwitchesTheTechnicalModeThroughItsWindow() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia());
         // The dialog is modal: type and press OK once it shows.
         Quando([] { return Mostrata("PSWD"); },
                [] {
@@ -97,7 +86,7 @@ class LingueQt : public QObject {
         QTRY_COMPARE(AccessoTecnico.ModoTecnico, 1);
         std::vector<std::string> testi;
         QTRY_VERIFY([&] {
-            for (auto& t : messaggi_->Prendi()) testi.push_back(t);
+            for (auto& t : ambiente_->messaggi.Prendi()) testi.push_back(t);
             return !testi.empty();
         }());
         QCOMPARE(testi, std::vector<std::string>{
@@ -107,9 +96,7 @@ class LingueQt : public QObject {
     }
 
     void theAboutBoxShowsTheVersions() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia());
         QString versione, db;
         bool logo = false;
         Quando([] { return Mostrata("Info"); },
@@ -148,12 +135,11 @@ class LingueQt : public QObject {
         Programma::Desktop();  // installed once; the test's opener stays
         QCOMPARE(aperti, std::vector<std::string>{Cartella::File("chiller30.html")});
         QVERIFY(fs::exists(fs::path(VANTIX_PROGRAM_DIR) / "chiller30.html"));
-        QVERIFY(messaggi_->Prendi().empty());
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(LingueQt)

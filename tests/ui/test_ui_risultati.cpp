@@ -2,6 +2,7 @@
 // "Calcola", the results grid shown (its screenshot written to the build
 // folder), the selected model opened in the detail window, back to the
 // results and back to the main window with "Precedente".
+#include <optional>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,11 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
 
@@ -31,15 +28,8 @@ class RisultatiQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
 
     void aFamilyIsRatedListedAndOpenedInTheDetailWindow() {
         int codice = -1;
@@ -88,12 +78,11 @@ class RisultatiQt : public QObject {
         QVERIFY(!immagine.isNull());
         fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / "frmDettaglio.png";
         QVERIFY(immagine.save(QString::fromStdString(file.string())));
-        QVERIFY2(messaggi_->Prendi().empty(), "no message during the request");
+        QVERIFY2(ambiente_->messaggi.Prendi().empty(), "no message during the request");
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(RisultatiQt)

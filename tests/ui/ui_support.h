@@ -1,13 +1,15 @@
 #pragma once
 // What the window tests share: a private copy of the program folder (with the
 // settings folder inside it), the answer to every message box (its text kept),
-// putting the program's state back between tests, and waiting for a window.
+// putting the program's state back between tests, starting the program and
+// waiting for a window.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -82,11 +84,30 @@ class Messaggi {
     std::vector<std::string> testi_, titoli_;
 };
 
+// One window test's surroundings: its own program folder, every message box
+// answered, and the program's end not ending the test process.
+struct Ambiente {
+    Ambiente() { Programma::Legame().AllaFine = [](int) {}; }
+    Cartella cartella;
+    Messaggi messaggi;
+};
+
+// The Qt window of the loaded window `nome`, or null.
+inline FinestraQt* Finestra(const char* nome) {
+    auto* m = Ui::FormSeEsiste(nome);
+    return m ? FinestraQt::Di(*m) : nullptr;
+}
+
 // Whether the window `nome` is loaded and its Qt window shown.
 inline bool Mostrata(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    auto* w = m ? FinestraQt::Di(*m) : nullptr;
+    auto* w = Finestra(nome);
     return w && w->isVisible();
+}
+
+// Starts the program as the user does and waits for its main window.
+inline bool Avvia() {
+    int codice = -1;
+    return Programma::Avvia(codice) && QTest::qWaitForWindowExposed(Finestra("frminput"));
 }
 
 // Runs `passo` once the condition holds, polling from the event loop (also
