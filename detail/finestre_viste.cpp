@@ -9,6 +9,7 @@
 #include "common/controlli.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
+#include "spreadsheet/foglio_ccac.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ void Definisci(Ui::Modulo& f) {
         w.SetIcon(":/" + Maiuscolo(DatiAzienda.IconaAzienda));
         MostraLogo(w, LogoSonoro);
     };
+    f("cmdRicalcola").Click = Mod_main::SpettroSonoro;
     f("cmdFine").Click = [] { Ui::Forms("frmsonoro1").Hide(); };
 }
 

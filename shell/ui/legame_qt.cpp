@@ -80,12 +80,20 @@ void Sfondo(QWidget* w, QPalette::ColorRole ruolo, long colore, bool riempi = tr
 
 // A chart's series as bars, one per category, the captions under them and
 // the value axis from 0 (or from the lowest value, when one is negative) to
-// a round figure above the highest, with round ticks.
+// a round figure above the highest, with round ticks; no series, an empty
+// chart.
 void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     auto* grafico = new QChart;
     grafico->legend()->hide();
     grafico->setMargins(QMargins(4, 4, 4, 4));
     grafico->setBackgroundRoundness(0);
+    QChart* vecchio = v.chart();
+    if (punti.empty()) {
+        // No spectrum: an empty chart, without axes.
+        v.setChart(grafico);
+        delete vecchio;
+        return;
+    }
     auto* serie = new QBarSeries;
     auto* barre = new QBarSet(QString());
     barre->setColor(QColor(0x2F, 0x5D, 0x9E));
@@ -119,7 +127,6 @@ void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     asseY->setLabelsFont(piccolo);
     grafico->addAxis(asseY, Qt::AlignLeft);
     serie->attachAxis(asseY);
-    QChart* vecchio = v.chart();
     v.setChart(grafico);
     delete vecchio;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the window tests share: a private copy of the program folder (with the
-// settings folder inside it), the answer to every message box (its text kept),
+// settings folder inside it and the workbooks), the answer to every message box (its text kept),
 // putting the program's state back between tests, and waiting for a window.
 #include <unistd.h>
 
@@ -37,6 +37,10 @@ class Cartella {
             fs::copy_file(src / f, dir_ / f, fs::copy_options::overwrite_existing);
         for (const char* d : {"Immagini", "Dimensionali", "Stampa", "Report"})
             if (fs::exists(src / d)) fs::copy(src / d, dir_ / d, fs::copy_options::recursive);
+        // The calculation workbooks of the close-control families.
+        for (const auto& e : fs::directory_iterator(src))
+            if (e.path().extension() == ".xls")
+                fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
         ::Cartella::ImpostaProgramma(dir_.string());
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     }
