@@ -15,6 +15,10 @@ namespace Mod_main {
 // compressore" followed by the id, is logged with "006" and changes nothing;
 // one without map points or curves is logged with "006". Every record of the
 // map tables lets pending window events run.
+// A compressor read whole is read from the database once per connection and
+// applied from memory by the next reads (pending events run once); it is
+// read again after the database is reopened or written through its
+// connection. A compressor that did not read whole is read again every time.
 void LeggiCompressore1(const std::string& IdCompr);
 void LeggiCompressore2(const std::string& IdCompr);
 

@@ -41,11 +41,15 @@ Db::Database& Dati() {
 Db::Database ApriStampa() { return Db::Database::Open(PercorsoStampa(), Db::Database::Mode::Plain); }
 Db::Database ApriStampaXL() { return Db::Database::Open(PercorsoStampaXL(), Db::Database::Mode::Plain); }
 
-Corsa::Corsa() {
+Corsa::Corsa(SenzaStampa senza) {
     if (!StampaDellaCorsa()) {
-        stampa_ = ApriStampa();
-        StampaDellaCorsa() = &stampa_;
-        propria_ = true;
+        try {
+            stampa_ = ApriStampa();
+            StampaDellaCorsa() = &stampa_;
+            propria_ = true;
+        } catch (const Db::Error&) {
+            if (senza == SenzaStampa::Errore) throw;
+        }
     }
     lettura_.emplace(ConnessioniDati.DatabaseDati);
 }

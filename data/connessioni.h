@@ -28,11 +28,15 @@ std::string PercorsoStampaXL();
 // of the probe), for its life: the engineering database is read inside one
 // read transaction, and the report print database is opened once and kept,
 // so that the error log works on that connection instead of opening one for
-// each report and check. Opening the print database may raise Db::Error. A
-// run inside another uses the outer run's connection and transaction.
+// each report and check. A run inside another uses the outer run's
+// connection and transaction.
 class Corsa {
 public:
-    Corsa();
+    // What a run does when the print database cannot be opened: raise the
+    // Db::Error, or go on without a connection of its own (the error log then
+    // opens one for each operation and reports the failure itself).
+    enum class SenzaStampa { Errore, Prosegui };
+    explicit Corsa(SenzaStampa senza = SenzaStampa::Errore);
     ~Corsa();
     Corsa(const Corsa&) = delete;
     Corsa& operator=(const Corsa&) = delete;

@@ -230,7 +230,9 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (!create && !std::filesystem::exists(path))
         throw Error("Database file not found: " + FileName(path));
     sqlite3* h = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread only (the program has one), so it
+    // goes without SQLite's per-connection lock.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = h ? sqlite3_errmsg(h) : "out of memory";

@@ -8,6 +8,7 @@
 //  - SQL recordsets with bound parameters (move first/next, end, fields by
 //    name, Null);
 //  - add a row, execute a statement, transactions.
+// A connection belongs to one thread: SQLite does not lock it for each call.
 // Rows are read completely when a recordset opens, so no statement stays open
 // longer than its use. Every failure raises Db::Error with SQLite's message
 // and the database file's name.
@@ -19,8 +20,9 @@
 // statements are dropped when a statement that changes the schema (CREATE,
 // DROP, ALTER) or a script runs through the connection; a schema changed by
 // another connection is seen after reopening. Caches of data read through a
-// connection are keyed by its Serial() and Writes() (below), so that they are
-// dropped when the database is reopened or written through the connection.
+// connection are keyed by its Serial() and Writes() (MemoriaDiConnessione,
+// below), so that they are dropped when the database is reopened or written
+// through the connection.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -245,6 +247,31 @@ public:
 private:
     Database& db_;
     std::uint64_t serial_ = 0;  // the connection whose transaction this is, 0 for none
+};
+
+// Data read through a connection and kept for as long as they hold: emptied
+// when asked for with another opening of the database (it was reopened or
+// replaced) or after a write through the connection.
+template <class T>
+class MemoriaDiConnessione {
+public:
+    // The data kept for `db`, emptied first when they were read through
+    // another opening or before a write.
+    T& Di(const Database& db) {
+        if (!Valida(db)) {
+            dati_ = T();
+            serial_ = db.Serial();
+            writes_ = db.Writes();
+        }
+        return dati_;
+    }
+    // True while `db` is the same opening and nothing was written through it
+    // since Di(): what was read meanwhile may be kept.
+    bool Valida(const Database& db) const { return serial_ == db.Serial() && writes_ == db.Writes(); }
+
+private:
+    std::uint64_t serial_ = 0, writes_ = 0;
+    T dati_{};
 };
 
 // Quotes an identifier that has already been checked against the schema.

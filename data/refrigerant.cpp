@@ -94,10 +94,7 @@ struct Refrigerante {
 // database, which the program never writes: each is read once and copied
 // from here afterwards. Dropped when the database is reopened or written
 // through its connection.
-struct Memoria {
-    std::uint64_t connessione = 0, scritture = 0;
-    std::map<std::string, Refrigerante> fluidi;
-};
+using Memoria = Db::MemoriaDiConnessione<std::map<std::string, Refrigerante>>;
 
 Memoria& Caricati() {
     static Memoria m;
@@ -252,13 +249,9 @@ void CaricaTabelleRefrigerante(const Variant& Fluido) {
     Indice().righe = -1;
     auto& db = Connessioni::Dati();
     auto& memoria = Caricati();
-    if (memoria.connessione != db.Serial() || memoria.scritture != db.Writes()) {
-        memoria.fluidi.clear();
-        memoria.connessione = db.Serial();
-        memoria.scritture = db.Writes();
-    }
-    auto it = memoria.fluidi.find(nome);
-    if (it != memoria.fluidi.end()) {
+    auto& fluidi = memoria.Di(db);
+    auto it = fluidi.find(nome);
+    if (it != fluidi.end()) {
         t.NumRighePropB = Copia(it->second.b, t.TabPropB);
         t.NumRighePropS = Copia(it->second.s, t.TabPropS);
         Indicizza();
@@ -274,8 +267,7 @@ void CaricaTabelleRefrigerante(const Variant& Fluido) {
     t.NumRighePropS = s ? Copia(r.s, t.TabPropS) : 0;
     Indicizza();
     // A refrigerant that did not load whole is read (and reported) again next time.
-    if (b && s && memoria.connessione == db.Serial() && memoria.scritture == db.Writes())
-        memoria.fluidi.emplace(nome, std::move(r));
+    if (b && s && memoria.Valida(db)) fluidi.emplace(nome, std::move(r));
 }
 
 void TabelleRefrigeranteScritte() { Indice().righe = -1; }

@@ -1,6 +1,7 @@
 // The supply-frequency range of variable-frequency compressors.
 #include "common/DatiLingua.h"
 #include "common/SelezioneCorrente.h"
+#include "common/StatoStampa.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -78,7 +79,7 @@ double ControlloFrequenza(const std::string& Modello, double Frequenza) {
         std::string macchina = rs.Field("Macchina").AsText();
         if (!mx.IsNull() && Frequenza > mx.AsDouble()) {
             bool dettaglio = Ui::Forms("frmDettaglio1").Visible();
-            bool esportazione = Ui::Forms("frmDettaglio")("cmdExcel").Value();
+            bool esportazione = StatoStampa.EsportazioneInCorso != 0;
             if (!dettaglio && !esportazione)
                 Ui::Finestre().MsgBox(Stringa(223) + " " + macchina + " " + Stringa(243) + " " +
                                           FormatoNumeri::TestoSingle(mx.AsDouble()) + " Hz",

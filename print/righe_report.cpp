@@ -34,6 +34,7 @@
 #include "common/StatoCiclo.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/runtime.h"
 #include "common/stringhe.h"
 #include "components/pompe.h"
 #include "components/sonoro_corrente.h"
@@ -41,13 +42,7 @@
 
 namespace Report {
 
-namespace {
-
-using Quando = std::function<bool(const Contesto&)>;
-using Valore = std::function<std::optional<std::string>(const Contesto&)>;
-using Testo = std::function<std::string(const Contesto&)>;
-using Modi = std::initializer_list<const char*>;
-using namespace FormatoNumeri;
+namespace Regole {
 
 bool Tra(const std::string& s, Modi lista) {
     for (const char* x : lista)
@@ -55,7 +50,6 @@ bool Tra(const std::string& s, Modi lista) {
     return false;
 }
 
-// Conditions.
 Quando Modo(Modi modi) {
     std::vector<std::string> m(modi.begin(), modi.end());
     return [m](const Contesto& c) {
@@ -74,11 +68,72 @@ Quando ModoETipo(Modi modi, Modi tipi) {
         return false;
     };
 }
-Quando Flag(Integer TCondizioniStampa::*f) {
-    return [f](const Contesto&) { return CondizioniStampa.*f != 0; };
-}
 Quando E(Quando a, Quando b) {
     return [a, b](const Contesto& c) { return a(c) && b(c); };
+}
+
+std::string Campo(const char* finestra, const char* casella) { return Ui::Forms(finestra)(casella).Text(); }
+std::string Scelta(const char* finestra, const char* lista) {
+    auto& l = Ui::Forms(finestra)(lista);
+    return l.ListIndex() >= 0 && l.ListIndex() < l.ListCount() ? l.List(l.ListIndex()) : l.Text();
+}
+
+double PerditaBatteriaFC() {
+    double k = double(BatteriaFreecooling.TipoAletta) == 1.0 ? 1000000.0 : 0.1 * 1000;
+    return double(RisultatiIdraulici.DP_acqua_FC) * k;
+}
+
+double PotenzaUnita() { return double(DatiMacchina.Potenza_ventilatori) + double(RisultatiUnita.Pot_ass_input); }
+
+std::optional<Single> CorrenteCompressori() {
+    const auto& m = DatiMacchina;
+    if (!Mod_main::CorrenteCalcolabile(m.Alimentazione, DatiCompressoreComuni.CosPhi)) return std::nullopt;
+    return Mod_main::CalcolaCorrenteAssorbita(RisultatiUnita.Pot_ass_input, m.Alimentazione,
+                                              DatiCompressoreComuni.CosPhi);
+}
+
+double Prevalenza(String TDatiMacchina::*id, Single TPrevalenzePompe::*slot, bool doppia, Circuito circ) {
+    const auto& h = RisultatiIdraulici;
+    const auto& k = CondizioniCalcolo;
+    bool ev = circ == Circuito::Evaporatore;
+    auto routine = doppia ? &Mod_main::PrevalenzaUtilePompaDoppia : &Mod_main::PrevalenzaUtilePompa;
+    routine(DatiMacchina.*id, ev ? h.Portata_reale_ev : h.Portata_reale_cn, ev ? h.DP_reale_ev : h.DP_reale_cn,
+            ev ? k.Tw_in_ev : k.Tw_in_cn, ev ? k.Tw_out_ev : k.Tw_out_cn, ev ? k.Glic_ev : k.Glic_cn);
+    PrevalenzePompe.*slot = PrevalenzePompe.Prevalenza;
+    return PrevalenzePompe.*slot;
+}
+
+std::optional<int> PressioneSonora(int potenza) {
+    double d = 0, q = 0;
+    if (!FormatoNumeri::LeggiRegionale(Campo("frmDettaglio1", "txtDistanza"), d) ||
+        !FormatoNumeri::LeggiRegionale(Scelta("frmDettaglio1", "cboDirezione"), q))
+        return std::nullopt;
+    int distanza = FormatoNumeri::Intero16(d), direttivita = FormatoNumeri::Intero16(q);
+    if (distanza <= 0 || direttivita <= 0) return std::nullopt;
+    return Mod_main::CalcolaPressioneSonora(potenza, distanza, direttivita);
+}
+
+bool EccezioneAvviamento(const std::string& f) {
+    std::string q = f.substr(0, 4);
+    return q == "QYAC" || q == "QYAF" || q == "QYAH" || Tra(f, {"OBRU-DC", "WOJ", "KQV", "DYQ"});
+}
+
+void AvviamentoMorbido() {
+    auto& m = DatiMacchina;
+    if (double(m.N_compressori) != 0 && DatiFamiglia.LRAss == -1) m.LRAs = double(m.LRA) * 0.65;
+}
+
+}  // namespace Regole
+
+namespace {
+
+using Valore = std::function<std::optional<std::string>(const Contesto&)>;
+using Testo = std::function<std::string(const Contesto&)>;
+using namespace FormatoNumeri;
+using namespace Regole;
+
+Quando Flag(Integer TCondizioniStampa::*f) {
+    return [f](const Contesto&) { return CondizioniStampa.*f != 0; };
 }
 // The main window's box is shown (its own flag, as the field table sets it).
 Quando Visibile(const char* casella) {
@@ -103,12 +158,6 @@ Testo CapLato(int n, int Contesto::*lato) {
 }
 
 // Values.
-std::string Campo(const char* finestra, const char* casella) { return Ui::Forms(finestra)(casella).Text(); }
-// The selected item of a list (its text when none is selected).
-std::string Scelta(const char* finestra, const char* lista) {
-    auto& l = Ui::Forms(finestra)(lista);
-    return l.ListIndex() >= 0 && l.ListIndex() < l.ListCount() ? l.List(l.ListIndex()) : l.Text();
-}
 Valore ValCampo(const char* finestra, const char* casella) {
     return [=](const Contesto&) { return Campo(finestra, casella); };
 }
@@ -148,20 +197,7 @@ Valore PerditaSoglia(Single TRisultatiIdraulici::*d) {
     };
 }
 
-// The drop of the free-cooling coil in kPa, from its stored form by fin type.
-double PerditaBatteriaFC() {
-    double k = double(BatteriaFreecooling.TipoAletta) == 1.0 ? 1000000.0 : 0.1 * 1000;
-    return double(RisultatiIdraulici.DP_acqua_FC) * k;
-}
-
-// Currents and efficiencies.
-double PotenzaUnita() { return double(DatiMacchina.Potenza_ventilatori) + double(RisultatiUnita.Pot_ass_input); }
-std::optional<Single> CorrenteCompressori() {
-    const auto& m = DatiMacchina;
-    if (!Mod_main::CorrenteCalcolabile(m.Alimentazione, DatiCompressoreComuni.CosPhi)) return std::nullopt;
-    return Mod_main::CalcolaCorrenteAssorbita(RisultatiUnita.Pot_ass_input, m.Alimentazione,
-                                              DatiCompressoreComuni.CosPhi);
-}
+// Efficiencies.
 Valore Efficienza(double (*resa)()) {
     return [resa](const Contesto&) -> std::optional<std::string> {
         double p = PotenzaUnita();
@@ -172,7 +208,6 @@ Valore Efficienza(double (*resa)()) {
 }
 
 // Pump rows: the head of the pump on its circuit, kept in its slot.
-enum class Circuito { Evaporatore, Condensatore };
 enum class Lato { Utente, Sorgente, ACS };
 std::string NomeLato(const Contesto& c, Lato l) {
     return l == Lato::Utente ? c.PompeUtente : l == Lato::Sorgente ? c.PompeSorgente : c.PompeACS;
@@ -187,39 +222,21 @@ Riga Pompa(int numero, Modi modi, int stringa, Lato lato, String TDatiMacchina::
     r.descrizione = [stringa, lato](const Contesto& c) { return Didascalia(stringa) + " " + NomeLato(c, lato); };
     r.unita = "kPa";
     r.valore = [id, slot, doppia, circ](const Contesto&) -> std::optional<std::string> {
-        const auto& h = RisultatiIdraulici;
-        const auto& k = CondizioniCalcolo;
-        bool ev = circ == Circuito::Evaporatore;
-        auto routine = doppia ? &Mod_main::PrevalenzaUtilePompaDoppia : &Mod_main::PrevalenzaUtilePompa;
-        routine(DatiMacchina.*id, ev ? h.Portata_reale_ev : h.Portata_reale_cn, ev ? h.DP_reale_ev : h.DP_reale_cn,
-                ev ? k.Tw_in_ev : k.Tw_in_cn, ev ? k.Tw_out_ev : k.Tw_out_cn, ev ? k.Glic_ev : k.Glic_cn);
-        PrevalenzePompe.*slot = PrevalenzePompe.Prevalenza;
-        return Arrotondato(PrevalenzePompe.*slot, 0, "###0");
+        return Arrotondato(Prevalenza(id, slot, doppia, circ), 0, "###0");
     };
     return r;
 }
 
 // Sound pressure at the distance and directivity of the detail window.
-std::optional<std::string> PressioneSonora(int potenza) {
-    double d = 0, q = 0;
-    if (!LeggiRegionale(Campo("frmDettaglio1", "txtDistanza"), d) ||
-        !LeggiRegionale(Scelta("frmDettaglio1", "cboDirezione"), q))
-        return "";
-    int distanza = Intero16(d), direttivita = Intero16(q);
-    if (distanza <= 0 || direttivita <= 0) return "";
-    return Maschera(Mod_main::CalcolaPressioneSonora(potenza, distanza, direttivita), "##0");
+std::string Sonora(int potenza) {
+    auto p = PressioneSonora(potenza);
+    return p ? Maschera(*p, "##0") : "";
 }
 Testo CapSonoro(int n, const char* separatore) {
     return [n, separatore](const Contesto&) {
         return Didascalia(n) + separatore + Campo("frmDettaglio1", "txtDistanza") + " m Q=" +
                Scelta("frmDettaglio1", "cboDirezione");
     };
-}
-
-// Families the unit-data rows single out.
-bool EccezioneAvviamento(const std::string& f) {
-    std::string q = f.substr(0, 4);
-    return q == "QYAC" || q == "QYAF" || q == "QYAH" || Tra(f, {"OBRU-DC", "WOJ", "KQV", "DYQ"});
 }
 
 // The one-line summary of the conditions of the mode.
@@ -451,10 +468,8 @@ std::vector<Riga> Costruisci() {
     add(Di(91, 5, sempre, Cap(55), "A", [](const Contesto&) { return Arrotondato(DatiMacchina.FLA, 0, "###0"); }));
     add(Di(92, 5, sempre, Cap(56), "A", [](const Contesto&) { return Arrotondato(DatiMacchina.LRA, 0, "###0"); }));
     // The soft-start current, where the family applies the rule.
-    add(Passo(93, 5, [](const Contesto& c) { return !EccezioneAvviamento(c.Famiglia); }, [](const Contesto&) {
-        auto& m = DatiMacchina;
-        if (double(m.N_compressori) != 0 && DatiFamiglia.LRAss == -1) m.LRAs = double(m.LRA) * 0.65;
-    }));
+    add(Passo(93, 5, [](const Contesto& c) { return !EccezioneAvviamento(c.Famiglia); },
+              [](const Contesto&) { AvviamentoMorbido(); }));
     add(Di(93, 5, [](const Contesto& c) { return !EccezioneAvviamento(c.Famiglia) && DatiMacchina.LRAs != 0.0; },
            Cap(57), "A", [](const Contesto&) { return Arrotondato(DatiMacchina.LRAs, 0, "###0"); }));
     const Quando sonora = [](const Contesto&) { return DatiMacchina.Potenza_sonora != 0; };
@@ -462,11 +477,11 @@ std::vector<Riga> Costruisci() {
     add(Di(94, 5, sonora, Cap(257), "db(A)",
            [](const Contesto&) { return Maschera(DatiMacchina.Potenza_sonora, "##0"); }));
     add(Di(95, 5, sonora, CapSonoro(258, " @ "), "db(A)",
-           [](const Contesto&) { return PressioneSonora(DatiMacchina.Potenza_sonora); }));
+           [](const Contesto&) { return Sonora(DatiMacchina.Potenza_sonora); }));
     add(Di(96, 5, esterna, Cap(259), "db(A)",
            [](const Contesto&) { return Maschera(DatiMacchina.Potenza_sonora_esterna, "##0"); }));
     add(Di(97, 5, esterna, CapSonoro(260, " @"), "db(A)",
-           [](const Contesto&) { return PressioneSonora(DatiMacchina.Potenza_sonora_esterna); }));
+           [](const Contesto&) { return Sonora(DatiMacchina.Potenza_sonora_esterna); }));
     add(Di(98, 5,
            [](const Contesto& c) { return Tra(c.Famiglia, {"QXBCL", "QXBCS", "QXBHS", "QXBHL", "QXBFS", "QXBFL"}); },
            Cap(71), "Pa", [](const Contesto&) { return TestoSingle(DatiMacchina.Kvs_AESP); }));
@@ -543,6 +558,32 @@ Contesto ContestoDi(const std::string& modo) {
 const std::vector<Riga>& Righe() {
     static const std::vector<Riga> righe = Costruisci();
     return righe;
+}
+
+std::vector<RigaScritta> Valuta(const std::vector<Riga>& righe, const Contesto& c) {
+    std::vector<RigaScritta> out;
+    int gruppo = -1, indice = 0;
+    for (const auto& r : righe) {
+        if (r.quando && !r.quando(c)) continue;
+        if (r.passo) {
+            r.passo(c);
+            continue;
+        }
+        // The written rows of each group are numbered from 1 without gaps.
+        if (r.gruppo != gruppo) {
+            gruppo = r.gruppo;
+            indice = 0;
+        }
+        ++indice;
+        RigaScritta w{r.gruppo, indice, r.descrizione(c), r.unita, std::nullopt};
+        try {
+            w.valore = r.valore(c);
+        } catch (const Rt::Error&) {
+            w.valore = "";  // a value the row cannot compute is left empty
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
 }
 
 }  // namespace Report

@@ -59,30 +59,10 @@ void ScriviTOutput(const std::string& Tabella, const std::string& Modo) {
     // pump heads open the engineering database and may log to the report
     // database, so nothing is held open meanwhile).
     ImpostaDatiStampa(SelezioneCorrente.TipoMacchina, Modo);
-    const Report::Contesto c = Report::ContestoDi(Modo);
     std::vector<Db::Params> record;
-    int gruppo = -1, indice = 0;
-    for (const auto& r : Report::Righe()) {
-        if (r.quando && !r.quando(c)) continue;
-        if (r.passo) {
-            r.passo(c);
-            continue;
-        }
-        // The written rows of each group are numbered from 1 without gaps.
-        if (r.gruppo != gruppo) {
-            gruppo = r.gruppo;
-            indice = 0;
-        }
-        ++indice;
-        std::optional<std::string> valore;
-        try {
-            valore = r.valore(c);
-        } catch (const Rt::Error&) {
-            valore = "";  // a value the row cannot compute is left empty
-        }
-        record.push_back({Variant(r.descrizione(c)), Variant(r.unita), valore ? Variant(*valore) : Variant(),
-                          Variant(indice), Variant(r.gruppo)});
-    }
+    for (const auto& r : Report::Valuta(Report::Righe(), Report::ContestoDi(Modo)))
+        record.push_back({Variant(r.descrizione), r.unita ? Variant(*r.unita) : Variant(),
+                          r.valore ? Variant(*r.valore) : Variant(), Variant(r.indice), Variant(r.gruppo)});
 
     // Then the table, emptied and filled in one transaction: a failure leaves
     // it as it was.

@@ -6,6 +6,7 @@
 #include "common/controlli.h"
 #include "common/runtime.h"
 #include "common/windows_interface.h"
+#include "data/connessioni.h"
 #include "data/db.h"
 #include "inputs/condizioni.h"
 #include "print/stampa.h"
@@ -52,6 +53,10 @@ void cmdStampa_Click() {
         Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
         const std::string modello = f("lblModello").Caption();
         try {
+            // The report print database stays open for the run (the error log
+            // lives there), and the engineering database is read in one
+            // transaction.
+            Connessioni::Corsa corsa;
             for (int i = 0; i < Codici::NumModi; ++i) {
                 if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
                 SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];

@@ -140,7 +140,7 @@ std::string Titolo() {
     return t;
 }
 
-std::string NomeFile(const std::string& modello, const std::tm& q) {
+std::string NomeFile(const std::string& modello, const std::tm& q, const std::string& estensione) {
     std::string sicuro;
     for (unsigned char c : modello) {
         bool ok = std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c == '.' || c == '+' || c == '(' ||
@@ -151,7 +151,7 @@ std::string NomeFile(const std::string& modello, const std::tm& q) {
     if (sicuro.empty()) sicuro = "Report";
     char data[32];
     std::strftime(data, sizeof data, "-%d-%m-%Y-%H-%M-%S", &q);
-    return sicuro + data + ".docx";
+    return sicuro + data + estensione;
 }
 
 void Scrivi(Documento::Cursore& doc, Db::Database& db) {
@@ -312,7 +312,7 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     progresso.FineStadio();
 }
 
-fs::path NuovoFile(const std::string& modello) {
+fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
     fs::path cartella = fs::path(Cartella::Programma()) / "Report";
     std::error_code ec;
     fs::create_directories(cartella, ec);
@@ -321,9 +321,9 @@ fs::path NuovoFile(const std::string& modello) {
     std::tm ora{};
     localtime_r(&t, &ora);
     // A name not yet taken: "<name>.docx", else "<name>-2.docx" ...
-    fs::path p = cartella / NomeFile(modello, ora);
+    fs::path p = cartella / NomeFile(modello, ora, estensione);
     const std::string base = p.stem().string();
-    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + ".docx");
+    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + estensione);
     return p;
 }
 

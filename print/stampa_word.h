@@ -39,14 +39,14 @@ void Scrivi(Documento::Cursore& doc, Db::Database& stampa);
 std::string Titolo();
 
 // The output file name: the model made safe for a file name, the date and
-// the time ("QXA 1020-05-03-2013-14-07-09.docx").
-std::string NomeFile(const std::string& modello, const std::tm& quando);
+// the time ("QXA 1020-05-03-2013-14-07-09.docx"; another extension on request).
+std::string NomeFile(const std::string& modello, const std::tm& quando, const std::string& estensione = ".docx");
 
 // A new file in Report/ of the program folder (created when missing) for a
-// document of `modello` written now: NomeFile at the local time, with "-2",
-// "-3" ... added when that name is taken. Raises Rt::Error 75 when the folder
-// cannot be made.
-std::filesystem::path NuovoFile(const std::string& modello);
+// document of `modello` written now: NomeFile at the local time (with the
+// extension asked), with "-2", "-3" ... added when that name is taken. Raises
+// Rt::Error 75 when the folder cannot be made.
+std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
 
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop
 // program gives its own resources; nothing when there is no such picture.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <optional>
 #include <sstream>
 
 #include "common/CondizioniBatteriaAcqua.h"
@@ -304,11 +303,7 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     sel.ModoFunzionamento = modo;
     // One rating is a run of its own; without a print database the error log
     // reports that itself.
-    std::optional<Connessioni::Corsa> corsa;
-    try {
-        corsa.emplace();
-    } catch (const Db::Error&) {
-    }
+    Connessioni::Corsa corsa(Connessioni::Corsa::SenzaStampa::Prosegui);
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {

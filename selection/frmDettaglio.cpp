@@ -179,10 +179,6 @@ void cmdPreced_Click() {
     f.Hide();
 }
 
-// The workbook export comes with the spreadsheet output; the button keeps its
-// visibility rules until then.
-void cmdExcel_Click() {}
-
 // The warnings list comes with the detail window's viewers.
 void cmdVisErrori_Click() {}
 

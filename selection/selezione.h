@@ -120,6 +120,7 @@ void Activate();
 void grdResult_Click();
 void cmdCalcola_Click();
 void cmdPreced_Click();
+// "&Excel": the workbook export of the family (spreadsheet/).
 void cmdExcel_Click();
 void cmdVisErrori_Click();
 void lblTecnico2_Click();

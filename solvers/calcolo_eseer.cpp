@@ -11,6 +11,7 @@
 #include "components/calcolo_interrotto.h"
 #include "components/circuito_acqua.h"
 #include "components/plate_exchangers.h"
+#include "data/connessioni.h"
 #include "data/error_log.h"
 #include "data/letture.h"
 #include "data/machine_records.h"
@@ -80,6 +81,9 @@ std::string Testo(const Variant& v) {
 
 Single CalcolaESEER(std::string& Macchina) {
     auto& e = RisultatiESEER;
+    // The four points are one run: the engineering database read in one
+    // transaction, the error log on one print connection.
+    Connessioni::Corsa corsa(Connessioni::Corsa::SenzaStampa::Prosegui);
     try {
         Mod_main::LeggiMacchina(Macchina);
         EER_PienoCarico(Macchina, 12, 7, 35, 50, 0);

@@ -37,6 +37,8 @@ namespace Calcolo_ESEER {
 // (two compressor types, or a step kind other than 1, 2 or 3) has its
 // part-load points reported as failed ("006") with an EER of 0 and an ESEER
 // of 0; a run-time error ends the calculation with "006" and a result of 0.
+// The calculation is a run of its own (Connessioni::Corsa), or part of the
+// run in progress.
 Single CalcolaESEER(std::string& Macchina);
 
 // The full-load point at the five conditions: EER_100, Pot_frig_pieno and

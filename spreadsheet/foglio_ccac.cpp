@@ -303,16 +303,22 @@ void SpettroSonoro() {
     } catch (const MotoreFoglio::Errore& e) {
         MostraErrore(e);
         for (int j = 1; j <= 9; ++j) RisultatiSpettro.LivelliSpettro(j) = 0;
+        f("MSChart1").SetDatiGrafico({});
         return;
     }
     std::string righe[2];
+    std::vector<Ui::PuntoGrafico> punti;
     for (int j = 1; j <= 9; ++j) {
         const char* sep = j > 1 ? "\t" : "";
-        righe[0] += sep + bande[static_cast<size_t>(j - 1)];
-        righe[1] += sep + FormatoNumeri::TestoSingle(RisultatiSpettro.LivelliSpettro(j));
+        const std::string& banda = bande[static_cast<size_t>(j - 1)];
+        const Single livello = RisultatiSpettro.LivelliSpettro(j);
+        righe[0] += sep + banda;
+        righe[1] += sep + FormatoNumeri::TestoSingle(livello);
+        punti.push_back({banda, double(livello)});
     }
     g.AddItem(righe[0]);
     g.AddItem(righe[1]);
+    f("MSChart1").SetDatiGrafico(std::move(punti));
 }
 
 }  // namespace Mod_main

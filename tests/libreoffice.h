@@ -153,11 +153,13 @@ class LibreOffice {
     static bool Installato() { return !lo_detail::CartellaProgramma().empty(); }
 
     // Converts `file` into `formato` ("pdf", "docx", "xlsx", ...) in `cartella`
-    // with one headless run on the private profile. Returns the path of the
-    // result; throws std::runtime_error with LibreOffice's output when it
-    // failed or wrote nothing.
+    // with one headless run on the private profile, through the export
+    // filter `filtro` with its options when given ("Text - txt - csv
+    // (StarCalc):44,34,76" for UTF-8 CSV). Returns the path of the result;
+    // throws std::runtime_error with LibreOffice's output when it failed or
+    // wrote nothing.
     std::filesystem::path Converti(const std::filesystem::path& file, const std::string& formato,
-                                   const std::filesystem::path& cartella) {
+                                   const std::filesystem::path& cartella, const std::string& filtro = "") {
         namespace fs = std::filesystem;
         fs::create_directories(cartella);
         fs::path out = cartella / file.filename();
@@ -166,7 +168,8 @@ class LibreOffice {
         fs::remove(out, ec);
         fs::path log = dir_ / "conversione.log";
         int rc = lo_detail::Esegui({"soffice", "--headless", "--norestore", "--nologo", "--nodefault",
-                                    "--nolockcheck", Profilo(dir_ / "conversioni"), "--convert-to", formato,
+                                    "--nolockcheck", Profilo(dir_ / "conversioni"), "--convert-to",
+                                    filtro.empty() ? formato : formato + ":" + filtro,
                                     "--outdir", cartella.string(), file.string()},
                                    log, 300, {"SAL_USE_VCLPLUGIN=svp"});
         if (rc != 0 || !fs::exists(out) || fs::file_size(out) == 0)

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/CoeffScala.h"
 #include "common/DatiCompressore.h"
 #include "common/DatiCompressoreComuni.h"
 #include "common/SelezioneCorrente.h"
+#include "common/settings.h"
 #include "common/windows_interface.h"
+#include "data/connessioni.h"
 #include "data/Mod_Math.h"
 #include "data/compressor_records.h"
 #include "probe/probe.h"
@@ -177,6 +180,76 @@ TEST(CompressorRecord, CompressorWithoutMapRowsIsACalculationFailure) {
     EXPECT_EQ(r[0].funzione, "LeggiCompressore1");
     EXPECT_EQ(r[0].codice, "006");
     EXPECT_NE(r[0].descrizione.find("-Errore lettura punti compressoreSCR-00"), std::string::npos);
+}
+
+// A compressor is read from the database once per connection; a write
+// through the connection, or a database replaced under the program and
+// opened again, gives the new rows. One that did not read whole is read
+// again every time.
+TEST(CompressorRecord, KeptPerConnectionUntilWrittenOrReopened) {
+    Prova::CartellaTemporanea c;
+    auto& eventi = Ui::FinestreDiProva().EventiProcessati;
+    auto stato = [] { return Istantanea(Compressore1) + Istantanea(DatiCompressoreComuni); };
+    long prima = eventi;
+    Mod_main::LeggiCompressore1("SCV-30");
+    const long righe = eventi - prima;  // one yield per record of the map tables
+    EXPECT_EQ(righe, 21);
+    const auto letto = stato();
+    const double ptFr = Compressore1.PtFr(4, 2);
+    ASSERT_NE(ptFr, 0.0);
+
+    // Another compressor in between, then the first from memory: the same
+    // state, one yield.
+    Mod_main::LeggiCompressore2("SCH-28");
+    Mod_main::LeggiCompressore1("SCH-28");
+    EXPECT_NE(stato(), letto);
+    prima = eventi;
+    Mod_main::LeggiCompressore1("SCV-30");
+    EXPECT_EQ(eventi - prima, 1);
+    EXPECT_EQ(stato(), letto);
+    Mod_main::LeggiCompressore2("SCV-30");
+    EXPECT_EQ(Istantanea(Compressore2), Istantanea(Compressore1));
+
+    // Written through the connection: read again.
+    Connessioni::Dati().Execute("UPDATE Curve_compr SET PtFr = PtFr * 2 WHERE ID_Compr = ?", {"SCV-30"});
+    prima = eventi;
+    Mod_main::LeggiCompressore1("SCV-30");
+    EXPECT_EQ(eventi - prima, righe);
+    EXPECT_EQ(Compressore1.PtFr(4, 2), 2 * ptFr);
+
+    // Replaced under the program: the open connection keeps what it read;
+    // after reopening, the new file's rows.
+    const auto percorso = Connessioni::PercorsoDati();
+    const auto nuovo = percorso + ".nuovo";
+    std::filesystem::copy_file(percorso, nuovo);
+    {
+        auto db = Db::Database::Open(nuovo, Db::Database::Mode::Encrypted, Settings::Get(Settings::ChiaveDatabase));
+        db.Execute("UPDATE Curve_compr SET PtFr = PtFr * 3 WHERE ID_Compr = ?", {"SCV-30"});
+        db.Execute("UPDATE Compressori SET TC_Max = 58, Freq_Max = 80 WHERE ID_Compr = ?", {"SCV-30"});
+        db.Execute("UPDATE Dati_Compr SET TE = TE + 1 WHERE ID_Compr = ? AND Punto = 1", {"SCV-30"});
+    }
+    std::filesystem::rename(nuovo, percorso);
+    Mod_main::LeggiCompressore1("SCV-30");
+    EXPECT_EQ(Compressore1.PtFr(4, 2), 2 * ptFr);
+    Connessioni::ApriDatabaseDati();
+    Mod_main::LeggiCompressore1("SCV-30");
+    EXPECT_EQ(Compressore1.PtFr(4, 2), 6 * ptFr);
+    EXPECT_EQ(double(Compressore1.TC_Max), 58.0);
+    EXPECT_EQ(double(DatiCompressoreComuni.Freq_Max), 80.0);
+    EXPECT_EQ(DatiCompressoreComuni.PuntiTE(1), -9.0);
+
+    // A compressor without map rows is not kept: read (and logged) every time,
+    // without the yield of a read from memory.
+    SelezioneCorrente.ModelloCorrente = "QXA 20";
+    Prova::CopiaRiga("Compressori", "ID_Compr", "SCR-20", {{"ID_Compr", "SCR-00"}});
+    for (int volta = 0; volta < 2; ++volta) {
+        prima = eventi;
+        Mod_main::LeggiCompressore1("SCR-00");
+        EXPECT_EQ(eventi - prima, 0) << volta;
+        EXPECT_EQ(DatiCompressoreComuni.NumPunti, 0) << volta;
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(RigheErrori().size(), 1u);
 }
 
 TEST(CompressorRecord, FrequencyPolynomials) {

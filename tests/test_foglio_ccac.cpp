@@ -11,6 +11,7 @@
 #include "common/DatiLingua.h"
 #include "common/DatiMacchina.h"
 #include "common/RisultatiFoglioCCAC.h"
+#include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
 #include "common/controlli.h"
@@ -36,6 +37,8 @@ class FoglioCCAC_ : public ::testing::Test {
         Ui::AzzeraModuli();
         Sonda::CaricaTestiItaliani();
         Ui::Carica("frmDettaglio1");
+        Ui::Carica("frmcondensatore");
+        Ui::Carica("frmsonoro1");
         NuovoMotore();
         DatiLingua.LinguaColonna = "INGLESE";
         StatoForm.DirezioneFlusso = "D";
@@ -337,6 +340,110 @@ TEST_F(FoglioCCAC_, ThePasswordIsASetting) {
     unsetenv("VANTIX_CALC_WORKBOOK_PASSWORD");
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
     EXPECT_TRUE(Messaggi().empty());
+}
+
+// The remote-condenser grids: before any run the heading and 46 empty rows;
+// after a run 13 filled rows; after a failed run the heading only.
+TEST_F(FoglioCCAC_, TheRemoteCondenserGrids) {
+    auto& f = Ui::Forms("frmcondensatore");
+    DatiMacchina.CodiceModello = "KADC0025";
+    Mod_main::CaricaGridCondensatore();
+    for (const char* nome : {"Grid_std", "Grid_ln"}) {
+        auto& g = f(nome);
+        ASSERT_EQ(g.Rows(), 47) << nome;
+        EXPECT_EQ(g.TextMatrix(0, 2), "KADC0025");
+        EXPECT_EQ(g.TextMatrix(1, 0), "");
+        EXPECT_EQ(g.ColWidth(0), 3600);
+    }
+    Mod_main::FoglioDatiCCAC();
+    Mod_main::CaricaGridCondensatore();
+    for (const auto& [nome, primaRiga] : {std::pair{"Grid_std", 47}, {"Grid_ln", 63}}) {
+        auto& g = f(nome);
+        ASSERT_EQ(g.Rows(), 47) << nome;
+        EXPECT_EQ(g.TextMatrix(0, 0), Stringa(15));
+        EXPECT_EQ(g.ColAlignment(2), 4);
+        EXPECT_EQ(g.ColAlignment(0), 1);
+        for (int k = 1; k <= 13; ++k) {
+            EXPECT_EQ(g.TextMatrix(k, 0), Indirizzo("INGLESE", "A", 45 + k)) << nome << k;
+            EXPECT_EQ(g.TextMatrix(k, 1), Indirizzo("INGLESE", "B", 45 + k));
+            EXPECT_EQ(g.TextMatrix(k, 2), Indirizzo("KADC", "U", primaRiga + k - 1));
+        }
+        for (int k = 14; k <= 46; ++k)
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(g.TextMatrix(k, c), "") << nome << k;
+    }
+    motore_->File_.clear();
+    std::filesystem::remove_all(MotoreFoglio::CartellaSessione() / "cartelle");
+    Mod_main::FoglioDatiCCAC();
+    Mod_main::CaricaGridCondensatore();
+    EXPECT_EQ(f("Grid_std").Rows(), 1);
+    EXPECT_EQ(f("Grid_ln").Rows(), 1);
+    EXPECT_EQ(Messaggi().size(), 1u);
+}
+
+// The sound spectrum: size, distance (a number held to 1-50) and directivity
+// written as values, nine captions and levels read back (an empty level is
+// 0), the grid of two rows and the chart; a second run replaces them.
+TEST_F(FoglioCCAC_, TheSoundSpectrum) {
+    auto& w = motore_->Crea(Cartella::File(FoglioCCAC::CartellaSpettro), MotoreFoglio::PasswordCartelle(),
+                            {"OUTPUT"});
+    const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz", "2 kHz", "4 kHz", "8 kHz", "dB(A)"};
+    for (int j = 0; j < 9; ++j) {
+        const std::string col(1, char('C' + j));
+        w.Imposta("OUTPUT", col + "36", Valore::Testo(bande[j]));
+        if (j != 3) w.Imposta("OUTPUT", col + "37", Valore::Numero(40.25 + j));
+    }
+    auto& f = Ui::Forms("frmsonoro1");
+    DatiMacchina.CodiceModello = "KADC0040";
+    struct Caso {
+        const char *distanza, *atteso;
+        int direzione;
+        double e4, e5;
+    };
+    const Caso casi[] = {{"75", "50", 2, 50, 4}, {"abc", "1", 0, 1, 1}, {"3,5", "3.5", 3, 3.5, 8}};
+    for (const auto& c : casi) {
+        motore_->Scritture.clear();
+        f("txtDistanza").SetText(c.distanza);
+        f("cboDirezione1").SetListIndex(c.direzione);
+        Mod_main::SpettroSonoro();
+        EXPECT_EQ(f("txtDistanza").Text(), c.atteso);
+        ASSERT_EQ(motore_->Scritture.size(), 3u);
+        EXPECT_EQ(motore_->Scritture[0].cella, "E3");
+        EXPECT_EQ(motore_->Scritture[0].valore.testo, "0040");
+        EXPECT_EQ(motore_->Scritture[1].cella, "E4");
+        EXPECT_EQ(int(motore_->Scritture[1].valore.tipo), int(Valore::Tipo::Numero));
+        EXPECT_EQ(motore_->Scritture[1].valore.numero, c.e4) << c.distanza;
+        EXPECT_EQ(motore_->Scritture[2].cella, "E5");
+        EXPECT_EQ(motore_->Scritture[2].valore.numero, c.e5);
+        auto& g = f("Grid_sonoro");
+        ASSERT_EQ(g.Rows(), 2);
+        for (int j = 0; j < 9; ++j) {
+            EXPECT_EQ(g.TextMatrix(0, j), bande[j]);
+            const double livello = j == 3 ? 0 : double(float(40.25 + j));
+            EXPECT_EQ(g.TextMatrix(1, j), FormatoNumeri::TestoSingle(livello));
+            EXPECT_EQ(double(RisultatiSpettro.LivelliSpettro(j + 1)), livello);
+        }
+        const auto& punti = f("MSChart1").DatiGrafico();
+        ASSERT_EQ(punti.size(), 9u);
+        EXPECT_EQ(punti[8].Etichetta, "dB(A)");
+        EXPECT_EQ(punti[8].Valore, double(float(48.25)));
+        EXPECT_EQ(punti[3].Valore, 0);
+    }
+    // The workbook keeps the inputs of the last run; the installed one is untouched.
+    const auto copia = (MotoreFoglio::CartellaSessione() / "cartelle" / FoglioCCAC::CartellaSpettro).string();
+    EXPECT_EQ(motore_->File_[copia].Cella("OUTPUT", "E4").numero, 3.5);
+    EXPECT_TRUE(w.Cella("OUTPUT", "E4").Vuoto());
+    EXPECT_TRUE(Messaggi().empty());
+
+    // A failure: a message naming the cause, no levels, an empty grid and chart.
+    motore_->File_.clear();
+    std::filesystem::remove_all(MotoreFoglio::CartellaSessione() / "cartelle");
+    Mod_main::SpettroSonoro();
+    auto m = Messaggi();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("Spectrum KDAN-PDAN.xls is missing"), std::string::npos) << m[0];
+    EXPECT_EQ(f("Grid_sonoro").Rows(), 0);
+    EXPECT_TRUE(f("MSChart1").DatiGrafico().empty());
+    EXPECT_EQ(double(RisultatiSpettro.LivelliSpettro(1)), 0);
 }
 
 }  // namespace

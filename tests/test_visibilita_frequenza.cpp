@@ -5,6 +5,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
 #include "inputs/condizioni.h"
+#include "spreadsheet/esportazione.h"
 #include "tests/front_support.h"
 
 namespace {
@@ -188,7 +189,10 @@ TEST_P(Frequenza, AModelIsComputedInsideTheRangeOfItsFirstCompressor) {
         };
         if (contesto == "excel") {
             // The export runs while its button is down.
-            excel.Click = premi;
+            excel.Click = [&premi] {
+                Esportazione::InCorso inCorso;
+                premi();
+            };
             excel.SetVisible(true);
             excel.Premi();
             excel.Click = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // What the window tests share: a private copy of the program folder (with the
-// settings folder inside it and the workbooks), the answer to every message box (its text kept),
-// putting the program's state back between tests, and waiting for a window.
+// settings folder inside it and the workbooks), the answer to every message
+// box (its text kept), putting the program's state back between tests, and
+// waiting for a window.
 #include <unistd.h>
 
 #include <QApplication>
@@ -37,10 +38,8 @@ class Cartella {
             fs::copy_file(src / f, dir_ / f, fs::copy_options::overwrite_existing);
         for (const char* d : {"Immagini", "Dimensionali", "Stampa", "Report"})
             if (fs::exists(src / d)) fs::copy(src / d, dir_ / d, fs::copy_options::recursive);
-        // The calculation workbooks of the close-control families.
-        for (const auto& e : fs::directory_iterator(src))
-            if (e.path().extension() == ".xls")
-                fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
+        for (const auto& e : fs::directory_iterator(src))  // the workbooks
+            if (e.path().extension() == ".xls") fs::copy_file(e.path(), dir_ / e.path().filename());
         ::Cartella::ImpostaProgramma(dir_.string());
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     }

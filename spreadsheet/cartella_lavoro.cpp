@@ -1,0 +1,294 @@
+// The workbook of the export: one sheet per enabled mode, named after the
+// mode's caption on the main window; "Nome" in A1 and "Unità di Misura" in B2;
+// the rows from row 3 (caption in column A, unit in B); one centred column per
+// model from C, its name in row 1, its values below: a value that reads as a
+// number in the regional format is a number shown "#0.#0", any other text
+// stays text, an empty value an empty cell. A model whose computation failed
+// in the mode carries string 900 in row 2 and, in commercial mode, no
+// performance figures.
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "common/AccessoTecnico.h"
+#include "common/ElencoFamiglie.h"
+#include "common/ElencoModelli.h"
+#include "common/SelezioneCorrente.h"
+#include "common/codici.h"
+#include "common/controlli.h"
+#include "common/number_format.h"
+#include "common/program_folder.h"
+#include "common/stringhe.h"
+#include "data/connessioni.h"
+#include "data/db.h"
+#include "data/error_log.h"
+#include "print/stampa.h"
+#include "print/stampa_word.h"
+#include "shell/shell.h"
+#include "spreadsheet/esportazione.h"
+
+namespace Esportazione {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rows of one model in one mode, by group and position.
+struct RigaTabella {
+    int gruppo;
+    std::string descrizione, unita;
+    std::optional<std::string> valore;
+};
+
+std::vector<RigaTabella> RigheModello(Db::Database& db, const char* tabella, const std::string& modello) {
+    auto rs = db.OpenRecordset("SELECT * FROM " + Db::QuoteIdentifier(tabella) +
+                                   " WHERE \"Macchina\" = ? ORDER BY \"Gruppo\", \"Indice\"",
+                               {modello});
+    std::vector<RigaTabella> out;
+    for (; !rs.Fine(); rs.MoveNext()) {
+        const Variant& v = rs.Field("ValoreMin");
+        out.push_back({static_cast<int>(rs.Field("Gruppo").AsLong()), rs.Field("Descrizione").AsText(),
+                       rs.Field("UnitaMis").AsText(), v.IsNull() ? std::nullopt : std::optional(v.AsText())});
+    }
+    return out;
+}
+
+// The width of a text in characters (UTF-8).
+size_t Caratteri(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+double Larghezza(size_t caratteri) { return std::min<double>(double(caratteri) * 1.1 + 2, 80); }
+
+// Formats of the workbook.
+struct Formati {
+    lxw_format *grassetto, *nome, *testo, *numero;
+    explicit Formati(lxw_workbook* wb) {
+        grassetto = workbook_add_format(wb);
+        format_set_bold(grassetto);
+        nome = workbook_add_format(wb);
+        format_set_bold(nome);
+        format_set_align(nome, LXW_ALIGN_CENTER);
+        testo = workbook_add_format(wb);
+        format_set_align(testo, LXW_ALIGN_CENTER);
+        numero = workbook_add_format(wb);
+        format_set_align(numero, LXW_ALIGN_CENTER);
+        format_set_num_format(numero, "#0.#0");
+    }
+};
+
+void Controlla(lxw_error e, const std::string& cosa) {
+    if (e != LXW_NO_ERROR) throw Errore(cosa + ": " + lxw_strerror(e));
+}
+
+void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, foglio.nome.c_str());
+    if (!ws) throw Errore("Foglio non valido: " + foglio.nome);
+    // Printed across, one page wide.
+    worksheet_set_landscape(ws);
+    worksheet_fit_to_pages(ws, 1, 0);
+    const std::string nome = "Nome";
+    const std::string unita = "Unit\u00e0 di Misura";
+    Controlla(worksheet_write_string(ws, 0, 0, nome.c_str(), f.grassetto), foglio.nome);
+    Controlla(worksheet_write_string(ws, 1, 1, unita.c_str(), f.grassetto), foglio.nome);
+    size_t largA = Caratteri(nome), largB = Caratteri(unita);
+    for (size_t r = 0; r < foglio.righe.size(); ++r) {
+        const auto& riga = foglio.righe[r];
+        const lxw_row_t row = static_cast<lxw_row_t>(r + 2);
+        Controlla(worksheet_write_string(ws, row, 0, riga.descrizione.c_str(), f.grassetto), foglio.nome);
+        if (!riga.unita.empty()) Controlla(worksheet_write_string(ws, row, 1, riga.unita.c_str(), nullptr), foglio.nome);
+        largA = std::max(largA, Caratteri(riga.descrizione));
+        largB = std::max(largB, Caratteri(riga.unita));
+    }
+    worksheet_set_column(ws, 0, 0, Larghezza(largA), nullptr);
+    worksheet_set_column(ws, 1, 1, Larghezza(largB), nullptr);
+    const std::string fallito = Stringa(Mod_main::StringaCalcoloImpossibile);
+    for (size_t m = 0; m < foglio.modelli.size(); ++m) {
+        const lxw_col_t col = static_cast<lxw_col_t>(m + 2);
+        size_t larg = Caratteri(foglio.modelli[m]);
+        Controlla(worksheet_write_string(ws, 0, col, foglio.modelli[m].c_str(), f.nome), foglio.nome);
+        if (foglio.falliti[m]) {
+            Controlla(worksheet_write_string(ws, 1, col, fallito.c_str(), f.testo), foglio.nome);
+            larg = std::max(larg, Caratteri(fallito));
+        }
+        for (size_t r = 0; r < foglio.righe.size(); ++r) {
+            const auto& v = foglio.righe[r].valori[m];
+            if (!v || v->empty()) continue;
+            const lxw_row_t row = static_cast<lxw_row_t>(r + 2);
+            double numero = 0;
+            if (FormatoNumeri::LeggiRegionale(*v, numero))
+                Controlla(worksheet_write_number(ws, row, col, numero, f.numero), foglio.nome);
+            else
+                Controlla(worksheet_write_string(ws, row, col, v->c_str(), f.testo), foglio.nome);
+            larg = std::max(larg, Caratteri(*v));
+        }
+        // The whole column centred; its cells carry their own centred formats.
+        worksheet_set_column(ws, col, col, Larghezza(larg), f.testo);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, const std::vector<std::string>& modi) {
+    std::vector<std::string> nomi;
+    auto chiave = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    // At most 31 characters, cut on a character boundary.
+    auto taglia = [](const std::string& s, size_t massimo) {
+        size_t n = 0, i = 0;
+        for (; i < s.size(); ++i) {
+            if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+                if (n == massimo) break;
+                ++n;
+            }
+        }
+        return s.substr(0, i);
+    };
+    for (size_t i = 0; i < didascalie.size(); ++i) {
+        std::string s;
+        for (char c : didascalie[i]) {
+            if (std::string("[]:*?/\\").find(c) != std::string::npos) c = '_';
+            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+            s += c;
+        }
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\'')) s.erase(0, 1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\'')) s.pop_back();
+        if (s.empty()) s = i < modi.size() && !modi[i].empty() ? modi[i] : "Foglio";
+        s = taglia(s, 31);
+        std::string nome = s;
+        for (int k = 2; std::any_of(nomi.begin(), nomi.end(), [&](const std::string& n) { return chiave(n) == chiave(nome); });
+             ++k) {
+            const std::string suffisso = " (" + std::to_string(k) + ")";
+            nome = taglia(s, 31 - suffisso.size()) + suffisso;
+        }
+        nomi.push_back(nome);
+    }
+    return nomi;
+}
+
+std::vector<Foglio> Fogli() {
+    std::vector<Foglio> fogli;
+    std::vector<std::string> didascalie, modi;
+    std::vector<std::string> modelli;
+    for (int j = 1; j <= ElencoModelli.NumModelli; ++j) modelli.push_back(ElencoModelli.Modelli(j));
+    auto& principale = Ui::Forms("frminput");
+    Db::Database db = Connessioni::ApriStampaXL();
+    const bool commerciale = AccessoTecnico.ModoTecnico != 1;
+    for (int k = 0; k < Codici::NumModi; ++k) {
+        if (ElencoFamiglie.ModiAbilitati(k) == 0) continue;
+        Foglio foglio;
+        foglio.modo = k;
+        foglio.modelli = modelli;
+        didascalie.push_back(principale("lbloptModo", k).Caption());
+        modi.push_back(Codici::Modi[k]);
+        // Rows are aligned by group, caption and occurrence: the union of the
+        // models' rows in first-seen order, each model's rows in their order.
+        // A row not seen before goes after the rows already there up to the
+        // next row of the same model that is known (or at the end).
+        using Chiave = std::tuple<int, std::string, int>;
+        std::vector<Chiave> chiavi;
+        for (size_t m = 0; m < modelli.size(); ++m) {
+            const bool fallito = Fallito(modelli[m], k);
+            foglio.falliti.push_back(fallito);
+            const auto righe = RigheModello(db, Stampa::TabellaDelModo(k), modelli[m]);
+            std::vector<Chiave> proprie;
+            std::map<std::pair<int, std::string>, int> occorrenze;
+            for (const auto& r : righe) proprie.push_back({r.gruppo, r.descrizione, occorrenze[{r.gruppo, r.descrizione}]++});
+            size_t cursore = 0;  // just after the last row of this model placed
+            for (size_t i = 0; i < righe.size(); ++i) {
+                const auto& r = righe[i];
+                const Chiave& c = proprie[i];
+                auto it = std::find(chiavi.begin(), chiavi.end(), c);
+                size_t pos;
+                if (it == chiavi.end()) {
+                    pos = chiavi.size();
+                    for (size_t j = i + 1; j < proprie.size(); ++j) {
+                        auto dopo = std::find(chiavi.begin(), chiavi.end(), proprie[j]);
+                        if (dopo != chiavi.end()) {
+                            pos = static_cast<size_t>(dopo - chiavi.begin());
+                            break;
+                        }
+                    }
+                    pos = std::max(pos, cursore);
+                    chiavi.insert(chiavi.begin() + static_cast<long>(pos), c);
+                    RigaFoglio nuova{r.gruppo, r.descrizione, r.unita, {}};
+                    nuova.valori.resize(modelli.size());
+                    foglio.righe.insert(foglio.righe.begin() + static_cast<long>(pos), std::move(nuova));
+                } else {
+                    pos = static_cast<size_t>(it - chiavi.begin());
+                }
+                cursore = pos + 1;
+                std::optional<std::string> valore = r.valore ? r.valore : std::optional<std::string>("");
+                if (fallito && commerciale && r.gruppo == 4) valore = "";
+                foglio.righe[pos].valori[m] = valore;
+            }
+        }
+        fogli.push_back(std::move(foglio));
+    }
+    const auto nomi = NomiFogli(didascalie, modi);
+    for (size_t i = 0; i < fogli.size(); ++i) fogli[i].nome = nomi[i];
+    return fogli;
+}
+
+void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
+    // Written beside its place, then renamed: no half-written workbook.
+    const fs::path finale(file);
+    const fs::path provvisorio = finale.parent_path() / ("." + finale.filename().string() + ".tmp");
+    lxw_workbook* wb = workbook_new(provvisorio.c_str());
+    if (!wb) throw Errore("Impossibile creare " + provvisorio.string());
+    try {
+        Formati f(wb);
+        for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
+        // A workbook without an enabled mode still has a sheet.
+        if (fogli.empty()) workbook_add_worksheet(wb, nullptr);
+    } catch (...) {
+        workbook_close(wb);
+        std::error_code ec;
+        fs::remove(provvisorio, ec);
+        throw;
+    }
+    const lxw_error e = workbook_close(wb);
+    std::error_code ec;
+    if (e != LXW_NO_ERROR) {
+        fs::remove(provvisorio, ec);
+        throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(e));
+    }
+    fs::rename(provvisorio, finale, ec);
+    if (ec) {
+        fs::remove(provvisorio, ec);
+        throw Errore("Impossibile scrivere " + finale.string() + ": " + ec.message());
+    }
+}
+
+std::string NomeFile(const std::string& famiglia, const std::tm& quando) {
+    return StampaReport::NomeFile(famiglia, quando, ".xlsx");
+}
+
+}  // namespace Esportazione
+
+namespace Mod_main {
+
+void StampaExcel() {
+    namespace fs = std::filesystem;
+    std::vector<Esportazione::Foglio> fogli;
+    try {
+        fogli = Esportazione::Fogli();
+    } catch (const Db::Error& e) {
+        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+    }
+    const fs::path file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
+    Esportazione::ScriviCartella(fogli, file.string());
+    ApriDocumento(file.string(), "");
+}
+
+}  // namespace Mod_main

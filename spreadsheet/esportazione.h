@@ -1,0 +1,124 @@
+#pragma once
+// The workbook export of the results window: every model of the last
+// selection run recomputed in every mode enabled for its family, each with
+// the conditions stored for that mode, its rows appended to the mode's table
+// of the spreadsheet print database (T_OUTPUT_0 .. T_OUTPUT_5 of
+// vantix_stampaXL.db), then one workbook with a sheet per mode and a column
+// per model, saved in Report/ and opened with the desktop's program.
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "print/righe_report.h"
+#include "solvers/casi_calcolo.h"
+
+namespace Mod_main {
+
+// The whole export: the six tables emptied, every listed model recomputed in
+// every enabled mode (mode order, then list order), the workbook built. The
+// caller restores ModoFunzionamento. Failures raise Esportazione::Errore,
+// Db::Error or Rt::Error.
+void EsportaExcel();
+
+// Recomputes the model in the mode with the conditions stored for the mode
+// (the close-control types with the main window's boxes and the catalogue air
+// flow), after the glycol check, and appends its rows to the mode's table. A
+// model whose computation ends with a blocking failure, or whose type and
+// mode compute nothing, is recorded as failed for the run; a type and mode
+// with nothing to compute appends no rows.
+void RicalcolaStampaXL(const std::string& Macchina, const std::string& Modo);
+
+// Appends the rows of the model just computed in `Modo` to `Tabella`
+// ("T_OUTPUT_0" .. "T_OUTPUT_5"), all in one transaction. An unknown table
+// or a failure writing it raises Esportazione::Errore.
+void ScriviTOutputXL(const std::string& Tabella, const std::string& Macchina, const std::string& Modo);
+
+// Builds the workbook from the six tables, saves it whole as
+// Report/<family>-dd-mm-yyyy-hh-mm-ss.xlsx (a suffix when the name is taken)
+// and opens it. Raises Esportazione::Errore or Rt::Error naming the cause.
+void StampaExcel();
+
+}  // namespace Mod_main
+
+namespace Esportazione {
+
+struct Errore : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The export in progress: StatoStampa.EsportazioneInCorso is -1 while an
+// instance lives (the export button counts as pressed), whatever ends the
+// run; the failed models are cleared when it starts.
+class InCorso {
+  public:
+    InCorso();
+    ~InCorso();
+    InCorso(const InCorso&) = delete;
+    InCorso& operator=(const InCorso&) = delete;
+
+  private:
+    int prima_;
+};
+
+// The hourglass pointer for a scope; the pointer that was there before comes
+// back at its end (the default outside an export, the hourglass inside it).
+class Clessidra {
+  public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+  private:
+    int prima_;
+};
+
+// Models whose computation in a mode failed in the current run.
+void Azzera();
+void SegnaFallito(const std::string& modello, int modo);
+bool Fallito(const std::string& modello, int modo);
+
+// The recompute cases of the export: the report's, with the glycol check for
+// the types that store their conditions per mode.
+const CasiCalcolo::Tabella& CasiRicalcolo();
+
+// The rows of a mode's table, 1 to 102 with the steps among them, and what
+// they share for one mode (side names as stored, the field-visibility record
+// of the main window's type and version and the mode).
+const std::vector<Report::Riga>& Righe();
+Report::Contesto ContestoDi(const std::string& Modo);
+// The key of the field-visibility record: the selected type option, the
+// selected version option, the mode number (nothing for a text that is no
+// mode).
+std::string ChiaveVisibilita(const std::string& Modo);
+
+// One sheet: its name, the models in list order and the rows, aligned by
+// group, caption and occurrence.
+struct RigaFoglio {
+    int gruppo = 0;
+    std::string descrizione, unita;
+    std::vector<std::optional<std::string>> valori;  // by model; nullopt: the model has no such row
+};
+struct Foglio {
+    std::string nome;
+    int modo = 0;
+    std::vector<std::string> modelli;
+    std::vector<bool> falliti;  // by model
+    std::vector<RigaFoglio> righe;
+};
+// The sheets of the enabled modes, from the six tables.
+std::vector<Foglio> Fogli();
+
+// Sheet names from captions: at most 31 characters, none of []:*?/\, not
+// empty (the mode name instead), unique without regard to case.
+std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, const std::vector<std::string>& modi);
+
+// Writes the sheets as an .xlsx file (whole, then renamed into place).
+void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
+
+// The file name: the family made safe for a file name, date and time.
+std::string NomeFile(const std::string& famiglia, const std::tm& quando);
+
+}  // namespace Esportazione
