@@ -4,7 +4,8 @@
 // after a failed run), a data sheet that cannot be written is reported and
 // the window stays usable; the remote-condenser button fills both grids and
 // shows its window modally; the sound button and the viewer's "Ricalcola"
-// run the spectrum workbook with the viewer's own distance and directivity.
+// run the spectrum workbook with the viewer's own distance and directivity;
+// the family flags show the buttons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,17 +15,20 @@
 
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
+#include "common/DatiFamiglia.h"
 #include "common/DatiLingua.h"
 #include "common/DatiMacchina.h"
 #include "common/RisultatiFoglioCCAC.h"
 #include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
+#include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
 #include "common/windows_interface.h"
 #include "detail/dettaglio.h"
 #include "probe/probe.h"
+#include "selection/selezione.h"
 #include "shell/shell.h"
 #include "spreadsheet/foglio_ccac.h"
 #include "spreadsheet/motore_finto.h"
@@ -209,4 +213,32 @@ TEST_F(ComandiCCAC, TheSoundButtonAndRicalcolaRunTheSpectrumWithTheViewersOwnDis
     EXPECT_EQ(prima, (std::vector<std::string>{"63", "68"}));
     EXPECT_EQ(dopo, (std::vector<std::string>{"65", "57"}));
     EXPECT_EQ(D()("txtDistanza").Text(), "10");
+}
+
+TEST_F(ComandiCCAC, TheViewerButtonsFollowTheFamilyFlags) {
+    // Remote condensers, spectrum: the condenser button; the sound frame or,
+    // in its place, the detail window's own distance and directivity.
+    struct Caso {
+        int condensatori, spettro;
+        bool pulsante, sonoro, distanza;
+    };
+    const Caso casi[] = {
+        {-1, -1, true, true, false},
+        {0, -1, false, true, false},
+        {-1, 0, true, false, true},
+        {0, 0, false, false, true},
+    };
+    SelezioneCorrente.TipoMacchina = "AA";
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.condensatori) + " " + std::to_string(c.spettro));
+        DatiFamiglia.Condensatori = c.condensatori;
+        DatiFamiglia.Spettro = c.spettro;
+        frminput::Disponi();
+        EXPECT_EQ(D()("cmdcondensatore").Visible(), c.pulsante);
+        EXPECT_EQ(D()("frmsonoro").Visible(), c.sonoro);
+        EXPECT_EQ(D()("Frame5").Visible(), c.distanza);
+    }
+    // The condenser button is a picture without a caption.
+    EXPECT_EQ(D()("cmdcondensatore").Caption(), "");
+    EXPECT_EQ(D()("cmdcondensatore").Picture(), ":/CONDENSATOREPULSANTE");
 }
