@@ -269,7 +269,7 @@ class VisteCCACQt : public QObject {
         QVERIFY(!standard.isEmpty());
         QVERIFY(!silenziato.isEmpty());
         QVERIFY(standard != silenziato);
-        QVERIFY(barre == 0 || barre == 9);
+        QCOMPARE(barre, 9);
         QVERIFY(!livello2m.isEmpty());
         QVERIFY(livello10m.toDouble() < livello2m.toDouble());
         QCOMPARE(aperti.size(), size_t(1));
