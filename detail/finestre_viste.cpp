@@ -1,6 +1,7 @@
-// The viewers of the detail window: remote condensers, sound spectrum and the
-// warnings list. The grids and the chart are filled by the close-control
-// workbook services before a viewer is shown; closing a viewer hides it.
+// The viewers of the detail window: remote condensers and sound spectrum (the
+// warnings list is in frmErrori.cpp). The grids and the chart are filled by
+// the close-control workbook services before a viewer is shown; closing a
+// viewer hides it.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -148,23 +149,3 @@ void Registra() {
 }
 
 }  // namespace frmsonoro1
-
-namespace frmErrori {
-
-namespace {
-
-void Definisci(Ui::Modulo& f) {
-    using T = Ui::TipoControllo;
-    f.SetCaption("Avvisi");
-    f.SetSize(11000, 6000);
-    f.Aggiungi(T::Griglia, "grdErrori", {120, 120, 10640, 4560});
-    f.Aggiungi(T::Comando, "CmdEsci", {8960, 4920, 1800, 450}, "&Esci");
-}
-
-}  // namespace
-
-void Registra() {
-    Ui::RegistraModulo("frmErrori", Definisci);
-}
-
-}  // namespace frmErrori

@@ -233,6 +233,8 @@ void Definisci(Ui::Modulo& f) {
     f("CmdAnteprima").Click = CmdAnteprima_Click;
     f("cmdcondensatore").Click = cmdcondensatore_Click;
     f("cmdsonoro").Click = cmdsonoro_Click;
+    f("CmdESEER").Click = CmdESEER_Click;
+    f("cmdVisErrori").Click = cmdVisErrori_Click;
     tecnico.Click = PSWD::Apri;
     for (const char* nome : CaselleConAvviso) f(nome).Change = MostraAvviso;
     f("cboDirezione").Click = MostraAvviso;

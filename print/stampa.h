@@ -3,8 +3,11 @@
 // enabled for its family, each with the conditions stored for that mode, and
 // one report result table per mode (T_OUTPUT_0 .. T_OUTPUT_5 of the report
 // print database), ready for the word-processor report.
+#include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "common/controlli.h"
 
 #include "solvers/casi_calcolo.h"
 
@@ -63,6 +66,13 @@ class InCorso {
 
 // True while a print run is in progress.
 bool StampaInCorso();
+
+// Runs the body of a print or export command: the user's mode kept in
+// StatoForm.ModoSalvato and put back, the command's button disabled and the
+// pointer the hourglass until the body ends, whatever ends it. A failure
+// (Stampa::Errore, Db::Error, Rt::Error) ends the command with the message
+// "<interrotta>: " and its cause. True when the body ran to its end.
+bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const std::function<void()>& corpo);
 
 }  // namespace Stampa
 

@@ -12,16 +12,17 @@
 #include "print/stampa.h"
 #include "shell/shell.h"
 
-namespace frmDettaglio1 {
+namespace Stampa {
 
 namespace {
 
-// What the run changes and puts back on every way out.
+// What a command changes and puts back on every way out.
 class Ripristino {
   public:
     explicit Ripristino(Ui::Controllo& pulsante) : pulsante_(pulsante) {
         pulsante_.SetEnabled(false);
         StatoForm.ModoSalvato = SelezioneCorrente.ModoFunzionamento;
+        Ui::Finestre().SetMousePointer(Ui::vbHourglass);
     }
     ~Ripristino() {
         SelezioneCorrente.ModoFunzionamento = StatoForm.ModoSalvato;
@@ -35,42 +36,48 @@ class Ripristino {
     Ui::Controllo& pulsante_;
 };
 
-void Interrotta(const std::string& causa) {
-    Ui::Finestre().SetMousePointer(Ui::vbDefault);
-    Ui::Finestre().MsgBox("Stampa interrotta: " + causa, Ui::vbExclamation, Mod_main::TitoloApplicazione);
+}  // namespace
+
+bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const std::function<void()>& corpo) {
+    Ripristino ripristino(pulsante);
+    auto messaggio = [&interrotta](const std::string& causa) {
+        Ui::Finestre().SetMousePointer(Ui::vbDefault);
+        Ui::Finestre().MsgBox(interrotta + ": " + causa, Ui::vbExclamation, Mod_main::TitoloApplicazione);
+    };
+    try {
+        corpo();
+        return true;
+    } catch (const Errore& e) {
+        messaggio(e.what());
+    } catch (const Db::Error& e) {
+        messaggio(e.what());
+    } catch (const Rt::Error& e) {
+        messaggio(e.Description);
+    }
+    return false;
 }
 
-}  // namespace
+}  // namespace Stampa
+
+namespace frmDettaglio1 {
 
 void cmdStampa_Click() {
     auto& f = Ui::Forms("frmDettaglio1");
     // The run counts as in progress until the print-data dialog is closed.
     Stampa::InCorso inCorso;
-    bool scritte = false;
-    {
-        Ripristino ripristino(f("cmdStampa"));
+    const bool scritte = Stampa::EseguiComando(f("cmdStampa"), "Stampa interrotta", [&f] {
         // The report describes what the screen shows for the displayed mode.
         Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
         const std::string modello = f("lblModello").Caption();
-        try {
-            // The report print database stays open for the run (the error log
-            // lives there), and the engineering database is read in one
-            // transaction.
-            Connessioni::Corsa corsa;
-            for (int i = 0; i < Codici::NumModi; ++i) {
-                if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
-                SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];
-                Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
-            }
-            scritte = true;
-        } catch (const Stampa::Errore& e) {
-            Interrotta(e.what());
-        } catch (const Db::Error& e) {
-            Interrotta(e.what());
-        } catch (const Rt::Error& e) {
-            Interrotta(e.Description);
+        // One run: the engineering database read in one transaction, the
+        // error log on one print connection.
+        Connessioni::Corsa corsa;
+        for (int i = 0; i < Codici::NumModi; ++i) {
+            if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
+            SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];
+            Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
         }
-    }
+    });
     // The report is built from the print-data dialog, only over complete tables.
     if (scritte) Ui::Forms("frmDatiStampa").MostraModale();
 }

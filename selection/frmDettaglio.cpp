@@ -179,8 +179,10 @@ void cmdPreced_Click() {
     f.Hide();
 }
 
-// The warnings list comes with the detail window's viewers.
-void cmdVisErrori_Click() {}
+// The warnings list over the results: the whole log.
+void cmdVisErrori_Click() {
+    Ui::Forms("frmErrori").MostraModale();
+}
 
 void lblTecnico2_Click() {
     Ui::Carica("PSWD").MostraModale();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "print/righe_report.h"
+#include "print/stampa.h"
 #include "solvers/casi_calcolo.h"
 
 namespace Mod_main {
@@ -44,9 +45,8 @@ void StampaExcel();
 
 namespace Esportazione {
 
-struct Errore : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// A failure of the export: the text names the cause.
+using Errore = Stampa::Errore;
 
 // The export in progress: StatoStampa.EsportazioneInCorso is -1 while an
 // instance lives (the export button counts as pressed), whatever ends the

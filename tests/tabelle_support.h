@@ -5,6 +5,10 @@
 // table read back in report order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,34 @@ inline std::vector<std::string> Righe(const std::string& tabella) {
                       (v.IsNull() ? std::string("<Null>") : v.AsText()));
     }
     return out;
+}
+
+// The tab-separated fields of a row as Righe gives it.
+inline std::vector<std::string> Campi(const std::string& riga) {
+    std::vector<std::string> c;
+    size_t a = 0, b;
+    while ((b = riga.find('\t', a)) != std::string::npos) {
+        c.push_back(riga.substr(a, b - a));
+        a = b + 1;
+    }
+    c.push_back(riga.substr(a));
+    return c;
+}
+
+// Compares a text with the expected file (tests/data/...), or rewrites the
+// file when VANTIX_AGGIORNA_ATTESI is set (after a deliberate change of the
+// sample figures).
+inline void ConfrontaConAttesi(const std::string& testo, const std::string& file) {
+    if (std::getenv("VANTIX_AGGIORNA_ATTESI") != nullptr) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << testo;
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << file;
+    std::stringstream atteso;
+    atteso << in.rdbuf();
+    EXPECT_EQ(testo, atteso.str()) << file;
 }
 
 }  // namespace ProvaTabelle

@@ -60,7 +60,6 @@ class TabelleEsportazione : public Esportazione_, public ::testing::WithParamInt
 
 TEST_P(TabelleEsportazione, SampleFamiliesGiveTheExpectedRows) {
     FormatoNumeri::ImpostaSeparatoreDecimale(GetParam());
-    const bool aggiorna = std::getenv("VANTIX_AGGIORNA_ATTESI") != nullptr;
     for (const auto& c : Casi) {
         SCOPED_TRACE(c.nome);
         ProvaEsportazione::Scegli(c);
@@ -73,17 +72,7 @@ TEST_P(TabelleEsportazione, SampleFamiliesGiveTheExpectedRows) {
             testo << "[T_OUTPUT_" << m << " " << Codici::Modi[m] << "]\n";
             for (const auto& r : ProvaEsportazione::Righe(m)) testo << r << "\n";
         }
-        const std::string file = Attesi(c.nome, GetParam());
-        if (aggiorna) {
-            fs::create_directories(fs::path(file).parent_path());
-            std::ofstream(file, std::ios::binary) << testo.str();
-            continue;
-        }
-        std::ifstream in(file, std::ios::binary);
-        ASSERT_TRUE(in) << "missing " << file;
-        std::stringstream atteso;
-        atteso << in.rdbuf();
-        EXPECT_EQ(testo.str(), atteso.str()) << file;
+        ProvaTabelle::ConfrontaConAttesi(testo.str(), Attesi(c.nome, GetParam()));
     }
 }
 
@@ -339,9 +328,7 @@ TEST_F(Esportazione_, LibreOfficeReadsTheWorkbook) {
     // The values as the workbook shows them, by caption: the same as the table.
     std::map<std::string, std::string> tabella;
     for (const auto& r : ProvaEsportazione::Righe(0)) {
-        std::vector<std::string> k;
-        std::stringstream ss(r);
-        for (std::string x; std::getline(ss, x, '\t');) k.push_back(x);
+        const auto k = ProvaTabelle::Campi(r);
         if (k[0] == "QXS 220") tabella[k[3]] = k.size() > 5 ? k[5] : "";
     }
     int confrontate = 0;

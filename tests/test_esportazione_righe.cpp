@@ -69,13 +69,7 @@ class Righe : public ::testing::TestWithParam<char> {
         Mod_main::ScriviTOutputXL(tabella, "M", modo);
         std::vector<Riga> out;
         for (const auto& t : ProvaEsportazione::Righe(n)) {
-            std::vector<std::string> c;
-            size_t a = 0, b;
-            while ((b = t.find('\t', a)) != std::string::npos) {
-                c.push_back(t.substr(a, b - a));
-                a = b + 1;
-            }
-            c.push_back(t.substr(a));
+            const auto c = ProvaTabelle::Campi(t);
             out.push_back({std::stoi(c[1]), std::stoi(c[2]), c[3], c[4], c[5]});
         }
         return out;

@@ -31,14 +31,7 @@ struct Riga {
 std::vector<Riga> Leggi(const std::string& tabella) {
     std::vector<Riga> out;
     for (const auto& t : ProvaTabelle::Righe(tabella)) {
-        Riga r;
-        std::vector<std::string> c;
-        size_t a = 0, b;
-        while ((b = t.find('\t', a)) != std::string::npos) {
-            c.push_back(t.substr(a, b - a));
-            a = b + 1;
-        }
-        c.push_back(t.substr(a));
+        const auto c = ProvaTabelle::Campi(t);
         out.push_back({std::stoi(c[0]), std::stoi(c[1]), c[2], c[3], c[4]});
     }
     return out;

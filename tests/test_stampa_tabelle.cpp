@@ -50,7 +50,6 @@ class TabelleReport : public ::testing::TestWithParam<char> {
 
 TEST_P(TabelleReport, SampleModelsGiveTheExpectedTables) {
     Sonda::CaricaTestiItaliani();
-    const bool aggiorna = std::getenv("VANTIX_AGGIORNA_ATTESI") != nullptr;
     for (const auto& c : Casi) {
         SCOPED_TRACE(c.nome);
         ProvaTabelle::Scegli(c.famiglia);
@@ -65,17 +64,7 @@ TEST_P(TabelleReport, SampleModelsGiveTheExpectedTables) {
                 for (const auto& r : ProvaTabelle::Righe(Stampa::TabellaDelModo(m))) testo << r << "\n";
             }
         }
-        const std::string file = Attesi(c.nome, GetParam());
-        if (aggiorna) {
-            fs::create_directories(fs::path(file).parent_path());
-            std::ofstream(file, std::ios::binary) << testo.str();
-            continue;
-        }
-        std::ifstream in(file, std::ios::binary);
-        ASSERT_TRUE(in) << "missing " << file;
-        std::stringstream atteso;
-        atteso << in.rdbuf();
-        EXPECT_EQ(testo.str(), atteso.str()) << file;
+        ProvaTabelle::ConfrontaConAttesi(testo.str(), Attesi(c.nome, GetParam()));
     }
 }
 

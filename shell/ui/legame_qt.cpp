@@ -238,6 +238,7 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
             auto* l = new QLabel(genitore);
             l->setTextFormat(Qt::PlainText);
             l->setWordWrap(c.Height() > 300);
+            if (c.Bordo) l->setFrameShape(QFrame::Box);
             w = l;
             break;
         }
@@ -520,7 +521,14 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                 for (int r = 0; r < c.Rows(); ++r) t->setRowHeight(r, Ui::Pixel(c.RowHeight(r)));
                 for (int k = 0; k < c.Cols(); ++k)
                     if (c.ColWidth(k) >= 0) t->setColumnWidth(k, Ui::Pixel(c.ColWidth(k)));
-                if (c.Rows() > 0 && c.Cols() > 0) t->setCurrentCell(c.Row(), c.Col());
+                // A fixed cell is never drawn selected.
+                if (c.Row() >= c.FixedRows() && c.Col() >= c.FixedCols() && c.Row() < c.Rows() &&
+                    c.Col() < c.Cols()) {
+                    t->setCurrentCell(c.Row(), c.Col());
+                } else {
+                    t->setCurrentCell(-1, -1);
+                    t->clearSelection();
+                }
             }
             break;
         case Proprieta::Grafico:
