@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,7 +86,8 @@ void Sfondo(QWidget* w, QPalette::ColorRole ruolo, long colore, bool riempi = tr
 void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     auto* grafico = new QChart;
     grafico->legend()->hide();
-    grafico->setMargins(QMargins(4, 4, 4, 4));
+    grafico->setMargins(QMargins(0, 2, 2, 0));
+    grafico->layout()->setContentsMargins(0, 0, 0, 0);
     grafico->setBackgroundRoundness(0);
     QChart* vecchio = v.chart();
     if (punti.empty()) {
@@ -115,7 +117,7 @@ void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     auto* asseX = new QBarCategoryAxis;
     asseX->append(categorie);
     QFont piccolo = asseX->labelsFont();
-    piccolo.setPointSizeF(7.5);
+    piccolo.setPointSizeF(7);
     asseX->setLabelsFont(piccolo);
     grafico->addAxis(asseX, Qt::AlignBottom);
     serie->attachAxis(asseX);
