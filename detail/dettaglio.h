@@ -30,6 +30,9 @@ void cmdConfiguratore_Click();
 void imgConfig_Click();
 void imgDoc_pdf_Click();
 void cmdFine_Click();
+// The seasonal-efficiency window and the warnings list, shown modally.
+void CmdESEER_Click();
+void cmdVisErrori_Click();
 void txtDistanza_LostFocus();
 
 // Whether the window's print run is in progress (until its print-data dialog

@@ -67,7 +67,7 @@ void MostraAvviso() {
 
 void Definisci(Ui::Modulo& f) {
     f.SetCaption("Dettaglio");
-    f.SetSize(15120, 10515);
+    f.SetClientSize(15120, 10515);
     auto& sfondo = f.Aggiungi(T::Immagine, "imgBackground", {0, 0, 0, 0});
     sfondo.Stretch = true;
     sfondo.SetVisible(false);
@@ -228,6 +228,8 @@ void Definisci(Ui::Modulo& f) {
     f("imgDoc_pdf").Click = imgDoc_pdf_Click;
     f("cmdFine").Click = cmdFine_Click;
     f("cmdStampa").Click = cmdStampa_Click;
+    f("CmdESEER").Click = CmdESEER_Click;
+    f("cmdVisErrori").Click = cmdVisErrori_Click;
     tecnico.Click = PSWD::Apri;
     for (const char* nome : CaselleConAvviso) f(nome).Change = MostraAvviso;
     f("cboDirezione").Click = MostraAvviso;

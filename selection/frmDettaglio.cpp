@@ -30,7 +30,7 @@ void RipristinaFrequenza();
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Risultati");
-    f.SetSize(12540, 8400);
+    f.SetClientSize(12540, 8400);
     auto& sfondo = f.Aggiungi(T::Immagine, "imgBackground", {0, 0, 0, 0});
     sfondo.Stretch = true;
     sfondo.SetVisible(false);
@@ -179,8 +179,10 @@ void cmdPreced_Click() {
     f.Hide();
 }
 
-// The warnings list comes with the detail window's viewers.
-void cmdVisErrori_Click() {}
+// The warnings list over the results: the whole log.
+void cmdVisErrori_Click() {
+    Ui::Forms("frmErrori").MostraModale();
+}
 
 void lblTecnico2_Click() {
     Ui::Carica("PSWD").MostraModale();

@@ -12,6 +12,7 @@ void RegistraFinestreProgramma() {
     frmcondensatore::Registra();
     frmsonoro1::Registra();
     frmErrori::Registra();
+    frmESEER::Registra();
     Info::Registra();
     PSWD::Registra();
     frmDatiStampa::Registra();

@@ -20,6 +20,9 @@ void Registra();
 namespace frmErrori {
 void Registra();
 }
+namespace frmESEER {
+void Registra();
+}
 namespace Info {
 void Registra();
 }
