@@ -29,7 +29,7 @@ void Prepara(const char* tipo, const char* famiglia, double pdc) {
 }  // namespace
 
 static void BM_RatePompaDiCalore(benchmark::State& state) {
-    Prepara("AW", "QXA", -1);
+    Prepara("AW", "QXAH", -1);
     auto& c = CondizioniCalcolo;
     c.Tsa_ev = 7;
     c.Ur_ev = 87;

@@ -544,6 +544,10 @@ void Modulo::SetSize(int width, int height) {
     Notifica(Proprieta::Geometria);
 }
 
+void Modulo::SetClientSize(int width, int height) {
+    SetSize(width + BordoOrizzontale(), height + BordoVerticale());
+}
+
 void Modulo::Carica() {
     if (caricato_ || in_caricamento_) return;
     in_caricamento_ = true;
@@ -648,6 +652,12 @@ void RegistraModulo(const std::string& nome, Modulo::Definizione def) {
 
 bool ModuloRegistrato(const std::string& nome) {
     return Registrato().definizioni.count(Minuscolo(nome)) > 0;
+}
+
+std::vector<std::string> ModuliRegistrati() {
+    std::vector<std::string> nomi;
+    for (auto& [nome, def] : Registrato().definizioni) nomi.push_back(nome);
+    return nomi;
 }
 
 Modulo& Forms(const std::string& nome) {

@@ -304,12 +304,23 @@ class Modulo {
     long BackColor() const { return colore_; }
     void SetBackColor(long c);
 
-    // Outer size and place in twips.
+    // Outer size and place in twips: the client area plus the borders and,
+    // for a window with a title bar, the bar (what code reads and sets at
+    // run time).
     int Width() const { return geo_.Width; }
     int Height() const { return geo_.Height; }
     int Left() const { return geo_.Left; }
     int Top() const { return geo_.Top; }
     void SetSize(int width, int height);
+    // The client area in twips, where the controls are placed. A window's
+    // design gives its client size (set it after BarraTitolo).
+    int ClientWidth() const { return geo_.Width - BordoOrizzontale(); }
+    int ClientHeight() const { return geo_.Height - BordoVerticale(); }
+    void SetClientSize(int width, int height);
+    // What the frame adds to the client area: 4 pixels of border each side,
+    // and a title bar of 23 pixels.
+    int BordoOrizzontale() const { return BarraTitolo ? 120 : 0; }
+    int BordoVerticale() const { return BarraTitolo ? 465 : 0; }
     // Design style of the window.
     bool BordoFisso = true;  // the user cannot resize it
     bool PulsanteMassimizza = false;
@@ -386,6 +397,8 @@ struct RegistrazioneModulo {
     RegistrazioneModulo(const char* nome, Modulo::Definizione def) { RegistraModulo(nome, std::move(def)); }
 };
 bool ModuloRegistrato(const std::string& nome);
+// The names of the registered windows, sorted, in lower case.
+std::vector<std::string> ModuliRegistrati();
 // Registers the windows of the program; the registry calls it once, before
 // its first look-up (defined with the windows, in shell/finestre.cpp).
 void RegistraFinestreProgramma();

@@ -10,10 +10,10 @@ namespace Connessioni {
 
 namespace {
 
-// The print connection of the run in progress, if any.
-Db::Database*& StampaDellaCorsa() {
-    static Db::Database* db = nullptr;
-    return db;
+// The run in progress, if any.
+Corsa*& CorsaInCorso() {
+    static Corsa* corsa = nullptr;
+    return corsa;
 }
 
 }  // namespace
@@ -41,32 +41,29 @@ Db::Database& Dati() {
 Db::Database ApriStampa() { return Db::Database::Open(PercorsoStampa(), Db::Database::Mode::Plain); }
 Db::Database ApriStampaXL() { return Db::Database::Open(PercorsoStampaXL(), Db::Database::Mode::Plain); }
 
-Corsa::Corsa(SenzaStampa senza) {
-    if (!StampaDellaCorsa()) {
-        try {
-            stampa_ = ApriStampa();
-            StampaDellaCorsa() = &stampa_;
-            propria_ = true;
-        } catch (const Db::Error&) {
-            if (senza == SenzaStampa::Errore) throw;
-        }
+Corsa::Corsa() {
+    if (!CorsaInCorso()) {
+        CorsaInCorso() = this;
+        propria_ = true;
     }
     lettura_.emplace(ConnessioniDati.DatabaseDati);
 }
 
 Corsa::~Corsa() {
     lettura_.reset();
-    if (propria_) StampaDellaCorsa() = nullptr;
+    if (propria_) CorsaInCorso() = nullptr;
 }
 
 StampaPerOperazione::StampaPerOperazione() {
-    Db::Database* corsa = StampaDellaCorsa();
-    if (corsa && corsa->IsOpen() && corsa->Path() == PercorsoStampa()) {
-        db_ = corsa;
-    } else {
-        propria_ = ApriStampa();
-        db_ = &propria_;
+    if (Corsa* corsa = CorsaInCorso()) {
+        if (!corsa->stampa_.IsOpen()) corsa->stampa_ = ApriStampa();
+        if (corsa->stampa_.Path() == PercorsoStampa()) {
+            db_ = &corsa->stampa_;
+            return;
+        }
     }
+    propria_ = ApriStampa();
+    db_ = &propria_;
 }
 
 }  // namespace Connessioni

@@ -24,33 +24,32 @@ std::string PercorsoDati();
 std::string PercorsoStampa();
 std::string PercorsoStampaXL();
 
-// A run of calculations (a selection run, a print or export run, one rating
-// of the probe), for its life: the engineering database is read inside one
-// read transaction, and the report print database is opened once and kept,
-// so that the error log works on that connection instead of opening one for
-// each report and check. A run inside another uses the outer run's
-// connection and transaction.
+// A run of calculations (a selection run, a print or export run, the
+// seasonal efficiency, one rating of the probe), for its life: the
+// engineering database is read inside one read transaction, and the report
+// print database, opened by the run's first operation of the error log, is
+// kept, so that the error log works on that connection instead of opening
+// one for each report and check (a run that logs nothing never opens it). A
+// run inside another uses the outer run's connection and transaction.
 class Corsa {
 public:
-    // What a run does when the print database cannot be opened: raise the
-    // Db::Error, or go on without a connection of its own (the error log then
-    // opens one for each operation and reports the failure itself).
-    enum class SenzaStampa { Errore, Prosegui };
-    explicit Corsa(SenzaStampa senza = SenzaStampa::Errore);
+    Corsa();
     ~Corsa();
     Corsa(const Corsa&) = delete;
     Corsa& operator=(const Corsa&) = delete;
 
 private:
+    friend class StampaPerOperazione;
     std::optional<Db::ReadTransaction> lettura_;
     Db::Database stampa_;
-    bool propria_ = false;  // this run keeps the print connection, not an outer one
+    bool propria_ = false;  // the run in progress is this one, not an outer one
 };
 
 // The report print database for one operation of the error log: the
-// connection of the run in progress when it is on the current program
-// folder's file, else a connection of its own, closed by Rilascia() or at
-// the end of the operation.
+// connection of the run in progress (opened now if the run has none yet)
+// when it is on the current program folder's file, else a connection of its
+// own, closed by Rilascia() or at the end of the operation. Opening the file
+// may raise Db::Error; the run's next operation tries again.
 class StampaPerOperazione {
 public:
     StampaPerOperazione();

@@ -130,7 +130,9 @@ EsitoInCorso::~EsitoInCorso() {
 void SvuotaErrori() {
     FallimentiNonScritti().clear();
     Connessioni::StampaPerOperazione stampa;
-    stampa.Db().Execute("DELETE FROM tbl_ERRORI");
+    auto& db = stampa.Db();
+    // An empty log is left as it is: no write, and no wait for the disk.
+    if (!db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine()) db.Execute("DELETE FROM tbl_ERRORI");
 }
 
 bool ModelloConErroreBloccante(const std::string& NomeModello) {

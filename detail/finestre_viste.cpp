@@ -63,14 +63,16 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Condensatori remoti");
-    f.SetSize(10455, 8190);
+    f.SetClientSize(10455, 8190);
     // The picture first: the grids lie over its right edge.
     auto& figura = f.Aggiungi(T::Immagine, "Image1", {240, 1440, 4245, 3840});
     figura.Bordo = true;
     figura.SetPicture(":/CONDENSATORE");
     Logo(f, LogoCondensatori);
     GrigliaValori(f, "Grid_std", {3960, 600, 6252, 3372});
-    auto& titolo = f.Aggiungi(T::Etichetta, "Label2", {3960, 4200, 3612, 372}, "Versione LOW NOISE");
+    // The title takes the width of the grids and the height between them:
+    // its caption in every language runs to two lines at this size.
+    auto& titolo = f.Aggiungi(T::Etichetta, "Label2", {3960, 3990, 6252, 570}, "Versione LOW NOISE");
     titolo.SetFont({"", 12, true, 0});
     titolo.SetForeColor(0x800000);  // dark blue
     titolo.Trasparente = true;
@@ -105,14 +107,15 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Spettro sonoro");
-    f.SetSize(8805, 7695);
+    f.SetClientSize(8805, 7695);
     f.Aggiungi(T::Etichetta, "lbltitolo", {2040, 480, 6465, 435}, "Spettro di pressione sonora")
         .SetFont({"", 18, true, 0});
-    auto& distanza = f.Aggiungi(T::Etichetta, "lblDistanza", {360, 1440, 1500, 315}, "Distanza (m)");
+    // Both labels have room for a second line, centred on their boxes.
+    auto& distanza = f.Aggiungi(T::Etichetta, "lblDistanza", {360, 1305, 1500, 585}, "Distanza (m)");
     distanza.SetFont({"", 12, false, 0});
     distanza.Trasparente = true;
     f.Aggiungi(T::Testo, "txtDistanza", {1920, 1440, 612, 288}, "2").Allinea = Ui::Allineamento::Destra;
-    auto& direzione = f.Aggiungi(T::Etichetta, "lblDirezione", {3600, 1440, 2100, 315}, "Fattore di direttivit\u00e0");
+    auto& direzione = f.Aggiungi(T::Etichetta, "lblDirezione", {3600, 1305, 2100, 585}, "Fattore di direttivit\u00e0");
     direzione.SetFont({"", 12, false, 0});
     direzione.Trasparente = true;
     auto& fattore = f.Aggiungi(T::Combo, "cboDirezione1", {5760, 1440, 852, 315});

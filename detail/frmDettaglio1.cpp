@@ -67,7 +67,7 @@ void MostraAvviso() {
 
 void Definisci(Ui::Modulo& f) {
     f.SetCaption("Dettaglio");
-    f.SetSize(15120, 10515);
+    f.SetClientSize(15120, 10515);
     auto& sfondo = f.Aggiungi(T::Immagine, "imgBackground", {0, 0, 0, 0});
     sfondo.Stretch = true;
     sfondo.SetVisible(false);

@@ -102,7 +102,7 @@ Ui::Controllo& Etichetta(Ui::Modulo& f, const char* nome, Ui::Geometria g, const
 
 void Definisci(Ui::Modulo& f) {
     f.SetCaption("ESEER");
-    f.SetSize(12270, 5445);
+    f.SetClientSize(12270, 5445);
     f.PulsanteMinimizza = false;
     f.PulsanteMassimizza = false;
     f.CentraSchermo = false;

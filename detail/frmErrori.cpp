@@ -54,7 +54,7 @@ Ui::Modulo& F() {
 
 void Definisci(Ui::Modulo& f) {
     f.SetCaption("Errori");
-    f.SetSize(9270, 4425);
+    f.SetClientSize(9270, 4425);
     f.CentraSchermo = true;
     auto& g = f.Aggiungi(T::Griglia, "grdErrori", {240, 240, 8775, 3375});
     g.SetRows(1);

@@ -4,6 +4,18 @@
 
 namespace mic1 {
 
+namespace {
+
+// Labels whose name the label rule does not make from their box's column:
+// each is shown and hidden with its box.
+struct EtichettaFuoriRegola {
+    const char* etichetta;
+    const char* casella;
+};
+constexpr EtichettaFuoriRegola EtichetteFuoriRegola[] = {{"lbl_S_RH_Ev", "Text_RH_S_Ev"}};
+
+}  // namespace
+
 void VisualizzaCampi(Ui::Modulo& Modulo) {
     // The key: the index of the selected option of each group, in group order;
     // a group without a selected option adds no digit.
@@ -30,6 +42,13 @@ void VisualizzaCampi(Ui::Modulo& Modulo) {
             const Variant& v = rs.Field(colonne[j]);
             c->SetVisible(!v.IsNull() && v.AsDouble() != 0);
         }
+    }
+    for (const auto& e : EtichetteFuoriRegola) {
+        Ui::Controllo* etichetta = Modulo.Trova(e.etichetta);
+        Ui::Controllo* casella = Modulo.Trova(e.casella);
+        bool governata = false;
+        for (size_t j = 1; j < colonne.size(); ++j) governata = governata || colonne[j] == e.casella;
+        if (etichetta && casella && governata) etichetta->SetVisible(casella->Visible());
     }
 }
 

@@ -46,7 +46,7 @@ void Load() {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("");
-    f.SetSize(5175, 6405);
+    f.SetClientSize(5175, 6405);
     f.CentraSchermo = true;
     f.PulsanteMinimizza = false;
     f.PulsanteMassimizza = false;

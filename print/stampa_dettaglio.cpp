@@ -69,9 +69,8 @@ void cmdStampa_Click() {
         // The report describes what the screen shows for the displayed mode.
         Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
         const std::string modello = f("lblModello").Caption();
-        // The report print database stays open for the run (the error log
-        // lives there), and the engineering database is read in one
-        // transaction.
+        // One run: the engineering database read in one transaction, the
+        // error log on one print connection.
         Connessioni::Corsa corsa;
         for (int i = 0; i < Codici::NumModi; ++i) {
             if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;

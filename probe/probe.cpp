@@ -303,7 +303,7 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     sel.ModoFunzionamento = modo;
     // One rating is a run of its own; without a print database the error log
     // reports that itself.
-    Connessioni::Corsa corsa(Connessioni::Corsa::SenzaStampa::Prosegui);
+    Connessioni::Corsa corsa;
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {

@@ -31,8 +31,8 @@ void CalcolaFamiglia() {
     auto& g = risultati("grdResult");
     auto& sel = SelezioneCorrente;
     auto& ui = Ui::Finestre();
-    // The report print database stays open for the run (the error log lives
-    // there), and the engineering database is read in one transaction.
+    // One run: the engineering database read in one transaction, the error
+    // log on one print connection.
     Connessioni::Corsa corsa;
     struct Puntatore {
         ~Puntatore() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }

@@ -30,7 +30,7 @@ void RipristinaFrequenza();
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Risultati");
-    f.SetSize(12540, 8400);
+    f.SetClientSize(12540, 8400);
     auto& sfondo = f.Aggiungi(T::Immagine, "imgBackground", {0, 0, 0, 0});
     sfondo.Stretch = true;
     sfondo.SetVisible(false);

@@ -12,8 +12,8 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Info");
-    f.SetSize(6450, 5460);
     f.BarraTitolo = false;
+    f.SetClientSize(6450, 5460);
     f.PulsanteMinimizza = false;
     const Ui::Carattere grassetto{"", 9.75, true, 0};
     const Ui::Carattere piccolo{"", 8.25, true, 0};
@@ -61,7 +61,7 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Technical Version");
-    f.SetSize(2805, 1170);
+    f.SetClientSize(2805, 1170);
     f.PulsanteMinimizza = false;
     auto& pass = f.Aggiungi(T::Testo, "pass", {120, 120, 2535, 375});
     pass.PasswordChar = '*';

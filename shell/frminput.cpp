@@ -35,7 +35,7 @@ void Gruppo(Ui::Modulo& f, Ui::Controllo& cornice, const char* titolo, const cha
 
 void Definisci(Ui::Modulo& f) {
     // 12540 x 10260 twips, fixed border, no maximise button, centred.
-    f.SetSize(12540, 10260);
+    f.SetClientSize(12540, 10260);
     f.BordoFisso = true;
     f.PulsanteMassimizza = false;
     f.CentraSchermo = true;

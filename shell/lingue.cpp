@@ -163,6 +163,7 @@ void DidascalieFrmDettaglio1() {
     Testo(f, "lblDSTsaC", 30, " (\u00b0C)");
     Testo(f, "lblDSTsaH", 30, " (\u00b0C)");
     Testo(f, "lblDSUrC", 33, " (%)");
+    Testo(f, "lbl_S_RH_Ev", 33, " (%)");
     Testo(f, "lblDSTw1C", 28, " (\u00b0C)");
     Testo(f, "lblDsTw1H", 28, " (\u00b0C)");
     Testo(f, "lblDSTcond", 27, " (\u00b0C)");

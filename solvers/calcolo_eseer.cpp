@@ -83,7 +83,7 @@ Single CalcolaESEER(std::string& Macchina) {
     auto& e = RisultatiESEER;
     // The four points are one run: the engineering database read in one
     // transaction, the error log on one print connection.
-    Connessioni::Corsa corsa(Connessioni::Corsa::SenzaStampa::Prosegui);
+    Connessioni::Corsa corsa;
     try {
         Mod_main::LeggiMacchina(Macchina);
         EER_PienoCarico(Macchina, 12, 7, 35, 50, 0);

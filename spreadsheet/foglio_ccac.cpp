@@ -68,8 +68,12 @@ namespace {
 
 using MotoreFoglio::Valore;
 
-Valore Numero(Single v) { return Valore::Numero(double(v)); }
-Valore KW(Single w) { return Numero(Single(double(w) / 1000.0)); }
+Valore Numero(Single v) {
+    return Valore::Numero(double(v));
+}
+Valore KW(Single w) {
+    return Numero(Single(double(w) / 1000.0));
+}
 
 // The input cells of sheet INPUT in the order they are written: the value of
 // the unit kinds with a refrigerant coil, and of the chilled-water kind "C".
@@ -83,28 +87,28 @@ struct Codici {
 };
 
 std::vector<Ingresso> Ingressi(const Codici& c) {
-    auto& k = CondizioniCalcolo;
-    auto& b = CondizioniBatteriaAcqua;
-    auto& r = RisultatiUnita;
     auto zero = [] { return Valore::Numero(0); };
     auto testo = [](const std::string& t) { return [t] { return Valore::Testo(t); }; };
     auto ogni = [](const char* cella, std::function<Valore()> f) { return Ingresso{cella, f, f}; };
     return {
-        {"D8", [&] { return Numero(k.Tsa_ev); }, [&] { return Numero(b.Tsa_batt); }},
-        {"D9", [&] { return Numero(k.Ur_ev); }, [&] { return Numero(b.Ur_batt); }},
+        {"D8", [] { return Numero(CondizioniCalcolo.Tsa_ev); },
+         [] { return Numero(CondizioniBatteriaAcqua.Tsa_batt); }},
+        {"D9", [] { return Numero(CondizioniCalcolo.Ur_ev); },
+         [] { return Numero(CondizioniBatteriaAcqua.Ur_batt); }},
         ogni("D10", zero),
         ogni("D11", zero),
-        ogni("D12", [&] { return Numero(b.Tw_out_batt); }),
-        ogni("D13", [&] { return Numero(b.Tw_in_batt); }),
-        ogni("D14", [&] { return Numero(k.Tw_in_cn); }),
-        ogni("D15", [&] { return Numero(k.Tw_out_cn); }),
-        ogni("D16", [&] { return Numero(k.Glic_ev); }),
-        {"D17", [&] { return KW(r.Pot_frig); }, [&] { return KW(r.Pot_batt_acqua); }},
-        ogni("D18", [&] { return Numero(r.SHR); }),
-        {"D19", [&] { return KW(r.Pot_ass); }, zero},
-        ogni("D20", [&] { return Numero(r.Corrente_compr); }),
-        {"D21", [&] { return KW(r.Pot_batt_acqua); }, zero},
-        {"D22", [] { return Numero(DatiMacchina.Portata_aria_ev); }, [&] { return Numero(b.Portata_aria_batt); }},
+        ogni("D12", [] { return Numero(CondizioniBatteriaAcqua.Tw_out_batt); }),
+        ogni("D13", [] { return Numero(CondizioniBatteriaAcqua.Tw_in_batt); }),
+        ogni("D14", [] { return Numero(CondizioniCalcolo.Tw_in_cn); }),
+        ogni("D15", [] { return Numero(CondizioniCalcolo.Tw_out_cn); }),
+        ogni("D16", [] { return Numero(CondizioniCalcolo.Glic_ev); }),
+        {"D17", [] { return KW(RisultatiUnita.Pot_frig); }, [] { return KW(RisultatiUnita.Pot_batt_acqua); }},
+        ogni("D18", [] { return Numero(RisultatiUnita.SHR); }),
+        {"D19", [] { return KW(RisultatiUnita.Pot_ass); }, zero},
+        ogni("D20", [] { return Numero(RisultatiUnita.Corrente_compr); }),
+        {"D21", [] { return KW(RisultatiUnita.Pot_batt_acqua); }, zero},
+        {"D22", [] { return Numero(DatiMacchina.Portata_aria_ev); },
+         [] { return Numero(CondizioniBatteriaAcqua.Portata_aria_batt); }},
         ogni("D23", testo(c.modello)),
         ogni("D25", testo(c.serie)),
         ogni("D26", testo(c.taglia)),
@@ -142,11 +146,13 @@ void Svuota() {
 }
 
 void MostraErrore(const MotoreFoglio::Errore& e) {
-    Ui::Finestre().MsgBox("Error " + std::to_string(e.Numero()) + ": " + e.what(), Ui::vbOKOnly | Ui::vbExclamation,
-                          TitoloApplicazione);
+    Ui::Finestre().MsgBox("Error " + std::to_string(e.Numero()) + ": " + e.what(),
+                          Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
 }
 
-std::string Mid(const std::string& s, size_t da, size_t n) { return da < s.size() ? s.substr(da, n) : std::string(); }
+std::string Mid(const std::string& s, size_t da, size_t n) {
+    return da < s.size() ? s.substr(da, n) : std::string();
+}
 
 // The run; false when it failed or the code was refused.
 bool EseguiFoglio() {
@@ -235,7 +241,9 @@ void Intestazione(Ui::Controllo& g) {
 
 }  // namespace
 
-void FoglioDatiCCAC() { EseguiFoglio(); }
+void FoglioDatiCCAC() {
+    EseguiFoglio();
+}
 
 void CaricaGridCCAC() {
     const bool riuscito = EseguiFoglio();
@@ -284,7 +292,8 @@ void SpettroSonoro() {
     g.SetFixedCols(0);
     g.SetRows(0);
     try {
-        auto cartella = MotoreFoglio::ApriCopiaDiSessione(FoglioCCAC::CartellaSpettro, MotoreFoglio::PasswordCartelle());
+        auto cartella =
+            MotoreFoglio::ApriCopiaDiSessione(FoglioCCAC::CartellaSpettro, MotoreFoglio::PasswordCartelle());
         cartella->ScriviTesto("OUTPUT", "E3", Mid(DatiMacchina.CodiceModello, 4, 4));
         cartella->ScriviNumero("OUTPUT", "E4", distanza);
         cartella->ScriviNumero("OUTPUT", "E5", direttivita);
@@ -293,7 +302,7 @@ void SpettroSonoro() {
             const std::string colonna(1, static_cast<char>('C' + j - 1));
             bande[static_cast<size_t>(j - 1)] = Testo(cartella->Leggi("OUTPUT", colonna + "36"));
             Valore v = cartella->Leggi("OUTPUT", colonna + "37");
-            double livello = v.tipo == Valore::Tipo::Numero ? v.numero
+            double livello = v.tipo == Valore::Tipo::Numero  ? v.numero
                              : v.tipo == Valore::Tipo::Testo ? FormatoNumeri::Val(v.testo)
                                                              : 0;
             RisultatiSpettro.LivelliSpettro(j) = Single(livello);

@@ -46,7 +46,9 @@ void Finto::File::Imposta(const std::string& foglio, const std::string& cella, V
 
 class Finto::Aperta final : public CartellaLavoro {
   public:
-    Aperta(Finto& m, std::string file, File f) : m_(m), file_(std::move(file)), f_(std::move(f)) { ++m_.Aperte; }
+    Aperta(Finto& m, std::string file, File f) : m_(m), file_(std::move(file)), f_(std::move(f)) {
+        ++m_.Aperte;
+    }
     ~Aperta() override { Chiudi(); }
 
     bool HaFoglio(const std::string& foglio) override { return f_.Trova(foglio) != nullptr; }
@@ -98,7 +100,8 @@ class Finto::Aperta final : public CartellaLavoro {
     Foglio& Cerca(const std::string& foglio, const std::string& cella) {
         Aperto();
         auto* f = f_.Trova(foglio);
-        if (!f) throw Errore(Causa::FoglioAssente, "The sheet \"" + foglio + "\" is missing from " + file_ + ".");
+        if (!f)
+            throw Errore(Causa::FoglioAssente, "The sheet \"" + foglio + "\" is missing from " + file_ + ".");
         if (!IndirizzoValido(cella)) throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.");
         return *f;
     }
@@ -114,7 +117,8 @@ class Finto::Aperta final : public CartellaLavoro {
 
 std::unique_ptr<CartellaLavoro> Finto::Apri(const fs::path& file, const std::string& password) {
     auto it = File_.find(file.string());
-    if (it == File_.end()) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
+    if (it == File_.end())
+        throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
     if (it->second.password != password)
         throw Errore(Causa::Password, "The workbook " + file.string() + " refused the password.");
     Eventi.push_back("apri " + file.string());
@@ -127,16 +131,20 @@ std::unique_ptr<CartellaLavoro> Finto::Nuova(const std::string& primoFoglio) {
     return std::make_unique<Aperta>(*this, "(new)", std::move(f));
 }
 
-bool Finto::Esiste(const fs::path& file) { return File_.count(file.string()) > 0; }
+bool Finto::Esiste(const fs::path& file) {
+    return File_.count(file.string()) > 0;
+}
 
 void Finto::Copia(const fs::path& da, const fs::path& a) {
     auto it = File_.find(da.string());
-    if (it == File_.end()) throw Errore(Causa::CartellaAssente, "The workbook " + da.string() + " is missing.");
+    if (it == File_.end())
+        throw Errore(Causa::CartellaAssente, "The workbook " + da.string() + " is missing.");
     File copia = it->second;
     File_[a.string()] = std::move(copia);
 }
 
-Finto::File& Finto::Crea(const fs::path& file, const std::string& password, const std::vector<std::string>& fogli) {
+Finto::File& Finto::Crea(const fs::path& file, const std::string& password,
+                         const std::vector<std::string>& fogli) {
     File f;
     f.password = password;
     for (const auto& n : fogli) f.fogli.push_back({n, {}});

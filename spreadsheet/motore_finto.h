@@ -21,7 +21,7 @@ class Finto final : public Motore {
     struct File {
         std::string password;
         std::vector<std::pair<std::string, Foglio>> fogli;  // in workbook order
-        std::function<void(File&)> Calcolo;                  // run by Ricalcola
+        std::function<void(File&)> Calcolo;                 // run by Ricalcola
         Foglio* Trova(const std::string& nome);
         Valore Cella(const std::string& foglio, const std::string& cella);
         void Imposta(const std::string& foglio, const std::string& cella, Valore v);
@@ -34,7 +34,8 @@ class Finto final : public Motore {
     };
 
     std::string Nome() const override { return "fake"; }
-    std::unique_ptr<CartellaLavoro> Apri(const std::filesystem::path& file, const std::string& password) override;
+    std::unique_ptr<CartellaLavoro> Apri(const std::filesystem::path& file,
+                                         const std::string& password) override;
     std::unique_ptr<CartellaLavoro> Nuova(const std::string& primoFoglio) override;
     bool Esiste(const std::filesystem::path& file) override;
     void Copia(const std::filesystem::path& da, const std::filesystem::path& a) override;
@@ -49,7 +50,8 @@ class Finto final : public Motore {
     int Aperte = 0;
 
     // A workbook of the fake's disk: sheets added as named.
-    File& Crea(const std::filesystem::path& file, const std::string& password, const std::vector<std::string>& fogli);
+    File& Crea(const std::filesystem::path& file, const std::string& password,
+               const std::vector<std::string>& fogli);
 
   private:
     class Aperta;

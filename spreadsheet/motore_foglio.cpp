@@ -79,7 +79,9 @@ Stato& S() {
 
 }  // namespace
 
-std::unique_ptr<Motore> Indisponibile(std::string motivo) { return std::make_unique<Indisponibile_>(std::move(motivo)); }
+std::unique_ptr<Motore> Indisponibile(std::string motivo) {
+    return std::make_unique<Indisponibile_>(std::move(motivo));
+}
 
 Motore& Corrente() {
     auto& s = S();
@@ -87,9 +89,13 @@ Motore& Corrente() {
     return *s.motore;
 }
 
-void Imposta(std::unique_ptr<Motore> motore) { S().motore = std::move(motore); }
+void Imposta(std::unique_ptr<Motore> motore) {
+    S().motore = std::move(motore);
+}
 
-void Termina() { S().Chiudi(); }
+void Termina() {
+    S().Chiudi();
+}
 
 fs::path CartellaSessione() {
     auto& s = S();
@@ -118,7 +124,9 @@ std::unique_ptr<CartellaLavoro> ApriCopiaDiSessione(const std::string& nome, con
     return m.Apri(copia, password);
 }
 
-std::string PasswordCartelle() { return Settings::Get(Settings::PasswordCartelle); }
+std::string PasswordCartelle() {
+    return Settings::Get(Settings::PasswordCartelle);
+}
 
 }  // namespace MotoreFoglio
 

@@ -85,7 +85,8 @@ class CartellaLavoro {
     virtual Valore Leggi(const std::string& foglio, const std::string& cella) = 0;
     // The cells of a column from row `da` to row `a`, in one read where the
     // engine can.
-    virtual std::vector<Valore> LeggiColonna(const std::string& foglio, const std::string& colonna, int da, int a) {
+    virtual std::vector<Valore> LeggiColonna(const std::string& foglio, const std::string& colonna, int da,
+                                             int a) {
         std::vector<Valore> out;
         for (int r = da; r <= a; ++r) out.push_back(Leggi(foglio, colonna + std::to_string(r)));
         return out;
@@ -103,7 +104,8 @@ class Motore {
   public:
     virtual ~Motore() = default;
     virtual std::string Nome() const = 0;
-    virtual std::unique_ptr<CartellaLavoro> Apri(const std::filesystem::path& file, const std::string& password) = 0;
+    virtual std::unique_ptr<CartellaLavoro> Apri(const std::filesystem::path& file,
+                                                 const std::string& password) = 0;
     // A new workbook with one sheet named `primoFoglio`.
     virtual std::unique_ptr<CartellaLavoro> Nuova(const std::string& primoFoglio) = 0;
     // Files as the engine sees them (the fake keeps its workbooks in memory).
@@ -118,7 +120,9 @@ class Motore {
         tmp += ".tmp";
         std::filesystem::copy_file(da, tmp, std::filesystem::copy_options::overwrite_existing, ec);
         if (!ec) std::filesystem::rename(tmp, a, ec);
-        if (ec) throw Errore(Causa::Salvataggio, "Cannot copy " + da.string() + " to " + a.string() + ": " + ec.message());
+        if (ec)
+            throw Errore(Causa::Salvataggio,
+                         "Cannot copy " + da.string() + " to " + a.string() + ": " + ec.message());
     }
 };
 

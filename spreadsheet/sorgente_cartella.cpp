@@ -35,7 +35,8 @@ std::vector<std::string> Colonne(const std::string& testo) {
     std::istringstream in(testo);
     std::string c;
     while (std::getline(in, c, ',')) {
-        if (c.empty() || !std::all_of(c.begin(), c.end(), [](char x) { return x >= 'A' && x <= 'Z'; })) return {};
+        if (c.empty() || !std::all_of(c.begin(), c.end(), [](char x) { return x >= 'A' && x <= 'Z'; }))
+            return {};
         out.push_back(c);
     }
     return out;
@@ -45,7 +46,8 @@ class Lettore {
   public:
     explicit Lettore(Sorgente& s) : s_(s) {}
 
-    void File(const fs::path& file, const fs::path& base, std::map<std::string, std::string> valori, int profondita) {
+    void File(const fs::path& file, const fs::path& base, std::map<std::string, std::string> valori,
+              int profondita) {
         if (profondita > 8) throw std::runtime_error(file.string() + ": includes nest too deep");
         std::ifstream in(file);
         if (!in) throw std::runtime_error(file.string() + ": cannot be read");
@@ -85,7 +87,8 @@ class Lettore {
             } else if (primo == "@foglio") {
                 if (resto.empty()) throw errore("@foglio needs a sheet name");
                 foglio_ = resto;
-                if (std::find(s_.fogli.begin(), s_.fogli.end(), foglio_) == s_.fogli.end()) s_.fogli.push_back(foglio_);
+                if (std::find(s_.fogli.begin(), s_.fogli.end(), foglio_) == s_.fogli.end())
+                    s_.fogli.push_back(foglio_);
             } else if (primo == "@includi") {
                 std::istringstream a(resto);
                 std::string nome, kv;
@@ -101,7 +104,8 @@ class Lettore {
                 std::istringstream a(resto);
                 int da = 0, a_ = 0;
                 std::string cella;
-                if (!(a >> da >> a_ >> cella) || da < 1 || a_ < da) throw errore("@ripeti FIRST LAST CELL CONTENT");
+                if (!(a >> da >> a_ >> cella) || da < 1 || a_ < da)
+                    throw errore("@ripeti FIRST LAST CELL CONTENT");
                 std::string contenuto;
                 std::getline(a, contenuto);
                 contenuto = Rifila(contenuto);
@@ -112,10 +116,12 @@ class Lettore {
             } else if (primo == "@righe") {
                 std::istringstream a(resto);
                 std::string d, u;
-                if (!(a >> d >> u >> rigaElenco) || rigaElenco < 1) throw errore("@righe CAPTIONS UNITS FIRSTROW");
+                if (!(a >> d >> u >> rigaElenco) || rigaElenco < 1)
+                    throw errore("@righe CAPTIONS UNITS FIRSTROW");
                 colDescr = Colonne(d);
                 colUnita = Colonne(u);
-                if (colDescr.empty() || colUnita.empty()) throw errore("@righe takes columns such as A or A,C,E");
+                if (colDescr.empty() || colUnita.empty())
+                    throw errore("@righe takes columns such as A or A,C,E");
             } else if (primo[0] == '@') {
                 throw errore("unknown directive " + primo);
             } else {
@@ -131,7 +137,8 @@ class Lettore {
         else
             Aggiungi(cella, contenuto, false, n, file);
     }
-    void Aggiungi(const std::string& cella, const std::string& contenuto, bool testo, int n, const fs::path& file) {
+    void Aggiungi(const std::string& cella, const std::string& contenuto, bool testo, int n,
+                  const fs::path& file) {
         if (foglio_.empty())
             throw std::runtime_error(file.string() + ":" + std::to_string(n) + ": a cell before any @foglio");
         s_.celle.push_back({foglio_, cella, contenuto, testo, n, file.string()});

@@ -35,8 +35,8 @@ struct Cella {
 };
 
 struct Sorgente {
-    std::string cartella;             // the .xls file name
-    std::vector<std::string> fogli;   // in the order they are made
+    std::string cartella;            // the .xls file name
+    std::vector<std::string> fogli;  // in the order they are made
     std::vector<Cella> celle;
 };
 

@@ -22,11 +22,11 @@ struct Famiglia {
     double pdc;
 };
 inline constexpr Famiglia kQWA{"WW", "QWA", "R410A", 0};    // water-to-water
-inline constexpr Famiglia kQWAH{"WW", "QWA", "R410A", -1};  // its heat-pump version
+inline constexpr Famiglia kQWAH{"WW", "QWAH", "R410A", -1};  // its heat-pump version
 inline constexpr Famiglia kQWP{"PW", "QWP", "R410A", 0};    // water-source multi-purpose
 inline constexpr Famiglia kQYA{"PA", "QYA", "R410A", 0};    // air-source multi-purpose
 inline constexpr Famiglia kKQV{"AW", "KQV", "R407C", -1};   // R407C air-to-water heat pump
-inline constexpr Famiglia kQXAH{"AW", "QXA", "R410A", -1};  // R410A air-to-water heat pump
+inline constexpr Famiglia kQXAH{"AW", "QXAH", "R410A", -1};  // R410A air-to-water heat pump
 
 // The family of a sample model, from its name.
 inline Famiglia FamigliaDi(const std::string& modello) {
@@ -35,7 +35,7 @@ inline Famiglia FamigliaDi(const std::string& modello) {
     if (f == "QWA") return h ? kQWAH : kQWA;
     if (f == "QWP") return kQWP;
     if (f == "QYA") return kQYA;
-    if (f == "KQV") return kKQV;
+    if (f == "QKV") return kKQV;
     return kQXAH;
 }
 

@@ -180,7 +180,8 @@ TEST_F(Avvio, TheBrandOfTheBuildColoursTheWindowAndPlacesItsLogo) {
     EXPECT_TRUE(logo.Visible());
     EXPECT_EQ(logo.Picture(), ":/LogoQuarneti");
     EXPECT_EQ(f("imgBackground").Picture(), ":/Sfondo Quarneti");
-    EXPECT_EQ(f("imgBackground").Width(), 12540 + 200);
+    // The window's outer width: its client area of 12540 twips and the borders.
+    EXPECT_EQ(f("imgBackground").Width(), 12540 + 120 + 200);
 }
 
 TEST_F(Avvio, EveryBrandRowGivesItsLookAndAnUnknownWordTheAllBrandsRow) {

@@ -5,10 +5,14 @@
 // and the size tables documented in db/README.md; the session copy, which
 // keeps its inputs and its password; a wrong password; the sound spectrum.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
@@ -37,13 +41,16 @@ const Taglia kK0025{5500, 2, 1.1, 2.1, 50, 72, 6.8};
 const Taglia kP0025{5500, 2, 1.35, 2.5, 80, 73, 6.8};
 // Remote condensers, standard and low noise: name and capacity (kW, dT 15 K).
 const std::pair<const char*, double> kStd[] = {{"20", 22}, {"30", 32}, {"40", 43}, {"55", 58}, {"70", 75}};
-const std::pair<const char*, double> kLn[] = {{"20", 17.2}, {"30", 25}, {"40", 33.5}, {"55", 45.2}, {"70", 58.5}};
+const std::pair<const char*, double> kLn[] = {
+    {"20", 17.2}, {"30", 25}, {"40", 33.5}, {"55", 45.2}, {"70", 58.5}};
 
 double R(double v, int d) {
     double f = std::pow(10.0, d);
     return std::round(v * f) / f;
 }
-double Pws(double t) { return 610.94 * std::exp(17.625 * t / (t + 243.04)); }
+double Pws(double t) {
+    return 610.94 * std::exp(17.625 * t / (t + 243.04));
+}
 
 class CartelleLibreOffice : public ::testing::Test {
   protected:
@@ -242,6 +249,56 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
 }
 
+// An instance that ends (it crashed, someone ended it) is started again at
+// the next evaluation.
+TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
+    DatiMacchina.CodiceModello = "KADC0025";
+    Mod_main::FoglioDatiCCAC();
+    ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+    // The instance is a child of this process.
+    int finiti = 0;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream figli(t.path() / "children");
+        pid_t pid = 0;
+        while (figli >> pid) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string nome;
+            std::getline(comm, nome);
+            if (nome == "soffice.bin" && kill(pid, SIGKILL) == 0) ++finiti;
+        }
+    }
+    ASSERT_EQ(finiti, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    DatiMacchina.CodiceModello = "KADC0040";
+    Mod_main::FoglioDatiCCAC();
+    EXPECT_EQ(StatoForm.FlagAnteprima, 0);
+    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(43), "0040");
+}
+
+// The probe runs the workbook by name and, like the program, ends the
+// instance it started when it ends (without a word from its caller).
+TEST_F(CartelleLibreOffice, TheProbeRunsTheWorkbookAndEndsCleanly) {
+    const std::string risposta = Prova::EseguiSonda(cartella_.Path(),
+                                                    "set DatiMacchina.CodiceModello \"PCUR0040\"\n"
+                                                    "set StatoForm.DirezioneFlusso \"D\"\n"
+                                                    "set DatiLingua.LinguaColonna \"ITALIANO\"\n"
+                                                    "set RisultatiUnita.Pot_batt_acqua 40000\n"
+                                                    "set RisultatiUnita.SHR 0.8\n"
+                                                    "set CondizioniBatteriaAcqua.Portata_aria_batt 8000\n"
+                                                    "set CondizioniBatteriaAcqua.Tw_in_batt 7\n"
+                                                    "set CondizioniBatteriaAcqua.Tw_out_batt 12\n"
+                                                    "call Mod_main.FoglioDatiCCAC\n"
+                                                    "get DatiMacchina.CodiceModello\n"
+                                                    "get StatoForm.FlagAnteprima\n"
+                                                    "get RisultatiFoglioCCAC.ValoriCCAC(1)\n"
+                                                    "get RisultatiFoglioCCAC.DescrizioniCCAC(12)\n"
+                                                    "get RisultatiFoglioCCAC.ValoriCCAC(12)\n");
+    EXPECT_EQ(risposta,
+              "ok\nok\nok\nok\nok\nok\nok\nok\nok\nPCDR0040\n0\n40\nPortata acqua refrigerata\n" +
+                  FormatoNumeri::TestoDouble(R(40 / (4.186 * 5) * 3600, 0)) + "\n");
+}
+
 // The spectrum workbook: the band levels from the size's band powers, the
 // distance and the directivity, and the A-weighted total.
 TEST_F(CartelleLibreOffice, TheSpectrumOfASize) {
@@ -252,7 +309,8 @@ TEST_F(CartelleLibreOffice, TheSpectrumOfASize) {
     c->Ricalcola();
     const double lw[] = {79, 77, 75, 73, 70, 67, 63, 58};
     const double a[] = {-26.2, -16.1, -8.6, -3.2, 0, 1.2, 1, -1.1};
-    const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz", "2 kHz", "4 kHz", "8 kHz", "dB(A)"};
+    const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz",
+                           "2 kHz", "4 kHz",  "8 kHz",  "dB(A)"};
     const double div = 10 * std::log10(4 / (4 * M_PI * 25));
     double somma = 0;
     for (int j = 0; j < 8; ++j) {

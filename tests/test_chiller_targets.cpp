@@ -37,7 +37,7 @@ struct Figure {
 // electrical input), evaporating and condensing temperature.
 const Figure kFigure[] = {
     {"QXA", "QXA 20", 20.52, 3.326, 3.28, 49.84, false},
-    {"QXA", "QXA 35", 35.04, 3.326, 3.28, 49.84, false},
+    {"QXA", "QXA 35", 35.49, 3.350, 3.75, 50.04, false},
     {"QXA", "QXA 50", 50.34, 3.370, 3.28, 49.45, false},
     {"QXA", "QXA 80", 80.55, 3.370, 3.28, 49.45, false},
     {"QXA", "QXA 110", 111.39, 3.414, 3.28, 49.06, false},

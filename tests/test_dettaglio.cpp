@@ -399,16 +399,16 @@ TEST_F(DettaglioMotore, GridOfAnAirCooledChillerInCooling) {
     D()("txtDistanza").SetText("10");
     Calcola("QXA 50");
     const std::string u = " " + Stringa(34);
-    std::vector<std::string> attese = S({15, 36, 231, 236, 38, 53, 37, 97, 247, 126});
+    std::vector<std::string> attese = S({15, 36, 231, 236, 38, 53, 37, 97, 247});
     for (int n : {90, 91, 164, 165}) attese.push_back(Stringa(n) + u);
     for (auto s : S({55, 56, 57, 257})) attese.push_back(s);
     attese.push_back(Stringa(258) + " @ 10 m");
     for (auto s : S({47, 103, 39, 54, 267, 102, 21, 128, 106})) attese.push_back(s);
     EXPECT_EQ(Colonna(0), attese);
     EXPECT_EQ(Colonna(1),
-              (std::vector<std::string>{"",    "kW",  "l/h", "kPa", "kW", "A", "kW", "A",     "",      " ",
-                                        "kPa", "kPa", "kPa", "kPa", "A",  "A", "A",  "db(A)", "db(A)", "m3/h",
-                                        " ",   "kW",  "A",   "",    " ",  " ", "mm", "kg"}));
+              (std::vector<std::string>{"",    "kW",  "l/h", "kPa", "kW",  "A",     "kW",    "A",    "",
+                                        "kPa", "kPa", "kPa", "kPa", "A",   "A",     "A",     "db(A)", "db(A)",
+                                        "m3/h", " ",   "kW",  "A",   "",    " ",   " ",     "mm",    "kg"}));
     auto& g = D()("grdDett");
     EXPECT_EQ(g.TextMatrix(0, 2), "QXA 50");
     EXPECT_EQ(g.FixedRows(), 1);
@@ -418,7 +418,6 @@ TEST_F(DettaglioMotore, GridOfAnAirCooledChillerInCooling) {
     EXPECT_EQ(
         Valore(Stringa(231)),
         Maschera(FormatoNumeri::ArrotondaPari(Single(RisultatiIdraulici.Portata_acqua_ev * 3600)), "###0"));
-    EXPECT_EQ(Valore(Stringa(126)), "4.04");
     EXPECT_EQ(Valore(Stringa(55)), "41");
     EXPECT_EQ(Valore(Stringa(56)), "166");
     EXPECT_EQ(Valore(Stringa(57)), "100");  // LRAss off: the catalogue value
@@ -434,6 +433,15 @@ TEST_F(DettaglioMotore, GridOfAnAirCooledChillerInCooling) {
     EXPECT_EQ(double(PrevalenzePompe.Prevalenza), double(PrevalenzePompe.Prev_Hp_AND));
     // Every row is 240 twips high: the height fits the rows.
     EXPECT_EQ(g.Height(), 240 * g.Rows() + 100);
+    // QXA 50 stores no seasonal efficiency (two compressor types); a model
+    // the rating rates shows its stored figure after the EER.
+    Calcola("QXA 35");
+    const auto righe = Colonna(0);
+    const auto eer = std::find(righe.begin(), righe.end(), Stringa(247));
+    ASSERT_NE(eer, righe.end());
+    ASSERT_NE(eer + 1, righe.end());
+    EXPECT_EQ(*(eer + 1), Stringa(126));
+    EXPECT_EQ(Valore(Stringa(126)), "3.62");
 }
 
 // The technical rows, the soft-start rule and its exceptions.
@@ -491,8 +499,8 @@ TEST_F(DettaglioMotore, RowsOfEachTypeAndMode) {
          "Raffreddamento",
          0,
          0,
-         {36, 231, 236, 232, 237, 37, 97, 247, 126},
-         {38, 53, 47}},
+         {36, 231, 236, 232, 237, 37, 97, 247},
+         {38, 53, 47, 126}},  // water-cooled units store no seasonal efficiency
         {"WW",
          "QWA",
          "QWA 25 H",
@@ -674,23 +682,23 @@ TEST_F(DettaglioMotore, CatalogueRowsOfAFailedModel) {
     d("txtDSTsaC").SetText("70");
     Calcola("QXA 50");
     EXPECT_EQ(double(StatoForm.FlagErroreDettaglio), 0);
-    std::vector<std::string> attese = S({15, 36, 45, 46, 37, 97,  126, 38, 53, 90,  91, 164, 165, 55,
-                                         56, 57, 43, 44, 47, 103, 39,  54, 48, 102, 21, 128, 106});
+    // No seasonal-efficiency row: QXA 50 stores none.
+    std::vector<std::string> attese = S({15, 36, 45, 46, 37, 97,  38, 53, 90,  91,  164, 165, 55, 56,
+                                         57, 43, 44, 47, 103, 39, 54, 48, 102, 21, 128, 106});
     EXPECT_EQ(Colonna(0), attese);
     auto valori = Colonna(2);
     EXPECT_EQ(valori[1], "");      // capacity: no value
-    EXPECT_EQ(valori[6], "4.04");  // ESEER
-    EXPECT_EQ(valori[13], "41");   // FLA, "####"
-    EXPECT_EQ(valori[15], "100");  // QXA keeps its catalogue LRAs
-    EXPECT_EQ(valori[17], "51");   // sound pressure at 10 m, Q 2
-    EXPECT_EQ(valori[22], "0");    // no tank
+    EXPECT_EQ(valori[12], "41");   // FLA, "####"
+    EXPECT_EQ(valori[14], "100");  // QXA keeps its catalogue LRAs
+    EXPECT_EQ(valori[16], "51");   // sound pressure at 10 m, Q 2
+    EXPECT_EQ(valori[21], "0");    // no tank
     EXPECT_FALSE(d("cmdVisErrori").Visible());
 
     // A family outside the exceptions with the soft-start rule: 0.65 x LRA.
     SelezioneCorrente.IdFamiglia = "QXT";
     DatiFamiglia.LRAss = -1;
     Calcola("QXA 50");
-    EXPECT_EQ(Colonna(2)[15], "108");
+    EXPECT_EQ(Colonna(2)[14], "108");
 
     AccessoTecnico.ModoTecnico = 1;
     Ui::Finestre().SetMousePointer(Ui::vbDefault);

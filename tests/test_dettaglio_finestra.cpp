@@ -124,7 +124,7 @@ TEST_F(FinestraDettaglio, OpeningRicalcolaAndTheStaleResultsWarning) {
 }
 
 TEST_F(FinestraDettaglio, ModeChangeSavesAndRestoresThePerModeStore) {
-    Richiesta(0, 2, "QXA", [&] {  // heat pumps
+    Richiesta(0, 2, "QXAH", [&] {  // heat pumps
         auto& d = D();
         ASSERT_TRUE(d("optModo", 1).Enabled());
         d("txtUtTw2C").SetText("6");
@@ -261,11 +261,17 @@ TEST_F(FinestraDettaglio, OtherCommands) {
     });
 }
 
+// The family KQV keeps its seasonal-efficiency button; its model codes do not
+// start with "K", so the model shows in the chiller grid, not the
+// close-control one.
 TEST_F(FinestraDettaglio, SeasonalEfficiencyButtonForKqvInCooling) {
     Richiesta(0, 2, "KQV", [&] {
         auto& d = D();
+        EXPECT_EQ(d("lblModello").Caption(), "QKV 20 H");
         EXPECT_TRUE(d("CmdESEER").Visible());
-        EXPECT_TRUE(d("Grid_CCAC").Visible());
+        EXPECT_FALSE(d("Grid_CCAC").Visible());
+        EXPECT_TRUE(d("grdDett").Visible());
+        EXPECT_EQ(Cella(1, 0), Stringa(36));
         d("optModo", 1).Premi();
         EXPECT_FALSE(d("CmdESEER").Visible());
     });

@@ -129,3 +129,32 @@ TEST(ErrorLog, UnwritableLogShowsApplicationErrorAndRemembersTheFailure) {
     EXPECT_FALSE(Mod_main::VisualizzaButErrori("QXA 80"));
     EXPECT_TRUE(Boxes().size() == 1u);  // the failed look-up is reported too
 }
+
+// A run opens the print database at its first report and keeps that
+// connection to its end; a run that reports nothing never opens it.
+TEST(ErrorLog, RunKeepsOnePrintConnectionFromItsFirstReport) {
+    Prova::CartellaTemporanea c;
+    const std::string percorso = Connessioni::PercorsoStampa();
+    const std::string altrove = percorso + ".altrove";
+    std::filesystem::rename(percorso, altrove);
+    {
+        Connessioni::Corsa corsa;  // no print database, nothing reported: no failure
+    }
+    EXPECT_TRUE(Boxes().empty());
+    std::filesystem::rename(altrove, percorso);
+    {
+        Connessioni::Corsa corsa;
+        Log("CHILLER", "QXA 50", "006");
+        // The file goes away under the run: the run's connection still reads it.
+        std::filesystem::rename(percorso, altrove);
+        EXPECT_TRUE(Mod_main::VisualizzaButErrori("QXA 50"));
+        EXPECT_TRUE(Mod_main::ModelloConErroreBloccante("QXA 50"));
+    }
+    // Outside the run, an operation opens the file itself, and reports that it cannot.
+    EXPECT_FALSE(Mod_main::VisualizzaButErrori("QXA 50"));
+    auto b = Boxes();
+    ASSERT_EQ(b.size(), 1u);  // the failed look-up (a blocking report shows no box)
+    EXPECT_EQ(b[0].titolo, "APPLICATION ERROR");
+    std::filesystem::rename(altrove, percorso);
+    EXPECT_EQ(Righe(), 1u);
+}

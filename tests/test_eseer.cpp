@@ -285,16 +285,15 @@ const Figure kFigure[] = {
     {"QXT", "QXT 50", 4.4560, 3.0326, 3.8445, 5.0560, 4.4495, "SCR-22"},
     {"QXT", "QXT 60", 4.3131, 3.0329, 3.8670, 4.7421, 4.3554, "SCR-20"},
     {"QXA", "QXA 20", 3.6488, 3.0489, 3.3886, 3.6287, 4.1359, "SCR-20"},
-    {"QXA", "QXA 35", 3.5757, 2.9983, 3.3276, 3.5573, 4.0400, "SCR-17"},
+    {"QXA", "QXA 35", 3.6174, 3.0217, 3.3516, 3.6020, 4.1040, "SCR-17"},
     {"QXA", "QXA 110", 3.6404, 3.0698, 3.3984, 3.6476, 4.0491, "SCR-55"},
 };
 
 }  // namespace
 
-// The sample chillers: a scroll unit with capacity steps lands at an ESEER of
-// 3.6-4.6 with the EER at 75 and 50 % above the one at full load; a single
-// scroll cycling on and off a little lower. The stored ESEER of the tandem
-// and trio units is the one computed.
+// The sample chillers: a scroll unit lands at an ESEER of 3.6-4.6 with the
+// EER at 75 and 50 % above the one at full load. The stored ESEER is the one
+// computed.
 TEST(Eseer, SampleChillers) {
     for (const auto& f : kFigure) {
         SCOPED_TRACE(f.modello);
@@ -309,7 +308,7 @@ TEST(Eseer, SampleChillers) {
         EXPECT_NEAR(e.EER_50, f.e50, 2e-4);
         EXPECT_NEAR(e.EER_25, f.e25, 2e-4);
         EXPECT_EQ(eseer, Calcolo_ESEER::Pesatura(e.EER_100, e.EER_75, e.EER_50, e.EER_25));
-        EXPECT_GE(eseer, 3.5);
+        EXPECT_GE(eseer, 3.6);
         EXPECT_LE(eseer, 4.6);
         EXPECT_GT(e.EER_75, e.EER_100);
         EXPECT_GT(e.EER_50, e.EER_100);
@@ -325,10 +324,7 @@ TEST(Eseer, SampleChillers) {
         } else {
             EXPECT_GT(CondizioniCalcolo.Tw_in_ev, 12.5);
         }
-        if (std::string(f.famiglia) == "QXT") {
-            EXPECT_GE(eseer, 3.6);
-            EXPECT_NEAR(DatiMacchina.ESEER, eseer, 0.006);
-        }
+        EXPECT_NEAR(DatiMacchina.ESEER, eseer, 0.006);
         // Nothing of a calculation leaks into the next.
         EXPECT_EQ(Calcolo_ESEER::CalcolaESEER(nome), eseer);
     }

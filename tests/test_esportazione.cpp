@@ -31,12 +31,12 @@ using ProvaEsportazione::Caso;
 const Caso Casi[] = {
     {"chiller_QXA", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50", "QXA 150"}},
     {"freecooling_QXAF", {"AW", "QXAF", 0, -1, 0, {0, 2}}, 1, {"QXAF 150"}},
-    {"pompa_di_calore_QXA_H", {"AW", "QXA", -1, 0, 0, {0, 1}}, 2, {"QXA 50 H"}, "2.5"},
+    {"pompa_di_calore_QXA_H", {"AW", "QXAH", -1, 0, 0, {0, 1}}, 2, {"QXA 50 H"}, "2.5"},
     {"inverter_QXAI", {"AW", "QXAI", 0, 0, 0, {0}}, 0, {"QXAI 30"}},
     {"acqua_acqua_QWA_H", {"WW", "QWA", -1, 0, 0, {0, 1}}, 2, {"QWA 55 H"}},
     {"polivalente_QYA", {"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}}, 6, {"QYA 50"}},
     {"polivalente_QWP", {"PW", "QWP", 0, 0, -1, {0, 1, 3, 4, 5}}, 6, {"QWP 55"}},
-    {"pompa_di_calore_KQV", {"AW", "KQV", -1, 0, 0, {0, 1}}, 2, {"KQV 40 H"}},
+    {"pompa_di_calore_KQV", {"AW", "KQV", -1, 0, 0, {0, 1}}, 2, {"QKV 40 H"}},
     {"close_control_CCA", {"AA", "CCA", 0, 0, 0, {0}}, 0, {"CCA 25", "CCA 40"}},
 };
 

@@ -67,11 +67,13 @@ class FoglioCCAC_ : public ::testing::Test {
             for (auto* l : kLingue) fogli.push_back(l);
             auto& f = motore_->Crea(Cartella::File(nome), MotoreFoglio::PasswordCartelle(), fogli);
             for (auto* s : serie)
-                for (int r = 1; r <= 80; ++r) f.Imposta(s, "U" + std::to_string(r), Valore::Testo(Indirizzo(s, "U", r)));
+                for (int r = 1; r <= 80; ++r)
+                    f.Imposta(s, "U" + std::to_string(r), Valore::Testo(Indirizzo(s, "U", r)));
             for (auto* l : kLingue)
                 for (char c = 'A'; c <= 'N'; ++c)
                     for (int r = 1; r <= 60; ++r)
-                        f.Imposta(l, c + std::to_string(r), Valore::Testo(Indirizzo(l, std::string(1, c), r)));
+                        f.Imposta(l, c + std::to_string(r),
+                                  Valore::Testo(Indirizzo(l, std::string(1, c), r)));
         }
     }
     static std::string Indirizzo(const std::string& foglio, const std::string& col, int riga) {
@@ -122,24 +124,69 @@ TEST_F(FoglioCCAC_, EveryCellWrittenForEachKind) {
         std::vector<std::pair<const char*, Valore>> celle;
     };
     const Caso casi[] = {
-        {"KAUC0025", "DATIKDAN.xls",
-         {{"D8", N(24.5)},          {"D9", N(48)},           {"D10", N(0)},         {"D11", N(0)},
-          {"D12", N(12.5)},         {"D13", N(7.5)},         {"D14", N(30)},        {"D15", N(35)},
-          {"D16", N(10)},           {"D17", N(F(25.4321))},  {"D18", N(F(0.87))},   {"D19", N(F(6.5432))},
-          {"D20", N(F(11.3))},      {"D21", N(F(31.2345))},  {"D22", N(7200)},      {"D23", T("KADC0025")},
-          {"D25", T("KADC")},       {"D26", T("0025")},      {"D28", T("INGLESE")}}},
-        {"KCUC0040", "DATIKDAN.xls",
-         {{"D8", N(26)},            {"D9", N(52)},           {"D10", N(0)},         {"D11", N(0)},
-          {"D12", N(12.5)},         {"D13", N(7.5)},         {"D14", N(30)},        {"D15", N(35)},
-          {"D16", N(10)},           {"D17", N(F(31.2345))},  {"D18", N(F(0.87))},   {"D19", N(0)},
-          {"D20", N(F(11.3))},      {"D21", N(0)},           {"D22", N(8100)},      {"D23", T("KCDC0040")},
-          {"D25", T("KCDC")},       {"D26", T("0040")},      {"D28", T("INGLESE")}}},
-        {"PZXR0030", "DATIPDAN.xls",
-         {{"D8", N(24.5)},          {"D9", N(48)},           {"D10", N(0)},         {"D11", N(0)},
-          {"D12", N(12.5)},         {"D13", N(7.5)},         {"D14", N(30)},        {"D15", N(35)},
-          {"D16", N(10)},           {"D17", N(F(25.4321))},  {"D18", N(F(0.87))},   {"D19", N(F(6.5432))},
-          {"D20", N(F(11.3))},      {"D21", N(F(31.2345))},  {"D22", N(7200)},      {"D23", T("PZDR0030")},
-          {"D25", T("PZDR")},       {"D26", T("0030")},      {"D28", T("INGLESE")}}},
+        {"KAUC0025",
+         "DATIKDAN.xls",
+         {{"D8", N(24.5)},
+          {"D9", N(48)},
+          {"D10", N(0)},
+          {"D11", N(0)},
+          {"D12", N(12.5)},
+          {"D13", N(7.5)},
+          {"D14", N(30)},
+          {"D15", N(35)},
+          {"D16", N(10)},
+          {"D17", N(F(25.4321))},
+          {"D18", N(F(0.87))},
+          {"D19", N(F(6.5432))},
+          {"D20", N(F(11.3))},
+          {"D21", N(F(31.2345))},
+          {"D22", N(7200)},
+          {"D23", T("KADC0025")},
+          {"D25", T("KADC")},
+          {"D26", T("0025")},
+          {"D28", T("INGLESE")}}},
+        {"KCUC0040",
+         "DATIKDAN.xls",
+         {{"D8", N(26)},
+          {"D9", N(52)},
+          {"D10", N(0)},
+          {"D11", N(0)},
+          {"D12", N(12.5)},
+          {"D13", N(7.5)},
+          {"D14", N(30)},
+          {"D15", N(35)},
+          {"D16", N(10)},
+          {"D17", N(F(31.2345))},
+          {"D18", N(F(0.87))},
+          {"D19", N(0)},
+          {"D20", N(F(11.3))},
+          {"D21", N(0)},
+          {"D22", N(8100)},
+          {"D23", T("KCDC0040")},
+          {"D25", T("KCDC")},
+          {"D26", T("0040")},
+          {"D28", T("INGLESE")}}},
+        {"PZXR0030",
+         "DATIPDAN.xls",
+         {{"D8", N(24.5)},
+          {"D9", N(48)},
+          {"D10", N(0)},
+          {"D11", N(0)},
+          {"D12", N(12.5)},
+          {"D13", N(7.5)},
+          {"D14", N(30)},
+          {"D15", N(35)},
+          {"D16", N(10)},
+          {"D17", N(F(25.4321))},
+          {"D18", N(F(0.87))},
+          {"D19", N(F(6.5432))},
+          {"D20", N(F(11.3))},
+          {"D21", N(F(31.2345))},
+          {"D22", N(7200)},
+          {"D23", T("PZDR0030")},
+          {"D25", T("PZDR")},
+          {"D26", T("0030")},
+          {"D28", T("INGLESE")}}},
     };
     for (const auto& c : casi) {
         motore_->Scritture.clear();
@@ -155,7 +202,8 @@ TEST_F(FoglioCCAC_, EveryCellWrittenForEachKind) {
             EXPECT_EQ(motore_->Scritture[i].foglio, "INPUT");
             EXPECT_EQ(motore_->Scritture[i].file, copia);
             EXPECT_EQ(int(motore_->Scritture[i].valore.tipo), int(attese[i].valore.tipo)) << attese[i].cella;
-            EXPECT_EQ(motore_->Scritture[i].valore.numero, attese[i].valore.numero) << c.codice << " " << attese[i].cella;
+            EXPECT_EQ(motore_->Scritture[i].valore.numero, attese[i].valore.numero)
+                << c.codice << " " << attese[i].cella;
             EXPECT_EQ(motore_->Scritture[i].valore.testo, attese[i].valore.testo) << attese[i].cella;
         }
         EXPECT_TRUE(Messaggi().empty());
@@ -205,7 +253,8 @@ TEST_F(FoglioCCAC_, WorkbookSheetAndLanguageColumnsByCode) {
         EXPECT_EQ(r.ValoriCCAC(0), "");
         // Saved (the session copy) and closed.
         EXPECT_EQ(motore_->Eventi.back(), "chiudi " + copia);
-        EXPECT_NE(std::find(motore_->Eventi.begin(), motore_->Eventi.end(), "salva " + copia), motore_->Eventi.end());
+        EXPECT_NE(std::find(motore_->Eventi.begin(), motore_->Eventi.end(), "salva " + copia),
+                  motore_->Eventi.end());
         EXPECT_EQ(motore_->Aperte, 0);
     }
 }
@@ -263,7 +312,8 @@ TEST_F(FoglioCCAC_, AFailedRunEmptiesTheListsAndBlocksTheDataSheet) {
         const char* causa;  // a part of the message
     };
     const Caso casi[] = {
-        {"missing workbook", [&] { motore_->File_.erase(Cartella::File("DATIKDAN.xls")); }, "DATIKDAN.xls is missing"},
+        {"missing workbook", [&] { motore_->File_.erase(Cartella::File("DATIKDAN.xls")); },
+         "DATIKDAN.xls is missing"},
         {"wrong password", [&] { motore_->File_[Cartella::File("DATIKDAN.xls")].password = "altro"; },
          "refused the password"},
         {"missing series sheet",
@@ -273,7 +323,8 @@ TEST_F(FoglioCCAC_, AFailedRunEmptiesTheListsAndBlocksTheDataSheet) {
          },
          "\"KADC\" is missing"},
         {"missing language sheet", [&] { DatiLingua.LinguaColonna = "ARABO"; }, "\"ARABO\" is missing"},
-        {"no engine", [&] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed")); },
+        {"no engine",
+         [&] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed")); },
          "LibreOffice is not installed"},
     };
     for (const auto& c : casi) {
@@ -386,7 +437,8 @@ TEST_F(FoglioCCAC_, TheRemoteCondenserGrids) {
 TEST_F(FoglioCCAC_, TheSoundSpectrum) {
     auto& w = motore_->Crea(Cartella::File(FoglioCCAC::CartellaSpettro), MotoreFoglio::PasswordCartelle(),
                             {"OUTPUT"});
-    const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz", "2 kHz", "4 kHz", "8 kHz", "dB(A)"};
+    const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz",
+                           "2 kHz", "4 kHz",  "8 kHz",  "dB(A)"};
     for (int j = 0; j < 9; ++j) {
         const std::string col(1, char('C' + j));
         w.Imposta("OUTPUT", col + "36", Valore::Testo(bande[j]));

@@ -80,7 +80,7 @@ TEST(HeatPumpDispatch, EachArrangementTakesItsBranch) {
         {"QXA 20 H", "Riscaldamento", "one model", 1, 1, 1, 1, 7800, 7800, 36, false},
         {"QXA 80 H", "Riscaldamento", "one model, two coils", 2, 1, 1, 2, 15500, 31000, 66, false},
         {"QXA 150 H", "Riscaldamento", "four circuits", 4, 2, 2, 2, 14500, 58000, 62, true},
-        {"KQV 40 H", "Riscaldamento", "two circuits", 1, 2, 2, 1, 7800, 15600, 44, false},
+        {"QKV 40 H", "Riscaldamento", "two circuits", 1, 2, 2, 1, 7800, 15600, 44, false},
         {"QXA 50 H", "Riscaldamento", "two models, one circuit", 2, 1, 1, 1, 19500, 19500, 42, true},
         {"QYA 35", "ACS", "hot water, one model", 2, 1, 1, 1, 13500, 13500, 60, false},
         {"QYA 50", "ACS", "hot water, two models", 2, 1, 1, 1, 19500, 19500, 42, true},
@@ -109,7 +109,7 @@ TEST(HeatPumpDispatch, TwoCircuitsAreSolvedOneAfterTheOther) {
     struct Caso {
         const char* modello;
         const char* modo;
-    } casi[] = {{"QWA 70", "Raffreddamento"}, {"KQV 40 H", "Riscaldamento"}};
+    } casi[] = {{"QWA 70", "Raffreddamento"}, {"QKV 40 H", "Riscaldamento"}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.modello);
         Fissa f;
@@ -266,7 +266,7 @@ TEST(HeatPumpDispatch, FlowArrangementFollowsTheVersion) {
         {"QWP 25", "ACS", 0, "controcorrente"},
         {"QYA 35", "Raffreddamento_Riscaldamento", 0, "controcorrente"},
         {"QXA 20 H", "Riscaldamento", -1, "as found"},
-        {"KQV 20 H", "Riscaldamento", -1, "as found"},
+        {"QKV 20 H", "Riscaldamento", -1, "as found"},
     };
     double tcContro = 0;
     for (const auto& c : casi) {
@@ -363,7 +363,7 @@ TEST(HeatPumpDispatch, HeatingCorrectionOfTheSampleFamilies) {
         double frigH, assH;
         bool frigorifera;
     } casi[] = {
-        {"KQV 20 H", [] { Mod_main::CalcolaPompaDiCalore(""); }, 0.97, 1.02, true},
+        {"QKV 20 H", [] { Mod_main::CalcolaPompaDiCalore(""); }, 0.97, 1.02, true},
         {"QWA 25 H", [] { Mod_main::CalcolaAcquaAcqua(""); }, 0.98, 1.02, false},
     };
     for (const auto& c : casi) {
@@ -548,7 +548,7 @@ TEST(HeatPumpDispatch, RateChoosesTheDispatcherOfTypeAndMode) {
         {"QYA 50", "Raffreddamento_Riscaldamento", "CalcolaModoCombinato"},
         {"QYA 50", "Raffreddamento_ACS", "CalcolaModoCombinato"},
         {"QYA 50", "ACS", "CalcolaAriaAcquaACS"},
-        {"KQV 40 H", "Riscaldamento", "CalcolaPompaDiCalore"},
+        {"QKV 40 H", "Riscaldamento", "CalcolaPompaDiCalore"},
         {"QXA 50 H", "Riscaldamento", "CalcolaPompaDiCalore"},
     };
     for (const auto& c : casi) {

@@ -162,7 +162,7 @@ TEST(HeatPumpSolvers, ReportsOfEachSolver) {
         {"QWA 55", "Raffreddamento", ACQUAACQUA_A, [](Limiti& l) { l.tcMin = 45; }, "003", "S274-S249", 0},
         {"QWA 55", "Raffreddamento", ACQUAACQUA_A, [](Limiti&) { DatiMacchina.Num_Piastre1 = 3; }, "005",
          "S275-S276", 101},
-        {"KQV 20 H", "Riscaldamento", POMPADICAL, [](Limiti& l) { l.teMin = 5; }, "002", "S274-S248", 0},
+        {"QKV 20 H", "Riscaldamento", POMPADICAL, [](Limiti& l) { l.teMin = 5; }, "002", "S274-S248", 0},
         {"QXA 20 H", "Riscaldamento", POMPADICAL, [](Limiti& l) { l.tcMin = 55; }, "003", "S274-S249", 0},
         // R410A searches from TE_Min up: a balance below it is never found.
         {"QXA 20 H", "Riscaldamento", POMPADICAL, [](Limiti& l) { l.teMin = 5; }, "005", "S275-S276", 201},
@@ -215,10 +215,10 @@ TEST(HeatPumpSolvers, EvaporatingBracketByRefrigerant) {
         const char* codice;
     } casi[] = {
         {"QXA 20 H", POMPADICAL, 0, 0, "005"},      // R410A: [0, 7], the balance (-2.75) is not reached
-        {"KQV 20 H", POMPADICAL, 0, -10, "002"},    // R407C: [-10, 7], balance at -0.7 below TE_Min
+        {"QKV 20 H", POMPADICAL, 0, -10, "002"},    // R407C: [-10, 7], balance at -0.7 below TE_Min
         {"QXA 50 H", POMPADICAL_A, 0, -10, "002"},  // R410A, two models: [-10, 7] at every outer step
         {"QXA 20 H", POMPADICAL, -25, -25, ""},     // the sample envelopes: nothing to report
-        {"KQV 20 H", POMPADICAL, -25, -35, ""},
+        {"QKV 20 H", POMPADICAL, -25, -35, ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.modello) + " " + std::to_string(c.teMin));
@@ -252,11 +252,11 @@ TEST(HeatPumpSolvers, TolerancesByRefrigerantAndModelCode) {
         const char* codice;  // replaces the model code when not empty
         double esterna, interna;
     } casi[] = {
-        {"QXA 20 H", POMPADICAL, "", 2.0, 3.5},         {"KQV 20 H", POMPADICAL, "", 2.0, 1.5},
+        {"QXA 20 H", POMPADICAL, "", 2.0, 3.5},         {"QKV 20 H", POMPADICAL, "", 2.0, 1.5},
         {"QYA 35", POMPADICAL, "", 0.5, 0.5},           {"QXA 20 H", POMPADICAL, "QYA 20", 0.5, 0.5},
         {"QXA 20 H", POMPADICAL, "QY 20", 2.0, 3.5},    {"QXA 50 H", POMPADICAL_A, "", 2.0, 2.6},
-        {"QYA 50", POMPADICAL_A, "", 2.0, 2.6},         {"KQV 40 H", POMPADICAL_A, "", 1.0, 1.0},
-        {"KQV 40 H", POMPADICAL_A, "QYA 40", 1.0, 1.0},
+        {"QYA 50", POMPADICAL_A, "", 2.0, 2.6},         {"QKV 40 H", POMPADICAL_A, "", 1.0, 1.0},
+        {"QKV 40 H", POMPADICAL_A, "QYA 40", 1.0, 1.0},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.modello) + " " + Nome(c.solutore) + " " + c.codice);
@@ -462,7 +462,7 @@ TEST(HeatPumpSolvers, BrokenInputsEndAsFailuresWithoutNaN) {
          [] { DatiMacchina.NumCondensatoriCircuito = 0; }, "CalcolaPompaDiCalore"},
         {"air beyond the tables", "QXA 20 H", "Riscaldamento", [] { CondizioniCalcolo.Tsa_ev = 80; },
          "POMPADICAL"},
-        {"no discharge line", "KQV 40 H", "Riscaldamento", [] { DatiMacchina.Diam_mand = 0; }, "POMPADICAL"},
+        {"no discharge line", "QKV 40 H", "Riscaldamento", [] { DatiMacchina.Diam_mand = 0; }, "POMPADICAL"},
         {"equal hot-water temperatures", "QYA 35", "ACS",
          [] { CondizioniCalcolo.Tw_in_cn = CondizioniCalcolo.Tw_out_cn; }, "POMPADICAL"},
     };

@@ -211,8 +211,9 @@ TEST(SampleEngineeringData, EveryModelReadsCleanlyWithItsComponents) {
 TEST(SampleEngineeringData, TheAirCooledScrollFamily) {
     Prova::CartellaTemporanea c;
     auto& db = Connessioni::Dati();
-    // Two rows: the cooling-only and the heat-pump version, shown under the brand.
-    auto f = db.OpenRecordset("SELECT * FROM Famiglie WHERE ID_Famiglia = 'QXA' ORDER BY PDC DESC");
+    // Two rows: the cooling-only version QXA and the heat-pump version QXAH,
+    // shown under the brand.
+    auto f = db.OpenRecordset("SELECT * FROM Famiglie WHERE ID_Famiglia IN ('QXA', 'QXAH') ORDER BY PDC DESC");
     ASSERT_EQ(f.RecordCount(), 2u);
     for (int pdc : {0, -1}) {
         SCOPED_TRACE(pdc);
@@ -225,7 +226,8 @@ TEST(SampleEngineeringData, TheAirCooledScrollFamily) {
         for (const auto& col : f.Columns()) EXPECT_FALSE(f.Field(col).IsNull()) << col;
         // At least five models from about 20 to 150 kW, newer plates with four plates or more.
         auto m = db.OpenRecordset(
-            "SELECT * FROM Macchine WHERE ID_Famiglia = 'QXA' AND PDC = ? ORDER BY Ordinale", {pdc});
+            "SELECT * FROM Macchine WHERE ID_Famiglia = ? AND PDC = ? ORDER BY Ordinale",
+            {std::string(pdc ? "QXAH" : "QXA"), pdc});
         EXPECT_GE(m.RecordCount(), 5u);
         int dueTipi = 0, quattroCircuiti = 0;
         double primo = 0, ultimo = 0;

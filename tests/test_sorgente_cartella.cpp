@@ -3,10 +3,10 @@
 // formulas; a faulty line named by file and line; the workbook made from a
 // source, sheets first, saved with its password.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "spreadsheet/motore_finto.h"
 #include "spreadsheet/sorgente_cartella.h"
@@ -42,12 +42,14 @@ TEST_F(Sorgenti, DirectivesIncludesAndRows) {
     EXPECT_EQ(s.cartella, "Prova.xls");
     EXPECT_EQ(s.fogli, (std::vector<std::string>{"INPUT", "KADC", "ITALIANO"}));
     std::vector<std::string> celle;
-    for (const auto& c : s.celle) celle.push_back(c.foglio + "." + c.cella + (c.testo ? " '" : " ") + c.contenuto);
-    EXPECT_EQ(celle, (std::vector<std::string>{
-                         "INPUT.D8 24", "INPUT.D9 'text with spaces", "KADC.U3 =ROUND(INPUT.D17*2;2)",
-                         "KADC.U4 'due", "KADC.W2 =V2*2", "KADC.W3 =V3*2", "KADC.W4 =V4*2", "ITALIANO.A2 'Capacity",
-                         "ITALIANO.C2 'Capacity", "ITALIANO.B2 'kW", "ITALIANO.A3 'Fans", "ITALIANO.C3 'Fans",
-                         "ITALIANO.B3 'n", "ITALIANO.A9 'after the list", "INPUT.D10 0"}));
+    for (const auto& c : s.celle)
+        celle.push_back(c.foglio + "." + c.cella + (c.testo ? " '" : " ") + c.contenuto);
+    EXPECT_EQ(celle,
+              (std::vector<std::string>{
+                  "INPUT.D8 24", "INPUT.D9 'text with spaces", "KADC.U3 =ROUND(INPUT.D17*2;2)",
+                  "KADC.U4 'due", "KADC.W2 =V2*2", "KADC.W3 =V3*2", "KADC.W4 =V4*2", "ITALIANO.A2 'Capacity",
+                  "ITALIANO.C2 'Capacity", "ITALIANO.B2 'kW", "ITALIANO.A3 'Fans", "ITALIANO.C3 'Fans",
+                  "ITALIANO.B3 'n", "ITALIANO.A9 'after the list", "INPUT.D10 0"}));
 
     // Made with an engine: every sheet first, then the cells, saved protected.
     MotoreFoglio::Finto m;
@@ -88,12 +90,15 @@ TEST_F(Sorgenti, AFaultyLineIsNamedByFileAndLine) {
 TEST_F(Sorgenti, TheShippedSourcesRead) {
     const fs::path src = fs::path(VANTIX_SOURCE_DIR) / "resources" / "cartelle";
     const std::pair<const char*, std::vector<std::string>> attesi[] = {
-        {"DATIKDAN.txt", {"INPUT", "KADC", "KWDC", "KZDC", "KCDC", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO",
-                          "SPAGNOLO", "RUSSO", "TAGLIE", "CONDENSATORI"}},
-        {"DATIKDANRAD.txt", {"INPUT", "KADR", "KWDR", "KZDR", "KCDR", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO",
-                             "SPAGNOLO", "RUSSO", "TAGLIE", "CONDENSATORI"}},
-        {"DATIPDAN.txt", {"INPUT", "PADR", "PWDR", "PZDR", "PFDR", "PCDR", "PDDR", "PQDR", "ITALIANO", "INGLESE",
-                          "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO", "TAGLIE", "CONDENSATORI"}},
+        {"DATIKDAN.txt",
+         {"INPUT", "KADC", "KWDC", "KZDC", "KCDC", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO",
+          "RUSSO", "TAGLIE", "CONDENSATORI"}},
+        {"DATIKDANRAD.txt",
+         {"INPUT", "KADR", "KWDR", "KZDR", "KCDR", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO",
+          "RUSSO", "TAGLIE", "CONDENSATORI"}},
+        {"DATIPDAN.txt",
+         {"INPUT", "PADR", "PWDR", "PZDR", "PFDR", "PCDR", "PDDR", "PQDR", "ITALIANO", "INGLESE", "FRANCESE",
+          "TEDESCO", "SPAGNOLO", "RUSSO", "TAGLIE", "CONDENSATORI"}},
         {"spettro.txt", {"OUTPUT", "BANDE"}},
     };
     for (const auto& [file, fogli] : attesi) {

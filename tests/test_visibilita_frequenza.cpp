@@ -76,18 +76,34 @@ TEST_F(Visibilita, TheRowOfTheCombinationDecidesBoxesLabelsAndFrames) {
 
 TEST_F(Visibilita, ControlsThatNoColumnNamesKeepTheirState) {
     auto& f = Ui::Forms("frminput");
-    // The humidity label of the heating source side, the frames' title labels
-    // and the options' labels follow no column.
-    f("lbl_S_RH_Ev").SetVisible(false);
+    // The frames' title labels and the options' labels follow no column.
     f("lblfrmSorRisc").SetVisible(false);
     Scegli(0, 2, 1);
     EXPECT_TRUE(f("Text_RH_S_Ev").Visible());
-    EXPECT_FALSE(f("lbl_S_RH_Ev").Visible());
     EXPECT_FALSE(f("lblfrmSorRisc").Visible());
     // A combination without a row leaves the window as it is.
     f("txtUtTw1H").SetVisible(false);
     Scegli(0, 2, 3);
     EXPECT_FALSE(f("txtUtTw1H").Visible());
+}
+
+// The humidity label of the heating source side, whose name the label rule
+// does not make, is shown and hidden with its box: on the water source of
+// water-to-water and multi-purpose units in heating and hot water it does not
+// stand alone.
+TEST_F(Visibilita, TheHumidityLabelOfTheHeatingSourceFollowsItsBox) {
+    auto& f = Ui::Forms("frminput");
+    struct Caso {
+        int tipo, versione, modo;
+        bool mostrata;
+    } casi[] = {{0, 2, 1, true}, {1, 2, 1, false}, {6, 6, 5, false}, {5, 6, 5, true}, {6, 6, 1, false}};
+    for (const auto& c : casi) {
+        f("lbl_S_RH_Ev").SetVisible(!c.mostrata);
+        Scegli(c.tipo, c.versione, c.modo);
+        std::string ctx = std::to_string(c.tipo) + std::to_string(c.versione) + std::to_string(c.modo);
+        EXPECT_EQ(f("Text_RH_S_Ev").Visible(), c.mostrata) << ctx;
+        EXPECT_EQ(f("lbl_S_RH_Ev").Visible(), c.mostrata) << ctx;
+    }
 }
 
 TEST_F(Visibilita, AHiddenFrameHidesItsBoxesWhateverTheirOwnFlags) {

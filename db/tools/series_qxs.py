@@ -10,10 +10,11 @@ Usage (from the repository root):
 
 Files written in db/data/vantix_data/: Macchine.qxs.csv, Famiglie.qxs.csv,
 Famiglia_Modo.qxs.csv, Limiti.qxs.csv. The sizing rules are those of the QXA
-rows (db/README.md): 388 m3/h of condenser air per kW of cooling, 1.75 plates
-of PXD-30 or 0.83 plates of PXD-60 per kW, the smallest QXA coil whose rated
-air flow takes the coil's share, lines by compressor size, electrical data by
-the QXA rules. Standard library only.
+rows (db/README.md): 388 m3/h of condenser air per kW of cooling, 2.0 plates
+of PXD-30 or 0.95 plates of PXD-60 per kW (the evaporator of QXA 35, which
+keeps the seasonal efficiency of the series at 3.6 or more), the smallest QXA
+coil whose rated air flow takes the coil's share, lines by compressor size,
+electrical data by the QXA rules. Standard library only.
 """
 
 import argparse
@@ -56,6 +57,17 @@ SERIE = [
     ("QXS 190", "C4", ["SCR-40", "SCR-55"]),
     ("QXS 220", "C4", ["SCR-55", "SCR-55"]),
 ]
+
+# The stored seasonal efficiency: the program's own rating of each model at
+# 12/7 degC water and 35/30/25/20 degC air, to two decimals (0 where it
+# cannot rate: two compressor types in a circuit). The sample-family tests
+# check it against the rating; refresh it here when the sizing changes.
+ESEER = {
+    "QXS 17": "3.68", "QXS 20": "3.71", "QXS 22": "3.61", "QXS 28": "3.69", "QXS 35": "3.62",
+    "QXS 40": "3.62", "QXS 45": "3.62", "QXS 50": "0", "QXS 55": "3.61", "QXS 70": "3.62", "QXS 75": "0",
+    "QXS 80": "3.64", "QXS 85": "0", "QXS 100": "0", "QXS 110": "3.62", "QXS 125": "0", "QXS 150": "0",
+    "QXS 165": "0", "QXS 190": "0", "QXS 220": "0",
+}
 
 # The QXA coils and the air flow each is rated for, m3/h.
 BATTERIE = [("CND-20", 7800), ("CND-35", 13500), ("CND-38", 14500), ("CND-40", 15500), ("CND-50", 19500),
@@ -112,7 +124,7 @@ def riga(ordine, nome, tipo, compr, intestazione):
     coil = batteria(aria / n_cond)
     kw_piastra = kw / 2 if tipo == "C4" else kw
     piastra = "PXD-30" if kw_piastra < 38 else "PXD-60"
-    piastre = round(kw_piastra * (1.75 if piastra == "PXD-30" else 0.83))
+    piastre = round(kw_piastra * (2.0 if piastra == "PXD-30" else 0.95))
     kw_uno = max(KW[c] for c in compr) if tipo != "T" else KW[compr[0]]
     acqua = kw * 860 / 5
     vent_w = 560 if aria_unita <= 8000 else 0.085 * aria_unita
@@ -147,7 +159,7 @@ def riga(ordine, nome, tipo, compr, intestazione):
         "FLA": "%.1f" % fla, "LRA": round(lra), "LRAs": round(lras), "Qwater_nom": round(acqua), "DPwater_nom": 35,
         "Kvs_AESP": 0, "Compressori_Circuiti_Reali": "%d / %d" % (n_compr, circuiti), "Note": "nuovo",
         "Alimentazione": "400 V 3~ 50 Hz", "NumVent": max(1, round(aria_unita / 11000)), "Dimensionale": "n",
-        "Peso": arrotonda(60 + 9.2 * kw, 5), "ESEER": "%.2f" % (3.8 + 0.22 * math.log10(kw / 17) * 2),
+        "Peso": arrotonda(60 + 9.2 * kw, 5), "ESEER": ESEER[nome],
         "Pompa_Bp_OR_Recupero": "n", "Pompa_Bp_ACS_AND": "n", "Pompa_Bp_OR_Sorgente": "n",
         "Pompa_Hp_OR_Sorgente": "n", "FRC": 0,
     })
@@ -173,8 +185,8 @@ def file_famiglia():
         rd = csv.DictReader(f)
         intest = rd.fieldnames
         qxa = next(r for r in rd if r["ID_Famiglia"] == "QXA" and r["PDC"] == "0")
-    fam = dict(qxa, ID_Famiglia="QXS", Descrizione="QXS - Refrigeratori aria/acqua scroll R410A 17-220 kW",
-               Immagine="", ID_Descriz="0")
+    fam = dict(qxa, ID_Famiglia="QXS", Descrizione="QXS - Refrigeratori aria/acqua scroll R410A 17-225 kW",
+               Immagine="QXS.png", ID_Descriz="513")
     return {
         "Famiglie.qxs.csv": testo(intest, [fam]),
         "Famiglia_Modo.qxs.csv": "ID_Famiglia,optModo(0),optModo(1),optModo(2),optModo(3),optModo(4),optModo(5)\n"

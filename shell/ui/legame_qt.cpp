@@ -28,6 +28,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/runtime.h"
 
 using Ui::Proprieta;
@@ -45,6 +48,17 @@ int g_aggiornamenti = 0;
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// Option buttons and check boxes take a click anywhere in their rectangle,
+// as the forms' controls did, not only on the circle and the caption.
+template <class Base>
+class TuttoCliccabile : public Base {
+  public:
+    using Base::Base;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
 
 Qt::Alignment Allineamento(const Ui::Controllo& c) {
     switch (c.Allinea) {
@@ -125,6 +139,23 @@ void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
 }
 
 }  // namespace
+
+QFont CarattereQt(const Ui::Carattere& k) {
+    // The layouts were drawn for the 8.25-point sans-serif screen font and for
+    // Arial at 96 dots per inch: those faces become the metric-compatible
+    // Liberation Sans at the pixel size of the design, whatever the screen's
+    // resolution, so that captions take the room they were given.
+    static const char* const Sans[] = {"", "MS Sans Serif", "Microsoft Sans Serif", "Arial", "Helvetica"};
+    QString famiglia = Q(k.Nome);
+    for (const char* n : Sans)
+        if (famiglia.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) famiglia = QStringLiteral("Liberation Sans");
+    QFont f(famiglia);
+    f.setStyleHint(QFont::SansSerif);
+    double punti = k.Dimensione > 0 ? k.Dimensione : 8.25;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(punti * 96.0 / 72.0))));
+    f.setBold(k.Grassetto);
+    return f;
+}
 
 QColor ColoreQt(long bgr) {
     auto v = static_cast<std::uint32_t>(bgr);
@@ -248,13 +279,13 @@ QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {
             }
             break;
         case TipoControllo::Opzione: {
-            auto* r = new QRadioButton(genitore);
+            auto* r = new TuttoCliccabile<QRadioButton>(genitore);
             r->setAutoExclusive(false);
             w = r;
             break;
         }
         case TipoControllo::Casella:
-            w = new QCheckBox(genitore);
+            w = new TuttoCliccabile<QCheckBox>(genitore);
             break;
         case TipoControllo::Comando:
             w = new QPushButton(genitore);
@@ -478,15 +509,9 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
             }
             if (c.ForeColor() != -1) Sfondo(w, QPalette::WindowText, c.ForeColor(), false);
             break;
-        case Proprieta::Carattere: {
-            QFont f = QApplication::font();
-            const auto& k = c.Font();
-            if (!k.Nome.empty()) f.setFamily(Q(k.Nome));
-            if (k.Dimensione > 0) f.setPointSizeF(k.Dimensione);
-            f.setBold(k.Grassetto);
-            w->setFont(f);
+        case Proprieta::Carattere:
+            w->setFont(CarattereQt(c.Font()));
             break;
-        }
         case Proprieta::Fuoco:
             w->setFocus(Qt::OtherFocusReason);
             break;

@@ -92,6 +92,10 @@ class LegameQt : public Ui::GestoreFinestre {
 // shown with the unexpected-failure message instead of ending the program.
 void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f);
 
+// A font of the model as the Qt font that draws it: the forms' faces mapped to
+// metric-compatible ones at the pixel size of the design.
+QFont CarattereQt(const Ui::Carattere& k);
+
 // A BGR colour value of the model as a Qt colour (a value with the top bit set
 // names a system colour).
 QColor ColoreQt(long bgr);

@@ -15,12 +15,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <random>
-#include <thread>
-
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -45,8 +39,15 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <new>
 #include <osl/file.hxx>
+#include <random>
 #include <rtl/bootstrap.hxx>
+#include <thread>
 
 #include "spreadsheet/motore_foglio.h"
 
@@ -65,8 +66,12 @@ using MotoreFoglio::Causa;
 using MotoreFoglio::Errore;
 using MotoreFoglio::Valore;
 
-std::string S(const rtl::OUString& s) { return rtl::OUStringToOString(s, RTL_TEXTENCODING_UTF8).getStr(); }
-rtl::OUString U(const std::string& s) { return rtl::OUString::fromUtf8(s.c_str()); }
+std::string S(const rtl::OUString& s) {
+    return rtl::OUStringToOString(s, RTL_TEXTENCODING_UTF8).getStr();
+}
+rtl::OUString U(const std::string& s) {
+    return rtl::OUString::fromUtf8(s.c_str());
+}
 
 rtl::OUString Url(const fs::path& p) {
     rtl::OUString url;
@@ -107,7 +112,8 @@ void SeminaProfilo(const fs::path& profilo) {
     };
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
     voce("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build);
     voce("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true");
     voce("/org.openoffice.Setup/Product", "ooSetupLastVersion", versione);
@@ -118,13 +124,21 @@ void SeminaProfilo(const fs::path& profilo) {
 
 class CartellaLO;
 
+class MotoreLO;
+MotoreLO* g_attivo = nullptr;  // the engine whose instance runs, for the end of the process
+void FermaAllaFine();
+
 class MotoreLO final : public MotoreFoglio::Motore {
   public:
     explicit MotoreLO(fs::path sessione) : sessione_(std::move(sessione)) {}
-    ~MotoreLO() override { Ferma(); }
+    ~MotoreLO() override {
+        Ferma();
+        if (g_attivo == this) g_attivo = nullptr;
+    }
     std::string Nome() const override { return "LibreOffice"; }
 
-    std::unique_ptr<MotoreFoglio::CartellaLavoro> Apri(const fs::path& file, const std::string& password) override;
+    std::unique_ptr<MotoreFoglio::CartellaLavoro> Apri(const fs::path& file,
+                                                       const std::string& password) override;
     std::unique_ptr<MotoreFoglio::CartellaLavoro> Nuova(const std::string& primoFoglio) override;
 
   private:
@@ -139,7 +153,26 @@ class MotoreLO final : public MotoreFoglio::Motore {
     std::string pipe_;
     Reference<css::uno::XComponentContext> locale_;
     Reference<css::frame::XDesktop2> desktop_;
+    friend void FermaAllaFine();
 };
+
+// A reference dropped without a call into the UNO runtime (the object is
+// kept, never released).
+template <class T>
+void Abbandona(Reference<T>& r) {
+    new (&r) Reference<T>();
+}
+
+// At the end of the process the UNO runtime's own objects may be gone before
+// the engine: the instance is ended with signals only, and the references
+// are dropped without a call.
+void FermaAllaFine() {
+    if (!g_attivo) return;
+    Abbandona(g_attivo->desktop_);
+    Abbandona(g_attivo->locale_);
+    g_attivo->Ferma();
+    g_attivo = nullptr;
+}
 
 class CartellaLO final : public MotoreFoglio::CartellaLavoro {
   public:
@@ -156,7 +189,9 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         Protetto([&] { Cella(foglio, cella)->setValue(v); });
     }
     void ScriviTesto(const std::string& foglio, const std::string& cella, const std::string& t) override {
-        Protetto([&] { Reference<css::text::XTextRange>(Cella(foglio, cella), UNO_QUERY_THROW)->setString(U(t)); });
+        Protetto([&] {
+            Reference<css::text::XTextRange>(Cella(foglio, cella), UNO_QUERY_THROW)->setString(U(t));
+        });
     }
     void ScriviFormula(const std::string& foglio, const std::string& cella, const std::string& f) override {
         Protetto([&] {
@@ -186,7 +221,7 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
                     if (c->getError() != 0) return Valore::Testo(testo());
                     sal_Int32 tipo = 0;
                     Reference<css::beans::XPropertySet>(c, UNO_QUERY_THROW)
-                            ->getPropertyValue("FormulaResultType2") >>= tipo;
+                        ->getPropertyValue("FormulaResultType2") >>= tipo;
                     if (tipo == 1) return Valore::Numero(c->getValue());  // FormulaResult::VALUE
                     return Valore::Testo(testo());
                 }
@@ -197,8 +232,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
                                      int a) override {
         return Protetto([&] {
             auto [c0, r0] = Posizione(colonna + std::to_string(da));
-            Reference<css::sheet::XCellRangeData> dati(Foglio(foglio)->getCellRangeByPosition(c0, r0, c0, r0 + a - da),
-                                                       UNO_QUERY_THROW);
+            Reference<css::sheet::XCellRangeData> dati(
+                Foglio(foglio)->getCellRangeByPosition(c0, r0, c0, r0 + a - da), UNO_QUERY_THROW);
             std::vector<Valore> out;
             for (const auto& riga : dati->getDataArray()) {
                 const css::uno::Any& v = riga[0];
@@ -218,7 +253,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         Protetto([&] {
             auto fogli = sd_->getSheets();
             if (!fogli->hasByName(U(foglio)))
-                fogli->insertNewByName(U(foglio), static_cast<sal_Int16>(fogli->getElementNames().getLength()));
+                fogli->insertNewByName(U(foglio),
+                                       static_cast<sal_Int16>(fogli->getElementNames().getLength()));
         });
     }
     void Salva() override { Scrivi(file_, password_); }
@@ -241,7 +277,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
   private:
     template <class F>
     auto Protetto(F f) -> decltype(f()) {
-        if (!doc_.is()) throw Errore(Causa::Salvataggio, "The workbook " + file_.filename().string() + " is closed.");
+        if (!doc_.is())
+            throw Errore(Causa::Salvataggio, "The workbook " + file_.filename().string() + " is closed.");
         try {
             return f();
         } catch (const css::lang::DisposedException& e) {
@@ -270,7 +307,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         while (i < cella.size() && std::isalpha(static_cast<unsigned char>(cella[i])))
             c = c * 26 + (std::toupper(static_cast<unsigned char>(cella[i++])) - 'A' + 1);
         const size_t lettere = i;
-        while (i < cella.size() && cella[i] >= '0' && cella[i] <= '9' && r < 10000000) r = r * 10 + (cella[i++] - '0');
+        while (i < cella.size() && cella[i] >= '0' && cella[i] <= '9' && r < 10000000)
+            r = r * 10 + (cella[i++] - '0');
         if (lettere == 0 || lettere > 3 || i != cella.size() || i == lettere || r < 1)
             throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.");
         return {c - 1, r - 1};
@@ -290,9 +328,9 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         Protetto([&] {
             fs::path tmp = file;
             tmp += ".tmp";
-            auto arg = Argomenti({
-                Prop("FilterName", css::uno::Any(rtl::OUString("MS Excel 97"))),
-                Prop("Password", css::uno::Any(U(password))), Prop("Overwrite", css::uno::Any(true))});
+            auto arg = Argomenti({Prop("FilterName", css::uno::Any(rtl::OUString("MS Excel 97"))),
+                                  Prop("Password", css::uno::Any(U(password))),
+                                  Prop("Overwrite", css::uno::Any(true))});
             try {
                 Reference<css::frame::XStorable>(doc_, UNO_QUERY_THROW)->storeToURL(Url(tmp), arg);
             } catch (const css::uno::Exception& e) {
@@ -330,7 +368,10 @@ void MotoreLO::Avvia() {
         } catch (const css::uno::Exception& e) {
             throw Errore(Causa::MotoreAssente, "LibreOffice's UNO runtime did not start: " + S(e.Message));
         }
+        static const bool registrato = std::atexit(FermaAllaFine) == 0;
+        (void)registrato;
     }
+    g_attivo = this;
     const fs::path profilo = sessione_ / "libreoffice";
     if (!fs::exists(profilo / "user" / "registrymodifications.xcu")) SeminaProfilo(profilo);
     std::random_device rd;
@@ -387,7 +428,8 @@ void MotoreLO::Avvia() {
                 std::ifstream f(log);
                 std::string uscita((std::istreambuf_iterator<char>(f)), {});
                 if (uscita.size() > 300) uscita = uscita.substr(uscita.size() - 300);
-                throw Errore(Causa::Avvio, "LibreOffice did not start" + (uscita.empty() ? "" : ": " + uscita));
+                throw Errore(Causa::Avvio,
+                             "LibreOffice did not start" + (uscita.empty() ? "" : ": " + uscita));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -397,14 +439,17 @@ void MotoreLO::Avvia() {
 }
 
 void MotoreLO::Ferma() {
+    bool chiesto = false;
     if (desktop_.is()) {
         try {
             desktop_->terminate();
+            chiesto = true;
         } catch (const css::uno::Exception&) {
         }
         desktop_.clear();
     }
     if (pid_ > 0) {
+        if (!chiesto) kill(-pid_, SIGTERM);
         const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int stato = 0;
         while (waitpid(pid_, &stato, WNOHANG) == 0 && std::chrono::steady_clock::now() < fine)
@@ -438,18 +483,19 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
     }
 }
 
-std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& file, const std::string& password) {
+std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& file,
+                                                             const std::string& password) {
     if (!Esiste(file)) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
-    auto arg = Argomenti({
-        Prop("Hidden", css::uno::Any(true)), Prop("Password", css::uno::Any(U(password))),
-        Prop("MacroExecutionMode", css::uno::Any(sal_Int16(0)))});
+    auto arg = Argomenti({Prop("Hidden", css::uno::Any(true)), Prop("Password", css::uno::Any(U(password))),
+                          Prop("MacroExecutionMode", css::uno::Any(sal_Int16(0)))});
     Reference<css::lang::XComponent> doc;
     try {
         doc = Carica(Url(file), arg);
     } catch (const Errore&) {
         throw;
     } catch (const css::uno::Exception& e) {
-        throw Errore(Causa::Password, "The workbook " + file.filename().string() + " did not open: " + S(e.Message));
+        throw Errore(Causa::Password,
+                     "The workbook " + file.filename().string() + " did not open: " + S(e.Message));
     }
     Reference<css::sheet::XSpreadsheetDocument> sd(doc, UNO_QUERY);
     if (!sd.is()) {

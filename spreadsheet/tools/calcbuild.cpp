@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     fs::path src, out;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--src")) src = argv[++i];
-        else if (!std::strcmp(argv[i], "--out")) out = argv[++i];
+        if (!std::strcmp(argv[i], "--src"))
+            src = argv[++i];
+        else if (!std::strcmp(argv[i], "--out"))
+            out = argv[++i];
     }
     if (src.empty() || out.empty()) {
         std::cerr << "usage: vantix-calcbuild --src DIR --out DIR\n";

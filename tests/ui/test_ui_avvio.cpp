@@ -76,8 +76,8 @@ class AvvioQt : public QObject {
         auto* w = Principale();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QString::fromStdString(Stringa(60) + " 0.8.8C"));
-        // 12540 x 10260 twips outside, fixed size.
-        QCOMPARE(w->size(), QSize(828, 653));
+        // A client area of 12540 x 10260 twips, fixed size.
+        QCOMPARE(w->size(), QSize(836, 684));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!w->windowIcon().isNull());

@@ -86,8 +86,8 @@ class CloseControlQt : public QObject {
         QVERIFY(Programma::Avvia(codice));
         QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
         const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
-        for (auto [lingua, sigla, didascalia] :
-             {std::tuple{0, "it", "Potenza frigorifera totale"}, std::tuple{1, "en", "Total cooling capacity"}}) {
+        for (auto [lingua, sigla, didascalia] : {std::tuple{0, "it", "Potenza frigorifera totale"},
+                                                 std::tuple{1, "en", "Total cooling capacity"}}) {
             Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
             QImage immagine;
             QString codiceX;
@@ -109,7 +109,8 @@ class CloseControlQt : public QObject {
             });
             QVERIFY(ok);
             QCOMPARE(codiceX, QString("KAXC0025"));
-            const fs::path file = cartella / (std::string("frmDettaglio1-closecontrol-workbook-") + sigla + ".png");
+            const fs::path file =
+                cartella / (std::string("frmDettaglio1-closecontrol-workbook-") + sigla + ".png");
             QVERIFY(immagine.save(QString::fromStdString(file.string())));
         }
         // No message of the workbook run (the first opening of a close-control

@@ -5,6 +5,7 @@
 // unit and a close-control unit, in Italian and in English, written to the
 // build folder.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -134,7 +135,7 @@ class DettaglioQt : public QObject {
             int modo;
         };
         const Caso casi[] = {{"chiller", 0, 0, "QXA", 0},
-                             {"heatpump", 0, 2, "QXA", 1},
+                             {"heatpump", 0, 2, "QXAH", 1},
                              {"water", 1, 0, "QWA", 0},
                              {"closecontrol", 2, 0, "CCA", 0}};
         const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
@@ -147,6 +148,10 @@ class DettaglioQt : public QObject {
                 QImage immagine;
                 bool ok = Richiesta([&](FinestraQt* d) {
                     QVERIFY(!Cella(d, 1, 2).isEmpty());
+                    // The source side's humidity in heating speaks the language.
+                    if (c.modo == 1)
+                        QCOMPARE(d->findChild<QLabel*>("lbl_S_RH_Ev")->text(),
+                                 QString::fromStdString(Stringa(33) + " (%)"));
                     immagine = d->grab().toImage();
                 });
                 QVERIFY(ok);

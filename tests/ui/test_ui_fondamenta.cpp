@@ -146,6 +146,11 @@ class Fondamenta : public QObject {
         QVERIFY(a0->isChecked());
         QVERIFY(!a1->isChecked());
         QVERIFY(f("optA", 0).Value());
+        // A click in the empty right part of the control selects it too.
+        QTest::mouseClick(a1, Qt::LeftButton, {}, QPoint(a1->width() - 3, 8));
+        QVERIFY(a1->isChecked());
+        QTest::mouseClick(a0, Qt::LeftButton, {}, QPoint(a0->width() - 3, 8));
+        QVERIFY(a0->isChecked());
         auto* lista = Widget<QListWidget>("frmProva", "lstX");
         f("lstX").SetListIndex(1);
         QCOMPARE(lista->currentRow(), 1);
@@ -153,7 +158,7 @@ class Fondamenta : public QObject {
         auto* combo = Widget<QComboBox>("frmProva", "cboX");
         f("cboX").SetListIndex(1);
         emit combo->activated(1);  // the user picks the entry already selected
-        QCOMPARE(Log(), (std::vector<std::string>{"A1", "A0", "list 1", "list 0", "combo due", "combo due"}));
+        QCOMPARE(Log(), (std::vector<std::string>{"A1", "A0", "A1", "A0", "list 1", "list 0", "combo due", "combo due"}));
     }
 
     void aModalWindowCountsTheDepthAndDisablesTheWindowBelow() {
