@@ -23,7 +23,13 @@ void cboListaMacchine_Click();
 void optModo_Click(int Index);
 void lbloptModo_Click(int Index);
 void cmdRicalcola_Click();
+// "Anteprima": the calculation workbook run again, then the data sheet when
+// the run accepted the model code; a sheet that cannot be written is
+// reported.
 void CmdAnteprima_Click();
+// The remote-condenser and sound viewers, filled, then shown modally.
+void cmdcondensatore_Click();
+void cmdsonoro_Click();
 void Optionflusso_Click(int Index);
 void Cmdaria_Click();
 void cmdConfiguratore_Click();

@@ -10,6 +10,7 @@
 #include "common/controlli.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
+#include "spreadsheet/foglio_ccac.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void Definisci(Ui::Modulo& f) {
         w.SetIcon(":/" + Maiuscolo(DatiAzienda.IconaAzienda));
         MostraLogo(w, LogoSonoro);
     };
+    f("cmdRicalcola").Click = Mod_main::SpettroSonoro;
     f("cmdFine").Click = [] { Ui::Forms("frmsonoro1").Hide(); };
 }
 

@@ -23,12 +23,14 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
+#include "print/scheda_ccac.h"
 #include "print/stampa.h"
 #include "inputs/condizioni.h"
 #include "print/stampa_diretta.h"
 #include "selection/selezione.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
+#include "spreadsheet/foglio_ccac.h"
 
 extern char** environ;
 
@@ -228,6 +230,9 @@ void Definisci(Ui::Modulo& f) {
     f("imgDoc_pdf").Click = imgDoc_pdf_Click;
     f("cmdFine").Click = cmdFine_Click;
     f("cmdStampa").Click = cmdStampa_Click;
+    f("CmdAnteprima").Click = CmdAnteprima_Click;
+    f("cmdcondensatore").Click = cmdcondensatore_Click;
+    f("cmdsonoro").Click = cmdsonoro_Click;
     f("CmdESEER").Click = CmdESEER_Click;
     f("cmdVisErrori").Click = cmdVisErrori_Click;
     tecnico.Click = PSWD::Apri;
@@ -394,6 +399,27 @@ void cmdRicalcola_Click() {
 void Optionflusso_Click(int Index) {
     static const char* const codici[] = {"D", "U", "X"};
     if (Index >= 0 && Index < 3) StatoForm.DirezioneFlusso = codici[Index];
+}
+
+void CmdAnteprima_Click() {
+    StatoForm.FlagAnteprima = -1;
+    Mod_main::FoglioDatiCCAC();
+    if (StatoForm.FlagAnteprima != 0) return;
+    try {
+        Mod_main::DocumentoWordCCAC();
+    } catch (const Rt::Error& e) {
+        Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", e);
+    }
+}
+
+void cmdcondensatore_Click() {
+    Mod_main::CaricaGridCondensatore();
+    Ui::Carica("frmcondensatore").MostraModale();
+}
+
+void cmdsonoro_Click() {
+    Mod_main::SpettroSonoro();
+    Ui::Carica("frmsonoro1").MostraModale();
 }
 
 void Cmdaria_Click() {

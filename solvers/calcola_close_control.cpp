@@ -10,6 +10,7 @@
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiCompressore.h"
+#include "common/DatiCompressoreComuni.h"
 #include "common/DatiMacchina.h"
 #include "common/ParzialiCompressori.h"
 #include "common/RisultatiUnita.h"
@@ -53,12 +54,16 @@ void CorreggiSHR() {
     if (double(r.SHR) > 1) r.SHR = 1;
 }
 
-// C1 on the capacity, C2 on the compressor power, C3 on the ratio.
+// C1 on the capacity, C2 on the compressor power, C3 on the ratio. The
+// compressor power input that the callers show, divide the capacity by and
+// turn into a current is that of this unit, never the one of the model
+// computed before it.
 void Fattori(const std::string& macchina) {
     LeggiCoeffCCAC(macchina);
     auto& r = RisultatiUnita;
     r.Pot_frig = r.Pot_frig * CoeffCCAC.C1;
     r.Pot_ass = r.Pot_ass * CoeffCCAC.C2;
+    r.Pot_ass_input = r.Pot_ass * DatiCompressoreComuni.Coeff_Input;
     CorreggiSHR();
 }
 
@@ -128,6 +133,8 @@ void AcquaRefrigerata(const std::string& macchina) {
     LeggiCoeffCCAC(macchina);
     auto& r = RisultatiUnita;
     r.Pot_batt_acqua = r.Pot_batt_acqua * CoeffCCAC.C1;
+    // No compressor: no compressor power input.
+    r.Pot_ass_input = 0;
     CorreggiSHR();
 }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -11,6 +12,9 @@
 
 #ifndef VANTIX_CALC_MODULE
 #define VANTIX_CALC_MODULE ""
+#endif
+#ifndef VANTIX_LO_PROGRAM
+#define VANTIX_LO_PROGRAM "/usr/lib/libreoffice/program"
 #endif
 
 namespace MotoreFoglio {
@@ -51,6 +55,7 @@ std::unique_ptr<Motore> CaricaLibreOffice() {
         auto f = reinterpret_cast<Fabbrica>(dlsym(h, "vantix_motore_libreoffice"));
         if (!f) continue;
         char errore[512] = {};
+        SeminaProfiloLibreOffice(CartellaSessione() / "libreoffice", VANTIX_LO_PROGRAM);
         Motore* m = f(CartellaSessione().c_str(), errore, sizeof errore);
         if (m) return std::unique_ptr<Motore>(m);
         perche = errore;
@@ -122,6 +127,35 @@ std::unique_ptr<CartellaLavoro> ApriCopiaDiSessione(const std::string& nome, con
         m.Copia(installato, copia);
     }
     return m.Apri(copia, password);
+}
+
+void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma) {
+    auto valore = [](const fs::path& file, const std::string& chiave) {
+        std::ifstream f(file);
+        std::string riga;
+        while (std::getline(f, riga))
+            if (riga.rfind(chiave + "=", 0) == 0) return riga.substr(chiave.size() + 1);
+        return std::string();
+    };
+    const std::string build = valore(programma / "versionrc", "buildid");
+    const std::string prodotto = valore(programma / "bootstraprc", "ProductKey");  // "LibreOffice 7.4"
+    const std::string versione = prodotto.substr(prodotto.find_last_of(' ') + 1);
+    fs::create_directories(profilo / "user");
+    std::ofstream f(profilo / "user" / "registrymodifications.xcu");
+    auto voce = [&f](const char* percorso, const char* nome, const std::string& v) {
+        f << "<item oor:path=\"" << percorso << "\"><prop oor:name=\"" << nome << "\" oor:op=\"fuse\"><value>"
+          << v << "</value></prop></item>\n";
+    };
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    voce("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build);
+    voce("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true");
+    voce("/org.openoffice.Setup/Product", "ooSetupLastVersion", versione);
+    voce("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
+    voce("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
+    f << "</oor:items>\n";
 }
 
 std::string PasswordCartelle() {

@@ -145,6 +145,12 @@ std::filesystem::path CartellaSessione();
 // written; the copy keeps the inputs of the last evaluation.
 std::unique_ptr<CartellaLavoro> ApriCopiaDiSessione(const std::string& nome, const std::string& password);
 
+// Seeds a LibreOffice profile folder so that an instance started on it skips
+// the first-run checks (extension compatibility, "what's new"): the
+// installed version of `programma` (LibreOffice's program folder) is
+// recorded as the last one run.
+void SeminaProfiloLibreOffice(const std::filesystem::path& profilo, const std::filesystem::path& programma);
+
 // The workbooks' password (setting `calc_workbook_password`).
 std::string PasswordCartelle();
 

@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "spreadsheet/motore_foglio.h"
+
 namespace Prova {
 
 namespace lo_detail {
@@ -84,15 +86,6 @@ inline std::string Leggi(const fs::path& file) {
 inline fs::path CartellaProgramma() {
     for (const char* c : {"/usr/lib/libreoffice/program", "/opt/libreoffice/program"})
         if (fs::exists(fs::path(c) / "versionrc")) return c;
-    return {};
-}
-
-// "key=value" of one of LibreOffice's rc files.
-inline std::string ValoreRc(const fs::path& file, const std::string& chiave) {
-    std::ifstream f(file);
-    std::string riga;
-    while (std::getline(f, riga))
-        if (riga.rfind(chiave + "=", 0) == 0) return riga.substr(chiave.size() + 1);
     return {};
 }
 
@@ -234,27 +227,7 @@ class LibreOffice {
     // A profile whose last run was the installed version: no first-run
     // checks at start-up.
     static void Semina(const std::filesystem::path& profilo) {
-        namespace fs = std::filesystem;
-        fs::path programma = lo_detail::CartellaProgramma();
-        std::string build = lo_detail::ValoreRc(programma / "versionrc", "buildid");
-        std::string prodotto = lo_detail::ValoreRc(programma / "bootstraprc", "ProductKey");  // "LibreOffice 7.4"
-        std::string versione = prodotto.substr(prodotto.find_last_of(' ') + 1);
-        fs::create_directories(profilo / "user");
-        std::ofstream f(profilo / "user" / "registrymodifications.xcu");
-        auto voce = [&f](const char* percorso, const char* nome, const std::string& valore) {
-            f << "<item oor:path=\"" << percorso << "\"><prop oor:name=\"" << nome << "\" oor:op=\"fuse\"><value>"
-              << valore << "</value></prop></item>\n";
-        };
-        f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-             "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
-        voce("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build);
-        voce("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true");
-        voce("/org.openoffice.Setup/Product", "ooSetupLastVersion", versione);
-        voce("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
-        voce("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
-        f << "</oor:items>\n";
+        MotoreFoglio::SeminaProfiloLibreOffice(profilo, lo_detail::CartellaProgramma());
     }
 
     std::filesystem::path dir_;

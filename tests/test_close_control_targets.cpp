@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "common/DatiCompressore.h"
+#include "common/DatiCompressoreComuni.h"
 #include "data/compressor_records.h"
 #include "data/connessioni.h"
 #include "tests/close_control_support.h"
@@ -49,10 +50,15 @@ TEST(CloseControlTargets, EverySampleModelThroughTheProbe) {
         Prova::CartellaTemporanea cartella;
         Prova::StringheDiProva();
         Prova::SelezioneCloseControl(tipo, f.famiglia, {}, f.motoevaporante);
-        // The close-control dispatchers do not write the electrical input.
+        // The compressor power input that the workbook shows and divides the
+        // capacity by is this unit's: never what the model before it left.
         RisultatiUnita.Pot_ass_input = 777;
         ASSERT_EQ(Prova::Valuta(f.modello), "ok");
-        EXPECT_EQ(RisultatiUnita.Pot_ass_input, 777);
+        const double input = tipo == "WR" ? 0.0 : double(RisultatiUnita.Pot_ass) * DatiCompressoreComuni.Coeff_Input;
+        EXPECT_FLOAT_EQ(float(double(RisultatiUnita.Pot_ass_input)), float(input));
+        if (tipo != "WR") {
+            EXPECT_NEAR(double(RisultatiUnita.Pot_ass_input) / 1000, f.kW / f.eer, 0.01);
+        }
         const auto p = Prova::LetteCC();
         if (tipo == "WR") {
             EXPECT_NEAR(p.acqua / 1000, f.kW, 0.01);

@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -94,12 +95,21 @@ void Sfondo(QWidget* w, QPalette::ColorRole ruolo, long colore, bool riempi = tr
 
 // A chart's series as bars, one per category, the captions under them and
 // the value axis from 0 (or from the lowest value, when one is negative) to
-// a round figure above the highest, with round ticks.
+// a round figure above the highest, with round ticks; no series, an empty
+// chart.
 void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     auto* grafico = new QChart;
     grafico->legend()->hide();
-    grafico->setMargins(QMargins(4, 4, 4, 4));
+    grafico->setMargins(QMargins(0, 2, 2, 0));
+    grafico->layout()->setContentsMargins(0, 0, 0, 0);
     grafico->setBackgroundRoundness(0);
+    QChart* vecchio = v.chart();
+    if (punti.empty()) {
+        // No spectrum: an empty chart, without axes.
+        v.setChart(grafico);
+        delete vecchio;
+        return;
+    }
     auto* serie = new QBarSeries;
     auto* barre = new QBarSet(QString());
     barre->setColor(QColor(0x2F, 0x5D, 0x9E));
@@ -121,7 +131,7 @@ void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     auto* asseX = new QBarCategoryAxis;
     asseX->append(categorie);
     QFont piccolo = asseX->labelsFont();
-    piccolo.setPointSizeF(7.5);
+    piccolo.setPointSizeF(7);
     asseX->setLabelsFont(piccolo);
     grafico->addAxis(asseX, Qt::AlignBottom);
     serie->attachAxis(asseX);
@@ -133,7 +143,6 @@ void MostraGrafico(QChartView& v, const std::vector<Ui::PuntoGrafico>& punti) {
     asseY->setLabelsFont(piccolo);
     grafico->addAxis(asseY, Qt::AlignLeft);
     serie->attachAxis(asseY);
-    QChart* vecchio = v.chart();
     v.setChart(grafico);
     delete vecchio;
 }

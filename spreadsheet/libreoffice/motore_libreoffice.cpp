@@ -1,6 +1,6 @@
 // The spreadsheet engine over LibreOffice: one private headless instance per
-// program session (its own profile folder, seeded so that start-up skips the
-// first-run checks, and its own pipe), started on first need, restarted when
+// program session (its own profile folder, which MotoreFoglio seeds so that
+// start-up skips the first-run checks, and its own pipe), started on first need, restarted when
 // the connection drops, ended with the program. Workbooks are loaded hidden
 // with their password passed through the API, never on a command line.
 //
@@ -89,40 +89,6 @@ css::beans::PropertyValue Prop(const char* nome, css::uno::Any valore) {
 css::uno::Sequence<css::beans::PropertyValue> Argomenti(std::initializer_list<css::beans::PropertyValue> p) {
     return css::uno::Sequence<css::beans::PropertyValue>(p.begin(), static_cast<sal_Int32>(p.size()));
 }
-
-std::string ValoreRc(const fs::path& file, const std::string& chiave) {
-    std::ifstream f(file);
-    std::string riga;
-    while (std::getline(f, riga))
-        if (riga.rfind(chiave + "=", 0) == 0) return riga.substr(chiave.size() + 1);
-    return {};
-}
-
-// A profile whose last run was the installed version: no first-run checks.
-void SeminaProfilo(const fs::path& profilo) {
-    const fs::path programma = VANTIX_LO_PROGRAM;
-    std::string build = ValoreRc(programma / "versionrc", "buildid");
-    std::string prodotto = ValoreRc(programma / "bootstraprc", "ProductKey");
-    std::string versione = prodotto.substr(prodotto.find_last_of(' ') + 1);
-    fs::create_directories(profilo / "user");
-    std::ofstream f(profilo / "user" / "registrymodifications.xcu");
-    auto voce = [&f](const char* percorso, const char* nome, const std::string& valore) {
-        f << "<item oor:path=\"" << percorso << "\"><prop oor:name=\"" << nome << "\" oor:op=\"fuse\"><value>"
-          << valore << "</value></prop></item>\n";
-    };
-    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
-    voce("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build);
-    voce("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true");
-    voce("/org.openoffice.Setup/Product", "ooSetupLastVersion", versione);
-    voce("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
-    voce("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
-    f << "</oor:items>\n";
-}
-
-class CartellaLO;
 
 class MotoreLO;
 MotoreLO* g_attivo = nullptr;  // the engine whose instance runs, for the end of the process
@@ -372,8 +338,8 @@ void MotoreLO::Avvia() {
         (void)registrato;
     }
     g_attivo = this;
+    // The profile, seeded by the engine before this module was made.
     const fs::path profilo = sessione_ / "libreoffice";
-    if (!fs::exists(profilo / "user" / "registrymodifications.xcu")) SeminaProfilo(profilo);
     std::random_device rd;
     pipe_ = "vantix-" + std::to_string(getpid()) + "-" + std::to_string(rd() % 1000000);
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";

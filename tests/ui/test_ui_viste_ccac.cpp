@@ -2,17 +2,27 @@
 // the nine levels of its model as a bar chart under the grid of bands and
 // levels, a new spectrum replaces the old one; the remote-condenser window
 // shows its two grids beside its picture. Screenshots of both, in Italian and
-// in English, are written to the build folder.
+// in English, are written to the build folder. Then a whole session with a
+// close-control model and the program's spreadsheet engine: the detail
+// window's remote-condenser and sound buttons open their viewers filled by
+// the workbooks, "Ricalcola" with another distance changes the spectrum,
+// "Anteprima" writes the data sheet (screenshots ccac-*.png).
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
+#include "shell/shell.h"
+#include "spreadsheet/motore_foglio.h"
 #include "common/stringhe.h"
 #include "shell/ui/programma.h"
 #include "tests/ui/ui_support.h"
@@ -72,6 +82,52 @@ void Condensatori() {
     }
 }
 
+using ProvaUi::Mostrata;
+using ProvaUi::Quando;
+
+// The selection on the main window: type, version and family (by code).
+void Scegli(int tipo, int versione, const std::string& famiglia) {
+    auto& f = Ui::Forms("frminput");
+    f("optTipoMac", tipo).Premi();
+    f("optTipoVer", versione).Premi();
+    auto& lista = f("lstFam");
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
+}
+
+// "Calcola", the first model opened in the detail window, `passo` run there
+// once it is shown; then the detail closed and "Precedente".
+bool Richiesta(std::function<void(FinestraQt*)> passo) {
+    bool fatto = false;
+    Quando([] { return Mostrata("frmDettaglio"); },
+           [&] {
+               auto* r = Finestra("frmDettaglio");
+               Quando([] { return Mostrata("frmDettaglio1"); },
+                      [&] {
+                          auto* d = Finestra("frmDettaglio1");
+                          QTest::qWait(50);
+                          passo(d);
+                          fatto = true;
+                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                      });
+               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+           });
+    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+    return fatto;
+}
+
+QString Cella(FinestraQt* f, const char* griglia, int r, int c) {
+    auto* g = f->findChild<QTableWidget*>(griglia);
+    auto* item = g ? g->item(r, c) : nullptr;
+    return item ? item->text() : QString();
+}
+
+bool Salva(QWidget* w, const std::string& nome) {
+    const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / nome;
+    return w->grab().save(QString::fromStdString(file.string()));
+}
+
 QBarSet* Barre(FinestraQt* f) {
     auto* v = f->findChild<QChartView*>("MSChart1");
     if (!v || v->chart()->series().size() != 1) return nullptr;
@@ -91,6 +147,8 @@ class VisteCCACQt : public QObject {
         Programma::Legame().AllaFine = [](int) {};
     }
     void cleanup() {
+        // The spreadsheet engine (and the instance it started) ends with the session.
+        MotoreFoglio::Imposta(nullptr);
         messaggi_.reset();
         cartella_.reset();
     }
@@ -152,6 +210,70 @@ class VisteCCACQt : public QObject {
             }
         }
         messaggi_->Prendi();
+    }
+
+    void theViewersOfACloseControlModelFromTheDetailWindow() {
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        std::vector<std::string> aperti;
+        Mod_main::ImpostaApritore([&aperti](const std::string& p) {
+            aperti.push_back(p);
+            return 33;
+        });
+        Scegli(2, 0, "KADC");
+        QCOMPARE(SelezioneCorrente.IdFamiglia, std::string("KADC"));
+        QCOMPARE(SelezioneCorrente.TipoMacchina, std::string("AA"));
+        QString modello, standard, silenziato, livello2m, livello10m;
+        int barre = 0;
+        bool ok = Richiesta([&](FinestraQt* d) {
+            modello = Cella(d, "Grid_CCAC", 0, 2);
+            QVERIFY(Salva(d, "ccac-frmDettaglio1.png"));
+            // The remote condensers of the model, standard and low noise.
+            Quando([] { return Mostrata("frmcondensatore"); },
+                   [&] {
+                       auto* c = Finestra("frmcondensatore");
+                       QTest::qWait(50);
+                       standard = Cella(c, "Grid_std", 1, 2);
+                       silenziato = Cella(c, "Grid_ln", 1, 2);
+                       QVERIFY(Salva(c, "ccac-frmcondensatore.png"));
+                       QTest::mouseClick(c->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                   });
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdcondensatore"), Qt::LeftButton);
+            // The spectrum at the viewer's 2 m, then at 10 m.
+            Quando([] { return Mostrata("frmsonoro1"); },
+                   [&] {
+                       auto* s = Finestra("frmsonoro1");
+                       QTest::qWait(50);
+                       if (auto* b = Barre(s)) barre = static_cast<int>(b->count());
+                       livello2m = Cella(s, "Grid_sonoro", 1, 8);
+                       QVERIFY(Salva(s, "ccac-frmsonoro1.png"));
+                       auto* box = s->findChild<QLineEdit*>("txtDistanza");
+                       box->selectAll();
+                       QTest::keyClicks(box, "10");
+                       QTest::mouseClick(s->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
+                       livello10m = Cella(s, "Grid_sonoro", 1, 8);
+                       QTest::mouseClick(s->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                   });
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdsonoro"), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("CmdAnteprima"), Qt::LeftButton);
+        });
+        Mod_main::ImpostaApritore(nullptr);
+        // No workbook run failed and the data sheet was written.
+        for (auto& m : messaggi_->Prendi()) {
+            QVERIFY2(m.find(".xls") == std::string::npos, m.c_str());
+            QVERIFY2(m.find("DocumentoWordCCAC") == std::string::npos, m.c_str());
+        }
+        QVERIFY(ok);
+        QVERIFY(modello.startsWith("KAD"));
+        QVERIFY(!standard.isEmpty());
+        QVERIFY(!silenziato.isEmpty());
+        QVERIFY(standard != silenziato);
+        QCOMPARE(barre, 9);
+        QVERIFY(!livello2m.isEmpty());
+        QVERIFY(livello10m.toDouble() < livello2m.toDouble());
+        QCOMPARE(aperti.size(), size_t(1));
+        QVERIFY(QString::fromStdString(aperti[0]).contains(modello));
     }
 
   private:

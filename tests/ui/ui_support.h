@@ -1,7 +1,8 @@
 #pragma once
 // What the window tests share: a private copy of the program folder (with the
-// settings folder inside it), the answer to every message box (its text kept),
-// putting the program's state back between tests, and waiting for a window.
+// settings folder inside it and the workbooks), the answer to every message
+// box (its text kept), putting the program's state back between tests, and
+// waiting for a window.
 #include <unistd.h>
 
 #include <QApplication>
