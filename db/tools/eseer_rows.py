@@ -23,8 +23,12 @@ tables read, then Calcolo_ESEER.CalcolaESEER) and writes four rows, 100, 75,
   EER           the rating's EER of the point (capacity over fan and
                 compressor power; at part load interpolated between the
                 compressor's capacity steps or degraded for on/off cycling)
-  PAssVen       the fan power of the machine record, kW (the rating counts
-                the fans at full speed at every point)
+  PAssVen       the fan power of the machine record, kW, when the unit runs
+                on its capacity steps (the rating counts the fans at full
+                speed); when even the smallest step gives more than the load
+                and the unit cycles on and off, the mean power of the cycle,
+                fan power x (0.9 x load ratio + 0.1), as the rating's
+                degradation coefficient takes it
   PAssComp      PFrigo / EER - PAssVen, kW: the compressor power that gives
                 the point its EER
   PortataAcqua  the full-load evaporator water flow, l/h
@@ -120,6 +124,21 @@ def rate(probe, machine, family):
     logged = int(out[1 + len(gets)])
     if logged:
         raise SystemExit(f"{name}: the rating reported a failure: {out[2 + len(gets):]}")
+    # Each part-load point again, as the rating runs it (the record read
+    # first), for the capacity of the step it ended on.
+    script += ["get RisultatiESEER.Pot_frig_pieno", "get RisultatiESEER.Portata_acqua_pieno"]
+    full = probe.run(script)[-2:]
+    for load, air, member in POINTS[1:]:
+        script += ["call Mod_main.LeggiMacchina " + quote(name),
+                   f"call Calcolo_ESEER.EER_CaricoParziale {quote(name)} 12 7 {air} 50 0 {load} {full[0]} {full[1]}",
+                   "get RisultatiUnita.Pot_frig"]
+    tail = probe.run(script)[-6:]
+    for k, (load, air, member) in enumerate(POINTS[1:]):
+        eer, step = float(tail[2 * k]), float(tail[2 * k + 1])
+        if abs(eer - values["RisultatiESEER." + member]) > 1e-6 * eer:
+            raise SystemExit(f"{name}: the {load} % point gives {eer} alone, {values['RisultatiESEER.' + member]} "
+                             "in the rating")
+        values["step %d" % load] = step
     return eseer, values
 
 
@@ -144,11 +163,15 @@ def table(probe):
             eer = round(v["RisultatiESEER." + member], 4)
             capacity = load / 100 * full
             inlet = 7 + capacity / (4.186 * flow) if load < 100 else 12
+            fan = fans
+            step = v.get("step %d" % load, 0) / 1000
+            if load < 100 and capacity <= step:
+                fan = fans * (0.9 * capacity / step + 0.1)  # cycling on the smallest step
             weighted += WEIGHTS[load] * eer
             out.append({
                 "Macchina": name, "Perc_Carico": load, "TAria": air, "TAcquaIN": "%.2f" % inlet,
-                "TAcquaOUT": 7, "PFrigo": "%.3f" % capacity, "PAssComp": "%.3f" % (capacity / eer - fans),
-                "PAssVen": "%.3f" % fans, "PortataAcqua": "%.1f" % (flow * 3600),
+                "TAcquaOUT": 7, "PFrigo": "%.3f" % capacity, "PAssComp": "%.3f" % (capacity / eer - fan),
+                "PAssVen": "%.3f" % fan, "PortataAcqua": "%.1f" % (flow * 3600),
                 "PortataAria": machine["Portata_aria_cn"], "Frequenza": "%.1f" % hz, "EER": "%.4f" % eer,
             })
         if abs(weighted - stored) > 0.0051:

@@ -161,7 +161,7 @@ class VisteQt : public QObject {
             QVERIFY(chiusa);
             QVERIFY(scaricata);
             QCOMPARE(intestazione, QString("NOME FUNZIONE"));
-            Q_UNUSED(caricoMassimo);
+            QCOMPARE(caricoMassimo, QString("100"));
             Salva(eseer, std::string("frmESEER-") + sigla + ".png");
             Salva(avvisi, std::string("frmErrori-") + sigla + ".png");
             messaggi_->Prendi();
