@@ -370,6 +370,10 @@ void optModo_Click(int Index) {
     frminput::Disponi();
     VisibilitaESEER();
     Mod_main::RipristinaValoriModo(f, sel.ModoFunzionamento);
+    // No model chosen yet: the first request of a family whose run lists its
+    // models by name only selects the option here, and there is nothing to
+    // recompute until a model is opened from the results.
+    if (sel.ModelloCorrente.empty()) return;
     if (f("frmFrequenza").Visible()) {
         auto& freq = f("txtFreq");
         freq.SetText(FormatoNumeri::TestoSingle(

@@ -6,6 +6,7 @@
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "probe/probe.h"
+#include "spreadsheet/motore_foglio.h"
 
 int main(int argc, char** argv) {
     std::string err;
@@ -30,5 +31,7 @@ int main(int argc, char** argv) {
         if (line.empty() || line[0] == '#') continue;
         std::cout << probe.Esegui(line) << std::endl;
     }
+    // The spreadsheet engine's LibreOffice instance ends with the probe.
+    MotoreFoglio::Termina();
     return 0;
 }

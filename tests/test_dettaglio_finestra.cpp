@@ -277,4 +277,35 @@ TEST_F(FinestraDettaglio, SeasonalEfficiencyButtonForKqvInCooling) {
     });
 }
 
+// The first request of a close-control family after start-up: the run rates
+// no model by name, so the detail window's mode option, selected for the
+// first time, has no model to recompute and reports nothing.
+TEST_F(FinestraDettaglio, FirstCloseControlRequestRecomputesNoModel) {
+    struct Caso {
+        int tipo;
+        const char* famiglia;
+    };
+    for (const Caso c : {Caso{2, "CCA"}, Caso{3, "CCW"}, Caso{4, "CCR"}, Caso{2, "KADC"}}) {
+        SCOPED_TRACE(c.famiglia);
+        Ui::AzzeraModuli();
+        Ui::Forms("frminput").Show();
+        SelezioneCorrente.ModelloCorrente.clear();
+        P()("optTipoMac", c.tipo).Premi();
+        P()("optTipoVer", 0).Premi();
+        auto& lista = P()("lstFam");
+        for (int i = 0; i < lista.ListCount(); ++i)
+            if (ElencoFamiglie.IdFamiglie(i + 1) == c.famiglia) lista.SceltaUtente(i);
+        ASSERT_EQ(SelezioneCorrente.IdFamiglia, c.famiglia);
+        Messaggi();
+        P()("cmdCalcola").Premi();
+        EXPECT_EQ(Messaggi(), std::vector<std::string>{});
+        EXPECT_EQ(SelezioneCorrente.ModelloCorrente, "");
+        // The mode handling itself still ran: the option is set on both
+        // windows.
+        EXPECT_TRUE(D()("optModo", 0).Value());
+        EXPECT_TRUE(P()("optModo", 0).Value());
+        EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
+    }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "print/stampa_word.h"
 #include "print/ui/stampa_qt.h"
 #include "shell/shell.h"
+#include "spreadsheet/motore_foglio.h"
 #include "shell/ui/finestre_qt.h"
 
 // The pictures of the program are resources of the window library.
@@ -129,6 +130,9 @@ int Esegui() {
     if (!Avvia(codice)) return Legame().Terminato() ? Legame().Codice() : codice;
     codice = QApplication::exec();
     Legame().Chiudi();
+    // The spreadsheet engine's own LibreOffice instance ends with the
+    // program, asked while its runtime is still whole.
+    MotoreFoglio::Termina();
     return codice;
 }
 
