@@ -4,6 +4,7 @@
 // the workbook's captions, units and figures; another air-flow direction
 // rebuilds the code. Screenshots in Italian and in English are written to the
 // build folder.
+#include <optional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -21,48 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
 
 // The family on the main window, "Calcola", the first model opened in the
 // detail window and `passo` run there; then both windows closed.
 bool ApriPrimoModello(int tipo, const std::string& famiglia, std::function<void(FinestraQt*)> passo) {
-    auto& f = Ui::Forms("frminput");
-    f("optTipoMac", tipo).Premi();
-    f("optTipoVer", 0).Premi();
-    auto& lista = f("lstFam");
-    for (int i = 0; i < lista.ListCount(); ++i)
-        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
-    if (SelezioneCorrente.IdFamiglia != famiglia) return false;
-    bool fatto = false;
-    Quando([] { return Mostrata("frmDettaglio"); },
-           [&] {
-               auto* r = Finestra("frmDettaglio");
-               Quando([] { return Mostrata("frmDettaglio1"); },
-                      [&] {
-                          auto* d = Finestra("frmDettaglio1");
-                          QTest::qWait(50);
-                          passo(d);
-                          fatto = true;
-                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
-                      });
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
-           });
-    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-    return fatto;
+    return ProvaUi::Scegli(tipo, 0, famiglia) && ProvaUi::Richiesta(passo);
 }
 
-QString Cella(FinestraQt* d, int r, int c) {
-    auto* g = d->findChild<QTableWidget*>("Grid_CCAC");
-    auto* item = g ? g->item(r, c) : nullptr;
-    return item ? item->text() : QString();
-}
+QString Cella(FinestraQt* d, int r, int c) { return ProvaUi::Cella(d, "Grid_CCAC", r, c); }
 
 }  // namespace
 
@@ -70,15 +40,8 @@ class CloseControlQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
     void cleanupTestCase() { MotoreFoglio::Termina(); }
 
     void theWorkbookFiguresInTheDetailWindow() {
@@ -116,13 +79,12 @@ class CloseControlQt : public QObject {
         // No message of the workbook run (the first opening of a close-control
         // model may report its empty model name, as it does for every
         // close-control family).
-        for (const auto& t : messaggi_->Prendi())
+        for (const auto& t : ambiente_->messaggi.Prendi())
             QVERIFY2(t.rfind("Error ", 0) != 0 && t != "Not yet available", t.c_str());
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(CloseControlQt)

@@ -29,44 +29,10 @@ namespace fs = std::filesystem;
 using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
+using ProvaUi::Richiesta;
+using ProvaUi::Scegli;
 
-// The selection on the main window: type, version and family (by code).
-void Scegli(int tipo, int versione, const std::string& famiglia) {
-    auto& f = Ui::Forms("frminput");
-    f("optTipoMac", tipo).Premi();
-    f("optTipoVer", versione).Premi();
-    auto& lista = f("lstFam");
-    for (int i = 0; i < lista.ListCount(); ++i)
-        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
-}
-
-// "Calcola", the first model opened in the detail window, `passo` run there
-// once it is shown; then the detail closed and "Precedente".
-bool Richiesta(std::function<void(FinestraQt*)> passo) {
-    bool fatto = false;
-    Quando([] { return Mostrata("frmDettaglio"); },
-           [&] {
-               auto* r = Finestra("frmDettaglio");
-               Quando([] { return Mostrata("frmDettaglio1"); },
-                      [&] {
-                          auto* d = Finestra("frmDettaglio1");
-                          QTest::qWait(50);
-                          passo(d);
-                          fatto = true;
-                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
-                      });
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
-           });
-    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-    return fatto;
-}
-
-QString Cella(FinestraQt* d, int r, int c) {
-    auto* g = d->findChild<QTableWidget*>("grdDett");
-    auto* item = g ? g->item(r, c) : nullptr;
-    return item ? item->text() : QString();
-}
+QString Cella(FinestraQt* d, int r, int c) { return ProvaUi::Cella(d, "grdDett", r, c); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // recomputed at an air temperature it cannot run at and "AVVISI" clicked.
 // Screenshots of both windows in Italian and in English, written to the
 // build folder.
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,51 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
+using ProvaUi::Richiesta;
 
 // The family on the main window, by code, in the first version that offers it.
 bool Scegli(int tipo, const std::string& famiglia) {
     auto& f = Ui::Forms("frminput");
     f("optTipoMac", tipo).Premi();
-    for (int v = 0; v < f.Conta("optTipoVer"); ++v) {
-        if (!f("optTipoVer", v).Enabled()) continue;
-        f("optTipoVer", v).Premi();
-        auto& lista = f("lstFam");
-        for (int i = 0; i < lista.ListCount(); ++i)
-            if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) {
-                lista.SceltaUtente(i);
-                return true;
-            }
-    }
+    for (int v = 0; v < f.Conta("optTipoVer"); ++v)
+        if (f("optTipoVer", v).Enabled() && ProvaUi::Scegli(tipo, v, famiglia)) return true;
     return false;
-}
-
-// "Calcola", the first model opened in the detail window and `passo` run
-// there; then the detail closed and "Precedente".
-bool Richiesta(std::function<void(FinestraQt*)> passo) {
-    bool fatto = false;
-    Quando([] { return Mostrata("frmDettaglio"); },
-           [&] {
-               auto* r = Finestra("frmDettaglio");
-               Quando([] { return Mostrata("frmDettaglio1"); },
-                      [&] {
-                          auto* d = Finestra("frmDettaglio1");
-                          QTest::qWait(50);
-                          passo(d);
-                          fatto = true;
-                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
-                      });
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
-           });
-    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-    return fatto;
 }
 
 // Clicks the button of `da` that opens the window `nome`, runs `passo` on it
@@ -97,15 +65,8 @@ class VisteQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
-    void cleanup() {
-        messaggi_.reset();
-        cartella_.reset();
-    }
+    void init() { ambiente_.emplace(); }
+    void cleanup() { ambiente_.reset(); }
 
     void bothWindowsInItalianAndEnglish() {
         int codice = -1;
@@ -145,7 +106,7 @@ class VisteQt : public QObject {
                 AccessoTecnico.ModoTecnico = 1;
                 Ui::Forms("frmDettaglio1")("txtDSTsaC").SetText("70");
                 QTest::mouseClick(d->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
-                messaggi_->Prendi();
+                ambiente_->messaggi.Prendi();
                 QVERIFY(d->findChild<QPushButton*>("cmdVisErrori")->isVisible());
                 avvisi = Apri(d, "cmdVisErrori", "frmErrori", [&](FinestraQt* f) {
                     intestazione = f->findChild<QTableWidget*>("grdErrori")->item(0, 0)->text();
@@ -164,13 +125,12 @@ class VisteQt : public QObject {
             QCOMPARE(caricoMassimo, QString("100"));
             Salva(eseer, std::string("frmESEER-") + sigla + ".png");
             Salva(avvisi, std::string("frmErrori-") + sigla + ".png");
-            messaggi_->Prendi();
+            ambiente_->messaggi.Prendi();
         }
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(VisteQt)

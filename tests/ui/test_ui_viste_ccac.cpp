@@ -7,6 +7,7 @@
 // window's remote-condenser and sound buttons open their viewers filled by
 // the workbooks, "Ricalcola" with another distance changes the spectrum,
 // "Anteprima" writes the data sheet (screenshots ccac-*.png).
+#include <optional>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -31,11 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
+using ProvaUi::Finestra;
 const char* const Bande[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000", "dB(A)"};
 
 // A spectrum as the sound-spectrum workbook gives it: the grid's two rows
@@ -84,44 +81,9 @@ void Condensatori() {
 
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
-
-// The selection on the main window: type, version and family (by code).
-void Scegli(int tipo, int versione, const std::string& famiglia) {
-    auto& f = Ui::Forms("frminput");
-    f("optTipoMac", tipo).Premi();
-    f("optTipoVer", versione).Premi();
-    auto& lista = f("lstFam");
-    for (int i = 0; i < lista.ListCount(); ++i)
-        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
-}
-
-// "Calcola", the first model opened in the detail window, `passo` run there
-// once it is shown; then the detail closed and "Precedente".
-bool Richiesta(std::function<void(FinestraQt*)> passo) {
-    bool fatto = false;
-    Quando([] { return Mostrata("frmDettaglio"); },
-           [&] {
-               auto* r = Finestra("frmDettaglio");
-               Quando([] { return Mostrata("frmDettaglio1"); },
-                      [&] {
-                          auto* d = Finestra("frmDettaglio1");
-                          QTest::qWait(50);
-                          passo(d);
-                          fatto = true;
-                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
-                      });
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
-           });
-    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-    return fatto;
-}
-
-QString Cella(FinestraQt* f, const char* griglia, int r, int c) {
-    auto* g = f->findChild<QTableWidget*>(griglia);
-    auto* item = g ? g->item(r, c) : nullptr;
-    return item ? item->text() : QString();
-}
+using ProvaUi::Cella;
+using ProvaUi::Richiesta;
+using ProvaUi::Scegli;
 
 bool Salva(QWidget* w, const std::string& nome) {
     const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / nome;
@@ -141,16 +103,11 @@ class VisteCCACQt : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { Programma::Risorse(); }
-    void init() {
-        cartella_ = std::make_unique<ProvaUi::Cartella>();
-        messaggi_ = std::make_unique<ProvaUi::Messaggi>();
-        Programma::Legame().AllaFine = [](int) {};
-    }
+    void init() { ambiente_.emplace(); }
     void cleanup() {
         // The spreadsheet engine (and the instance it started) ends with the session.
         MotoreFoglio::Imposta(nullptr);
-        messaggi_.reset();
-        cartella_.reset();
+        ambiente_.reset();
     }
 
     void theSoundWindowDrawsTheSpectrumAsBars() {
@@ -209,7 +166,7 @@ class VisteCCACQt : public QObject {
                 m.Hide();
             }
         }
-        messaggi_->Prendi();
+        ambiente_->messaggi.Prendi();
     }
 
     void theViewersOfACloseControlModelFromTheDetailWindow() {
@@ -260,7 +217,7 @@ class VisteCCACQt : public QObject {
         });
         Mod_main::ImpostaApritore(nullptr);
         // No workbook run failed and the data sheet was written.
-        for (auto& m : messaggi_->Prendi()) {
+        for (auto& m : ambiente_->messaggi.Prendi()) {
             QVERIFY2(m.find(".xls") == std::string::npos, m.c_str());
             QVERIFY2(m.find("DocumentoWordCCAC") == std::string::npos, m.c_str());
         }
@@ -277,8 +234,7 @@ class VisteCCACQt : public QObject {
     }
 
   private:
-    std::unique_ptr<ProvaUi::Cartella> cartella_;
-    std::unique_ptr<ProvaUi::Messaggi> messaggi_;
+    std::optional<ProvaUi::Ambiente> ambiente_;
 };
 
 QTEST_MAIN(VisteCCACQt)

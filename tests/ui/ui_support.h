@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
 #include "common/registry.h"
@@ -122,6 +125,48 @@ inline void Quando(std::function<bool()> condizione, std::function<void()> passo
         passo();
     });
     t->start(20);
+}
+
+// The selection on the main window as the user makes it: type, version and
+// family (by code); whether that family is now the selected one.
+inline bool Scegli(int tipo, int versione, const std::string& famiglia) {
+    auto& f = Ui::Forms("frminput");
+    f("optTipoMac", tipo).Premi();
+    f("optTipoVer", versione).Premi();
+    auto& lista = f("lstFam");
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
+    return SelezioneCorrente.IdFamiglia == famiglia;
+}
+
+// "Calcola", the first model opened in the detail window and `passo` run
+// there once it is shown; then the detail closed and "Precedente". Whether
+// `passo` ran.
+inline bool Richiesta(std::function<void(FinestraQt*)> passo) {
+    bool fatto = false;
+    Quando([] { return Mostrata("frmDettaglio"); },
+           [&] {
+               auto* r = Finestra("frmDettaglio");
+               Quando([] { return Mostrata("frmDettaglio1"); },
+                      [&] {
+                          auto* d = Finestra("frmDettaglio1");
+                          QTest::qWait(50);
+                          passo(d);
+                          fatto = true;
+                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                      });
+               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+           });
+    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+    return fatto;
+}
+
+// The text of a cell of the grid `griglia` of window `f`, empty when missing.
+inline QString Cella(FinestraQt* f, const char* griglia, int r, int c) {
+    auto* g = f ? f->findChild<QTableWidget*>(griglia) : nullptr;
+    auto* item = g ? g->item(r, c) : nullptr;
+    return item ? item->text() : QString();
 }
 
 }  // namespace ProvaUi
