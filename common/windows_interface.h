@@ -63,6 +63,19 @@ bool InputUtenteSospeso();
 IFinestre& Finestre();
 void ImpostaFinestre(IFinestre* impl);
 
+// The hourglass pointer for a scope; the pointer that was there before comes
+// back at its end (the default outside a run, the hourglass inside one).
+class Clessidra {
+  public:
+    Clessidra() : prima_(Finestre().MousePointer()) { Finestre().SetMousePointer(vbHourglass); }
+    ~Clessidra() { Finestre().SetMousePointer(prima_); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+  private:
+    int prima_;
+};
+
 // Records everything; answers message boxes from a queue of prepared
 // answers, else with OK (or Yes for a question).
 class FinestreRegistrate : public IFinestre {

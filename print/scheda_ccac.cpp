@@ -192,13 +192,7 @@ void DocumentoWordCCAC() {
         if (!parola || !fs::is_regular_file(modello)) throw Rt::Error(53, "File not found: " + modello.string());
         Documento::Docx doc(modello);
         SchedaCCAC::Scrivi(doc, frmDatiStampa::DataOggi());
-        const fs::path file = StampaReport::NuovoFile(DatiMacchina.CodiceModello);
-        try {
-            doc.Salva(file);
-        } catch (const Documento::Errore& e) {
-            throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
-        }
-        ApriDocumento(file.string(), "");
+        StampaReport::SalvaEApri(doc, DatiMacchina.CodiceModello);
     } catch (const Documento::Errore& e) {
         throw Rt::Error(5941, e.what());
     } catch (const fs::filesystem_error& e) {

@@ -38,22 +38,12 @@ bool StampaInCorso() { return StatoStampa.StampaInCorso != 0; }
 
 namespace Mod_main {
 
-namespace {
-
-// The pointer shows the hourglass while the table is written, whatever ends it.
-struct Clessidra {
-    Clessidra() { Ui::Finestre().SetMousePointer(Ui::vbHourglass); }
-    ~Clessidra() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }
-};
-
-}  // namespace
-
 void ScriviTOutput(const std::string& Tabella, const std::string& Modo) {
     const char* tabella = nullptr;
     for (int i = 0; i < Codici::NumModi; ++i)
         if (Tabella == Stampa::TabellaDelModo(i)) tabella = Stampa::TabellaDelModo(i);
     if (!tabella) throw Stampa::Errore("Tabella dei risultati sconosciuta: " + Tabella);
-    Clessidra clessidra;
+    Ui::Clessidra clessidra;  // the hourglass while the table is written, whatever ends it
 
     // The rows first, from the calculation state as the recompute left it (the
     // pump heads open the engineering database and may log to the report

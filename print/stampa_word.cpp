@@ -327,6 +327,16 @@ fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
     return p;
 }
 
+void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
+    const fs::path file = NuovoFile(modello);
+    try {
+        doc.Salva(file);
+    } catch (const Documento::Errore& e) {
+        throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
+    }
+    Mod_main::ApriDocumento(file.string(), "");
+}
+
 }  // namespace StampaReport
 
 namespace Mod_main {
@@ -344,13 +354,7 @@ void StampaWord() {
         auto db = Connessioni::ApriStampa();
         StampaReport::Scrivi(doc, db);
 
-        fs::path file = StampaReport::NuovoFile(SelezioneCorrente.ModelloCorrente);
-        try {
-            doc.Salva(file);
-        } catch (const Documento::Errore& e) {
-            throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
-        }
-        ApriDocumento(file.string(), "");
+        StampaReport::SalvaEApri(doc, SelezioneCorrente.ModelloCorrente);
     } catch (const Documento::Errore& e) {
         throw Rt::Error(5941, e.what());
     } catch (const Db::Error& e) {

@@ -18,6 +18,10 @@
 #include "data/db.h"
 #include "print/documento.h"
 
+namespace Documento {
+class Docx;
+}
+
 namespace Mod_main {
 
 // Builds, saves and opens the report. Every failure raises Rt::Error with a
@@ -47,6 +51,10 @@ std::string NomeFile(const std::string& modello, const std::tm& quando, const st
 // extension asked), with "-2", "-3" ... added when that name is taken. Raises
 // Rt::Error 75 when the folder cannot be made.
 std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
+
+// Saves `doc` whole as a NuovoFile of `modello` and opens it with the
+// desktop's program. Raises Rt::Error 75 when it cannot be written.
+void SalvaEApri(Documento::Docx& doc, const std::string& modello);
 
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop
 // program gives its own resources; nothing when there is no such picture.

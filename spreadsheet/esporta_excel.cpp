@@ -47,9 +47,6 @@ InCorso::InCorso() : prima_(StatoStampa.EsportazioneInCorso) {
 
 InCorso::~InCorso() { StatoStampa.EsportazioneInCorso = prima_; }
 
-Clessidra::Clessidra() : prima_(Ui::Finestre().MousePointer()) { Ui::Finestre().SetMousePointer(Ui::vbHourglass); }
-Clessidra::~Clessidra() { Ui::Finestre().SetMousePointer(prima_); }
-
 void Azzera() { g_falliti.clear(); }
 void SegnaFallito(const std::string& modello, int modo) { g_falliti.insert({modello, modo}); }
 bool Fallito(const std::string& modello, int modo) { return g_falliti.count({modello, modo}) != 0; }
@@ -72,7 +69,7 @@ const CasiCalcolo::Tabella& CasiRicalcolo() {
 namespace Mod_main {
 
 void RicalcolaStampaXL(const std::string& Macchina, const std::string& Modo) {
-    Esportazione::Clessidra clessidra;
+    Ui::Clessidra clessidra;
     auto& sel = SelezioneCorrente;
     const int numero = Codici::IndiceModo(Modo);
     const char* tabella = Stampa::TabellaDelModo(numero);

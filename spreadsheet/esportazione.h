@@ -62,19 +62,6 @@ class InCorso {
     int prima_;
 };
 
-// The hourglass pointer for a scope; the pointer that was there before comes
-// back at its end (the default outside an export, the hourglass inside it).
-class Clessidra {
-  public:
-    Clessidra();
-    ~Clessidra();
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-
-  private:
-    int prima_;
-};
-
 // Models whose computation in a mode failed in the current run.
 void Azzera();
 void SegnaFallito(const std::string& modello, int modo);

@@ -18,7 +18,7 @@ void ScriviTOutputXL(const std::string& Tabella, const std::string& Macchina, co
     for (int i = 0; i < Codici::NumModi; ++i)
         if (Tabella == Stampa::TabellaDelModo(i)) tabella = Stampa::TabellaDelModo(i);
     if (!tabella) throw Esportazione::Errore("Tabella dei risultati sconosciuta: " + Tabella);
-    Esportazione::Clessidra clessidra;
+    Ui::Clessidra clessidra;
 
     // The rows first, from the calculation state as the recompute left it
     // (the pump heads read the engineering database meanwhile).
