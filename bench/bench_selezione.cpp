@@ -27,22 +27,7 @@ const std::vector<std::string> Famiglia = {"QXA 20", "QXA 35", "QXA 50", "QXA 80
 
 // A private copy of the sample databases; the main window's boxes at 12/7 degC
 // water and 35 degC air.
-void Prepara() {
-    Banco::CartellaPrivata("vantix-bench-selezione");
-    Banco::Selezione("AW", "QXA");
-    auto& s = SelezioneCorrente;
-    s.ModoFunzionamento = "Raffreddamento";
-    s.FlagPDC = 0;
-    s.FlagFRC = 0;
-    auto& f = Ui::Forms("frminput");
-    for (auto [nome, testo] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtUtGlic", "0"},
-                               {"txtDSTsaC", "35"}})
-        f(nome).SetText(testo);
-    f("frmFrequenza").SetVisible(false);
-    ElencoModelli.Modelli.ReDimPreserve(static_cast<int>(Famiglia.size()));
-    for (size_t i = 0; i < Famiglia.size(); ++i) ElencoModelli.Modelli(static_cast<int>(i) + 1) = Famiglia[i];
-    ElencoModelli.NumModelli = static_cast<int>(Famiglia.size());
-}
+void Prepara() { Banco::FamigliaAriaAcquaInRaffreddamento("vantix-bench-selezione", "QXA", Famiglia); }
 
 }  // namespace
 

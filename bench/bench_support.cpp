@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/CondizioniCalcolo.h"
+#include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
@@ -57,6 +58,24 @@ void AcquaEvaporatore12_7() {
     c.Tw_in_ev = 12;
     c.Tw_out_ev = 7;
     c.Glic_ev = 0;
+}
+
+void FamigliaAriaAcquaInRaffreddamento(const std::string& cartella, const std::string& famiglia,
+                                       const std::vector<std::string>& modelli) {
+    CartellaPrivata(cartella);
+    Selezione("AW", famiglia);
+    auto& s = SelezioneCorrente;
+    s.ModoFunzionamento = "Raffreddamento";
+    s.FlagPDC = 0;
+    s.FlagFRC = 0;
+    auto& f = Ui::Forms("frminput");
+    for (auto [nome, testo] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtUtGlic", "0"},
+                               {"txtDSTsaC", "35"}})
+        f(nome).SetText(testo);
+    f("frmFrequenza").SetVisible(false);
+    ElencoModelli.Modelli.ReDimPreserve(static_cast<int>(modelli.size()));
+    for (size_t i = 0; i < modelli.size(); ++i) ElencoModelli.Modelli(static_cast<int>(i) + 1) = modelli[i];
+    ElencoModelli.NumModelli = static_cast<int>(modelli.size());
 }
 
 void CalcolaFamigliaNellaGriglia(benchmark::State& state, int modelli) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Banco {
 
@@ -34,6 +35,12 @@ void Selezione(const std::string& tipo, const std::string& famiglia, const std::
 
 // Evaporator water at 12/7 degC, without glycol.
 void AcquaEvaporatore12_7();
+
+// In the temporary folder `cartella` (as CartellaPrivata), the air-cooled
+// family `famiglia` in cooling, the main window's boxes at 12/7 degC water
+// and 35 degC air, and `modelli` as the family's list of models.
+void FamigliaAriaAcquaInRaffreddamento(const std::string& cartella, const std::string& famiglia,
+                                       const std::vector<std::string>& modelli);
 
 // "Calcola" of the selected family into the results grid, once per
 // iteration of `state`; the benchmark fails when the grid does not end with a

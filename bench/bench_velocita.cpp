@@ -104,23 +104,7 @@ std::vector<std::string> ModelliQXS() {
 }
 
 // The main window's boxes at 12/7 degC water and 35 degC air, the family QXS.
-void PreparaQXS() {
-    Banco::CartellaPrivata("vantix-bench-velocita");
-    Banco::Selezione("AW", "QXS");
-    auto& s = SelezioneCorrente;
-    s.ModoFunzionamento = "Raffreddamento";
-    s.FlagPDC = 0;
-    s.FlagFRC = 0;
-    auto& f = Ui::Forms("frminput");
-    for (auto [nome, testo] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtUtGlic", "0"},
-                               {"txtDSTsaC", "35"}})
-        f(nome).SetText(testo);
-    f("frmFrequenza").SetVisible(false);
-    const auto modelli = ModelliQXS();
-    ElencoModelli.Modelli.ReDimPreserve(static_cast<int>(modelli.size()));
-    for (size_t i = 0; i < modelli.size(); ++i) ElencoModelli.Modelli(static_cast<int>(i) + 1) = modelli[i];
-    ElencoModelli.NumModelli = static_cast<int>(modelli.size());
-}
+void PreparaQXS() { Banco::FamigliaAriaAcquaInRaffreddamento("vantix-bench-velocita", "QXS", ModelliQXS()); }
 
 }  // namespace
 
