@@ -25,12 +25,14 @@ const char* const Tabelle[Codici::NumModi] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUT
 
 const char* TabellaDelModo(int modo) { return modo >= 0 && modo < Codici::NumModi ? Tabelle[modo] : nullptr; }
 
-InCorso::InCorso() : prima_(StatoStampa.StampaInCorso) {
-    StatoStampa.StampaInCorso = -1;
-    EsitoStampa::Azzera();
+InCorso::InCorso() : InCorso(StatoStampa.StampaInCorso, &EsitoStampa::Azzera) {}
+
+InCorso::InCorso(Integer& bandiera, void (*azzeraFalliti)()) : bandiera_(bandiera), prima_(bandiera) {
+    bandiera_ = -1;
+    azzeraFalliti();
 }
 
-InCorso::~InCorso() { StatoStampa.StampaInCorso = prima_; }
+InCorso::~InCorso() { bandiera_ = prima_; }
 
 bool StampaInCorso() { return StatoStampa.StampaInCorso != 0; }
 

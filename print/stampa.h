@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/controlli.h"
+#include "common/types.h"
 
 #include "solvers/casi_calcolo.h"
 
@@ -51,17 +52,21 @@ struct Errore : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The print run in progress: StatoStampa.StampaInCorso is -1 while an instance
-// lives, whatever ends the run; the failed modes are cleared when it starts.
+// A run in progress: its flag of StatoStampa is -1 while an instance lives
+// and is put back as it was, whatever ends the run; the run's failures are
+// cleared when it starts. The default is the print run (StampaInCorso, the
+// failed modes); the workbook export has its own flag and failures.
 class InCorso {
   public:
     InCorso();
+    InCorso(Integer& bandiera, void (*azzeraFalliti)());
     ~InCorso();
     InCorso(const InCorso&) = delete;
     InCorso& operator=(const InCorso&) = delete;
 
   private:
-    int prima_;
+    Integer& bandiera_;
+    Integer prima_;
 };
 
 // True while a print run is in progress.

@@ -40,12 +40,7 @@ class CaselleEsportazione : public CasiCalcolo::CaselleFinestra {
 
 }  // namespace
 
-InCorso::InCorso() : prima_(StatoStampa.EsportazioneInCorso) {
-    StatoStampa.EsportazioneInCorso = -1;
-    Azzera();
-}
-
-InCorso::~InCorso() { StatoStampa.EsportazioneInCorso = prima_; }
+InCorso::InCorso() : Stampa::InCorso(StatoStampa.EsportazioneInCorso, &Azzera) {}
 
 void Azzera() { g_falliti.clear(); }
 void SegnaFallito(const std::string& modello, int modo) { g_falliti.insert({modello, modo}); }

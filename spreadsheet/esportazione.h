@@ -48,24 +48,17 @@ namespace Esportazione {
 // A failure of the export: the text names the cause.
 using Errore = Stampa::Errore;
 
-// The export in progress: StatoStampa.EsportazioneInCorso is -1 while an
-// instance lives (the export button counts as pressed), whatever ends the
-// run; the failed models are cleared when it starts.
-class InCorso {
-  public:
-    InCorso();
-    ~InCorso();
-    InCorso(const InCorso&) = delete;
-    InCorso& operator=(const InCorso&) = delete;
-
-  private:
-    int prima_;
-};
-
 // Models whose computation in a mode failed in the current run.
 void Azzera();
 void SegnaFallito(const std::string& modello, int modo);
 bool Fallito(const std::string& modello, int modo);
+
+// The export in progress: StatoStampa.EsportazioneInCorso is -1 while an
+// instance lives (the export button counts as pressed), whatever ends the
+// run; the failed models are cleared when it starts.
+struct InCorso : Stampa::InCorso {
+    InCorso();
+};
 
 // The recompute cases of the export: the report's, with the glycol check for
 // the types that store their conditions per mode.
