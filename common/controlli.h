@@ -179,6 +179,7 @@ class Controllo {
     bool Trasparente = false;  // a label without background
     bool Bordo = false;        // a border around a label, image or frame
     bool SolaLettura = false;  // a box the user cannot type into
+    bool RigheAGrandezza = false;  // a grid whose rows grow to show a text wider than its column
     char PasswordChar = 0;
     Allineamento Allinea = Allineamento::Sinistra;
 

@@ -46,6 +46,9 @@ constexpr long Rosso = 255;  // BGR
 // Layout, twips: the grid on the left, modes and conditions on the right.
 constexpr int SinistraDestra = 7740;
 constexpr int LarghezzaGriglia = 7455;
+// The commands under the grid: below the tallest grid the fit to its rows
+// gives (its design height, one more row of captions on two lines, the margin).
+constexpr int RigaComandi = 9000;
 
 // The boxes whose edit leaves the figures shown stale.
 const char* const CaselleConAvviso[] = {"txtUtTsaC", "txtUtUrC",  "txtUtTw1C", "txtUtTw2C", "txtDSTsaC",
@@ -101,6 +104,7 @@ void Definisci(Ui::Modulo& f) {
     griglia.SetRows(1);
     griglia.SetFixedCols(2);
     griglia.SetFixedRows(0);
+    griglia.RigheAGrandezza = true;
     auto& ccac =
         f.Aggiungi(T::Griglia, "Grid_CCAC", {120, 1080, LarghezzaGriglia, Dettaglio::AltezzaGriglia});
     ccac.SetCols(3);
@@ -109,6 +113,7 @@ void Definisci(Ui::Modulo& f) {
     ccac.SetColWidth(0, 4700);
     ccac.SetColWidth(1, 650);
     ccac.SetColWidth(2, 2000);
+    ccac.RigheAGrandezza = true;
     ccac.SetVisible(false);
 
     // Modes.
@@ -184,13 +189,13 @@ void Definisci(Ui::Modulo& f) {
         bool visibile;
     };
     const Pulsante pulsanti[] = {
-        {"cmdStampa", "Stampa", {120, 8580, 1500, 420}, true},
-        {"CmdAnteprima", "Anteprima", {120, 8580, 1500, 420}, false},
-        {"cmdConfiguratore", "Configuratore", {1680, 8580, 1500, 420}, false},
-        {"cmdVisErrori", "AVVISI", {3240, 8580, 1500, 420}, false},
-        {"CmdESEER", "ESEER", {120, 9060, 1500, 420}, false},
-        {"cmdcondensatore", "", {1680, 9060, 1500, 420}, false},
-        {"cmdFine", "Chiudi dettaglio", {13200, 9060, 1800, 420}, true},
+        {"cmdStampa", "Stampa", {120, RigaComandi, 1500, 420}, true},
+        {"CmdAnteprima", "Anteprima", {120, RigaComandi, 1500, 420}, false},
+        {"cmdConfiguratore", "Configuratore", {1680, RigaComandi, 1500, 420}, false},
+        {"cmdVisErrori", "AVVISI", {3240, RigaComandi, 1500, 420}, false},
+        {"CmdESEER", "ESEER", {120, RigaComandi + 480, 1500, 420}, false},
+        {"cmdcondensatore", "", {1680, RigaComandi + 480, 1500, 420}, false},
+        {"cmdFine", "Chiudi dettaglio", {13200, RigaComandi + 480, 1800, 420}, true},
     };
     for (auto& b : pulsanti) f.Aggiungi(T::Comando, b.nome, b.g, b.testo).SetVisible(b.visibile);
     // The remote condensers: a picture button without caption.
@@ -200,7 +205,7 @@ void Definisci(Ui::Modulo& f) {
     vecchia.SetBackColor(0xC7B993);
     vecchia.SetVisible(false);
     vecchia.Click = cmdStampaOld_Click;
-    auto& logo = f.Aggiungi(T::Immagine, "LogoImage", {4900, 8520, 2676, 975});
+    auto& logo = f.Aggiungi(T::Immagine, "LogoImage", {4900, RigaComandi - 60, 2676, 975});
     logo.Stretch = true;
     logo.SetVisible(false);
     auto& tecnico = f.Aggiungi(T::Etichetta, "lblTecnico2", {SinistraDestra, 9120, 5300, 300}, "");

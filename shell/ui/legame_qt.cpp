@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -420,6 +421,53 @@ bool FinestraQt::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
+namespace {
+
+// A caption wider than its button is drawn a pixel smaller at a time, down to
+// 8 pixels, so that it shows whole in every language.
+void AdattaDidascalia(QPushButton* b, const Ui::Controllo& c) {
+    QFont f = CarattereQt(c.Font());
+    QString testo = b->text();
+    testo.remove(QLatin1Char('&'));
+    const int spazio = b->width() - 10;
+    while (!testo.isEmpty() && f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(testo) > spazio)
+        f.setPixelSize(f.pixelSize() - 1);
+    if (f != b->font()) b->setFont(f);
+}
+
+// The rows of a grid that holds a text wider than its column grow to show
+// it on more lines; the others keep the height of the model. The model takes
+// the new heights, so that what it fits to its rows fits what shows.
+void AdattaRighe(QTableWidget* t, Ui::Controllo& c) {
+    t->setWordWrap(true);
+    std::vector<std::pair<int, int>> cresciute;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        bool largo = false;
+        for (int k = 0; k < t->columnCount() && !largo; ++k) {
+            auto* it = t->item(r, k);
+            if (!it || it->text().isEmpty()) continue;
+            QFontMetrics m(it->font().resolve(t->font()));
+            largo = m.horizontalAdvance(it->text()) > t->columnWidth(k) - 6;
+        }
+        if (!largo) continue;
+        const int modello = t->rowHeight(r);
+        t->resizeRowToContents(r);
+        if (t->rowHeight(r) <= modello) {
+            t->setRowHeight(r, modello);
+            continue;
+        }
+        cresciute.emplace_back(r, t->rowHeight(r));
+    }
+    if (cresciute.empty()) return;
+    // The widget already shows these heights: the model takes them quietly.
+    auto osservatore = std::move(c.Osservatore);
+    c.Osservatore = nullptr;
+    for (auto [r, px] : cresciute) c.SetRowHeight(r, px * 15);
+    c.Osservatore = std::move(osservatore);
+}
+
+}  // namespace
+
 void FinestraQt::AggiornaTutto(Ui::Controllo& c) {
     for (Proprieta p : {Proprieta::Geometria, Proprieta::Carattere, Proprieta::Colore, Proprieta::Stile,
                         Proprieta::Elementi, Proprieta::Testo, Proprieta::Valore, Proprieta::Immagine,
@@ -451,6 +499,7 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                 if (t->toPlainText() != Q(c.Text())) t->setPlainText(Q(c.Text()));
             } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
                 b->setText(Q(c.Text()));
+                if (auto* p = qobject_cast<QPushButton*>(w)) AdattaDidascalia(p, c);
             }
             break;
         case Proprieta::Visibile:
@@ -495,6 +544,7 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
             break;
         case Proprieta::Geometria:
             w->setGeometry(Rettangolo(c.Posizione()));
+            if (auto* b = qobject_cast<QPushButton*>(w)) AdattaDidascalia(b, c);
             break;
         case Proprieta::Colore:
             switch (c.Tipo()) {
@@ -520,6 +570,7 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
             break;
         case Proprieta::Carattere:
             w->setFont(CarattereQt(c.Font()));
+            if (auto* b = qobject_cast<QPushButton*>(w)) AdattaDidascalia(b, c);
             break;
         case Proprieta::Fuoco:
             w->setFocus(Qt::OtherFocusReason);
@@ -548,6 +599,7 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
                 for (int r = 0; r < c.Rows(); ++r) t->setRowHeight(r, Ui::Pixel(c.RowHeight(r)));
                 for (int k = 0; k < c.Cols(); ++k)
                     if (c.ColWidth(k) >= 0) t->setColumnWidth(k, Ui::Pixel(c.ColWidth(k)));
+                if (c.RigheAGrandezza) AdattaRighe(t, c);
                 // A fixed cell is never drawn selected.
                 if (c.Row() >= c.FixedRows() && c.Col() >= c.FixedCols() && c.Row() < c.Rows() &&
                     c.Col() < c.Cols()) {

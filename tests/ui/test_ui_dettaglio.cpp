@@ -6,6 +6,7 @@
 // build folder.
 #include <optional>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,6 +112,61 @@ class DettaglioQt : public QObject {
                 const fs::path file =
                     cartella / (std::string("frmDettaglio1-") + c.nome + "-" + sigla + ".png");
                 QVERIFY(immagine.save(QString::fromStdString(file.string())));
+            }
+        }
+        ambiente_->messaggi.Prendi();
+    }
+
+    // Every caption of the detail window shows whole: the commands in every
+    // language, and the captions of the grid on more lines where a column is
+    // too narrow for them; the grid fitted to those rows stays above the
+    // commands.
+    void captionsShowWhole() {
+        QVERIFY(ProvaUi::Avvia());
+        struct Caso {
+            int tipo, versione;
+            const char* famiglia;
+            int modo;
+            const char* griglia;
+        };
+        const Caso casi[] = {{0, 1, "QXAF", 2, "grdDett"},
+                             {0, 2, "QXAH", 0, "grdDett"},
+                             {6, 6, "QWP", 3, "grdDett"},
+                             {2, 0, "KADC", 0, "Grid_CCAC"}};
+        for (int lingua : {0, 1, 5}) {
+            Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
+            for (const auto& c : casi) {
+                QVERIFY(Scegli(c.tipo, c.versione, c.famiglia));
+                if (c.modo) Ui::Forms("frminput")("optModo", c.modo).Premi();
+                QStringList tagliati;
+                bool ok = Richiesta([&](FinestraQt* d) {
+                    for (auto* b : d->findChildren<QPushButton*>()) {
+                        QString testo = b->text().remove('&');
+                        if (QFontMetrics(b->font()).horizontalAdvance(testo) > b->width() - 10)
+                            tagliati << b->objectName() + ": " + testo;
+                    }
+                    auto* g = d->findChild<QTableWidget*>(c.griglia);
+                    QVERIFY(g && g->rowCount() > 5);
+                    // The grid, fitted to its rows, stays above the commands under it.
+                    for (auto* w : d->findChildren<QWidget*>())
+                        if (w->isVisible() && w != g && w->y() > g->y() && w->x() < g->geometry().right() &&
+                            w->parentWidget() == g->parentWidget() && g->geometry().bottom() >= w->y())
+                            tagliati << "grid over " + w->objectName();
+                    const int riga = QFontMetrics(g->font()).lineSpacing();
+                    for (int r = 0; r < g->rowCount(); ++r)
+                        for (int k = 0; k < g->columnCount(); ++k) {
+                            auto* it = g->item(r, k);
+                            if (!it) continue;
+                            const int righe = std::max(1, g->rowHeight(r) / riga);
+                            if (QFontMetrics(g->font()).horizontalAdvance(it->text()) >
+                                (g->columnWidth(k) - 6) * righe)
+                                tagliati << it->text();
+                        }
+                });
+                QVERIFY(ok);
+                if (c.modo) Ui::Forms("frminput")("optModo", 0).Premi();
+                QVERIFY2(tagliati.isEmpty(), qPrintable(QString::number(lingua) + " " + c.famiglia + ": " +
+                                                        tagliati.join(" | ")));
             }
         }
         ambiente_->messaggi.Prendi();
