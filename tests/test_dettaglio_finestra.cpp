@@ -355,4 +355,39 @@ TEST_F(FinestraDettaglio, CloseControlRequestDoesNotRecomputeTheModelOfAnotherFa
     AccessoTecnico.ModoTecnico = 0;
 }
 
+
+// The close-control types show the condition boxes their recompute reads:
+// the room air and its humidity on the user side, then the outdoor air (or
+// the fixed condensing temperature of the units without condenser), the
+// condenser water or the chilled water of the coil; boxes they do not read
+// stay hidden.
+TEST_F(FinestraDettaglio, CloseControlTypesShowTheBoxesTheirRecomputeReads) {
+    struct Caso {
+        int tipo, versione;
+        const char* famiglia;
+        std::vector<const char*> mostrate, nascoste;
+    };
+    const Caso casi[] = {
+        {2, 0, "CCA", {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"}, {"txtUtTw1C", "txtDSTcond", "txtDsTw1C", "frmGlic"}},
+        {2, 3, "CCA", {"txtUtTsaC", "txtUtUrC", "txtDSTcond"}, {"txtUtTw1C", "txtDSTsaC", "frmGlic"}},
+        {2, 0, "KADC", {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"}, {"txtUtTw1C", "txtDsTw1C", "frmGlic"}},
+        {3, 0, "CCW",
+         {"txtUtTsaC", "txtUtUrC", "txtDsTw1C", "txtDsTw2C", "txtdsGlic"},
+         {"txtUtTw1C", "txtDSTsaC", "txtUtGlic"}},
+        {4, 0, "CCR",
+         {"txtUtTsaC", "txtUtUrC", "txtUtTw1C", "txtUtTw2C", "txtUtGlic"},
+         {"txtDsTw1C", "txtdsGlic", "txtDSTsaC"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.famiglia) + " version " + std::to_string(c.versione));
+        Richiesta(c.tipo, c.versione, c.famiglia, [&] {
+            auto& d = D();
+            for (const char* nome : c.mostrate) EXPECT_TRUE(d(nome).Visible()) << nome;
+            for (const char* nome : c.nascoste) EXPECT_FALSE(d(nome).Visible()) << nome;
+            d("cmdFine").Premi();
+        });
+        Ui::Forms("frmDettaglio")("cmdPreced").Premi();
+    }
+}
+
 }  // namespace
