@@ -12,6 +12,7 @@
 #include "common/DatiAzienda.h"
 #include "common/DatiFamiglia.h"
 #include "common/DatiMacchina.h"
+#include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/codici.h"
@@ -254,6 +255,14 @@ std::string Maiuscolo(std::string s) {
     return s;
 }
 
+// Whether `modello` is one of the models of the last request.
+bool ModelloDellElenco(const std::string& modello) {
+    if (modello.empty()) return false;
+    for (int i = 1; i <= ElencoModelli.NumModelli; ++i)
+        if (ElencoModelli.Modelli(i) == modello) return true;
+    return false;
+}
+
 void VisibilitaESEER() {
     const auto& s = SelezioneCorrente;
     F()("CmdESEER").SetVisible(s.ModoFunzionamento == "Raffreddamento" && s.IdFamiglia == "KQV");
@@ -370,10 +379,11 @@ void optModo_Click(int Index) {
     frminput::Disponi();
     VisibilitaESEER();
     Mod_main::RipristinaValoriModo(f, sel.ModoFunzionamento);
-    // No model chosen yet: the first request of a family whose run lists its
-    // models by name only selects the option here, and there is nothing to
-    // recompute until a model is opened from the results.
-    if (sel.ModelloCorrente.empty()) return;
+    // No model of the last request chosen yet: a run that lists its models by
+    // name only (the close-control families) selects the option here, with
+    // no model or the one an earlier request of another family left; there
+    // is nothing to recompute until a model is opened from the results.
+    if (!ModelloDellElenco(sel.ModelloCorrente)) return;
     if (f("frmFrequenza").Visible()) {
         auto& freq = f("txtFreq");
         freq.SetText(FormatoNumeri::TestoSingle(

@@ -26,6 +26,7 @@
 #include "common/number_format.h"
 #include "common/program_folder.h"
 #include "common/windows_interface.h"
+#include "data/connessioni.h"
 #include "probe/probe.h"
 #include "spreadsheet/foglio_ccac.h"
 #include "spreadsheet/motore_foglio.h"
@@ -38,7 +39,10 @@ struct Taglia {
     double aria, ventilatori, potVent, corrVent, esp, lw, kv;
 };
 const Taglia kK0025{5500, 2, 1.1, 2.1, 50, 72, 6.8};
-const Taglia kP0025{5500, 2, 1.35, 2.5, 80, 73, 6.8};
+const Taglia kP0025{5500, 2, 1.1, 2.1, 80, 72, 6.8};
+// The chilled-water units of the size: their own air flow, fans and sound.
+const Taglia kK0025CW{5000, 2, 1.0, 1.9, 50, 70, 6.8};
+const Taglia kP0025CW{5000, 2, 1.0, 1.9, 80, 70, 6.8};
 // Remote condensers, standard and low noise: name and capacity (kW, dT 15 K).
 const std::pair<const char*, double> kStd[] = {{"20", 22}, {"30", 32}, {"40", 43}, {"55", 58}, {"70", 75}};
 const std::pair<const char*, double> kLn[] = {
@@ -111,12 +115,12 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
     };
     const Caso casi[] = {
         {"KADC0025", &kK0025, false, false, false, "RC"}, {"KWDC0025", &kK0025, true, false, false, "DRY"},
-        {"KZDC0025", &kK0025, true, false, false, "DRY"}, {"KCDC0025", &kK0025, false, false, true, ""},
+        {"KZDC0025", &kK0025, true, false, false, "DRY"}, {"KCDC0025", &kK0025CW, false, false, true, ""},
         {"KADR0025", &kK0025, false, false, false, "RC"}, {"KWDR0025", &kK0025, true, false, false, "DRY"},
-        {"KZDR0025", &kK0025, true, false, false, "DRY"}, {"KCDR0025", &kK0025, false, false, true, ""},
+        {"KZDR0025", &kK0025, true, false, false, "DRY"}, {"KCDR0025", &kK0025CW, false, false, true, ""},
         {"PADR0025", &kP0025, false, false, false, "RC"}, {"PWDR0025", &kP0025, true, false, false, "DRY"},
         {"PZDR0025", &kP0025, true, false, false, "DRY"}, {"PFDR0025", &kP0025, true, true, false, "DRY"},
-        {"PCDR0025", &kP0025, false, false, true, ""},    {"PDDR0025", &kP0025, false, false, false, "RC"},
+        {"PCDR0025", &kP0025CW, false, false, true, ""},    {"PDDR0025", &kP0025, false, false, false, "RC"},
         {"PQDR0025", &kP0025, true, true, false, "DRY"},
     };
     for (const auto& c : casi) {
@@ -208,6 +212,56 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
         EXPECT_EQ(l.DescrizioniCond(1), "Remote condenser model");
         EXPECT_EQ(l.UnitaCond(2), "kW");
     }
+}
+
+// The data sheet and the detail window show the workbook's figures, the
+// workbook export and the report those of the machine record: for every
+// close-control model of the sample catalogue, at its catalogue air flow,
+// both give the same fan power and current, sound power, full-load current,
+// dimensions and weight.
+TEST_F(CartelleLibreOffice, EveryCatalogueModelHasTheWorkbookFiguresOfItsRecord) {
+    auto rs = Connessioni::Dati().OpenRecordset(
+        "SELECT * FROM \"Macchine\" WHERE \"Macchina\" GLOB '[KP]???[0-9][0-9][0-9][0-9]' ORDER BY \"Macchina\"");
+    // Entries of the unit's list: refrigerant-coil kinds, chilled-water kind.
+    struct Voce {
+        const char* campo;
+        int dx, cw;
+        double scala, tolleranza;
+    };
+    const Voce voci[] = {
+        {"Potenza_ventilatori", 17, 18, 0.001, 0.006}, {"Corrente_ventilatori", 18, 19, 1, 0.06},
+        {"Potenza_sonora", 22, 21, 1, 0.5},            {"FLA", 33, 24, 1, 0.06},
+        {"Altezza", 34, 25, 1, 0.5},                   {"Lunghezza", 35, 26, 1, 0.5},
+        {"Profondità", 36, 27, 1, 0.5},              {"Peso", 37, 28, 1, 0.5},
+    };
+    int modelli = 0;
+    for (; !rs.Fine(); rs.MoveNext(), ++modelli) {
+        const std::string codice = rs.Field("Macchina").AsText();
+        SCOPED_TRACE(codice);
+        const bool cw = codice[1] == 'C';
+        const double aria = rs.Field("Portata_aria_ev").AsDouble();
+        DatiMacchina.CodiceModello = codice;
+        DatiMacchina.Portata_aria_ev = aria;
+        CondizioniBatteriaAcqua.Portata_aria_batt = aria;
+        CondizioniCalcolo.Tsa_ev = CondizioniBatteriaAcqua.Tsa_batt = 24;
+        CondizioniCalcolo.Ur_ev = CondizioniBatteriaAcqua.Ur_batt = 50;
+        CondizioniBatteriaAcqua.Tw_in_batt = 7;
+        CondizioniBatteriaAcqua.Tw_out_batt = 12;
+        CondizioniCalcolo.Tw_in_cn = 30;
+        CondizioniCalcolo.Tw_out_cn = 35;
+        RisultatiUnita.Pot_frig = RisultatiUnita.Pot_batt_acqua = 25000;
+        RisultatiUnita.Pot_ass = 6600;
+        RisultatiUnita.SHR = 0.85;
+        Mod_main::FoglioDatiCCAC();
+        ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+        ASSERT_TRUE(Messaggi().empty());
+        for (const auto& v : voci) {
+            const int k = cw ? v.cw : v.dx;
+            EXPECT_NEAR(N(RisultatiFoglioCCAC.ValoriCCAC(k)), rs.Field(v.campo).AsDouble() * v.scala, v.tolleranza)
+                << v.campo << " (" << RisultatiFoglioCCAC.DescrizioniCCAC(k) << ")";
+        }
+    }
+    EXPECT_GE(modelli, 12);
 }
 
 // The session copy keeps the inputs of the last run and still needs the

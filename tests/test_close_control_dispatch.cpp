@@ -152,7 +152,7 @@ TEST(CloseControlDispatch, ArrangementsNoBranchComputes) {
         std::vector<std::pair<std::string, Variant>> modifiche;
     } casi[] = {
         {"AA", "CCA", "CCA 40", "CalcolaAriaAria", {{"N_compressori", 3}}},
-        {"WA", "CCW", "CCW 25", "CalcolaAcquaAria", {{"Id_Compr2", "SCC-15"}}},
+        {"WA", "CCW", "CCW 25", "CalcolaAcquaAria", {{"Id_Compr2", "SCC-13"}}},
     };
     for (auto& c : casi) {
         SCOPED_TRACE(c.funzione);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
 #include "common/ElencoFamiglie.h"
@@ -20,6 +21,7 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "data/error_log.h"
 #include "detail/dettaglio.h"
 #include "selection/selezione.h"
 #include "tests/support.h"
@@ -305,6 +307,86 @@ TEST_F(FinestraDettaglio, FirstCloseControlRequestRecomputesNoModel) {
         EXPECT_TRUE(D()("optModo", 0).Value());
         EXPECT_TRUE(P()("optModo", 0).Value());
         EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
+    }
+}
+
+// A close-control request after a model of another family was shown in
+// another mode: the run rates no model by name, and the detail window's mode
+// option, selected again by the run, must not recompute the model the other
+// family left behind (it would log rows of a model outside the request and
+// show the warnings button of the results over them).
+TEST_F(FinestraDettaglio, CloseControlRequestDoesNotRecomputeTheModelOfAnotherFamily) {
+    struct Caso {
+        int tipo;
+        const char* famiglia;
+        int modoTecnico;
+    };
+    for (const Caso c : {Caso{2, "CCA", 1}, Caso{3, "CCW", 1}, Caso{4, "CCR", 1}, Caso{2, "KADC", 1},
+                         Caso{2, "CCA", 0}, Caso{4, "CCR", 0}}) {
+        SCOPED_TRACE(c.famiglia + std::string(c.modoTecnico ? " technical" : " commercial"));
+        Ui::AzzeraModuli();
+        Ui::Forms("frminput").Show();
+        AccessoTecnico.ModoTecnico = c.modoTecnico;
+        // A heat pump opened and shown in heating.
+        Richiesta(0, 2, "QXAH", [&] {
+            D()("optModo", 1).Premi();
+            D()("cmdFine").Premi();
+        });
+        Ui::Forms("frmDettaglio")("cmdPreced").Premi();
+        ASSERT_EQ(SelezioneCorrente.ModoFunzionamento, "Riscaldamento");
+        const std::string lasciato = SelezioneCorrente.ModelloCorrente;
+        ASSERT_FALSE(lasciato.empty());
+
+        P()("optTipoMac", c.tipo).Premi();
+        P()("optTipoVer", 0).Premi();
+        auto& lista = P()("lstFam");
+        for (int i = 0; i < lista.ListCount(); ++i)
+            if (ElencoFamiglie.IdFamiglie(i + 1) == c.famiglia) lista.SceltaUtente(i);
+        ASSERT_EQ(SelezioneCorrente.IdFamiglia, c.famiglia);
+        Messaggi();
+        P()("cmdCalcola").Premi();
+        EXPECT_EQ(Messaggi(), std::vector<std::string>{});
+        EXPECT_TRUE(D()("optModo", 0).Value());
+        EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
+        for (const auto& r : Prova::Log()) ADD_FAILURE() << r.funzione << " " << r.codice << " " << r.descrizione;
+        EXPECT_FALSE(Mod_main::VisualizzaButErrori(lasciato));
+        EXPECT_FALSE(Ui::Forms("frmDettaglio")("cmdVisErrori").Visible());
+    }
+    AccessoTecnico.ModoTecnico = 0;
+}
+
+
+// The close-control types show the condition boxes their recompute reads:
+// the room air and its humidity on the user side, then the outdoor air (or
+// the fixed condensing temperature of the units without condenser), the
+// condenser water or the chilled water of the coil; boxes they do not read
+// stay hidden.
+TEST_F(FinestraDettaglio, CloseControlTypesShowTheBoxesTheirRecomputeReads) {
+    struct Caso {
+        int tipo, versione;
+        const char* famiglia;
+        std::vector<const char*> mostrate, nascoste;
+    };
+    const Caso casi[] = {
+        {2, 0, "CCA", {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"}, {"txtUtTw1C", "txtDSTcond", "txtDsTw1C", "frmGlic"}},
+        {2, 3, "CCA", {"txtUtTsaC", "txtUtUrC", "txtDSTcond"}, {"txtUtTw1C", "txtDSTsaC", "frmGlic"}},
+        {2, 0, "KADC", {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"}, {"txtUtTw1C", "txtDsTw1C", "frmGlic"}},
+        {3, 0, "CCW",
+         {"txtUtTsaC", "txtUtUrC", "txtDsTw1C", "txtDsTw2C", "txtdsGlic"},
+         {"txtUtTw1C", "txtDSTsaC", "txtUtGlic"}},
+        {4, 0, "CCR",
+         {"txtUtTsaC", "txtUtUrC", "txtUtTw1C", "txtUtTw2C", "txtUtGlic"},
+         {"txtDsTw1C", "txtdsGlic", "txtDSTsaC"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.famiglia) + " version " + std::to_string(c.versione));
+        Richiesta(c.tipo, c.versione, c.famiglia, [&] {
+            auto& d = D();
+            for (const char* nome : c.mostrate) EXPECT_TRUE(d(nome).Visible()) << nome;
+            for (const char* nome : c.nascoste) EXPECT_FALSE(d(nome).Visible()) << nome;
+            d("cmdFine").Premi();
+        });
+        Ui::Forms("frmDettaglio")("cmdPreced").Premi();
     }
 }
 

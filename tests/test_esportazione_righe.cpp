@@ -292,6 +292,7 @@ TEST_P(Righe, InputRowsFollowTheFieldVisibilityRecord) {
     Connessioni::Dati().Execute("UPDATE \"Vis_Campi\" SET \"frmutenza\" = 0 WHERE \"Chiave\" = '000'");
     EXPECT_EQ(Gruppo(Scrivi("Raffreddamento"), 0), (std::vector<std::string>{Stringa(14)}));
     // A type and version without a record: no input row at all.
+    Connessioni::Dati().Execute("DELETE FROM \"Vis_Campi\" WHERE \"Chiave\" = '200'");
     ProvaEsportazione::Seleziona("optTipoMac", 2);
     EXPECT_EQ(Esportazione::ChiaveVisibilita("Raffreddamento"), "200");
     r = Scrivi("Raffreddamento");

@@ -13,8 +13,10 @@ Standard library only; deterministic output. Every compressor here follows
 the reference scroll law of compressor_maps.py (same refrigerant tables,
 fit, map points, rating row and current law), scaled by its swept volume.
 
-Close-control compressors ("SCC-..."): scrolls of 15, 20.5 and 35 kW at
-Te 5 / Tc 50, the sizes of the direct-expansion coils EVD-25 and EVD-42.
+Close-control compressors ("SCC-..."): scrolls of 13, 20.5 and 35 kW at
+Te 5 / Tc 50, the sizes of the direct-expansion coils EVD-25 and EVD-42
+(SCC-13 is the smaller scroll of the two-type unit CCA 40, which with
+SCC-20 stays below the single SCC-35 of CCA 42).
 Their solver range reaches down to an evaporating temperature of -20 degC:
 the close-control solvers search the evaporating temperature between TE_Min
 and TE_Max + 9 and stop when a midpoint passes TE_Max - 0.2, so for a room
@@ -49,7 +51,7 @@ ENV_CLOSE_CONTROL = (25.0, 60.0, -20.0, 12.5, -20.0, -5.0, 15.0, 20.0, 50.0, 62.
 
 # id, rated capacity at Te 5 / Tc 50 (W), power factor, envelope
 COMPRESSORS = [
-    ("SCC-15", 15000.0, 0.84, ENV_CLOSE_CONTROL),
+    ("SCC-13", 13000.0, 0.84, ENV_CLOSE_CONTROL),
     ("SCC-20", 20500.0, 0.84, ENV_CLOSE_CONTROL),
     ("SCC-35", 35000.0, 0.86, ENV_CLOSE_CONTROL),
     ("TSC-35", 2 * 17500.0, 0.84, cm.ENV_CHILLER),

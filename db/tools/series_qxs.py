@@ -94,9 +94,12 @@ def arrotonda(x, passo):
 
 
 def pompe(portata_lh):
+    """The pump kit whose range takes the flow: 06 up to 4.5 m3/h, 12 up to 9,
+    25 up to 19, 40 up to 35 (the low-head pump keeps 60 kPa or more for the
+    installation over the unit's drop, 40 kPa at the top of the largest kit)."""
     if portata_lh > 35000:
         return ["n"] * 4  # beyond the largest pump kit (PB-40 keeps 40 kPa up to about 36 m3/h)
-    taglia = "06" if portata_lh <= 6000 else "12" if portata_lh <= 12000 else "25" if portata_lh <= 22000 else "40"
+    taglia = "06" if portata_lh <= 4500 else "12" if portata_lh <= 9000 else "25" if portata_lh <= 19000 else "40"
     return ["PB-" + taglia, "PA-" + taglia, "PB-" + taglia + "D", "PA-" + taglia + "D"]
 
 
