@@ -130,7 +130,8 @@ void Scrivi(Documento::Cursore& doc, const std::string& data) {
     doc.Cella(6);
     doc.Scrivi(refrigerante);
     doc.Cella(18);
-    doc.Scrivi(N(potenza));
+    // In kW to two decimals, as the workbook's own figures of the sheet.
+    doc.Scrivi(N(FormatoNumeri::ArrotondaDecimali(potenza, 2)));
     doc.Cella(6);
     doc.Scrivi(N(aria));
     doc.Cella(3);

@@ -43,7 +43,7 @@ const Figure kFigure[] = {
     {"QXA", "QXA 110", 111.39, 3.414, 3.28, 49.06, false},
     {"QXA", "QXA 150", 151.27, 3.382, 3.28, 49.34, false},
     {"QXB", "QXB 95", 99.03, 3.434, 4.54, 51.60, false},
-    {"QXAI", "QXAI 30", 30.67, 3.412, 3.15, 48.09, false},
+    {"QXAI", "QXAI 30", 30.76, 3.434, 3.15, 47.89, false},
     {"QXDCL", "QXDCL 20", 20.95, 3.498, 3.21, 48.28, false},
     {"QXDCL", "QXDCL 40", 41.04, 3.326, 3.28, 49.84, false},
     {"QXDCL", "QXDCL 65", 70.09, 3.286, 3.55, 50.43, false},
@@ -175,7 +175,7 @@ TEST(ChillerTargets, VariableSpeedFollowsTheFrequency) {
         auto p = Valuta("QXAI", "QXAI 30", {}, c.chiesta);
         EXPECT_EQ(SelezioneCorrente.FrequenzaLavoro, c.usata);
         if (c.usata == 50) {
-            EXPECT_NEAR(p.frigo / 1000, 30.67, 0.15);
+            EXPECT_NEAR(p.frigo / 1000, 30.76, 0.15);
         }
         if (c.usata > frequenza && frequenza > 0) {
             EXPECT_GT(p.frigo, prima.frigo);

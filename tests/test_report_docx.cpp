@@ -152,6 +152,25 @@ TEST_F(ReportDocx, TheFilledReportIsSavedUnderReportAndReadsBackCellByCell) {
     EXPECT_EQ(std::distance(fs::directory_iterator(cartella_.Path() / "Report"), fs::directory_iterator()), 1);
 }
 
+TEST_F(ReportDocx, NoRowIsSplitAcrossTwoPages) {
+    // Every row of the template, and every row the walk adds after it,
+    // keeps its caption, unit and value together on one page.
+    ProvaReport::Tabella(0, Polivalente("Raffreddamento: acqua 12.0/7.0 \u00b0C", "112.4"));
+    ProvaReport::Tabella(1, Polivalente("Riscaldamento: acqua 40.0/45.0 \u00b0C", "128.9"));
+    Scenario s;
+    s.modi = {0, 1};
+    s.note = "Consegna entro marzo";
+    pugi::xml_document d;
+    d.load_string(Parte(Stampa(s), "word/document.xml").c_str());
+    auto righe = d.select_nodes("//w:tr");
+    ASSERT_GT(righe.size(), 30u);
+    for (auto r : righe) {
+        auto pr = r.node().first_child();
+        EXPECT_STREQ(pr.name(), "w:trPr");
+        EXPECT_TRUE(pr.child("w:cantSplit")) << r.node().select_node(".//w:t").node().text().get();
+    }
+}
+
 TEST_F(ReportDocx, APasswordOfTheSettingIsKeptOnlyAsItsSaltedHash) {
     setenv("VANTIX_REPORT_PASSWORD", "Segreta!", 1);
     fs::path file = Stampa(Scenario{});

@@ -139,6 +139,30 @@ TEST_F(SchedaTecnica, TheWalkOfAWaterCooledUnitWithoutDryCoolersDeletesBothTable
     EXPECT_TRUE(w.ends_with("T:V42 | C1 | D3 | XTAB | D4 | XTAB")) << w;
 }
 
+TEST_F(SchedaTecnica, TheCapacityIsTypedInKilowattsToTwoDecimals) {
+    // The capacity of the conditions table reads as the workbook's figures
+    // below it: kW to two decimals, not every digit of the quotient.
+    struct Caso {
+        const char* codice;
+        double watt;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"KAUC0051", 23025.69, "23.03"}, {"KWDC0025", 23894.35, "23.89"}, {"PDDR0081", 9996.2, "10"},
+        {"KAUC0051", 512.3, "0.51"},     {"KAUC0051", 0, "0"},            {"KCDC0025", 22535.65, "22.54"},
+        {"PCUR0161", 31250, "31.25"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice + std::string(" ") + std::to_string(c.watt));
+        Stato(c.codice);
+        (c.codice[1] == 'C' ? RisultatiUnita.Pot_batt_acqua : RisultatiUnita.Pot_frig) = c.watt;
+        Documento::Registrato doc;
+        SchedaCCAC::Scrivi(doc, "13/12/2026");
+        const std::string w = doc.Testo();
+        EXPECT_NE(w.find(" | C18 | T:" + std::string(c.atteso) + " | C6 | "), std::string::npos) << w.substr(0, 200);
+    }
+}
+
 TEST_F(SchedaTecnica, EveryKindFilledIntoItsTemplateReadsBackCellByCell) {
     // Per kind: the cells of electric heating, condenser water, water coil
     // and glycol, the two marks, the condenser titles (string numbers) and
