@@ -154,7 +154,7 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
         const Single d = std::fabs(Tw - TwNuova);
         Tw = TwNuova;
         if (d < 0.1) break;
-        if (passo == MaxPassi) {
+        if (passo == MaxPassiCorrezione) {
             limiteUmido = true;
             break;
         }
@@ -176,7 +176,7 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
             const Single ToutNuova = cond.Tsa_ev - Rt::Div(StatoCiclo.Pot_batt_ev, ma * cp);
             const Single d = std::fabs(Tout - ToutNuova);
             if (d < 0.1) break;
-            if (passo == MaxPassi) {
+            if (passo == MaxPassiCorrezione) {
                 limiteSecco = true;
                 break;
             }
@@ -189,7 +189,7 @@ void CalcolaBatteriaEvaporante(Single& Te, Single& /*Tc*/) {
     RisultatiUnita.SHR = Rt::Div(Qs, StatoCiclo.Pot_batt_ev) + 0.05;
     if (RisultatiUnita.SHR >= 1) RisultatiUnita.SHR = 1;
 
-    const std::string limite = std::to_string(MaxPassi) + " passi";
+    const std::string limite = std::to_string(MaxPassiCorrezione) + " passi";
     if (limiteUmido) ErroreCalcolo(NomeModello, "temperatura di parete non convergente in " + limite);
     if (limiteLinea)
         ErroreCalcolo(NomeModello, "aria in uscita non trovata sulla linea di condizione in " +

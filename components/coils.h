@@ -43,6 +43,10 @@ namespace Batterie {
 // Bounds of the iterations that have no limit of their own.
 inline constexpr int MaxPassi = 200;        // passes of a bisection or iteration
 inline constexpr int MaxPassiLinea = 2000;  // 0.1 K steps along the condition line
+// Passes of the evaporator coil's wet and dry iterations, which move their
+// capacity estimate by 1 % of the capacity a pass: room for a first estimate
+// up to some fifty times the capacity the coil settles at.
+inline constexpr int MaxPassiCorrezione = 5000;
 // Passes of each mode (wet, dry) of the chilled-water coil.
 inline constexpr int MaxPassiBatteriaAcqua = 20;
 

@@ -229,6 +229,34 @@ TEST(CloseControlSolvers, InnerBisectionStopsAfterTenSteps) {
     }
 }
 
+// A compressor whose evaporating range reaches 20 degC lets the search try
+// a midpoint a few kelvin under cool room air (16.75 degC at 19-21 degC), where
+// the evaporator coil runs dry with a first estimate three to four times its
+// capacity: moving the estimate by 1 % of the capacity a pass, the dry
+// iteration needs up to about 220 passes. It converges, and the unit
+// balances at its usual evaporating temperature without any report.
+TEST(CloseControlSolvers, DryCoilFarFromItsFirstEstimateConverges) {
+    struct Caso {
+        const char* modello;
+        double tsa, ur;
+    };
+    for (const Caso& c : {Caso{"CCA 42", 19, 50}, Caso{"CCA 42", 20, 50}, Caso{"CCA 42", 21, 60},
+                          Caso{"CCA 25", 20, 50}}) {
+        SCOPED_TRACE(std::string(c.modello) + " " + std::to_string(c.tsa) + " " + std::to_string(c.ur));
+        Prova::CondizioniCC k;
+        k.tsaEv = c.tsa;
+        k.urEv = c.ur;
+        Modello m(c.modello, k);
+        Limiti l;
+        l.teMax = 20;
+        ASSERT_TRUE(Risolvi(ARIAARIA, l));
+        EXPECT_TRUE(Registro().empty());
+        EXPECT_GT(StatoCiclo.Te_calc, 3);
+        EXPECT_LT(StatoCiclo.Te_calc, 9);
+        EXPECT_NEAR(RisultatiUnita.Pot_frig, StatoCiclo.Pot_batt_ev, 0.06 * RisultatiUnita.Pot_frig);
+    }
+}
+
 // An outer bisection that cannot balance (the condensing range stops below
 // the point where the condenser rejects the heat) is reported after 100
 // steps ("004", string 98) and ends; the condensing temperature has run up to
