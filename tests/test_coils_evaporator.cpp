@@ -265,6 +265,7 @@ TEST(DirectExpansionCoil, EachIterationEndsAtItsBoundAndIsReported) {
         const char* nome;
         double Tsa, Ur, Te, portata;
         const char* dettaglio;
+        double stima = 20000;  // the first capacity estimate, Pot_frig
     };
     for (const Caso& c : {
              // A starved coil in hot saturated air: the wall temperature swings.
@@ -272,12 +273,13 @@ TEST(DirectExpansionCoil, EachIterationEndsAtItsBoundAndIsReported) {
              // Warm wet air at an evaporating temperature above its wet bulb:
              // the condition line never reaches the outlet enthalpy.
              Caso{"condition line", 35, 95, 20, 0.133, "linea di condizione"},
-             // A starved coil far below the compressor capacity: the dry
-             // estimate moves 1 % a pass.
-             Caso{"dry", 24, 50, 8, 0.0001, "batteria secca"},
+             // A starved coil with a first estimate some thousand times what it
+             // can take: the dry estimate moves 1 % of the capacity a pass.
+             Caso{"dry", 24, 50, 8, 0.0001, "batteria secca", 2e7},
          }) {
         R410A db;
         CloseControl(c.Tsa, c.Ur, c.Te, c.portata);
+        RisultatiUnita.Pot_frig = c.stima;
         Evaporante();
         auto log = Log();
         ASSERT_EQ(log.size(), 1u) << c.nome;
