@@ -235,6 +235,8 @@ void Definisci(Ui::Modulo& f) {
     f("imgConfig").Click = imgConfig_Click;
     f("imgDoc_pdf").Click = imgDoc_pdf_Click;
     f("cmdFine").Click = cmdFine_Click;
+    // The window is never unloaded: its close box hides it as cmdFine does.
+    f.QueryUnload = cmdFine_Click;
     f("cmdStampa").Click = cmdStampa_Click;
     f("CmdAnteprima").Click = CmdAnteprima_Click;
     f("cmdcondensatore").Click = cmdcondensatore_Click;
