@@ -153,6 +153,21 @@ void Definisci(Ui::Modulo& f) {
     p.WidthDestra = 2580;
     Condizioni::DefinisciRiquadri(f, p);
     Condizioni::CollegaGestori(f, false);
+    // The model's frequency range: "Min" and "Max", each beside its boxed value.
+    {
+        auto& fr = f("frmFrequenza");
+        auto& minimo = f("lblHzMin");
+        auto& massimo = f("lblHzMax");
+        const int y = minimo.Top();
+        f.Aggiungi(T::Etichetta, "lblFreqMin", {120, y, 480, 255}, "Min", &fr);
+        f.Aggiungi(T::Etichetta, "lblFreqMax", {1320, y, 480, 255}, "Max", &fr);
+        minimo.Move(600, y - 30, 600, 285);
+        massimo.Move(1800, y - 30, 600, 285);
+        for (auto* l : {&minimo, &massimo}) {
+            l->Bordo = true;
+            l->Allinea = Ui::Allineamento::Centro;
+        }
+    }
 
     auto& aria = f.Aggiungi(T::Cornice, "frmaria", {12420, 4560, 2580, 1080});
     aria.SetVisible(false);

@@ -151,6 +151,13 @@ TEST_F(FinestraDettaglio, ModelListFrequencyLimits) {
     Richiesta(0, 0, "QXAI", [&] {
         auto& d = D();
         ASSERT_TRUE(d("frmFrequenza").Visible());
+        // The range shows with its two captions, inside the frequency frame.
+        for (auto [nome, testo] : {std::pair{"lblFreqMin", "Min"}, std::pair{"lblFreqMax", "Max"}}) {
+            ASSERT_NE(d.Trova(nome), nullptr) << nome;
+            EXPECT_EQ(d(nome).Caption(), testo);
+            EXPECT_EQ(d(nome).Contenitore(), &d("frmFrequenza"));
+            EXPECT_TRUE(d(nome).Visible());
+        }
         d("txtFreq").SetText("500");
         d("cboListaMacchine").SceltaUtente(0);
         const std::string massimo = d("lblHzMax").Caption();
