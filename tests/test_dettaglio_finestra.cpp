@@ -65,14 +65,19 @@ class FinestraDettaglio : public ::testing::Test {
     // A request for a family of a type and version, and the model of a row
     // of the results opened in the detail window; `passo` runs while it is
     // shown.
-    void Richiesta(int tipo, int versione, const std::string& famiglia, std::function<void()> passo,
-                   int riga = 2) {
+    // The type, version and family picked in the main window as a user does.
+    void Scegli(int tipo, int versione, const std::string& famiglia) {
         P()("optTipoMac", tipo).Premi();
         P()("optTipoVer", versione).Premi();
         auto& lista = P()("lstFam");
         for (int i = 0; i < lista.ListCount(); ++i)
             if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
         ASSERT_EQ(SelezioneCorrente.IdFamiglia, famiglia);
+    }
+    void Richiesta(int tipo, int versione, const std::string& famiglia, std::function<void()> passo,
+                   int riga = 2) {
+        Scegli(tipo, versione, famiglia);
+        if (HasFatalFailure()) return;
         P()("cmdCalcola").Premi();
         auto& g = Ui::Forms("frmDettaglio")("grdResult");
         g.SetRow(riga);
@@ -299,12 +304,8 @@ TEST_F(FinestraDettaglio, FirstCloseControlRequestRecomputesNoModel) {
         Ui::AzzeraModuli();
         Ui::Forms("frminput").Show();
         SelezioneCorrente.ModelloCorrente.clear();
-        P()("optTipoMac", c.tipo).Premi();
-        P()("optTipoVer", 0).Premi();
-        auto& lista = P()("lstFam");
-        for (int i = 0; i < lista.ListCount(); ++i)
-            if (ElencoFamiglie.IdFamiglie(i + 1) == c.famiglia) lista.SceltaUtente(i);
-        ASSERT_EQ(SelezioneCorrente.IdFamiglia, c.famiglia);
+        Scegli(c.tipo, 0, c.famiglia);
+        ASSERT_FALSE(HasFatalFailure());
         Messaggi();
         P()("cmdCalcola").Premi();
         EXPECT_EQ(Messaggi(), std::vector<std::string>{});
@@ -344,12 +345,8 @@ TEST_F(FinestraDettaglio, CloseControlRequestDoesNotRecomputeTheModelOfAnotherFa
         const std::string lasciato = SelezioneCorrente.ModelloCorrente;
         ASSERT_FALSE(lasciato.empty());
 
-        P()("optTipoMac", c.tipo).Premi();
-        P()("optTipoVer", 0).Premi();
-        auto& lista = P()("lstFam");
-        for (int i = 0; i < lista.ListCount(); ++i)
-            if (ElencoFamiglie.IdFamiglie(i + 1) == c.famiglia) lista.SceltaUtente(i);
-        ASSERT_EQ(SelezioneCorrente.IdFamiglia, c.famiglia);
+        Scegli(c.tipo, 0, c.famiglia);
+        ASSERT_FALSE(HasFatalFailure());
         Messaggi();
         P()("cmdCalcola").Premi();
         EXPECT_EQ(Messaggi(), std::vector<std::string>{});
