@@ -347,6 +347,8 @@ class Modulo {
 
     Controllo* ControlloAttivo() const { return attivo_; }
 
+    // QueryUnload, when set, runs in place of the unload when the user closes
+    // the window with its close box: a window that is only ever hidden.
     std::function<void()> Load, Activate, QueryUnload, Scarica;
 
     // The window binding: told of the window's own changes.

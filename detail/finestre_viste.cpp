@@ -91,6 +91,7 @@ void Definisci(Ui::Modulo& f) {
     };
     f.Activate = [] { MostraLogo(Ui::Forms("frmcondensatore"), LogoCondensatori); };
     f("cmdFine").Click = [] { Ui::Forms("frmcondensatore").Hide(); };
+    f.QueryUnload = f("cmdFine").Click;  // its close box only hides it too
 }
 
 }  // namespace
@@ -143,6 +144,7 @@ void Definisci(Ui::Modulo& f) {
     };
     f("cmdRicalcola").Click = Mod_main::SpettroSonoro;
     f("cmdFine").Click = [] { Ui::Forms("frmsonoro1").Hide(); };
+    f.QueryUnload = f("cmdFine").Click;  // its close box only hides it too
 }
 
 }  // namespace

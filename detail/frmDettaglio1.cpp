@@ -153,6 +153,21 @@ void Definisci(Ui::Modulo& f) {
     p.WidthDestra = 2580;
     Condizioni::DefinisciRiquadri(f, p);
     Condizioni::CollegaGestori(f, false);
+    // The model's frequency range: "Min" and "Max", each beside its boxed value.
+    {
+        auto& fr = f("frmFrequenza");
+        auto& minimo = f("lblHzMin");
+        auto& massimo = f("lblHzMax");
+        const int y = minimo.Top();
+        f.Aggiungi(T::Etichetta, "lblFreqMin", {120, y, 480, 255}, "Min", &fr);
+        f.Aggiungi(T::Etichetta, "lblFreqMax", {1320, y, 480, 255}, "Max", &fr);
+        minimo.Move(600, y - 30, 600, 285);
+        massimo.Move(1800, y - 30, 600, 285);
+        for (auto* l : {&minimo, &massimo}) {
+            l->Bordo = true;
+            l->Allinea = Ui::Allineamento::Centro;
+        }
+    }
 
     auto& aria = f.Aggiungi(T::Cornice, "frmaria", {12420, 4560, 2580, 1080});
     aria.SetVisible(false);
@@ -235,6 +250,8 @@ void Definisci(Ui::Modulo& f) {
     f("imgConfig").Click = imgConfig_Click;
     f("imgDoc_pdf").Click = imgDoc_pdf_Click;
     f("cmdFine").Click = cmdFine_Click;
+    // The window is never unloaded: its close box hides it as cmdFine does.
+    f.QueryUnload = cmdFine_Click;
     f("cmdStampa").Click = cmdStampa_Click;
     f("CmdAnteprima").Click = CmdAnteprima_Click;
     f("cmdcondensatore").Click = cmdcondensatore_Click;

@@ -303,13 +303,10 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
 }
 
-// An instance that ends (it crashed, someone ended it) is started again at
-// the next evaluation.
-TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
-    DatiMacchina.CodiceModello = "KADC0025";
-    Mod_main::FoglioDatiCCAC();
-    ASSERT_EQ(StatoForm.FlagAnteprima, 0);
-    // The instance is a child of this process.
+namespace {
+
+// Ends the instance, a child of this process; how many were ended.
+int TerminaIstanza() {
     int finiti = 0;
     for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream figli(t.path() / "children");
@@ -321,13 +318,28 @@ TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
             if (nome == "soffice.bin" && kill(pid, SIGKILL) == 0) ++finiti;
         }
     }
-    ASSERT_EQ(finiti, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    DatiMacchina.CodiceModello = "KADC0040";
-    Mod_main::FoglioDatiCCAC();
-    EXPECT_EQ(StatoForm.FlagAnteprima, 0);
-    EXPECT_TRUE(Messaggi().empty());
-    EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(43), "0040");
+    return finiti;
+}
+
+}  // namespace
+
+// An instance that ends (it crashed, someone ended it) is started again at
+// the next evaluation: some time after it ended, or at once, while the
+// bridge may still write to its closed pipe (which must not end the program).
+TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
+    for (const int attesa : {200, 0, 0}) {
+        SCOPED_TRACE(attesa);
+        DatiMacchina.CodiceModello = "KADC0025";
+        Mod_main::FoglioDatiCCAC();
+        ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+        ASSERT_EQ(TerminaIstanza(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(attesa));
+        DatiMacchina.CodiceModello = "KADC0040";
+        Mod_main::FoglioDatiCCAC();
+        EXPECT_EQ(StatoForm.FlagAnteprima, 0);
+        EXPECT_TRUE(Messaggi().empty());
+        EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(43), "0040");
+    }
 }
 
 // The probe runs the workbook by name and, like the program, ends the

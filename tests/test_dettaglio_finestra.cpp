@@ -65,14 +65,19 @@ class FinestraDettaglio : public ::testing::Test {
     // A request for a family of a type and version, and the model of a row
     // of the results opened in the detail window; `passo` runs while it is
     // shown.
-    void Richiesta(int tipo, int versione, const std::string& famiglia, std::function<void()> passo,
-                   int riga = 2) {
+    // The type, version and family picked in the main window as a user does.
+    void Scegli(int tipo, int versione, const std::string& famiglia) {
         P()("optTipoMac", tipo).Premi();
         P()("optTipoVer", versione).Premi();
         auto& lista = P()("lstFam");
         for (int i = 0; i < lista.ListCount(); ++i)
             if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
         ASSERT_EQ(SelezioneCorrente.IdFamiglia, famiglia);
+    }
+    void Richiesta(int tipo, int versione, const std::string& famiglia, std::function<void()> passo,
+                   int riga = 2) {
+        Scegli(tipo, versione, famiglia);
+        if (HasFatalFailure()) return;
         P()("cmdCalcola").Premi();
         auto& g = Ui::Forms("frmDettaglio")("grdResult");
         g.SetRow(riga);
@@ -151,6 +156,13 @@ TEST_F(FinestraDettaglio, ModelListFrequencyLimits) {
     Richiesta(0, 0, "QXAI", [&] {
         auto& d = D();
         ASSERT_TRUE(d("frmFrequenza").Visible());
+        // The range shows with its two captions, inside the frequency frame.
+        for (auto [nome, testo] : {std::pair{"lblFreqMin", "Min"}, std::pair{"lblFreqMax", "Max"}}) {
+            ASSERT_NE(d.Trova(nome), nullptr) << nome;
+            EXPECT_EQ(d(nome).Caption(), testo);
+            EXPECT_EQ(d(nome).Contenitore(), &d("frmFrequenza"));
+            EXPECT_TRUE(d(nome).Visible());
+        }
         d("txtFreq").SetText("500");
         d("cboListaMacchine").SceltaUtente(0);
         const std::string massimo = d("lblHzMax").Caption();
@@ -292,12 +304,8 @@ TEST_F(FinestraDettaglio, FirstCloseControlRequestRecomputesNoModel) {
         Ui::AzzeraModuli();
         Ui::Forms("frminput").Show();
         SelezioneCorrente.ModelloCorrente.clear();
-        P()("optTipoMac", c.tipo).Premi();
-        P()("optTipoVer", 0).Premi();
-        auto& lista = P()("lstFam");
-        for (int i = 0; i < lista.ListCount(); ++i)
-            if (ElencoFamiglie.IdFamiglie(i + 1) == c.famiglia) lista.SceltaUtente(i);
-        ASSERT_EQ(SelezioneCorrente.IdFamiglia, c.famiglia);
+        Scegli(c.tipo, 0, c.famiglia);
+        ASSERT_FALSE(HasFatalFailure());
         Messaggi();
         P()("cmdCalcola").Premi();
         EXPECT_EQ(Messaggi(), std::vector<std::string>{});
@@ -337,12 +345,8 @@ TEST_F(FinestraDettaglio, CloseControlRequestDoesNotRecomputeTheModelOfAnotherFa
         const std::string lasciato = SelezioneCorrente.ModelloCorrente;
         ASSERT_FALSE(lasciato.empty());
 
-        P()("optTipoMac", c.tipo).Premi();
-        P()("optTipoVer", 0).Premi();
-        auto& lista = P()("lstFam");
-        for (int i = 0; i < lista.ListCount(); ++i)
-            if (ElencoFamiglie.IdFamiglie(i + 1) == c.famiglia) lista.SceltaUtente(i);
-        ASSERT_EQ(SelezioneCorrente.IdFamiglia, c.famiglia);
+        Scegli(c.tipo, 0, c.famiglia);
+        ASSERT_FALSE(HasFatalFailure());
         Messaggi();
         P()("cmdCalcola").Premi();
         EXPECT_EQ(Messaggi(), std::vector<std::string>{});

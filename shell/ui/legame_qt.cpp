@@ -709,6 +709,13 @@ void FinestraQt::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (staccata_) return;
     Ui::Modulo* m = modello_;
+    if (m->QueryUnload) {
+        Protetto(m->Nome(), "QueryUnload", [m] {
+            auto h = m->QueryUnload;
+            h();
+        });
+        return;
+    }
     Protetto(m->Nome(), "Unload", [m] { m->Unload(); });
 }
 

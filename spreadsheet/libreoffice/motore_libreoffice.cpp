@@ -328,6 +328,11 @@ bool MotoreLO::Vivo() {
 void MotoreLO::Avvia() {
     Ferma();
     if (!locale_.is()) {
+        // The bridge writes to the instance's pipe without asking the system
+        // to spare the writer: an instance that ends (or is ended) while a
+        // call or a release is on its way must give a failed call, not end
+        // the program with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
         rtl::Bootstrap::set("URE_BOOTSTRAP", "vnd.sun.star.pathname:" VANTIX_LO_PROGRAM "/fundamentalrc");
         try {
             locale_ = cppu::defaultBootstrap_InitialComponentContext();

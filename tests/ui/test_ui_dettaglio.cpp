@@ -172,6 +172,43 @@ class DettaglioQt : public QObject {
         ambiente_->messaggi.Prendi();
     }
 
+    // Closed with its close box, the detail window is only hidden, as
+    // "Chiudi dettaglio" hides it: the next model opened from the results
+    // finds its conditions, directivity list and mode, and is computed.
+    void theCloseBoxHidesTheWindow() {
+        QVERIFY(ProvaUi::Avvia());
+        QVERIFY(Scegli(0, 2, "QXAH"));
+        QString testo, modello;
+        int direzioni = -1;
+        Quando([] { return Mostrata("frmDettaglio"); },
+               [&] {
+                   auto* r = Finestra("frmDettaglio");
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [] {
+                              QTest::qWait(50);
+                              Ui::Forms("frmDettaglio1")("txtUtTw1C").SetText("14");
+                              Finestra("frmDettaglio1")->close();
+                          });
+                   QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [&] {
+                              auto* d = Finestra("frmDettaglio1");
+                              QTest::qWait(50);
+                              testo = d->findChild<QLineEdit*>("txtUtTw1C")->text();
+                              modello = Cella(d, 0, 2);
+                              direzioni = d->findChild<QComboBox*>("cboDirezione")->count();
+                              QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                          });
+                   QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+                   QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+               });
+        QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+        QCOMPARE(testo, QString("14"));
+        QCOMPARE(modello, QString("QXA 20 H"));
+        QCOMPARE(direzioni, 4);
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
+    }
+
   private:
     std::optional<ProvaUi::Ambiente> ambiente_;
 };

@@ -233,6 +233,30 @@ class VisteCCACQt : public QObject {
         QVERIFY(QString::fromStdString(aperti[0]).contains(modello));
     }
 
+    // The two viewers are only ever hidden: closed with their close box,
+    // they keep what they hold (the distance typed in the sound window).
+    void theCloseBoxOfTheViewersHidesThem() {
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        for (auto [finestra, casella] : {std::pair{"frmsonoro1", "txtDistanza"}, std::pair{"frmcondensatore", "Grid_std"}}) {
+            auto& m = Ui::Carica(finestra);
+            m.Show();
+            QVERIFY(QTest::qWaitForWindowExposed(Finestra(finestra)));
+            auto& c = m(casella);
+            if (c.Tipo() == Ui::TipoControllo::Griglia)
+                c.AddItem("segno");
+            else
+                c.SetText("7");
+            Finestra(finestra)->close();
+            QVERIFY(!Mostrata(finestra));
+            auto& dopo = Ui::Forms(finestra)(casella);
+            if (dopo.Tipo() == Ui::TipoControllo::Griglia)
+                QCOMPARE(dopo.TextMatrix(dopo.Rows() - 1, 0), std::string("segno"));
+            else
+                QCOMPARE(dopo.Text(), std::string("7"));
+        }
+    }
+
   private:
     std::optional<ProvaUi::Ambiente> ambiente_;
 };
