@@ -17,6 +17,7 @@
 #include "data/machine_records.h"
 #include "data/refrigerant.h"
 #include "probe/probe.h"
+#include "solvers/calcolo_eseer.h"
 
 namespace Prova {
 
@@ -49,6 +50,21 @@ inline void PreparaModello(const std::string& modello) {
     Mod_main::LeggiFamiglia();
     Mod_main::LeggiMacchina(modello);
     Mod_main::CaricaTabelleRefrigerante(DatiMacchina.Fluido);
+}
+
+// The seasonal efficiency the engine rates for a model, with its family, type,
+// refrigerant and flags selected as the selection run selects them.
+inline double EseerDelModello(const std::string& modello, const std::string& famiglia, const std::string& tipo,
+                              const std::string& fluido, double pdc, double frc) {
+    SelezioneChiller(famiglia);
+    auto& s = SelezioneCorrente;
+    s.TipoMacchina = tipo;
+    s.Refrigerante = fluido;
+    s.FlagPDC = pdc;
+    s.FlagFRC = frc;
+    PreparaModello(modello);
+    std::string nome = modello;
+    return Calcolo_ESEER::CalcolaESEER(nome);
 }
 
 // "ok" or "failed", as the probe answers.

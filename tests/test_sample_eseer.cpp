@@ -95,15 +95,7 @@ TEST(EseerCampione, ThePartLoadTableIsTheRatingOfEveryModelThatStoresAnEseer) {
         famiglie.insert(m.famiglia);
         ASSERT_EQ(m.righe.size(), 4u);
         Prova::CartellaTemporanea c;
-        Prova::SelezioneChiller(m.famiglia);
-        auto& s = SelezioneCorrente;
-        s.TipoMacchina = m.tipo;
-        s.Refrigerante = m.fluido;
-        s.FlagPDC = m.pdc;
-        s.FlagFRC = m.frc;
-        Prova::PreparaModello(m.nome);
-        std::string nome = m.nome;
-        const double eseer = Calcolo_ESEER::CalcolaESEER(nome);
+        const double eseer = Prova::EseerDelModello(m.nome, m.famiglia, m.tipo, m.fluido, m.pdc, m.frc);
         ASSERT_TRUE(Prova::Registro().empty());
         const auto& e = RisultatiESEER;
         const double punti[] = {e.EER_100, e.EER_75, e.EER_50, e.EER_25};
@@ -119,7 +111,9 @@ TEST(EseerCampione, ThePartLoadTableIsTheRatingOfEveryModelThatStoresAnEseer) {
             EXPECT_NEAR(r.frigo, carichi[k] / 100.0 * pieno, 6e-4);
             // The fans at full speed, or for part of the time when the unit
             // cycles on its smallest step.
-            if (k == 0) EXPECT_NEAR(r.ventilatori, m.ventilatori / 1000, 6e-4);
+            if (k == 0) {
+                EXPECT_NEAR(r.ventilatori, m.ventilatori / 1000, 6e-4);
+            }
             EXPECT_LE(r.ventilatori, m.ventilatori / 1000 + 6e-4);
             EXPECT_GE(r.ventilatori, 0.1 * m.ventilatori / 1000 - 6e-4);
             // The EER of the row is its capacity over its two powers (each
@@ -127,7 +121,9 @@ TEST(EseerCampione, ThePartLoadTableIsTheRatingOfEveryModelThatStoresAnEseer) {
             EXPECT_NEAR(r.compressori + r.ventilatori, r.frigo / r.eer, 1.5e-3);
             EXPECT_NEAR(r.acqua, e.Portata_acqua_pieno * 3600, 0.06);
             // The floated inlet at part load.
-            if (k > 0) EXPECT_NEAR(r.ingresso, 7 + r.frigo / (4.186 * e.Portata_acqua_pieno), 6e-3);
+            if (k > 0) {
+                EXPECT_NEAR(r.ingresso, 7 + r.frigo / (4.186 * e.Portata_acqua_pieno), 6e-3);
+            }
             EXPECT_EQ(r.portataAria, m.aria);
             EXPECT_GT(r.frequenza, 0);
             // Physically sensible: more capacity and more compressor power

@@ -211,15 +211,7 @@ TEST(EseerCampione, TheStoredSeasonalEfficiencyIsTheRating) {
         SCOPED_TRACE(m.nome);
         Prova::CartellaTemporanea c;
         Prova::StringheDiProva();
-        Prova::SelezioneChiller(m.famiglia);
-        auto& s = SelezioneCorrente;
-        s.TipoMacchina = m.tipo;
-        s.Refrigerante = m.fluido;
-        s.FlagPDC = m.pdc;
-        s.FlagFRC = m.frc;
-        Prova::PreparaModello(m.nome);
-        std::string nome = m.nome;
-        const double e = Calcolo_ESEER::CalcolaESEER(nome);
+        const double e = Prova::EseerDelModello(m.nome, m.famiglia, m.tipo, m.fluido, m.pdc, m.frc);
         const double valutata = Prova::Registro().empty() ? std::round(e * 100) / 100 : 0;
         EXPECT_NEAR(m.eseer, valutata, 1e-6);
         if (m.tipo == "AW" && m.pdc == 0 && valutata != 0) {
