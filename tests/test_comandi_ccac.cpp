@@ -24,6 +24,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/controlli.h"
+#include "common/stringhe.h"
 #include "common/program_folder.h"
 #include "common/windows_interface.h"
 #include "detail/dettaglio.h"
@@ -133,7 +134,7 @@ TEST_F(ComandiCCAC, AnteprimaWritesTheSheetOfTheCodeTheWorkbookAccepted) {
     EXPECT_EQ(t[2][4], "KAXC0040");
     EXPECT_EQ(std::vector<std::string>(t[2].begin() + 5, t[2].begin() + 8),
               (std::vector<std::string>{"d2", "u2", "v3"}));
-    EXPECT_EQ(t[1][7 * 3 + 2], "Displacement");
+    EXPECT_EQ(t[1][7 * 3 + 2], Stringa(123));
     EXPECT_TRUE(Messaggi().empty());
 }
 

@@ -92,13 +92,13 @@ TEST_F(Sorgenti, TheShippedSourcesRead) {
     const std::pair<const char*, std::vector<std::string>> attesi[] = {
         {"DATIKDAN.txt",
          {"INPUT", "KADC", "KWDC", "KZDC", "KCDC", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO",
-          "RUSSO", "TAGLIE", "CONDENSATORI"}},
+          "RUSSO", "TESTI", "TAGLIE", "CONDENSATORI"}},
         {"DATIKDANRAD.txt",
          {"INPUT", "KADR", "KWDR", "KZDR", "KCDR", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO",
-          "RUSSO", "TAGLIE", "CONDENSATORI"}},
+          "RUSSO", "TESTI", "TAGLIE", "CONDENSATORI"}},
         {"DATIPDAN.txt",
          {"INPUT", "PADR", "PWDR", "PZDR", "PFDR", "PCDR", "PDDR", "PQDR", "ITALIANO", "INGLESE", "FRANCESE",
-          "TEDESCO", "SPAGNOLO", "RUSSO", "TAGLIE", "CONDENSATORI"}},
+          "TEDESCO", "SPAGNOLO", "RUSSO", "TESTI", "TAGLIE", "CONDENSATORI"}},
         {"spettro.txt", {"OUTPUT", "BANDE"}},
     };
     for (const auto& [file, fogli] : attesi) {

@@ -105,6 +105,9 @@ bool Avvia(int& codice) {
     StampaQt::Installa();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
+    // A brand whose start-up chooses a close-control type has LibreOffice
+    // started in the background at once, for the first calculation workbook.
+    MotoreFoglio::AvvioAnticipato(true);
     try {
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {
