@@ -1,6 +1,7 @@
 // The main window: its controls, start-up, activation and exit.
 #include "build_info.h"
 #include "common/codici.h"
+#include "common/lingue.h"
 #include "common/AccessoTecnico.h"
 #include "data/ConnessioniDati.h"
 #include "common/DatiVersione.h"
@@ -58,9 +59,7 @@ void Definisci(Ui::Modulo& f) {
     bandiera.Bordo = true;
     bandiera.MouseMove = imgFlagLingue_MouseMove;
     auto& flags = f.Aggiungi(T::ElencoImmagini, "lstFlagLingua");
-    for (const char* k :
-         {"Flagitaliano", "FlagInglese", "FlagFrancese", "FlagTedesco", "FlagSpagnolo", "FlagRusso"})
-        flags.AddItem(k);
+    for (const auto& l : Lingue::Elenco) flags.AddItem(l.bandiera);
     auto& loghi = f.Aggiungi(T::ElencoImmagini, "lstLogo");
     for (const char* k :
          {"LogoZirel", "LogoQuarneti", "LogoPalvin", "LogoOrba", "LogoEpra", "LogoMorvalinda", "LogoBexara"})
