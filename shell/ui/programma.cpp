@@ -98,7 +98,7 @@ LegameQt& Legame() {
     return legame;
 }
 
-bool Avvia(int& codice) {
+bool Avvia(int& codice, const std::string& marchio) {
     Risorse();
     Desktop();
     static FinestreQt finestre;
@@ -107,6 +107,7 @@ bool Avvia(int& codice) {
     StampaQt::Installa();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
+    frminput::MarchioAvvio(marchio);
     try {
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {
