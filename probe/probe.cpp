@@ -150,6 +150,7 @@ std::string Sonda::Esegui(const std::string& rigaIn) {
         if (cmd == "rate" && tok.size() == 3)
             return Rate(Quotato(tok[1]) ? Unquote(tok[1]) : tok[1],
                         Quotato(tok[2]) ? Unquote(tok[2]) : tok[2]);
+        if (cmd == "dump" && tok.size() == 2) return Dump(tok[1]);
         if (cmd == "reset" && tok.size() == 1) {
             Stato::Azzera();
             Ui::FinestreDiProva().Reset();
@@ -276,6 +277,15 @@ std::string Sonda::Log() {
     return out;
 }
 
+std::string Sonda::Dump(const std::string& gruppo) {
+    std::vector<std::pair<std::string, Stato::Riferimento>> valori;
+    std::string err;
+    if (!Stato::Valori(gruppo, valori, err)) return "error: " + err;
+    std::string out = std::to_string(valori.size());
+    for (const auto& [nome, r] : valori) out += "\n" + nome + "=" + OneLine(Stato::LeggiEsatto(r));
+    return out;
+}
+
 std::string Sonda::ClearLog() {
     Mod_main::SvuotaErrori();
     return "ok";
@@ -299,23 +309,23 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     if (std::find(std::begin(Codici::TipiMacchina), std::end(Codici::TipiMacchina), sel.TipoMacchina) ==
         std::end(Codici::TipiMacchina))
         return "error: unknown machine type " + OneLine(sel.TipoMacchina);
-    sel.ModelloCorrente = modello;
-    sel.ModoFunzionamento = modo;
     // One rating is a run of its own; without a print database the error log
-    // reports that itself.
+    // reports that itself. The family record is read first, its reports
+    // naming the model about to be rated.
     Connessioni::Corsa corsa;
+    sel.ModelloCorrente = modello;
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
-    // The case of the type and mode, with the conditions already set; in
-    // "Freecool" the free-cooling coils after it.
+    // The case of the type and mode, with the conditions and the frequency
+    // already set; in "Freecool" the free-cooling coils after it.
     CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), sel.TipoMacchina, modo);
     if (modo == Codici::Modo::Freecool)
         for (const auto& p : CasiCalcolo::Passi::BatterieFreecooling()) caso.dopo.push_back(p);
-    auto esito = CasiCalcolo::ValutaCaso(caso, modello);
+    auto esito = CasiCalcolo::Valuta({.modello = modello, .modo = modo, .caso = &caso});
     return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";
 }
 

@@ -28,6 +28,7 @@
 #include "common/StatoForm.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/lingue.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
@@ -353,7 +354,8 @@ TEST_F(CartelleLibreOffice, TheDataSheetGivesTheDirectionAndTheSizeInTheLanguage
         aperti.push_back(p);
         return 33;
     });
-    for (const char* lingua : {"ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"}) {
+    for (const auto& l : Lingue::Elenco) {
+        const char* lingua = l.colonna;
         for (const auto& [codice, direzione, flusso, riga] :
              {std::tuple{"KADC0025", "U", 122, 41}, std::tuple{"KCDC0025", "X", 123, 35}}) {
             SCOPED_TRACE(std::string(lingua) + " " + codice);

@@ -21,9 +21,11 @@
 #include "spreadsheet/motore_foglio.h"
 #include "shell/ui/finestre_qt.h"
 
-// The pictures of the program are resources of the window library.
+// The pictures of the program are resources of the window library; the
+// flags of the languages are made by the build from the list of languages.
 static void InizializzaRisorse() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(bandiere);
 }
 
 namespace Programma {
@@ -96,7 +98,7 @@ LegameQt& Legame() {
     return legame;
 }
 
-bool Avvia(int& codice) {
+bool Avvia(int& codice, const std::string& marchio) {
     Risorse();
     Desktop();
     static FinestreQt finestre;
@@ -105,8 +107,10 @@ bool Avvia(int& codice) {
     StampaQt::Installa();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
-    // A brand whose start-up chooses a close-control type has LibreOffice
-    // started in the background at once, for the first calculation workbook.
+    frminput::MarchioAvvio(marchio);
+    // A brand whose start-up chooses a close-control family has LibreOffice
+    // started in the background at once, for the family's calculation
+    // workbook.
     MotoreFoglio::AvvioAnticipato(true);
     try {
         Ui::Forms("frminput").Show();
