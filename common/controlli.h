@@ -11,7 +11,7 @@
 // program binds a Qt widget to each control by object name and keeps the two
 // in step (see Osservatore).
 //
-// Behaviours of the old forms run time that the logic relies on:
+// Behaviours of the windows that the logic relies on:
 //  - selecting an option, a list line or a combo entry from code runs its
 //    Click handler at once when the selection changes, and not at all when
 //    it was already selected; option groups (the options of one container)
@@ -228,8 +228,8 @@ class Controllo {
     void SetMax(int v);
     void SetValoreBarra(int v);
 
-    // Chart: its one series, in category order (the data the old chart took
-    // as an array of captions and values); setting it replaces the series.
+    // Chart: its one series, in category order (captions with their
+    // values); setting it replaces the series.
     const std::vector<PuntoGrafico>& DatiGrafico() const { return punti_; }
     void SetDatiGrafico(std::vector<PuntoGrafico> punti);
 

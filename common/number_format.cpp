@@ -15,8 +15,8 @@ namespace FormatoNumeri {
 namespace {
 char g_sep = '.';
 
-// "%.nG" with trailing zeros of the mantissa dropped and the exponent as the
-// old runtime wrote it (E+07, E-05).
+// "%.nG" with trailing zeros of the mantissa dropped and the exponent of at
+// least two digits (E+07, E-05).
 std::string Forma(double v, int cifre) {
     if (v == 0.0) return "0";  // also a negative zero
     char buf[64];
@@ -134,7 +134,7 @@ double Val(const std::string& text) {
             v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
             if (v > 0xFFFFFFFFull) break;
         }
-        // A whole number of 16 or 32 bits, as the old runtime read it.
+        // A whole number of 16 or 32 bits, read as a signed value of that width.
         if (v <= 0xFFFF) return v > 0x7FFF ? static_cast<double>(v) - 65536.0 : static_cast<double>(v);
         if (v <= 0xFFFFFFFFull)
             return v > 0x7FFFFFFFull ? static_cast<double>(v) - 4294967296.0 : static_cast<double>(v);
