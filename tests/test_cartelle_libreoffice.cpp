@@ -264,7 +264,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
         EXPECT_EQ(l.DescrizioniCond(2), "Capacity at design conditions");
         EXPECT_EQ(l.DescrizioniCond(5), "Dry cooler water in / out");
         for (const auto* v : {&l.ValoriCondStd, &l.ValoriCondLn}) {
-            EXPECT_EQ((*v)(1), "None meets these temperatures");
+            EXPECT_EQ((*v)(1), "None suitable");
             EXPECT_EQ((*v)(5), "35 / 30");
             for (int k : {2, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_EQ((*v)(k), "-") << k;
         }
