@@ -19,6 +19,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
@@ -439,6 +440,11 @@ void Optionflusso_Click(int Index) {
 }
 
 void CmdAnteprima_Click() {
+    // A model the recompute could not rate has no data sheet.
+    if (StatoForm.FlagModelloFallito != 0) {
+        Ui::Finestre().MsgBox(Stringa(100), Ui::vbExclamation | Ui::vbOKOnly, Stringa(89));
+        return;
+    }
     StatoForm.FlagAnteprima = -1;
     Mod_main::FoglioDatiCCAC();
     if (StatoForm.FlagAnteprima != 0) return;

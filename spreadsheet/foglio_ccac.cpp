@@ -288,6 +288,12 @@ void FoglioDatiCCAC() {
     EseguiFoglio();
 }
 
+void SenzaFoglioCCAC() {
+    Svuota();
+    RisultatiFoglioCCAC.FlagFoglioFallito = -1;
+    StatoForm.FlagAnteprima = -1;
+}
+
 void CaricaGridCCAC() {
     const bool riuscito = EseguiFoglio();
     auto& g = Ui::Forms("frmDettaglio1")("Grid_CCAC");

@@ -28,6 +28,10 @@ namespace Mod_main {
 // run succeeded (-1 for a code that is not a close-control code, "Not yet
 // available", and after a failure), the lists filled.
 void FoglioDatiCCAC();
+// No workbook run for the displayed model (its rating failed): the lists
+// emptied and the flags set as after a failed run, so that neither the
+// remote-condenser viewer nor the data sheet shows figures of another run.
+void SenzaFoglioCCAC();
 // Runs FoglioDatiCCAC, then fills frmDettaglio1.Grid_CCAC: the heading row
 // (string 15, "", CodiceModello) and 46 rows of caption, unit and value;
 // after a failed run the heading row only.
