@@ -88,6 +88,19 @@ double Pws(double t) {
     return 610.94 * std::exp(17.625 * t / (t + 243.04));
 }
 
+// A sample operating point of KADC0025 (and of its chilled-water sibling).
+void Punto() {
+    DatiMacchina.CodiceModello = "KADC0025";
+    DatiMacchina.Fluido = "R410A";
+    DatiMacchina.Portata_aria_ev = 5500;
+    CondizioniBatteriaAcqua.Portata_aria_batt = 5000;
+    CondizioniBatteriaAcqua.Tw_in_batt = 7;
+    CondizioniBatteriaAcqua.Tw_out_batt = 12;
+    RisultatiUnita.Pot_frig = RisultatiUnita.Pot_batt_acqua = 25000;
+    RisultatiUnita.Pot_ass = 6500;
+    RisultatiUnita.SHR = 0.85;
+}
+
 class CartelleLibreOffice : public ::testing::Test {
   protected:
     CartelleLibreOffice() {
@@ -362,15 +375,8 @@ TEST_F(CartelleLibreOffice, TheDataSheetGivesTheDirectionAndTheSizeInTheLanguage
             DatiLingua.LinguaColonna = lingua;
             mic1::CaricaStringhe();
             StatoForm.DirezioneFlusso = direzione;
+            Punto();
             DatiMacchina.CodiceModello = codice;
-            DatiMacchina.Fluido = "R410A";
-            DatiMacchina.Portata_aria_ev = 5500;
-            CondizioniBatteriaAcqua.Portata_aria_batt = 5000;
-            CondizioniBatteriaAcqua.Tw_in_batt = 7;
-            CondizioniBatteriaAcqua.Tw_out_batt = 12;
-            RisultatiUnita.Pot_frig = RisultatiUnita.Pot_batt_acqua = 25000;
-            RisultatiUnita.Pot_ass = 6500;
-            RisultatiUnita.SHR = 0.85;
             Mod_main::FoglioDatiCCAC();
             ASSERT_EQ(StatoForm.FlagAnteprima, 0);
             const auto& l = RisultatiFoglioCCAC;
@@ -450,11 +456,7 @@ TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfre
     const fs::path installato = Cartella::File("DATIKDAN.xls");
     const fs::path integro = cartella_.Path() / "DATIKDAN-integro.xls";
     fs::copy_file(installato, integro);
-    DatiMacchina.CodiceModello = "KADC0025";
-    DatiMacchina.Portata_aria_ev = 5500;
-    RisultatiUnita.Pot_frig = 25000;
-    RisultatiUnita.Pot_ass = 6500;
-    RisultatiUnita.SHR = 0.85;
+    Punto();
     Mod_main::FoglioDatiCCAC();
     ASSERT_EQ(StatoForm.FlagAnteprima, 0);
     {
@@ -529,14 +531,6 @@ std::vector<std::string> AmbienteIstanza() {
         }
     }
     return voci;
-}
-
-void Punto() {
-    DatiMacchina.CodiceModello = "KADC0025";
-    DatiMacchina.Portata_aria_ev = 5500;
-    RisultatiUnita.Pot_frig = 25000;
-    RisultatiUnita.Pot_ass = 6500;
-    RisultatiUnita.SHR = 0.85;
 }
 
 // The instance starts with the program's environment without its VANTIX_*

@@ -25,7 +25,6 @@
 #include "common/StatoForm.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
-#include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/Mod_Math.h"
@@ -35,7 +34,7 @@
 #include "detail/ricalcolo.h"
 #include "print/stampa.h"
 #include "probe/probe.h"
-#include "spreadsheet/motore_finto.h"
+#include "tests/foglio_finto_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -600,16 +599,7 @@ TEST_F(DettaglioMotore, AirToAirGrid) {
 // with its workbook's figures when it rates; any other model the detail grid.
 TEST_F(DettaglioMotore, CloseControlCodesShowTheirOwnGrid) {
     // The workbook of the first family, in the fake engine.
-    auto* motore = new MotoreFoglio::Finto;
-    MotoreFoglio::Imposta(std::unique_ptr<MotoreFoglio::Motore>(motore));
-    auto& cartella = motore->Crea(Cartella::File("DATIKDAN.xls"), MotoreFoglio::PasswordCartelle(),
-                                  {"INPUT", "KADC", "ITALIANO"});
-    for (int r = 1; r <= 80; ++r) {
-        cartella.Imposta("KADC", "U" + std::to_string(r),
-                         MotoreFoglio::Valore::Testo("v" + std::to_string(r)));
-        cartella.Imposta("ITALIANO", "A" + std::to_string(r),
-                         MotoreFoglio::Valore::Testo("d" + std::to_string(r)));
-    }
+    auto& motore = Prova::MotoreFintoKADC();
     Selezione("AA", "KADC", "Raffreddamento");
     StatoForm.DirezioneFlusso = "D";
     DatiLingua.LinguaColonna = "ITALIANO";
@@ -624,13 +614,13 @@ TEST_F(DettaglioMotore, CloseControlCodesShowTheirOwnGrid) {
     EXPECT_EQ(D()("Grid_CCAC").TextMatrix(1, 2), "v3");
     // A close-control code the recompute cannot rate (no machine record):
     // its failure in the detail grid, no workbook.
-    motore->Eventi.clear();
+    motore.Eventi.clear();
     Selezione("AW", "KQV", "Raffreddamento", -1, 0, "R407C");
     Calcola("KQV 20 H");
     EXPECT_EQ(StatoForm.FlagModelloFallito, -1);
     EXPECT_FALSE(D()("Grid_CCAC").Visible());
     EXPECT_TRUE(D()("grdDett").Visible());
-    EXPECT_TRUE(motore->Eventi.empty());
+    EXPECT_TRUE(motore.Eventi.empty());
     Selezione("AW", "QXA", "Raffreddamento");
     Calcola("QXA 50");
     EXPECT_FALSE(D()("Grid_CCAC").Visible());

@@ -19,7 +19,6 @@
 #include "common/ValoriModo.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
-#include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -28,7 +27,7 @@
 #include "selection/selezione.h"
 #include "shell/shell.h"
 #include "spreadsheet/foglio_ccac.h"
-#include "spreadsheet/motore_finto.h"
+#include "tests/foglio_finto_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -432,16 +431,7 @@ TEST_F(FinestraDettaglio, CloseControlTypesShowTheBoxesTheirRecomputeReads) {
 // cannot run at these conditions and writes no sheet. Conditions that rate
 // bring the workbook's figures back.
 TEST_F(FinestraDettaglio, ACloseControlModelWhoseRatingFailsShowsItsFailure) {
-    auto* motore = new MotoreFoglio::Finto;
-    MotoreFoglio::Imposta(std::unique_ptr<MotoreFoglio::Motore>(motore));
-    auto& cartella = motore->Crea(Cartella::File("DATIKDAN.xls"), MotoreFoglio::PasswordCartelle(),
-                                  {"INPUT", "KADC", "ITALIANO"});
-    for (int r = 1; r <= 80; ++r) {
-        cartella.Imposta("KADC", "U" + std::to_string(r),
-                         MotoreFoglio::Valore::Testo("v" + std::to_string(r)));
-        cartella.Imposta("ITALIANO", "A" + std::to_string(r),
-                         MotoreFoglio::Valore::Testo("d" + std::to_string(r)));
-    }
+    auto& motore = Prova::MotoreFintoKADC();
     std::vector<std::string> aperti;
     Mod_main::ImpostaApritore([&](const std::string& p) {
         aperti.push_back(p);
@@ -457,11 +447,11 @@ TEST_F(FinestraDettaglio, ACloseControlModelWhoseRatingFailsShowsItsFailure) {
             EXPECT_EQ(StatoForm.FlagModelloFallito, 0);
             d("txtUtTsaC").SetText("28");
             d("txtUtUrC").SetText("50");
-            motore->Eventi.clear();
+            motore.Eventi.clear();
             d("cmdRicalcola").Premi();
             Messaggi();
             EXPECT_EQ(StatoForm.FlagModelloFallito, -1);
-            EXPECT_TRUE(motore->Eventi.empty());
+            EXPECT_TRUE(motore.Eventi.empty());
             EXPECT_FALSE(d("Grid_CCAC").Visible());
             EXPECT_TRUE(d("grdDett").Visible());
             EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(1), "");
