@@ -15,8 +15,6 @@
 // directivity) is written as an empty text.
 #include "print/righe_report.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "common/AccessoTecnico.h"
@@ -191,9 +189,7 @@ Valore PerditaSoglia(Single TRisultatiIdraulici::*d) {
     return [d](const Contesto&) -> std::optional<std::string> {
         double v = RisultatiIdraulici.*d;
         if (v < 5) return "<5";
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.7g", v);  // to seven significant digits
-        return Maschera(std::strtod(buf, nullptr), "###0");
+        return Maschera(ArrotondaCifre(v, 7), "###0");
     };
 }
 
