@@ -72,7 +72,7 @@ void DopoIlCalcolo(Ui::Modulo& f) {
     r("cmdPreced").SetLeft(r("cmdCalcola").Left() + r("cmdCalcola").Width() + 600);
     r("cmdExcel").SetLeft(r("cmdPreced").Left());
     r("cmdVisErrori").SetLeft(r("cmdPreced").Left() + r("cmdPreced").Width() + 600);
-    r("LogoImage").SetLeft(g.Left() + g.Width() - r("LogoImage").Width());
+    frmDettaglio::PosizionaLogo();
     r.MostraModale();
 }
 
