@@ -16,6 +16,12 @@ namespace {
 
 using T = Ui::TipoControllo;
 
+// The brand word the next start-up applies.
+std::string& Marchio() {
+    static std::string m = VANTIX_BRAND;
+    return m;
+}
+
 // An option group in a frame with a title: each option with its caption label.
 void Gruppo(Ui::Modulo& f, Ui::Controllo& cornice, const char* titolo, const char* testoTitolo,
             const char* opzioni, const char* etichette, const std::vector<const char*>& testi,
@@ -166,6 +172,10 @@ void Registra() {
     Ui::RegistraModulo("frminput", Definisci);
 }
 
+void MarchioAvvio(const std::string& parola) {
+    Marchio() = parola;
+}
+
 void Load() {
     auto& f = Ui::Forms("frminput");
     DatiVersione.LetteraVersione = Avvio::LetteraEdizione(VANTIX_EDITION);
@@ -175,7 +185,7 @@ void Load() {
     SelezioneCorrente.Refrigerante = "R407C";
     Avvio::ApriDatabase();
     mic1::CaricaListaLingue();
-    SELEZIONE_AZIENDA(VANTIX_BRAND);
+    SELEZIONE_AZIENDA(Marchio());
     {
         auto& db = Connessioni::Dati();
         ConnessioniDati.RecordsetComune = db.OpenRecordset("SELECT * FROM \"Info\" ORDER BY rowid");

@@ -96,7 +96,7 @@ LegameQt& Legame() {
     return legame;
 }
 
-bool Avvia(int& codice) {
+bool Avvia(int& codice, const std::string& marchio) {
     Risorse();
     Desktop();
     static FinestreQt finestre;
@@ -108,6 +108,7 @@ bool Avvia(int& codice) {
     FormatoNumeri::FissaLocaleC();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
+    frminput::MarchioAvvio(marchio);
     try {
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {
