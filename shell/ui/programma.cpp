@@ -21,9 +21,11 @@
 #include "spreadsheet/motore_foglio.h"
 #include "shell/ui/finestre_qt.h"
 
-// The pictures of the program are resources of the window library.
+// The pictures of the program are resources of the window library; the
+// flags of the languages are made by the build from the list of languages.
 static void InizializzaRisorse() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(bandiere);
 }
 
 namespace Programma {
