@@ -247,6 +247,21 @@ TEST_F(FinestraDettaglio, ConditionFields) {
     });
 }
 
+// Every opening computes the air flow downflow and shows "Downflow" chosen,
+// whatever direction the model opened before was given.
+TEST_F(FinestraDettaglio, EveryOpeningShowsTheDownflowItComputes) {
+    Richiesta(0, 0, "QXA", [&] {
+        D()("Optionflusso", 1).Premi();
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "U");
+    });
+    Richiesta(0, 0, "QXA", [&] {
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "D");
+        EXPECT_TRUE(D()("Optionflusso", 0).Value());
+        EXPECT_FALSE(D()("Optionflusso", 1).Value());
+        EXPECT_FALSE(D()("Optionflusso", 2).Value());
+    }, 3);
+}
+
 TEST_F(FinestraDettaglio, OtherCommands) {
     Richiesta(0, 0, "QXA", [&] {
         auto& d = D();
