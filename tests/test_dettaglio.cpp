@@ -626,6 +626,33 @@ TEST_F(DettaglioMotore, ValuesThatCannotBeComputedShowNothing) {
     EXPECT_EQ(Valore(Stringa(247)), "");
 }
 
+// A chilled-water unit whose water would freeze: before its coil is rated the
+// colder water of the pair (-8 °C, on the second box) asks for 25 % glycol,
+// the user is told, the box is raised and the coil is rated with it.
+TEST_F(DettaglioMotore, AChilledWaterUnitAtFreezingWaterTakesTheGlycolItNeeds) {
+    Selezione("WR", "CCR", "Raffreddamento");
+    for (auto [casella, testo] : {std::pair{"txtUtTsaC", "24"}, {"txtUtUrC", "50"}, {"txtUtTw1C", "-3"},
+                                  {"txtUtTw2C", "-8"}, {"txtUtGlic", "0"}})
+        D()(casella).SetText(testo);
+    D()("txtUtGlic").SetVisible(true);
+    Ui::FinestreDiProva().TakeEvents();
+    Calcola("CCR 25");
+    std::vector<std::string> messaggi;
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) messaggi.push_back(e.Msg.Testo);
+    EXPECT_EQ(messaggi, std::vector<std::string>{Stringa(73) + " 25% "});
+    EXPECT_EQ(D()("txtUtGlic").Text(), "25");
+    EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
+    EXPECT_EQ(double(CondizioniBatteriaAcqua.Tw_in_batt), -8);
+    // At the rating conditions nothing is asked.
+    D()("txtUtTw1C").SetText("12");
+    D()("txtUtTw2C").SetText("7");
+    D()("txtUtGlic").SetText("0");
+    Calcola("CCR 25");
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents()) EXPECT_FALSE(e.IsMessage) << e.Msg.Testo;
+    EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 0);
+}
+
 // A unit without compressors (the chilled-water units) has neither a
 // compressor current nor a refrigerant cycle: the detail grid, the report and
 // the workbook leave those rows empty in one way, whatever the model rated
