@@ -4,6 +4,7 @@
 // "Group.Record(i).Member" or "Instance.Member". Built from the same lists
 // that declare the groups.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Stato {
@@ -27,6 +28,17 @@ void Scrivi(const Riferimento& r, const std::string& text);
 
 // Every member, arrays shown with their bounds ("Group.Member(1..5,1..5)").
 std::vector<std::string> Elenco();
+
+// Every value of a group or named record instance, in declaration order, each
+// element of an array and each member of a record on its own, named as
+// Risolvi takes it ("Group.Member(2,3)"). False, with the error, for a name
+// that is not a group or instance.
+bool Valori(const std::string& gruppo, std::vector<std::pair<std::string, Riferimento>>& out,
+            std::string& error);
+// The value as the shortest text that reads back to the same value of the
+// member's own type (a Single as a float): texts that differ only when the
+// values do.
+std::string LeggiEsatto(const Riferimento& r);
 // Puts every group back to its start value (tests only: the program never
 // resets state).
 void Azzera();

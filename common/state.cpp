@@ -1,6 +1,7 @@
 // Definitions of every group of program-wide state, and the registry that
 // reaches their members by name.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -154,11 +155,42 @@ void ElencaValore(T& m, const std::string& path, std::vector<std::string>& out) 
     }
 }
 
+// Every leaf value with its full name.
+using Valore = std::pair<std::string, Riferimento>;
+
+template <class T>
+void ValoriDi(T& m, const std::string& path, std::vector<Valore>& out);
+
+template <class T>
+void ValoriMembri(T& rec, const std::string& prefix, std::vector<Valore>& out) {
+    rec.Reflect([&](const char* nome, auto& m) { ValoriDi(m, prefix + "." + nome, out); });
+}
+
+template <class T>
+void ValoriDi(T& m, const std::string& path, std::vector<Valore>& out) {
+    auto indice = [&](int i) { return path + "(" + std::to_string(i) + ")"; };
+    if constexpr (IsVArray<T>::value) {
+        for (int i = T::LBound; i <= T::UBound; ++i) ValoriDi(m(i), indice(i), out);
+    } else if constexpr (IsVDyn<T>::value) {
+        for (int i = m.LBound; i <= m.UBound(); ++i) ValoriDi(m(i), indice(i), out);
+    } else if constexpr (IsVArray2<T>::value) {
+        for (int i = T::LBound1; i <= T::UBound1; ++i)
+            for (int j = T::LBound2; j <= T::UBound2; ++j)
+                ValoriDi(m(i, j), path + "(" + std::to_string(i) + "," + std::to_string(j) + ")", out);
+    } else if constexpr (Record<T>) {
+        ValoriMembri(m, path, out);
+    } else {
+        Riferimento r;
+        if (Foglia(m, r)) out.emplace_back(path, r);
+    }
+}
+
 using Risolutore = std::function<bool(const std::vector<Segmento>&, Riferimento&, std::string&)>;
 
 struct Voce {
     Risolutore risolvi;
     std::function<void(std::vector<std::string>&)> elenca;
+    std::function<void(std::vector<Valore>&)> valori;
 };
 
 const std::map<std::string, Voce>& Radici() {
@@ -166,7 +198,8 @@ const std::map<std::string, Voce>& Radici() {
         std::map<std::string, Voce> r;
 #define VANTIX_ROOT_G(X)                                                                                   \
     r[#X] = {[](const std::vector<Segmento>& s, Riferimento& o, std::string& e) { return InMembro(X, s, 1, o, e); }, \
-             [](std::vector<std::string>& out) { ElencaMembri(X, #X, out); }};
+             [](std::vector<std::string>& out) { ElencaMembri(X, #X, out); },                                   \
+             [](std::vector<Valore>& out) { ValoriMembri(X, #X, out); }};
 #define VANTIX_ROOT_I(R, N) VANTIX_ROOT_G(N)
         VANTIX_STATE(VANTIX_ROOT_G, VANTIX_ROOT_I)
 #undef VANTIX_ROOT_G
@@ -275,6 +308,37 @@ void Scrivi(const Riferimento& r, const std::string& text) {
         }
         case Tipo::String: *static_cast<std::string*>(r.ptr) = text; break;
         case Tipo::DoubleArray: Rt::Raise(Rt::ErrTypeMismatch);
+    }
+}
+
+bool Valori(const std::string& gruppo, std::vector<std::pair<std::string, Riferimento>>& out,
+            std::string& error) {
+    auto it = Radici().find(gruppo);
+    if (it == Radici().end()) return Errore(error, "unknown group " + gruppo);
+    it->second.valori(out);
+    return true;
+}
+
+namespace {
+template <class T>
+std::string Breve(T v) {
+    char buf[64];
+    auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, fine) : std::string();
+}
+}  // namespace
+
+std::string LeggiEsatto(const Riferimento& r) {
+    switch (r.tipo) {
+        case Tipo::Single: return Breve(static_cast<Single*>(r.ptr)->Value());
+        case Tipo::Double: return Breve(*static_cast<double*>(r.ptr));
+        case Tipo::DoubleArray: {
+            std::string s;
+            auto* p = static_cast<double*>(r.ptr);
+            for (int i = 0; i <= r.hi - r.lo; ++i) s += (i ? " " : "") + Breve(p[i]);
+            return s;
+        }
+        default: return Leggi(r);
     }
 }
 

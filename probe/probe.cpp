@@ -150,6 +150,7 @@ std::string Sonda::Esegui(const std::string& rigaIn) {
         if (cmd == "rate" && tok.size() == 3)
             return Rate(Quotato(tok[1]) ? Unquote(tok[1]) : tok[1],
                         Quotato(tok[2]) ? Unquote(tok[2]) : tok[2]);
+        if (cmd == "dump" && tok.size() == 2) return Dump(tok[1]);
         if (cmd == "reset" && tok.size() == 1) {
             Stato::Azzera();
             Ui::FinestreDiProva().Reset();
@@ -273,6 +274,15 @@ std::string Sonda::Log() {
         const char* cols[] = {"NomeFunzione", "NomeFamiglia", "NomeModello", "CodiceErrore", "Descrizione", "Data"};
         for (int i = 0; i < 6; ++i) out += (i ? "\t" : "") + OneLine(rs.Field(cols[i]).AsText());
     }
+    return out;
+}
+
+std::string Sonda::Dump(const std::string& gruppo) {
+    std::vector<std::pair<std::string, Stato::Riferimento>> valori;
+    std::string err;
+    if (!Stato::Valori(gruppo, valori, err)) return "error: " + err;
+    std::string out = std::to_string(valori.size());
+    for (const auto& [nome, r] : valori) out += "\n" + nome + "=" + OneLine(Stato::LeggiEsatto(r));
     return out;
 }
 

@@ -5,7 +5,7 @@
 //
 //   set Group.Member value       get Group.Member
 //   call Module.Procedure arg…   log   clearlog   messages   reset
-//   rate "MODEL" "MODE"
+//   rate "MODEL" "MODE"   dump Group
 //
 // "rate" computes one model of the selection and the conditions already
 // set, as the selection run does: family, machine record, refrigerant
@@ -13,6 +13,10 @@
 // free-cooling coils. It answers "ok", or "failed" when the error log holds
 // a blocking report for the model. The close-control types "AA", "WA" and
 // "WR" go to their own dispatchers, as the detail recompute calls them.
+//
+// "dump" answers every value of a group or named record instance, one
+// "Group.Member(i)=value" line each, numbers as the shortest text that reads
+// back to the same value of the member's type.
 //
 // Window controls that the engine reads or writes are reachable as
 // "Form.Control" pseudo-members (frmDettaglio1.Visible, frmDettaglio1.txtaria,
@@ -35,6 +39,7 @@ private:
     std::string ClearLog();
     std::string Messages();
     std::string Rate(const std::string& modello, const std::string& modo);
+    std::string Dump(const std::string& gruppo);
 };
 
 // Loads the Italian string table, as the program does at start-up (the

@@ -1,6 +1,8 @@
 // The engine probe: members, procedures, the error log and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/registry.h"
 #include "common/state_list.h"
 #include "common/windows_interface.h"
@@ -143,6 +145,38 @@ TEST(Probe, EveryMemberRoundTrips) {
         ++provati;
     }
     EXPECT_GT(provati, 300);
+}
+
+TEST(Probe, DumpAnswersEveryValueOfAGroupInItsShortestText) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::Sonda s;
+    Esegui(s, {
+                  {"set RisultatiIdraulici.Portata_acqua_ev 0.1", "ok"},         // a Single: as a float
+                  {"set RisultatiIdraulici.DP_acqua_ev 16777217", "ok"},         // rounded to 16777216
+                  {"set RisultatiIdraulici.Portata_acqua_cn 0.333333343", "ok"},  // the float nearest 1/3
+                  {"set RisultatiIdraulici.DP_acqua_FC -2.5e-7", "ok"},
+                  {"dump RisultatiIdraulici",
+                   "9\nRisultatiIdraulici.Portata_acqua_ev=0.1\nRisultatiIdraulici.DP_acqua_ev=16777216\n"
+                   "RisultatiIdraulici.Portata_acqua_cn=0.33333334\nRisultatiIdraulici.DP_acqua_cn=0\n"
+                   "RisultatiIdraulici.Portata_reale_ev=0\nRisultatiIdraulici.DP_reale_ev=0\n"
+                   "RisultatiIdraulici.Portata_reale_cn=0\nRisultatiIdraulici.DP_reale_cn=0\n"
+                   "RisultatiIdraulici.DP_acqua_FC=-2.5e-07"},
+                  {"set ElencoModelli.NumModelli 2", "ok"},
+                  {"set ElencoModelli.CasoCalcolo 3", "ok"},
+                  {"dump ElencoModelli",  // a dynamic array with its one element, an Integer, a Single
+                   "3\nElencoModelli.Modelli(0)=\nElencoModelli.NumModelli=2\nElencoModelli.CasoCalcolo=3"},
+                  {"dump Nessuno", "error: unknown group Nessuno"},
+              });
+    // Doubles, and the elements of a two-index array of a named record, each on its line.
+    s.Esegui("set StatoCiclo.Tc_calc 0.1");
+    s.Esegui("set Compressore1.PtFr(1,2) 1234.5");
+    const std::string ciclo = s.Esegui("dump StatoCiclo");
+    EXPECT_NE(ciclo.find("\nStatoCiclo.Tc_calc=0.1\n"), std::string::npos) << ciclo;
+    const std::string compressore = s.Esegui("dump Compressore1");
+    EXPECT_NE(compressore.find("\nCompressore1.PtFr(1,2)=1234.5\n"), std::string::npos);
+    EXPECT_NE(compressore.find("\nCompressore1.PtFr(0,0)=0\n"), std::string::npos);
+    EXPECT_EQ(std::to_string(std::count(compressore.begin(), compressore.end(), '\n')),
+              compressore.substr(0, compressore.find('\n')));
 }
 
 TEST(Probe, ExecutableReadsAScript) {
