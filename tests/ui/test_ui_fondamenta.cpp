@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <functional>
+#include <map>
 
 #include "common/windows_interface.h"
 #include "shell/ui/finestre_qt.h"
@@ -284,13 +285,20 @@ class Fondamenta : public QObject {
             {"emptied", [&] { g.SetFixedRows(0); g.SetRows(1); }},
             {"refilled", [&] { g.AddItem("D\t7\t8"); g.AddItem("E\t9\t10"); g.SetFixedRows(1); }},
         };
+        // The selected cell after some steps (a fixed cell is never selected).
+        const std::map<std::string, QString> correnti = {
+            {"red row", "5x3 current 3,2"}, {"last row taken", "3x3 current 2,2"}, {"first model", "3x3 current -1,-1"}};
         for (const auto& [nome, passo] : passi) {
             passo();
             const QStringList passoPerPasso = Mostra(t);
             w->Aggiorna(g, Ui::Proprieta::Griglia);
             QVERIFY2(passoPerPasso == Mostra(t), nome);
+            if (auto c = correnti.find(nome); c != correnti.end()) QCOMPARE(passoPerPasso.front(), c->second);
         }
+        QVERIFY(t->item(2, 2)->isSelected() == false);
         QCOMPARE(t->item(1, 0)->text(), QString("D"));
+        QCOMPARE(t->item(1, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(t->item(0, 1)->background().color(), QColor(0xE0, 0xE0, 0xE0));
 
         auto& lista = f("lstX");
         auto& combo = f("cboX");
