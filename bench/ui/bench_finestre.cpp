@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -35,7 +34,6 @@
 #include <random>
 #include <string>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #include "common/AccessoTecnico.h"
@@ -53,6 +51,7 @@
 #include "shell/ui/legame_qt.h"
 #include "shell/ui/programma.h"
 #include "solvers/casi_calcolo.h"
+#include "tests/ui/ui_support.h"
 
 namespace {
 
@@ -160,7 +159,7 @@ void GeneraFamiglie(const fs::path& dir) {
             for (int k = 0; k < modelli / ModelliQXS; ++k)
                 CopiaRighe(db, "Macchine",
                            {{"Macchina", "? || substr(\"Macchina\", 4) || ?"}, {"ID_Famiglia", "?"}},
-                           {Variant(f.codice), Variant("." + std::to_string(k)), Variant(f.codice)});
+                           {Variant(f.codice), Variant(std::string(".").append(std::to_string(k))), Variant(f.codice)});
             if (falliscono)
                 db.Execute("UPDATE \"Macchine\" SET \"Portata_aria_cn\" = 500 WHERE \"ID_Famiglia\" = ?", {f.codice});
         }
@@ -169,40 +168,14 @@ void GeneraFamiglie(const fs::path& dir) {
 
 // ------------------------------------------------------------- the program
 
-// Every message box is answered at once; its text kept.
-class Messaggi {
-  public:
-    Messaggi() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                testi_.push_back(box->text().toStdString());
-                if (!box->buttons().isEmpty()) box->buttons().first()->click();
-            }
-        });
-        timer_.start(5);
-    }
-    std::vector<std::string> Prendi() { return std::exchange(testi_, {}); }
-
-  private:
-    QTimer timer_;
-    std::vector<std::string> testi_;
-};
+using ProvaUi::Finestra;
+using ProvaUi::Mostrata;
 
 // Lives while the application does (made by main).
-Messaggi* g_messaggi = nullptr;
+ProvaUi::Messaggi* g_messaggi = nullptr;
 
-Messaggi& IMessaggi() {
+ProvaUi::Messaggi& IMessaggi() {
     return *g_messaggi;
-}
-
-FinestraQt* Finestra(const char* nome) {
-    auto* m = Ui::FormSeEsiste(nome);
-    return m ? FinestraQt::Di(*m) : nullptr;
-}
-
-bool Mostrata(const char* nome) {
-    auto* w = Finestra(nome);
-    return w && w->isVisible() && Ui::Forms(nome).Visible();
 }
 
 // The user's click on a button of a window.
@@ -436,7 +409,8 @@ std::string TestoGriglia(QTableWidget* t) {
     for (int r = 0; r < t->rowCount(); ++r) {
         for (int k = 0; k < t->columnCount(); ++k) {
             auto* it = t->item(r, k);
-            out += (k ? "\t" : "") + (it ? it->text().toStdString() + "|" + it->background().color().name().toStdString() : "-");
+            if (k) out += '\t';
+            out += it ? it->text().toStdString() + "|" + it->background().color().name().toStdString() : "-";
         }
         out += "\n";
     }
@@ -502,7 +476,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (copia.Dir() / "config").c_str(), 1);
     Cartella::ImpostaProgramma(copia.Dir().string());
     QApplication app(argc, argv);
-    Messaggi messaggi;
+    ProvaUi::Messaggi messaggi;
     g_messaggi = &messaggi;
     Programma::Legame().AllaFine = [](int) {};
     int codice = 0;
