@@ -31,9 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/AccessoTecnico.h"
@@ -79,39 +77,6 @@ void Registra(benchmark::State& state, const Istante& a, const Istante& b) {
 }
 
 // ------------------------------------------------------------- the families
-
-// The built program folder whose sample data are copied; VANTIX_BENCH_PROGRAMMA
-// names another one (the folder of an earlier build, measured beside this one).
-fs::path ProgrammaCostruito() {
-    const char* altro = std::getenv("VANTIX_BENCH_PROGRAMMA");
-    return altro && *altro ? fs::path(altro) : fs::path(VANTIX_PROGRAM_DIR);
-}
-
-// A private copy of the program folder, removed with it.
-class CopiaProgramma {
-  public:
-    CopiaProgramma() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("vantix-bench-finestre-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_ / "config");
-        const fs::path src = ProgrammaCostruito();
-        for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL})
-            fs::copy_file(src / f, dir_ / f);
-        for (const char* d : {"Immagini", "Stampa"})
-            if (fs::exists(src / d)) fs::copy(src / d, dir_ / d, fs::copy_options::recursive);
-        for (const auto& e : fs::directory_iterator(src))
-            if (e.path().extension() == ".xls") fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
-    ~CopiaProgramma() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& Dir() const { return dir_; }
-
-  private:
-    fs::path dir_;
-};
 
 // A generated family: its code and number of models.
 struct Famiglia {
@@ -203,14 +168,8 @@ void QuandoMostrata(const char* nome, std::function<void(const Istante&)> passo)
 // The family `famiglia` of type `tipo` and version `versione`, chosen on the
 // main window as a user does, in cooling.
 void Scegli(int tipo, int versione, const std::string& famiglia) {
-    auto& f = Ui::Forms("frminput");
-    f("optTipoMac", tipo).Premi();
-    f("optTipoVer", versione).Premi();
-    auto& lista = f("lstFam");
-    for (int i = 0; i < lista.ListCount(); ++i)
-        if (ElencoFamiglie.IdFamiglie(i + 1) == famiglia) lista.SceltaUtente(i);
-    if (SelezioneCorrente.IdFamiglia != famiglia) std::abort();
-    f("optModo", 0).Premi();
+    if (!ProvaUi::Scegli(tipo, versione, famiglia)) std::abort();
+    Ui::Forms("frminput")("optModo", 0).Premi();
     QApplication::processEvents();
 }
 
@@ -470,32 +429,24 @@ BENCHMARK_CAPTURE(BM_StampaFinestra, QYA50, 5, 6, "QYA", "QYA 50")
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    CopiaProgramma copia;
-    GeneraFamiglie(copia.Dir());
-    // The program in the private folder, with settings of its own.
-    setenv("XDG_CONFIG_HOME", (copia.Dir() / "config").c_str(), 1);
-    Cartella::ImpostaProgramma(copia.Dir().string());
     QApplication app(argc, argv);
-    ProvaUi::Messaggi messaggi;
-    g_messaggi = &messaggi;
-    Programma::Legame().AllaFine = [](int) {};
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // A private copy of the program folder (settings included), the families
+    // made in it, the program started there.
+    ProvaUi::Ambiente ambiente;
+    GeneraFamiglie(ambiente.cartella.Path());
+    g_messaggi = &ambiente.messaggi;
     int codice = 0;
     if (!Programma::Avvia(codice)) return codice ? codice : 1;
     Mod_main::ImpostaApritore([](const std::string&) { return 42; });
     // VANTIX_BENCH_SCHERMATE=DIR: the pictures and texts of the windows
     // instead of the benchmarks.
-    if (const char* schermate = std::getenv("VANTIX_BENCH_SCHERMATE"); schermate && *schermate) {
+    if (const char* schermate = std::getenv("VANTIX_BENCH_SCHERMATE"); schermate && *schermate)
         Schermate(schermate);
-        Programma::Legame().Chiudi();
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Programma::Legame().Chiudi();
-    Ui::AzzeraModuli();
-    Connessioni::ChiudiDatabaseDati();
     g_messaggi = nullptr;
     return 0;
 }
