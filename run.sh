@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and its sample databases, and
 # starts it from its program folder (build/release/program).
+#
+# The brand the program presents is fixed when it is built: VANTIX_BRAND
+# names another brand word of the brand table (e.g. VANTIX_BRAND=Palvin
+# ./run.sh), built in a folder of its own, build/release-<word>.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake --preset release -DVANTIX_BUILD_TESTS=OFF -DVANTIX_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset release
-exec build/release/program/vantix "$@"
+marchio="${VANTIX_BRAND:-}"
+if [[ -z "$marchio" ]]; then
+  cartella=build/release
+  # The build's own brand, whatever an earlier configuration of the folder chose.
+  cmake --preset release -U VANTIX_BRAND -DVANTIX_BUILD_TESTS=OFF -DVANTIX_BUILD_BENCH=OFF >/dev/null
+else
+  cartella="build/release-${marchio// /_}"
+  cmake --preset release -B "$cartella" -DVANTIX_BRAND="$marchio" \
+    -DVANTIX_BUILD_TESTS=OFF -DVANTIX_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$cartella"
+exec "$cartella/program/vantix" "$@"

@@ -20,6 +20,12 @@ inline constexpr int NumTipi = 7;
 inline constexpr const char* TipiMacchina[NumTipi] = {Tipo::AW, Tipo::WW, Tipo::AA, Tipo::WA,
                                                       Tipo::WR, Tipo::PA, Tipo::PW};
 
+// The close-control types: rated by the detail window, the print run and the
+// export only, with their own conditions and dispatchers.
+inline bool CloseControl(const std::string& tipo) {
+    return tipo == Tipo::AA || tipo == Tipo::WA || tipo == Tipo::WR;
+}
+
 // The operating modes, by name; Modi gives their numbers.
 namespace Modo {
 inline constexpr const char Raffreddamento[] = "Raffreddamento";

@@ -309,23 +309,23 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     if (std::find(std::begin(Codici::TipiMacchina), std::end(Codici::TipiMacchina), sel.TipoMacchina) ==
         std::end(Codici::TipiMacchina))
         return "error: unknown machine type " + OneLine(sel.TipoMacchina);
-    sel.ModelloCorrente = modello;
-    sel.ModoFunzionamento = modo;
     // One rating is a run of its own; without a print database the error log
-    // reports that itself.
+    // reports that itself. The family record is read first, its reports
+    // naming the model about to be rated.
     Connessioni::Corsa corsa;
+    sel.ModelloCorrente = modello;
     try {
         Mod_main::LeggiFamiglia();
     } catch (const Mod_main::CalcoloInterrotto&) {
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
-    // The case of the type and mode, with the conditions already set; in
-    // "Freecool" the free-cooling coils after it.
+    // The case of the type and mode, with the conditions and the frequency
+    // already set; in "Freecool" the free-cooling coils after it.
     CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), sel.TipoMacchina, modo);
     if (modo == Codici::Modo::Freecool)
         for (const auto& p : CasiCalcolo::Passi::BatterieFreecooling()) caso.dopo.push_back(p);
-    auto esito = CasiCalcolo::ValutaCaso(caso, modello);
+    auto esito = CasiCalcolo::Valuta({.modello = modello, .modo = modo, .caso = &caso});
     return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";
 }
 

@@ -1,7 +1,10 @@
 // What start-up needs of the databases, checked before anything is shown.
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "common/codici.h"
+#include "common/lingue.h"
 #include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
@@ -63,8 +66,9 @@ void ApriDatabase() {
             throw Errore("Nel database " + dati + " manca la tabella Stato_DataBase.");
         if (!db.HasTable("Lingue")) throw Errore("Nel database " + dati + " manca la tabella Lingue.");
         auto colonne = db.TableColumns("Lingue");
-        for (const char* c :
-             {"ID_Stringa", "ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"}) {
+        std::vector<const char*> attese = {"ID_Stringa"};
+        for (const auto& l : Lingue::Elenco) attese.push_back(l.colonna);
+        for (const char* c : attese) {
             bool c_trovata = false;
             for (auto& x : colonne) c_trovata = c_trovata || x == c;
             if (!c_trovata)
@@ -81,7 +85,7 @@ void ApriDatabase() {
         NonVuoto(Connessioni::PercorsoStampa(), "Il database di stampa " + stampaNome);
         auto stampa = Connessioni::ApriStampa();
         Integro(stampa, "Il database di stampa " + stampaNome);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < Codici::NumModi; ++i)
             if (!stampa.HasTable("T_OUTPUT_" + std::to_string(i)))
                 throw Db::Error("manca la tabella T_OUTPUT_" + std::to_string(i));
         ControllaRegistroErrori(stampa);

@@ -1,6 +1,7 @@
 // The main window: its controls, start-up, activation and exit.
 #include "build_info.h"
 #include "common/codici.h"
+#include "common/lingue.h"
 #include "common/AccessoTecnico.h"
 #include "data/ConnessioniDati.h"
 #include "common/DatiVersione.h"
@@ -15,6 +16,12 @@ namespace frminput {
 namespace {
 
 using T = Ui::TipoControllo;
+
+// The brand word the next start-up applies.
+std::string& Marchio() {
+    static std::string m = VANTIX_BRAND;
+    return m;
+}
 
 // An option group in a frame with a title: each option with its caption label.
 void Gruppo(Ui::Modulo& f, Ui::Controllo& cornice, const char* titolo, const char* testoTitolo,
@@ -58,9 +65,7 @@ void Definisci(Ui::Modulo& f) {
     bandiera.Bordo = true;
     bandiera.MouseMove = imgFlagLingue_MouseMove;
     auto& flags = f.Aggiungi(T::ElencoImmagini, "lstFlagLingua");
-    for (const char* k :
-         {"Flagitaliano", "FlagInglese", "FlagFrancese", "FlagTedesco", "FlagSpagnolo", "FlagRusso"})
-        flags.AddItem(k);
+    for (const auto& l : Lingue::Elenco) flags.AddItem(l.bandiera);
     auto& loghi = f.Aggiungi(T::ElencoImmagini, "lstLogo");
     for (const char* k :
          {"LogoZirel", "LogoQuarneti", "LogoPalvin", "LogoOrba", "LogoEpra", "LogoMorvalinda", "LogoBexara"})
@@ -166,6 +171,10 @@ void Registra() {
     Ui::RegistraModulo("frminput", Definisci);
 }
 
+void MarchioAvvio(const std::string& parola) {
+    Marchio() = parola;
+}
+
 void Load() {
     auto& f = Ui::Forms("frminput");
     DatiVersione.LetteraVersione = Avvio::LetteraEdizione(VANTIX_EDITION);
@@ -175,7 +184,7 @@ void Load() {
     SelezioneCorrente.Refrigerante = "R407C";
     Avvio::ApriDatabase();
     mic1::CaricaListaLingue();
-    SELEZIONE_AZIENDA(VANTIX_BRAND);
+    SELEZIONE_AZIENDA(Marchio());
     {
         auto& db = Connessioni::Dati();
         ConnessioniDati.RecordsetComune = db.OpenRecordset("SELECT * FROM \"Info\" ORDER BY rowid");
@@ -208,10 +217,10 @@ void Activate() {
 void Unload() {
     if (ConnessioniDati.DatabaseDati.IsOpen()) {
         try {
-            auto& db = ConnessioniDati.DatabaseDati;
-            Db::Transaction t(db);
-            db.Execute("UPDATE \"Stato_DataBase\" SET \"Stato_DB\" = 0");
-            t.Commit();
+            // Every row ends holding 0; only a row that holds anything else
+            // is written, so a database already marked is left untouched.
+            ConnessioniDati.DatabaseDati.Execute(
+                "UPDATE \"Stato_DataBase\" SET \"Stato_DB\" = 0 WHERE \"Stato_DB\" IS NOT 0");
         } catch (const Db::Error&) {
             // the program ends all the same
         }

@@ -7,6 +7,7 @@
 
 #include "build_info.h"
 #include "common/codici.h"
+#include "common/lingue.h"
 #include "common/AccessoTecnico.h"
 #include "data/ConnessioniDati.h"
 #include "common/DatiLingua.h"
@@ -23,19 +24,11 @@ namespace mic1 {
 
 namespace {
 
-struct Lingua {
-    const char* testo;    // text of the language list
-    const char* colonna;  // column of Lingue
-};
-constexpr Lingua Lingue[] = {
-    {"ITALIANO", "ITALIANO"}, {"ENGLISH", "INGLESE"},       {"FRAN\u00c7AISE", "FRANCESE"},
-    {"DEUTSCH", "TEDESCO"},   {"ESPA\u00d1OL", "SPAGNOLO"}, {"RUSSIAN", "RUSSO"},
-};
-
-// The column of a language by its offset (1000, 3000 ... 11000).
+// The column of a language by its offset (1000, 3000 ...); the first
+// language's for an offset of no language.
 const char* ColonnaPerOffset(int offset) {
     int i = (offset / 1000 - 1) / 2;
-    return (i >= 0 && i < 6) ? Lingue[i].colonna : Lingue[0].colonna;
+    return (i >= 0 && i < Lingue::Numero) ? Lingue::Elenco[i].colonna : Lingue::Elenco[0].colonna;
 }
 
 // The numbers the captions have used, for the check of the string table.
@@ -230,7 +223,7 @@ void DidascalieAltre() {
 
 void CaricaListaLingue() {
     auto& cbo = Ui::Forms("frminput")("cboLingue");
-    for (auto& l : Lingue) cbo.AddItem(l.testo);
+    for (const auto& l : Lingue::Elenco) cbo.AddItem(l.testo);
     cbo.SetListIndex(0);
 }
 
@@ -306,7 +299,8 @@ std::string ConvertiPerStampa(const std::string& Testo, const std::string&) {
 }
 
 void ImpostaCharset(const std::string& Lingua) {
-    int charset = Lingua == "RUSSO" ? 204 : 0;
+    const Lingue::Lingua* l = Lingue::DellaColonna(Lingua);
+    const int charset = l ? l->charset : 0;
     auto imposta = [charset](Ui::Modulo& f) {
         for (auto& c : f.Controlli()) {
             auto t = c->Tipo();

@@ -53,6 +53,9 @@ bool ColonnaAzienda(const std::string& nome);
 namespace frminput {
 
 // The main window: start-up, activation, exit.
+// The brand word that start-up (Load) applies: the build's, unless the
+// program is started under another one of the brand table.
+void MarchioAvvio(const std::string& parola);
 void Load();
 void Activate();
 void Unload();

@@ -41,6 +41,10 @@ void CaselleFinestra::ControlloGlicole() {
     Mod_main::ControlloGlicole();
 }
 
+double CaselleFinestra::Frequenza() {
+    return FormatoNumeri::Val(f_("txtFreq").Text());
+}
+
 double ValoriDelModo::Numero(const std::string& slot) {
     std::string modo = modo_, nome = slot;
     if (size_t p = slot.find('.'); p != std::string::npos) {
@@ -66,6 +70,10 @@ double ValoriDelModo::Glicole(const std::string& slot) {
 
 void ValoriDelModo::ControlloGlicole() {
     Mod_main::ControlloGlicoleValori(modo_);
+}
+
+double ValoriDelModo::Frequenza() {
+    return Numero("txtFreq");
 }
 
 std::string SceltaDispatcher::Nome() const {
@@ -191,6 +199,38 @@ const Tabella& DispatchDelTipoEModo() {
         {.dispatcher = chiller},
     };
     return t;
+}
+
+Mod_main::EsitoModello Valuta(const Richiesta& r) {
+    auto& sel = SelezioneCorrente;
+    // What the caller wants back, put back however the rating ends.
+    struct Ripristino {
+        const Rimetti& rimetti;
+        const std::string modo = SelezioneCorrente.ModoFunzionamento;
+        const std::string modello = SelezioneCorrente.ModelloCorrente;
+        const double frequenza = SelezioneCorrente.FrequenzaLavoro;
+        ~Ripristino() {
+            auto& s = SelezioneCorrente;
+            if (rimetti.modo) s.ModoFunzionamento = modo;
+            if (rimetti.modello) s.ModelloCorrente = modello;
+            if (rimetti.frequenza) s.FrequenzaLavoro = frequenza;
+        }
+    } ripristino{r.rimetti};
+
+    sel.ModelloCorrente = r.modello;
+    sel.ModoFunzionamento = r.modo;
+    if (r.sorgente && Ui::Forms("frminput")("frmFrequenza").Visible())
+        sel.FrequenzaLavoro = Mod_main::ControlloFrequenza(r.modello, r.sorgente->Frequenza());
+    const Caso* caso = r.caso ? r.caso : r.casi ? Trova(*r.casi, sel.TipoMacchina, r.modo) : nullptr;
+    Mod_main::EsitoModello esito;
+    if (caso) {
+        if (r.sorgente && !r.condizioniLette) LeggiCondizioni(*caso, *r.sorgente);
+        esito = ValutaCaso(*caso, r.modello);
+    } else {
+        esito = Mod_main::SenzaCalcolo(r.modello);
+    }
+    if (r.poi) r.poi(esito);
+    return esito;
 }
 
 }  // namespace CasiCalcolo

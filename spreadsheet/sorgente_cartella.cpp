@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/lingue.h"
+
 namespace SorgenteCartella {
 
 namespace fs = std::filesystem;
@@ -86,20 +88,26 @@ class Lettore {
                 s_.cartella = resto;
             } else if (primo == "@foglio") {
                 if (resto.empty()) throw errore("@foglio needs a sheet name");
-                foglio_ = resto;
-                if (std::find(s_.fogli.begin(), s_.fogli.end(), foglio_) == s_.fogli.end())
-                    s_.fogli.push_back(foglio_);
-            } else if (primo == "@includi") {
+                Foglio(resto);
+            } else if (primo == "@includi" || primo == "@lingue") {
                 std::istringstream a(resto);
                 std::string nome, kv;
                 a >> nome;
                 auto v = valori;
                 while (a >> kv) {
                     auto eq = kv.find('=');
-                    if (eq == std::string::npos) throw errore("@includi takes KEY=VALUE after the file");
+                    if (eq == std::string::npos) throw errore(primo + " takes KEY=VALUE after the file");
                     v[kv.substr(0, eq)] = kv.substr(eq + 1);
                 }
-                File(base / nome, base, v, profondita + 1);
+                if (primo == "@includi") {
+                    File(base / nome, base, v, profondita + 1);
+                    continue;
+                }
+                for (const auto& l : Lingue::Elenco) {
+                    Foglio(l.colonna);
+                    v["LINGUA"] = l.colonna;
+                    File(base / Sostituisci(nome, v), base, v, profondita + 1);
+                }
             } else if (primo == "@ripeti") {
                 std::istringstream a(resto);
                 int da = 0, a_ = 0;
@@ -131,6 +139,10 @@ class Lettore {
     }
 
   private:
+    void Foglio(const std::string& nome) {
+        foglio_ = nome;
+        if (std::find(s_.fogli.begin(), s_.fogli.end(), foglio_) == s_.fogli.end()) s_.fogli.push_back(foglio_);
+    }
     void Contenuto(const std::string& cella, const std::string& contenuto, int n, const fs::path& file) {
         if (!contenuto.empty() && contenuto[0] == '\'')
             Aggiungi(cella, contenuto.substr(1), true, n, file);

@@ -16,6 +16,11 @@
 //                                   the next blank line
 //   @includi comune/serie.txt K=A   the lines of another source, with {K} replaced
 //                                   by A (files relative to the first source)
+//   @lingue comune/testi_{LINGUA}.txt K=A
+//                                   a sheet per language of the program
+//                                   (common/lingue.h), named as its column,
+//                                   with the lines of the file named, {LINGUA}
+//                                   being the column, as @includi
 //
 // The cells are typed in source order, so a formula may refer to a sheet
 // made further down only when that sheet is named before it.

@@ -2,10 +2,14 @@
 // the brand, and exit; on the model of the windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 
+#include "build_info.h"
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniStampa.h"
 #include "data/ConnessioniDati.h"
@@ -214,6 +218,39 @@ TEST_F(Avvio, EveryBrandRowGivesItsLookAndAnUnknownWordTheAllBrandsRow) {
         EXPECT_EQ(f.BackColor(), c.colore) << c.parola;
         EXPECT_EQ(DatiAzienda.ColoreGrigliaSel, c.selezione) << c.parola;
     }
+}
+
+// Start-up takes the brand word it applies: the build's unless it is given
+// another, whose families then decide the type, version and family chosen.
+TEST_F(Avvio, StartUpUnderAnotherBrandWordOffersThatBrandsFamilies) {
+    frminput::MarchioAvvio("Zirel");
+    auto& f = Avvia();
+    frminput::MarchioAvvio(VANTIX_BRAND);
+    EXPECT_EQ(DatiAzienda.Azienda, "Zirel");
+    EXPECT_EQ(f.BackColor(), 0xFFFFFF);
+    EXPECT_EQ(SelezioneCorrente.TipoMacchina, "PW");
+    EXPECT_TRUE(f("optTipoMac", 6).Value());
+    EXPECT_FALSE(f("optTipoMac", 0).Enabled());
+    EXPECT_EQ(SelezioneCorrente.IdFamiglia, "TZIR");
+    EXPECT_EQ(Voci("lstFam"), std::vector<std::string>{"Zirel PW"});
+}
+
+// The words a build may take (VANTIX_BRAND) are the eight words of the brand
+// table, the build's own among them.
+TEST_F(Avvio, TheBrandWordsOfTheBuildAreTheRowsOfTheBrandTable) {
+    Avvia();
+    std::vector<std::string> parole;
+    std::stringstream elenco(VANTIX_BRANDS);
+    for (std::string p; std::getline(elenco, p, ';');) parole.push_back(p);
+    EXPECT_EQ(parole.size(), 8u);
+    EXPECT_NE(std::find(parole.begin(), parole.end(), VANTIX_BRAND), parole.end());
+    std::set<std::string> colonne;
+    for (const auto& p : parole) {
+        frminput::SELEZIONE_AZIENDA(p);
+        EXPECT_TRUE(Aziende::ColonnaAzienda(DatiAzienda.Azienda)) << p;
+        colonne.insert(DatiAzienda.Azienda);
+    }
+    EXPECT_EQ(colonne.size(), parole.size());
 }
 
 TEST_F(Avvio, ATypeChoiceRunsTheWholeChain) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "common/lingue.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -29,7 +30,6 @@ namespace {
 using MotoreFoglio::Valore;
 using Scrittura = MotoreFoglio::Finto::Scrittura;
 
-const char* const kLingue[] = {"ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"};
 
 class FoglioCCAC_ : public ::testing::Test {
   protected:
@@ -64,16 +64,16 @@ class FoglioCCAC_ : public ::testing::Test {
         for (const auto& [nome, serie] : cartelle) {
             std::vector<std::string> fogli = {"INPUT"};
             for (auto* s : serie) fogli.push_back(s);
-            for (auto* l : kLingue) fogli.push_back(l);
+            for (const auto& l : Lingue::Elenco) fogli.push_back(l.colonna);
             auto& f = motore_->Crea(Cartella::File(nome), MotoreFoglio::PasswordCartelle(), fogli);
             for (auto* s : serie)
                 for (int r = 1; r <= 80; ++r)
                     f.Imposta(s, "U" + std::to_string(r), Valore::Testo(Indirizzo(s, "U", r)));
-            for (auto* l : kLingue)
+            for (const auto& lingua : Lingue::Elenco)
                 for (char c = 'A'; c <= 'N'; ++c)
                     for (int r = 1; r <= 60; ++r)
-                        f.Imposta(l, c + std::to_string(r),
-                                  Valore::Testo(Indirizzo(l, std::string(1, c), r)));
+                        f.Imposta(lingua.colonna, c + std::to_string(r),
+                                  Valore::Testo(Indirizzo(lingua.colonna, std::string(1, c), r)));
         }
     }
     static std::string Indirizzo(const std::string& foglio, const std::string& col, int riga) {

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "common/lingue.h"
 #include "common/DatiCompressoreComuni.h"
 #include "common/DatiMacchina.h"
 #include "common/SelezioneCorrente.h"
@@ -273,15 +274,15 @@ TEST(SampleEngineeringData, CompressorEnvelopesStayInsideTheRefrigerantTables) {
     }
 }
 
-TEST(SampleEngineeringData, EngineStringsInAllSixLanguages) {
+TEST(SampleEngineeringData, EngineStringsInEveryLanguage) {
     Prova::CartellaTemporanea c;
     auto& db = Connessioni::Dati();
     const int numeri[] = {60, 98, 99, 248, 249, 274, 275, 276, 277, 900};
     for (int n : numeri) {
         auto rs = db.OpenRecordset("SELECT * FROM Lingue WHERE ID_Stringa = ?", {n});
         ASSERT_EQ(rs.RecordCount(), 1u) << n;
-        for (const char* lingua : {"ITALIANO", "INGLESE", "FRANCESE", "TEDESCO", "SPAGNOLO", "RUSSO"})
-            EXPECT_FALSE(T(rs, lingua).empty()) << n << " " << lingua;
+        for (const auto& lingua : Lingue::Elenco)
+            EXPECT_FALSE(T(rs, lingua.colonna).empty()) << n << " " << lingua.colonna;
     }
     auto rs = db.OpenRecordset("SELECT * FROM Lingue WHERE ID_Stringa = 900");
     EXPECT_EQ(T(rs, "ITALIANO"), "Calcolo non possibile");

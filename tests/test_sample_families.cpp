@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "build_info.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
@@ -25,6 +26,7 @@
 #include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
+#include "shell/shell.h"
 #include "solvers/calcolo_eseer.h"
 #include "tests/chiller_support.h"
 #include "tests/strings_support.h"
@@ -139,6 +141,82 @@ TEST_F(FamiglieCampione, EveryModeOfEveryFamilyRatesItsModelsInsideTheDescribedR
     EXPECT_GE(corse, 20);
     EXPECT_GE(famiglie.size(), 12u);
 }
+
+// The families a start-up offers: the code and machine type of each family
+// listed under every enabled type and version of the main window.
+std::set<std::pair<std::string, std::string>> FamiglieOfferte(Ui::Modulo& f) {
+    std::set<std::pair<std::string, std::string>> out;
+    for (int tipo = 0; tipo < f.Conta("optTipoMac"); ++tipo) {
+        if (!f("optTipoMac", tipo).Enabled()) continue;
+        f("optTipoMac", tipo).Premi();
+        for (int versione = 0; versione < f.Conta("optTipoVer"); ++versione) {
+            if (!f("optTipoVer", versione).Enabled()) continue;
+            f("optTipoVer", versione).Premi();
+            for (int i = 0; i < frminput::FamiglieElencate(); ++i) {
+                f("lstFam").SceltaUtente(i);
+                out.insert({SelezioneCorrente.IdFamiglia, SelezioneCorrente.TipoMacchina});
+            }
+        }
+    }
+    return out;
+}
+
+// Each close-control type is the whole offer of a sample brand: started under
+// that brand word, the program chooses the type although its option is
+// hidden, and lists only families of that type, its workbook families ("K…",
+// "P…") among them. The build's brand keeps every sample family.
+struct MarchioCampione {
+    const char* marchio;
+    const char* tipo;  // "": the build's brand, every type
+    int indice;
+    std::set<std::string> famiglie;
+};
+
+void PrintTo(const MarchioCampione& c, std::ostream* os) {
+    *os << c.marchio;
+}
+
+class MarchiCampione : public FamiglieCampione, public ::testing::WithParamInterface<MarchioCampione> {
+  protected:
+    ~MarchiCampione() override { frminput::MarchioAvvio(VANTIX_BRAND); }
+};
+
+TEST_P(MarchiCampione, StartUpChoosesTheTypeOfTheBrandsFamilies) {
+    const auto& c = GetParam();
+    frminput::MarchioAvvio(c.marchio);
+    auto& f = Ui::Forms("frminput");
+    f.Show();
+    if (*c.tipo) {
+        EXPECT_EQ(SelezioneCorrente.TipoMacchina, c.tipo);
+        EXPECT_TRUE(f("optTipoMac", c.indice).Value());
+        EXPECT_FALSE(f("optTipoMac", c.indice).Visible());
+        for (int t = 0; t < f.Conta("optTipoMac"); ++t)
+            EXPECT_EQ(f("optTipoMac", t).Enabled(), t == c.indice) << t;
+        ASSERT_GT(frminput::FamiglieElencate(), 0);
+        EXPECT_TRUE(f("cmdCalcola").Enabled());
+    } else {
+        EXPECT_EQ(SelezioneCorrente.TipoMacchina, "AW");
+        EXPECT_EQ(SelezioneCorrente.IdFamiglia, "QXA");
+    }
+    std::set<std::string> famiglie;
+    for (const auto& [famiglia, tipo] : FamiglieOfferte(f)) {
+        famiglie.insert(famiglia);
+        if (*c.tipo) {
+            EXPECT_EQ(tipo, c.tipo) << famiglia;
+        }
+    }
+    EXPECT_EQ(famiglie, c.famiglie);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campione, MarchiCampione,
+    ::testing::Values(MarchioCampione{"Palvin", "AA", 2, {"CCA", "KADC", "KADR", "PADR"}},
+                      MarchioCampione{"Orba", "WA", 3, {"CCW", "KWDC"}},
+                      MarchioCampione{"Epra", "WR", 4, {"CCR", "KCDC", "PCDR"}},
+                      MarchioCampione{VANTIX_BRAND, "", 0, {"QXA", "QXAH", "QXAI", "QXAF", "QXB", "QXDCL", "QXV", "QXT",
+                                                            "QXS", "QWA", "QWAH", "QYA", "QWP", "KQV", "CCA", "CCW",
+                                                            "CCR", "KADC", "KWDC", "KCDC", "KADR", "PADR", "PCDR"}}),
+    [](const auto& info) { return std::string(info.param.marchio); });
 
 // Every sample family: a description in each language naming the range of
 // its list text, and a picture in the program folder.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/lingue.h"
 #include "spreadsheet/motore_finto.h"
 #include "spreadsheet/sorgente_cartella.h"
 #include "tests/support.h"
@@ -61,6 +62,34 @@ TEST_F(Sorgenti, DirectivesIncludesAndRows) {
     EXPECT_EQ(file.Cella("INPUT", "D9").testo, "text with spaces");
     EXPECT_EQ(file.Trova("KADC")->formule.at("U3"), "=ROUND(INPUT.D17*2;2)");
     EXPECT_EQ(m.Aperte, 0);
+}
+
+// A sheet per language of the program, in list order, each from its own file.
+TEST_F(Sorgenti, OneSheetPerLanguage) {
+    for (const auto& l : Lingue::Elenco)
+        Scrivi(std::string("comune/t_") + l.colonna + ".txt", std::string("{C}1 '") + l.testo + "\n");
+    auto f = Scrivi("prova.txt", "@cartella X.xls\n@foglio INPUT\n@lingue comune/t_{LINGUA}.txt C=B\n@foglio FINE\n");
+    auto s = SorgenteCartella::Leggi(f);
+    std::vector<std::string> fogli = {"INPUT"}, celle;
+    for (const auto& l : Lingue::Elenco) {
+        fogli.push_back(l.colonna);
+        celle.push_back(std::string(l.colonna) + ".B1 " + l.testo);
+    }
+    fogli.push_back("FINE");
+    EXPECT_EQ(s.fogli, fogli);
+    std::vector<std::string> lette;
+    for (const auto& c : s.celle) lette.push_back(c.foglio + "." + c.cella + " " + c.contenuto);
+    EXPECT_EQ(lette, celle);
+
+    fs::remove(dir_ / "comune" / (std::string("t_") + Lingue::Elenco[Lingue::Numero - 1].colonna + ".txt"));
+    try {
+        SorgenteCartella::Leggi(f);
+        ADD_FAILURE() << "a language without its file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(std::string("t_") + Lingue::Elenco[Lingue::Numero - 1].colonna),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(Sorgenti, AFaultyLineIsNamedByFileAndLine) {

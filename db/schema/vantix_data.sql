@@ -335,15 +335,11 @@ CREATE TABLE "ESEER" (
 
 -- String table: one row per string number, one text column per language
 -- (Null reads as empty text). Read whole, by string number, by the language
--- loader of the application shell.
+-- loader of the application shell. The language columns (TEXT, one per
+-- language of resources/lingue.cmake, named as its column) are added by
+-- vantix-dbbuild.
 CREATE TABLE "Lingue" (
-    "ID_Stringa" INTEGER,
-    "ITALIANO" TEXT,
-    "INGLESE" TEXT,
-    "FRANCESE" TEXT,
-    "TEDESCO" TEXT,
-    "SPAGNOLO" TEXT,
-    "RUSSO" TEXT
+    "ID_Stringa" INTEGER
 );
 
 -- Database version text; the first row is read by the application shell at

@@ -7,6 +7,10 @@
 // <Table>.<part>.csv, loaded after <Table>.csv in name order. The engineering database is encrypted with the key of the
 // settings; the print databases are plain. Each file is built under a
 // temporary name and moved into place only when complete.
+//
+// The string table Lingue gets one TEXT column per language of the program
+// (common/lingue.h, made from resources/lingue.cmake); each of its files must
+// hold every language's column.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/lingue.h"
 #include "common/settings.h"
 #include "data/db.h"
 
@@ -87,6 +92,11 @@ void CaricaCsv(Db::Database& db, const fs::path& file) {
     std::vector<Campo> header, rec;
     size_t riga = 0;
     if (!LeggiRecord(in, header, riga)) return;
+    if (table == "Lingue") {
+        for (const auto& l : Lingue::Elenco)
+            if (std::none_of(header.begin(), header.end(), [&](const Campo& h) { return h.testo == l.colonna; }))
+                throw std::runtime_error(file.string() + ": no column " + l.colonna + " for the language");
+    }
     std::string names, marks;
     for (auto& h : header) {
         auto it = std::find(cols.begin(), cols.end(), h.testo);
@@ -129,6 +139,9 @@ void Costruisci(const fs::path& src, const fs::path& out, const std::string& nom
         auto db = Db::Database::Create(temp.string(), cifrato ? Db::Database::Mode::Encrypted : Db::Database::Mode::Plain,
                                        cifrato ? Settings::Get(Settings::ChiaveDatabase) : std::string());
         db.ExecuteScript(LeggiFile(schema));
+        if (db.HasTable("Lingue"))
+            for (const auto& l : Lingue::Elenco)
+                db.Execute("ALTER TABLE \"Lingue\" ADD COLUMN " + Db::QuoteIdentifier(l.colonna) + " TEXT");
         fs::path dati = src / "data" / nome;
         if (fs::exists(dati)) {
             std::vector<fs::path> files;

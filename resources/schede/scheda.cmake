@@ -22,12 +22,14 @@
 #  4. Chilled water: notes, a heading and four blank lines.
 cmake_minimum_required(VERSION 3.25)
 
-set(LINGUE ITALIANO INGLESE FRANCESE TEDESCO SPAGNOLO RUSSO)
-list(FIND LINGUE "${LINGUA}" indice)
+include(${CMAKE_CURRENT_LIST_DIR}/../lingue.cmake)
+list(FIND VANTIX_LINGUE_COLONNE "${LINGUA}" indice)
 if(indice LESS 0)
   message(FATAL_ERROR "unknown language ${LINGUA}")
 endif()
 math(EXPR colonna "${indice} + 1")
+list(LENGTH VANTIX_LINGUE_COLONNE campiAttesi)
+math(EXPR campiAttesi "${campiAttesi} + 1")
 
 # The texts of the language: T_<key>.
 file(STRINGS "${SORGENTE}/testi.txt" righe ENCODING UTF-8)
@@ -37,8 +39,8 @@ foreach(riga IN LISTS righe)
   endif()
   string(REPLACE "|" ";" campi "${riga}")
   list(LENGTH campi n)
-  if(NOT n EQUAL 7)
-    message(FATAL_ERROR "testi.txt: a line without seven fields: ${riga}")
+  if(NOT n EQUAL campiAttesi)
+    message(FATAL_ERROR "testi.txt: a line without its key and one text per language: ${riga}")
   endif()
   list(GET campi 0 chiave)
   list(GET campi ${colonna} testo)

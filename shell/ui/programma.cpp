@@ -21,9 +21,11 @@
 #include "spreadsheet/motore_foglio.h"
 #include "shell/ui/finestre_qt.h"
 
-// The pictures of the program are resources of the window library.
+// The pictures of the program are resources of the window library; the
+// flags of the languages are made by the build from the list of languages.
 static void InizializzaRisorse() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(bandiere);
 }
 
 namespace Programma {
@@ -96,7 +98,7 @@ LegameQt& Legame() {
     return legame;
 }
 
-bool Avvia(int& codice) {
+bool Avvia(int& codice, const std::string& marchio) {
     Risorse();
     Desktop();
     static FinestreQt finestre;
@@ -105,6 +107,7 @@ bool Avvia(int& codice) {
     StampaQt::Installa();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
+    frminput::MarchioAvvio(marchio);
     try {
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {

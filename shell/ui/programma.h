@@ -1,14 +1,18 @@
 #pragma once
 // Starting and running the desktop program (the QApplication exists).
+#include <string>
+
+#include "build_info.h"
 #include "shell/ui/legame_qt.h"
 
 namespace Programma {
 
 // Installs the Qt windows, takes the decimal separator of the system locale
-// and starts the program: the main window loads (start-up) and is shown.
+// and starts the program: the main window loads (start-up) under the brand
+// word `marchio` (the build's unless another is given) and is shown.
 // Returns false with the exit code when start-up cannot go on; the user has
 // then seen one message naming the problem and nothing stays open.
-bool Avvia(int& codice);
+bool Avvia(int& codice, const std::string& marchio = VANTIX_BRAND);
 // Avvia, then the event loop until the program ends; the exit code.
 int Esegui();
 // Makes the program's pictures (icons, logos, backgrounds, flags) available.
