@@ -19,6 +19,7 @@
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
+#include "tests/famiglie_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -77,54 +78,41 @@ TEST_F(LimitiFamiglie, EveryLimitOfEveryFamilyIsRatedOrReportedWithItsCause) {
     f.Show();
     int punti = 0, valutati = 0;
     std::ostringstream senzaCausa;
-    for (int tipo = 0; tipo < f.Conta("optTipoMac"); ++tipo) {
-        if (!f("optTipoMac", tipo).Visible() || !f("optTipoMac", tipo).Enabled()) continue;
-        f("optTipoMac", tipo).Premi();
-        for (int versione = 0; versione < f.Conta("optTipoVer"); ++versione) {
-            if (!f("optTipoVer", versione).Enabled()) continue;
-            f("optTipoVer", versione).Premi();
-            for (int i = 0; i < f("lstFam").ListCount(); ++i) {
-                f("lstFam").SceltaUtente(i);
-                const std::string famiglia = SelezioneCorrente.IdFamiglia;
-                for (int modo = 0; modo < f.Conta("optModo"); ++modo) {
-                    if (!f("optModo", modo).Enabled()) continue;
-                    f("optModo", modo).Premi();
-                    const auto limiti = LimitiCorrenti();
-                    for (const auto& l : limiti) {
-                        auto* casella = f.Trova(l.campo);
-                        if (!casella || !casella->Mostrato()) continue;
-                        for (const Variant* v : {&l.minimo, &l.massimo}) {
-                            if (v->IsNull()) continue;
-                            // The other conditions at the family's defaults.
-                            for (const auto& d : limiti)
-                                if (auto* c = f.Trova(d.campo); c && !d.predefinito.IsNull())
-                                    c->SetText(FormatoNumeri::TestoSingle(d.predefinito.AsDouble()));
-                            casella->SetText(FormatoNumeri::TestoSingle(v->AsDouble()));
-                            const std::string punto = famiglia + ", " + SelezioneCorrente.ModoFunzionamento +
-                                                      ", " + l.campo + " = " + casella->Text();
-                            gestore_.modelli.clear();
-                            Ui::FinestreDiProva().TakeEvents();
-                            f("cmdCalcola").Premi();
-                            ++punti;
-                            // A pair the water check refuses is reported there, with its message.
-                            if (gestore_.modelli.empty()) continue;
-                            auto log = Connessioni::ApriStampa().OpenRecordset(
-                                "SELECT \"NomeModello\", \"CodiceErrore\", \"Descrizione\" FROM \"tbl_ERRORI\"");
-                            for (; !log.Fine(); log.MoveNext()) {
-                                const std::string codice = log.Field("CodiceErrore").AsText();
-                                const std::string testo = log.Field("Descrizione").AsText();
-                                if (SenzaCausa(codice, testo))
-                                    senzaCausa << punto << ": " << log.Field("NomeModello").AsText() << " " << codice
-                                               << " " << testo << "\n";
-                            }
-                            for (const auto& m : gestore_.modelli)
-                                if (!Mod_main::ModelloConErroreBloccante(m)) ++valutati;
-                        }
-                    }
+    ProvaFamiglie::PerOgniModo(f, [&](const std::string&, int) {
+        const std::string famiglia = SelezioneCorrente.IdFamiglia;
+        const auto limiti = LimitiCorrenti();
+        for (const auto& l : limiti) {
+            auto* casella = f.Trova(l.campo);
+            if (!casella || !casella->Mostrato()) continue;
+            for (const Variant* v : {&l.minimo, &l.massimo}) {
+                if (v->IsNull()) continue;
+                // The other conditions at the family's defaults.
+                for (const auto& d : limiti)
+                    if (auto* c = f.Trova(d.campo); c && !d.predefinito.IsNull())
+                        c->SetText(FormatoNumeri::TestoSingle(d.predefinito.AsDouble()));
+                casella->SetText(FormatoNumeri::TestoSingle(v->AsDouble()));
+                const std::string punto = famiglia + ", " + SelezioneCorrente.ModoFunzionamento +
+                                          ", " + l.campo + " = " + casella->Text();
+                gestore_.modelli.clear();
+                Ui::FinestreDiProva().TakeEvents();
+                f("cmdCalcola").Premi();
+                ++punti;
+                // A pair the water check refuses is reported there, with its message.
+                if (gestore_.modelli.empty()) continue;
+                auto log = Connessioni::ApriStampa().OpenRecordset(
+                    "SELECT \"NomeModello\", \"CodiceErrore\", \"Descrizione\" FROM \"tbl_ERRORI\"");
+                for (; !log.Fine(); log.MoveNext()) {
+                    const std::string codice = log.Field("CodiceErrore").AsText();
+                    const std::string testo = log.Field("Descrizione").AsText();
+                    if (SenzaCausa(codice, testo))
+                        senzaCausa << punto << ": " << log.Field("NomeModello").AsText() << " " << codice
+                                   << " " << testo << "\n";
                 }
+                for (const auto& m : gestore_.modelli)
+                    if (!Mod_main::ModelloConErroreBloccante(m)) ++valutati;
             }
         }
-    }
+    });
     EXPECT_EQ(senzaCausa.str(), "");
     EXPECT_GE(punti, 200);
     EXPECT_GT(valutati, punti);
