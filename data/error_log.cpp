@@ -76,6 +76,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         }
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
+        if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice);
         ErroreApplicazione(NomeFunzione, e.Codice, e.what());
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
