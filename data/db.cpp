@@ -318,6 +318,12 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     sqlite3_busy_timeout(h, 5000);
     if (mode == Database::Mode::Plain) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // The print databases hold results that every run writes again: a
+        // commit goes to the log without waiting for the disk (the file stays
+        // whole whatever happens; a failure of the machine itself may take
+        // back the last commits), and the disk is synchronised when the log
+        // is copied into the file.
+        sqlite3_exec(h, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
     Database db;
     db.h_ = h;
