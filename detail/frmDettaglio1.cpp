@@ -315,12 +315,20 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
     return posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
 }
 
+// The configurator program of the program folder, started with `argomenti`;
+// a configurator that is not installed, or does not start, is named in a
+// message.
 void Configuratore(const std::vector<std::string>& argomenti) {
     const std::string programma = Cartella::Programma() + "/Plinar.exe";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(programma, ec) || !Avvia(programma, argomenti))
-        Rt::ShowApplicationError("Configuratore", "frmDettaglio1.cmdConfiguratore_Click",
-                                 Rt::Error(53, "File not found"));
+    int messaggio = 0;
+    if (!std::filesystem::is_regular_file(programma, ec))
+        messaggio = 541;
+    else if (!Avvia(programma, argomenti))
+        messaggio = 542;
+    if (messaggio)
+        Ui::Finestre().MsgBox(Stringa(messaggio) + "\n" + programma, Ui::vbOKOnly | Ui::vbExclamation,
+                              Mod_main::TitoloApplicazione);
 }
 
 }  // namespace

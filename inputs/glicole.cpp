@@ -1,4 +1,5 @@
 // The minimum glycol that the decisive temperature of a circuit requires.
+#include <algorithm>
 #include <vector>
 
 #include "common/codici.h"
@@ -62,6 +63,12 @@ std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
     }
     if (uno("PW", "PA") && (modo == Codici::Modo::RaffreddamentoRiscaldamento || modo == Codici::Modo::RaffreddamentoACS))
         return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
+    // A chilled-water unit's coil takes its water at the colder temperature
+    // of the pair, whichever box holds it (the coil's water enters there).
+    if (tipo == Codici::Tipo::WR && modo == Codici::Modo::Raffreddamento)
+        return {{Scala::Acqua,
+                 std::min(double(CondizioniBatteriaAcqua.Tw_in_batt), double(CondizioniBatteriaAcqua.Tw_out_batt)),
+                 false}};
     if (tipo == Codici::Tipo::PA && modo == Codici::Modo::ACS) return {{Scala::Acqua, cn, false}};
     if (tipo == Codici::Tipo::PW && modo == Codici::Modo::ACS) return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
     return {};

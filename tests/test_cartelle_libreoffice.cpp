@@ -146,7 +146,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
     k.Tw_out_cn = TwOutCn;
     b.Tw_in_batt = TwInB;
     b.Tw_out_batt = TwOutB;
-    k.Glic_ev = 0;
+    k.Glic_ev = 10;
     r.SHR = SHR;
     r.Corrente_compr = I;
     DatiMacchina.Portata_aria_ev = V;
@@ -206,6 +206,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
             expect(17, R(c.t->esp * rq * rq, 0), 0.51);
             expect(18, R(potVent, 2));
             expect(21, R(lw, 0), 0.51);
+            EXPECT_EQ(l.ValoriCCAC(14), "10");
             EXPECT_EQ(l.ValoriCCAC(34), c.codice);
             EXPECT_EQ(l.ValoriCCAC(35), "Downflow");
             EXPECT_EQ(l.DescrizioniCCAC(11), "Chilled water in / out");
@@ -246,6 +247,9 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
         EXPECT_EQ(l.DescrizioniCCAC(43), "Model");
         EXPECT_EQ(l.ValoriCCAC(43), c.codice);
         EXPECT_EQ(l.ValoriCCAC(44), std::string(c.codice).substr(0, 4));
+        // The glycol row says what the data sheet's first page says: "-" for
+        // the air-cooled kind A.
+        EXPECT_EQ(l.ValoriCCAC(30), c.codice[1] == 'A' ? "-" : "10");
         EXPECT_EQ(l.DescrizioniCCAC(1), "Total cooling capacity");
         EXPECT_EQ(l.DescrizioniCCAC(24), "Heat to reject");
         EXPECT_EQ(l.UnitaCCAC(22), "dB(A)");

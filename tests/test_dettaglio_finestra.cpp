@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "common/ValoriModo.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -269,6 +271,21 @@ TEST_F(FinestraDettaglio, ConditionFields) {
     });
 }
 
+// Every opening computes the air flow downflow and shows "Downflow" chosen,
+// whatever direction the model opened before was given.
+TEST_F(FinestraDettaglio, EveryOpeningShowsTheDownflowItComputes) {
+    Richiesta(0, 0, "QXA", [&] {
+        D()("Optionflusso", 1).Premi();
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "U");
+    });
+    Richiesta(0, 0, "QXA", [&] {
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "D");
+        EXPECT_TRUE(D()("Optionflusso", 0).Value());
+        EXPECT_FALSE(D()("Optionflusso", 1).Value());
+        EXPECT_FALSE(D()("Optionflusso", 2).Value());
+    }, 3);
+}
+
 TEST_F(FinestraDettaglio, OtherCommands) {
     Richiesta(0, 0, "QXA", [&] {
         auto& d = D();
@@ -281,17 +298,29 @@ TEST_F(FinestraDettaglio, OtherCommands) {
         EXPECT_TRUE(d("txtaria").Visible());
         EXPECT_TRUE(d("lblaria").Visible());
 
-        // The configurator: a missing program gives the application error.
-        d("cmdConfiguratore").Premi();
-        auto m = Messaggi();
-        ASSERT_EQ(m.size(), 1u);
-        EXPECT_NE(m[0].find("APPLICATION"), std::string::npos);
+        // The configurator: a missing program is named as such, from the
+        // command and from the family's icon alike.
+        const std::string programma = Cartella::Programma() + "/Plinar.exe";
+        for (const char* comando : {"cmdConfiguratore", "imgConfig"}) {
+            d(comando).Premi();
+            auto m = Messaggi();
+            ASSERT_EQ(m.size(), 1u) << comando;
+            EXPECT_EQ(m[0], Stringa(541) + "\n" + programma) << comando;
+        }
+        // One that is there but does not start (not a program) says so.
+        {
+            std::ofstream(programma) << "not a program";
+            d("cmdConfiguratore").Premi();
+            auto m = Messaggi();
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_EQ(m[0], Stringa(542) + "\n" + programma);
+        }
 
         // The technical document: only inside its folder.
         EXPECT_FALSE(d("imgDoc_pdf").Visible());
         DatiMacchina.Dimensionale = "../vantix_data.db";
         d("imgDoc_pdf").Premi();
-        m = Messaggi();
+        auto m = Messaggi();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind("File not found", 0), 0u) << m[0];
     });
