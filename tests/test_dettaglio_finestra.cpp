@@ -5,10 +5,14 @@
 // warning, label clicks).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
@@ -314,6 +318,31 @@ TEST_F(FinestraDettaglio, OtherCommands) {
             auto m = Messaggi();
             ASSERT_EQ(m.size(), 1u);
             EXPECT_EQ(m[0], Stringa(542) + "\n" + programma);
+        }
+        // One that starts gets the program's environment without the
+        // program's settings (keys and passwords).
+        {
+            const std::string ambiente = Cartella::Programma() + "/ambiente-configuratore.txt";
+            std::filesystem::remove(programma);
+            std::ofstream(programma) << "#!/bin/sh\nenv > \"" << ambiente << ".tmp\"\n"
+                                     << "mv \"" << ambiente << ".tmp\" \"" << ambiente << "\"\n";
+            std::filesystem::permissions(programma, std::filesystem::perms::owner_all);
+            setenv("VANTIX_DATABASE_KEY", "segreta", 1);
+            setenv("PROVA_CONFIGURATORE", "visibile", 1);
+            d("cmdConfiguratore").Premi();
+            unsetenv("VANTIX_DATABASE_KEY");
+            unsetenv("PROVA_CONFIGURATORE");
+            EXPECT_TRUE(Messaggi().empty());
+            std::string testo;
+            for (int i = 0; i < 500 && testo.empty(); ++i) {
+                std::ifstream f(ambiente);
+                testo.assign(std::istreambuf_iterator<char>(f), {});
+                if (testo.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_NE(testo.find("PROVA_CONFIGURATORE=visibile"), std::string::npos) << testo;
+            EXPECT_EQ(testo.find("VANTIX_"), std::string::npos) << testo;
+            EXPECT_EQ(testo.find("segreta"), std::string::npos) << testo;
+            std::filesystem::remove(programma);
         }
 
         // The technical document: only inside its folder.

@@ -67,6 +67,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/processi.h"
 #include "spreadsheet/motore_foglio.h"
 
 #ifndef VANTIX_LO_PROGRAM
@@ -473,11 +474,9 @@ std::vector<std::string> Ambiente() {
     for (char** e = environ; e && *e; ++e)
         if (std::strncmp(*e, "LC_ALL=", 7) == 0) tutto = *e + 7;
     auto nome = [](const std::string& v) { return v.substr(0, v.find('=')); };
-    for (char** e = environ; e && *e; ++e) {
-        const std::string v = *e;
+    for (const std::string& v : Processi::AmbienteFigli()) {
         const std::string n = nome(v);
-        if (n.rfind("VANTIX_", 0) == 0 || n == "LC_ALL" || n == "LC_NUMERIC" || n == "SAL_USE_VCLPLUGIN")
-            continue;
+        if (n == "LC_ALL" || n == "LC_NUMERIC" || n == "SAL_USE_VCLPLUGIN") continue;
         if (!tutto.empty() && (n == "LANG" || n.rfind("LC_", 0) == 0)) continue;
         voci.push_back(v);
     }
