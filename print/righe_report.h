@@ -13,6 +13,7 @@
 
 #include "common/DatiMacchina.h"
 #include "common/PrevalenzePompe.h"
+#include "common/codici.h"
 #include "common/types.h"
 
 namespace Report {
@@ -65,13 +66,17 @@ std::string Didascalia(int stringa);
 namespace Regole {
 
 using Quando = std::function<bool(const Contesto&)>;
-using Modi = std::initializer_list<const char*>;
+using Modi = std::initializer_list<Codici::Modo>;
+using Testi = std::initializer_list<const char*>;
 
-bool Tra(const std::string& s, Modi lista);
-// Conditions: the mode is one of `modi`; and the machine type one of `tipi`.
+bool Tra(const std::string& s, Testi lista);
+// Conditions: the mode is one of `modi`; and the machine type of the kind
+// `genere`.
 Quando Modo(Modi modi);
-Quando ModoETipo(Modi modi, Modi tipi);
+Quando ModoEGenere(Modi modi, Codici::Genere genere);
 Quando E(Quando a, Quando b);
+// The kind of the context's machine type.
+Codici::Genere GenereDi(const Contesto& c);
 
 // The text of a window's box; the selected item of a list (its text when
 // none is selected).

@@ -7,6 +7,7 @@
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
+#include "common/codici.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
@@ -136,8 +137,7 @@ void Disponi() {
     d("imgChiller").SetPicture(f("imgChiller").Picture());
     const auto& sel = SelezioneCorrente;
     d("frmaria").SetVisible(sel.IdFamiglia == "PDANCW");
-    const auto& t = sel.TipoMacchina;
-    const bool closeControl = t == "WA" || t == "AA" || t == "WR";
+    const bool closeControl = Codici::FattiDelTipo(sel.TipoMacchina).CloseControl();
     d("CmdAnteprima").SetVisible(closeControl);
     d("cmdConfiguratore").SetVisible(closeControl);
     d("cmdStampa").SetVisible(!closeControl);

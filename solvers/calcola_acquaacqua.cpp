@@ -127,7 +127,7 @@ void Calcola(Dispatcher d) {
     if (!dueTipi) {
         LeggiPiastreScambiatori(evaporatore, condensatore, m.Note == "nuovo");
         LeggiCompressore1(m.Id_Compr1);
-        if (sel.ModoFunzionamento == Codici::Modo::Riscaldamento) {
+        if (Codici::FattiDelModo(sel.ModoFunzionamento).cicloInvertito) {
             // In heating the exchangers swap their duties: the evaporator takes
             // the condenser's plate count and the condenser the evaporator's.
             const Single evaporatorePrima = m.Num_Piastre1;

@@ -20,10 +20,11 @@ namespace CasiCalcolo {
 
 namespace {
 
-bool Contiene(const std::vector<const char*>& elenco, const std::string& voce) {
+template <class Nome>
+bool Contiene(const std::vector<Nome>& elenco, const std::string& codice) {
     if (elenco.empty()) return true;
-    for (const char* e : elenco)
-        if (voce == e) return true;
+    for (Nome e : elenco)
+        if (codice == e) return true;
     return false;
 }
 

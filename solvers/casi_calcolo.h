@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "common/types.h"
 #include "solvers/valuta_modello.h"
@@ -146,8 +147,8 @@ struct SceltaDispatcher {
 // One row of a table.
 struct Caso {
     // What the row matches: machine types and modes (empty: any).
-    std::vector<const char*> tipi{};
-    std::vector<const char*> modi{};
+    std::vector<Codici::Tipo> tipi{};
+    std::vector<Codici::Modo> modi{};
     std::vector<Condizione> condizioni{};
     bool controlloGlicole = false;
     std::vector<Glicole> glicoli{};
