@@ -29,7 +29,14 @@ namespace Codici {
 enum class Tipo { AW, WW, AA, WA, WR, PA, PW };
 // The operating modes, in the order of their option buttons; the index
 // numbers the report result tables (T_OUTPUT_<index>).
-enum class Modo { Raffreddamento, Riscaldamento, Freecool, RaffreddamentoRiscaldamento, RaffreddamentoACS, ACS };
+enum class Modo {
+    Raffreddamento,
+    Riscaldamento,
+    Freecool,
+    RaffreddamentoRiscaldamento,
+    RaffreddamentoACS,
+    ACS
+};
 
 inline constexpr int NumTipi = 7;
 inline constexpr int NumModi = 6;
@@ -56,16 +63,17 @@ struct FattiTipo {
     // Has the free-cooling version, whose coils take the free-cooling boxes
     // in the detail window whatever the mode.
     bool freecooling = false;
-    int stringa = 0;                 // string of its option's caption
-    const char* didascalia = "";     // the option's caption before a language is loaded
-    bool visibile = false;           // its option is shown on the main window
-    bool abilitato = false;          // its option can be chosen
+    int stringa = 0;              // string of its option's caption
+    const char* didascalia = "";  // the option's caption before a language is loaded
+    bool visibile = false;        // its option is shown on the main window
+    bool abilitato = false;       // its option can be chosen
 
     // A close-control air conditioner: rated by its own dispatchers and
     // workbooks, never by the selection run; its detail window offers the
     // data sheet and the configurator instead of the report.
     constexpr bool CloseControl() const {
-        return genere == Genere::AriaAria || genere == Genere::AcquaAria || genere == Genere::AcquaRefrigerata;
+        return genere == Genere::AriaAria || genere == Genere::AcquaAria ||
+               genere == Genere::AcquaRefrigerata;
     }
 };
 
@@ -81,9 +89,9 @@ using SlotModo = std::vector<std::pair<const char*, double*>>;
 
 struct FattiModo {
     const char* codice = "";
-    SlotModo (*slot)() = nullptr;    // the slots the mode stores
-    SlotGlicole glicoleUtente{};     // the user-side glycol box txtUtGlic
-    SlotGlicole glicoleSorgente{};   // the source-side glycol box txtdsGlic
+    SlotModo (*slot)() = nullptr;   // the slots the mode stores
+    SlotGlicole glicoleUtente{};    // the user-side glycol box txtUtGlic
+    SlotGlicole glicoleSorgente{};  // the source-side glycol box txtdsGlic
     // The rated output is heat: the user's water is at the condenser (and the
     // source's, of a water-source unit, at the evaporator).
     bool riscaldamento = false;
@@ -97,13 +105,13 @@ struct FattiModo {
     // The free-cooling coils rate it; its glycol minimum is decided by the
     // coil's air.
     bool freecooling = false;
-    int titoloUtenza = 0;    // string of the user-side frames' title
-    int titoloSorgente = 0;  // string of the source-side frames' title
-    int pompeUtenza = 0;     // string that ends the caption of a user-side pump
-    int pompeSorgente = 0;   // ... of a source-side pump
-    int pompeAcs = 0;        // ... of a hot-water pump (0: none)
-    int stringa = 0;               // string of its option's caption
-    const char* didascalia = "";   // the option's caption before a language is loaded
+    int titoloUtenza = 0;         // string of the user-side frames' title
+    int titoloSorgente = 0;       // string of the source-side frames' title
+    int pompeUtenza = 0;          // string that ends the caption of a user-side pump
+    int pompeSorgente = 0;        // ... of a source-side pump
+    int pompeAcs = 0;             // ... of a hot-water pump (0: none)
+    int stringa = 0;              // string of its option's caption
+    const char* didascalia = "";  // the option's caption before a language is loaded
 };
 
 // The slots of the record `Record` of the per-mode store.
@@ -111,11 +119,13 @@ template <auto Record>
 SlotModo SlotDelRecord() {
     SlotModo v;
     (ValoriModo.*Record).Reflect([&v](const char* nome, auto& membro) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(membro)>, double>) v.emplace_back(nome, &membro);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(membro)>, double>)
+            v.emplace_back(nome, &membro);
     });
     return v;
 }
 
+// clang-format off
 // The machine types, row i the type of option i.
 inline constexpr FattiTipo FattiTipi[NumTipi] = {
     // code  kind                 multi  free  str  caption                   shown  enabled
@@ -171,6 +181,7 @@ inline constexpr FattiModo FattiModi[NumModi] = {
      .titoloUtenza = 215, .titoloSorgente = 26, .pompeUtenza = 34, .pompeSorgente = 26, .pompeAcs = 215,
      .stringa = 212, .didascalia = "Solo ACS"},
 };
+// clang-format on
 
 constexpr const FattiTipo& Fatti(Tipo t) {
     return FattiTipi[static_cast<int>(t)];

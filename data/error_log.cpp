@@ -23,11 +23,6 @@ std::set<std::string>& FallimentiNonScritti() {
     return s;
 }
 
-long& Bloccanti() {
-    static long n = 0;
-    return n;
-}
-
 EsitoInCorso*& InCorso() {
     static EsitoInCorso* e = nullptr;
     return e;
@@ -53,7 +48,6 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
               const std::string& /*Extra*/) {
     if (Descrizione.empty()) return;
     const bool bloccante = CodiceErrore != "001";
-    if (bloccante) ++Bloccanti();
     if (bloccante)
         for (EsitoInCorso* e = InCorso(); e; e = e->esterno_)
             if (e->modello_ == NomeModello) e->fallito_ = true;
@@ -93,8 +87,6 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         StatoStampa.StampaInCorso == 0)
         StatoForm.FlagErroreDettaglio = 1.0;
 }
-
-long SegnalazioniBloccanti() { return Bloccanti(); }
 
 bool VisualizzaButErrori(const std::string& NomeModello) {
     try {

@@ -63,10 +63,6 @@ class EsitoInCorso {
 // code other than "001", or a failure whose row could not be written.
 bool ModelloConErroreBloccante(const std::string& NomeModello);
 
-// How many blocking reports (logged or already in the log) have been made
-// since the program started: a computation whose count moved failed.
-long SegnalazioniBloccanti();
-
 inline constexpr int StringaCalcoloImpossibile = 900;
 
 }  // namespace Mod_main

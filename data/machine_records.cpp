@@ -18,7 +18,8 @@ namespace {
 // heat-pump version of any type.
 bool CalcoloInRiscaldamento() {
     const auto& s = SelezioneCorrente;
-    return (Codici::FattiDelModo(s.ModoFunzionamento).riscaldamento && Codici::FattiDelTipo(s.TipoMacchina).polivalente) ||
+    return (Codici::FattiDelModo(s.ModoFunzionamento).riscaldamento &&
+            Codici::FattiDelTipo(s.TipoMacchina).polivalente) ||
            s.FlagPDC != 0.0;
 }
 

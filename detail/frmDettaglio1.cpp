@@ -126,8 +126,8 @@ void Definisci(Ui::Modulo& f) {
         int y = 390 + i * 300;
         auto& o = f.Aggiungi(T::Opzione, "optModo", {120, y, 255, 255}, "", &modi, i);
         if (i == 1 || i == 2) o.SetEnabled(false);
-        auto& l = f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255}, Codici::FattiModi[i].didascalia,
-                             &modi, i);
+        auto& l = f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255},
+                             Codici::FattiModi[i].didascalia, &modi, i);
         l.Trasparente = true;
         if (i == 1 || i == 2) l.SetEnabled(false);
     }
@@ -286,8 +286,8 @@ bool ModelloDellElenco(const std::string& modello) {
 
 void VisibilitaESEER() {
     const auto& s = SelezioneCorrente;
-    F()("CmdESEER").SetVisible(s.ModoFunzionamento == Codici::Modo::Raffreddamento &&
-                               DatiFamiglia.TabellaESEER != 0);
+    const bool cooling = s.ModoFunzionamento == Codici::Modo::Raffreddamento;
+    F()("CmdESEER").SetVisible(cooling && DatiFamiglia.TabellaESEER != 0);
 }
 
 // The recompute with cmdRicalcola disabled for its duration.

@@ -170,8 +170,10 @@ const Riga AcquaAriaAcqua[] = {
      Di(I.Portata_acqua_ev)},
     {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(233), "l/h", Regola::Portata,
      Di(I.Portata_acqua_cn)},
-    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(231), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(235), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_cn)},
     {[] { return InModo({Modo::RaffreddamentoACS}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_ev)},
     {[] { return InModo({Modo::RaffreddamentoACS}); }, S(240), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
     {[] { return InModo({Modo::ACS}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
@@ -193,13 +195,17 @@ const Riga AcquaAcquaAcqua[] = {
     {[] { return InModo({Modo::Riscaldamento}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
     {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(234), "l/h", Regola::Portata,
      Di(I.Portata_acqua_ev)},
-    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(239), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(239), "kPa", Regola::Intero,
+     Di(I.DP_acqua_ev)},
     {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(233), "l/h", Regola::Portata,
      Di(I.Portata_acqua_cn)},
-    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(238), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
-    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(238), "kPa", Regola::Intero,
+     Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(231), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_ev)},
     {[] { return InModo({Modo::RaffreddamentoACS}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
-    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(235), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_cn)},
     {[] { return InModo({Modo::RaffreddamentoACS}); }, S(240), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
     {[] { return InModo({Modo::ACS}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
     {[] { return InModo({Modo::ACS}); }, S(240), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
@@ -210,7 +216,8 @@ const Riga AcquaAcquaAcqua[] = {
 // Powers, currents and efficiencies; the powers and currents are left out in
 // "Freecool".
 bool SoloCompressori() {
-    return Tipo().genere != Genere::AcquaAcqua && !Codici::FattiDelModo(SelezioneCorrente.ModoFunzionamento).combinato;
+    return Tipo().genere != Genere::AcquaAcqua &&
+           !Codici::FattiDelModo(SelezioneCorrente.ModoFunzionamento).combinato;
 }
 const Riga Potenze[] = {
     {SoloCompressori, S(38), "kW", Regola::kW, Di(R.Pot_ass_input)},

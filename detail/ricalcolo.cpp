@@ -22,10 +22,7 @@
 #include "common/windows_interface.h"
 #include "data/db.h"
 #include "data/error_log.h"
-#include "data/machine_records.h"
-#include "data/refrigerant.h"
 #include "detail/dettaglio.h"
-#include "inputs/condizioni.h"
 #include "print/stampa.h"
 #include "solvers/casi_calcolo.h"
 #include "spreadsheet/foglio_ccac.h"
@@ -165,6 +162,10 @@ double CaselleDettaglio::Glicole(const std::string& slot) {
     return Numero(slot);
 }
 
+double CaselleDettaglio::Frequenza() {
+    return Numero("txtFreq");
+}
+
 }  // namespace Dettaglio
 
 namespace frmDettaglio1 {
@@ -192,30 +193,32 @@ void CalcolaModello() {
     StatoForm.FlagErroreDettaglio = 0;
     const std::string modello = sel.ModelloCorrente;
     Dettaglio::CaselleDettaglio fonte(f);
+    Mod_main::EsitoModello esito;
     try {
-        if (Ui::Forms("frminput")("frmFrequenza").Visible())
-            sel.FrequenzaLavoro = Mod_main::ControlloFrequenza(modello, fonte.Numero("txtFreq"));
         // The free-cooling conditions of a free-cooling version, whatever
         // the mode.
-        if (sel.TipoMacchina == Codici::Tipo::AW && double(sel.FlagFRC) != 0) {
+        if (Codici::FattiDelTipo(sel.TipoMacchina).freecooling && double(sel.FlagFRC) != 0) {
             CondizioniBatteriaAcqua.Tw_in_batt = fonte.Numero("txtTwifc");
             CondizioniBatteriaAcqua.Tsa_batt = fonte.Numero("txtTaiFc");
         }
-        if (const auto* caso =
-                CasiCalcolo::Trova(Dettaglio::CasiDettaglio(), sel.TipoMacchina, sel.ModoFunzionamento)) {
-            CasiCalcolo::LeggiCondizioni(*caso, fonte);
-            CasiCalcolo::ValutaCaso(*caso, modello);
-        } else {
-            // A pair no row covers computes nothing: the record is read again
-            // and the results of the last computation stay.
-            Mod_main::LeggiMacchina(modello);
-            Mod_main::CaricaTabelleRefrigerante(Variant(DatiMacchina.Fluido));
-        }
+        // A pair no row covers computes nothing: the record is read again and
+        // the results of the last computation stay.
+        esito = CasiCalcolo::Valuta(
+            {.modello = modello, .modo = sel.ModoFunzionamento, .casi = &Dettaglio::CasiDettaglio(), .sorgente = &fonte});
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("CalcolaModello", e);
+        esito = Mod_main::EsitoModello::Fallito;
     } catch (const Db::Error& e) {
         Mod_main::ErroreCalcolo("CalcolaModello", std::string(e.what()));
+        esito = Mod_main::EsitoModello::Fallito;
     }
+    // The outcome of the rating decides the catalogue rows: in commercial
+    // mode, while the window shows and is not serving a print run (a failure
+    // filling the grid below raises the flag as well, through the log).
+    StatoForm.FlagErroreDettaglio = Mod_main::Fallito(esito) && Ui::Finestre().Visible("frmDettaglio1") &&
+                                            AccessoTecnico.ModoTecnico == 0 && !StampaInCorso()
+                                        ? 1.0
+                                        : 0.0;
 
     f("warning").SetVisible(false);
     f("lblWarningControlloCondensazione")
@@ -234,7 +237,8 @@ void CalcolaModello() {
         f("Grid_CCAC").SetVisible(false);
         f("grdDett").SetVisible(true);
         try {
-            if (sel.TipoMacchina == "AA")
+            // The air-to-air units have a shorter grid of their own.
+            if (Codici::FattiDelTipo(sel.TipoMacchina).genere == Codici::Genere::AriaAria)
                 Mod_main::CaricaGrdDettAA();
             else
                 Mod_main::CaricaGrdDett();

@@ -13,12 +13,13 @@ namespace Dettaglio {
 // The rows, in the order they are looked up.
 const CasiCalcolo::Tabella& CasiDettaglio();
 
-// The detail window's boxes, every one (glycol included) read as the number it
-// shows in the regional format.
+// The detail window's boxes, every one (glycol and frequency included) read
+// as the number it shows in the regional format.
 class CaselleDettaglio : public CasiCalcolo::CaselleFinestra {
   public:
     using CaselleFinestra::CaselleFinestra;
     double Glicole(const std::string& slot) override;
+    double Frequenza() override;
 };
 
 }  // namespace Dettaglio

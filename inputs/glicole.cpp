@@ -62,7 +62,8 @@ std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
     if (!acqua || !Codici::ModoDi(modo) || (m.polivalente && !t.polivalente)) return {};
     const double ev = CondizioniCalcolo.Tw_out_ev, cn = CondizioniCalcolo.Tw_out_cn;
     std::vector<Regola> r = {{Scala::Acqua, m.riscaldamento ? cn : ev, false}};
-    if (t.genere == Codici::Genere::AcquaAcqua || m.combinato) r.push_back({Scala::Acqua, m.riscaldamento ? ev : cn, true});
+    if (t.genere == Codici::Genere::AcquaAcqua || m.combinato)
+        r.push_back({Scala::Acqua, m.riscaldamento ? ev : cn, true});
     return r;
 }
 

@@ -27,16 +27,14 @@ const Flag Flags[] = {&T::StampaUtTsaC, &T::StampaUtTw1C, &T::StampaUtTw2C, &T::
 // cooling boxes or, in a mode that heats, of the heating boxes; in free
 // cooling, of the type with the free-cooling version, the cooling rows with
 // the free-cooling water and air. The other pairs show none.
-const std::vector<Flag> AcquaAriaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC,
-                                                &T::StampaUtGlic};
+const std::vector<Flag> AcquaAriaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC, &T::StampaUtGlic};
 const std::vector<Flag> AcquaAcquaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDsTw1C,
-                                                 &T::StampaDsTw2C, &T::StampaUtGlic, &T::StampadsGlic};
-const std::vector<Flag> AcquaAriaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDSTsaH,
-                                                &T::StampaUtGlic};
+                                       &T::StampaDsTw2C, &T::StampaUtGlic, &T::StampadsGlic};
+const std::vector<Flag> AcquaAriaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDSTsaH, &T::StampaUtGlic};
 const std::vector<Flag> AcquaAcquaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDsTw1H,
-                                                 &T::StampaDsTw2H, &T::StampaUtGlic, &T::StampadsGlic};
+                                       &T::StampaDsTw2H, &T::StampaUtGlic, &T::StampadsGlic};
 const std::vector<Flag> Freecooling = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC,
-                                                 &T::StampaUtGlic, &T::StampaTwifc,  &T::StampaTaiFc};
+                                       &T::StampaUtGlic, &T::StampaTwifc,  &T::StampaTaiFc};
 
 const std::vector<Flag> Nessuna;
 

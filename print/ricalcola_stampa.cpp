@@ -1,8 +1,10 @@
-// The report recompute of one model in one mode, with the conditions stored
-// for that mode: a table of machine type x mode -> conditions -> dispatcher ->
-// steps, read by the calculation-case interpreter. The close-control types
-// read their conditions from the detail window's boxes; the print command is
-// not offered for them, so their rows serve the workbook export.
+// The recompute of one model in one mode with the conditions stored for that
+// mode, shared by the report and the workbook export: a table of machine type
+// x mode -> conditions -> glycol check -> dispatcher -> steps, read by the
+// calculation-case interpreter, and the one recompute that rates a model
+// through it and has its rows written. The close-control types read their
+// conditions from a window's boxes; the print command is not offered for
+// them, so their rows serve the workbook export.
 #include <string>
 #include <vector>
 
@@ -50,10 +52,10 @@ std::vector<Passo> Unisci(std::vector<Passo> a, const std::vector<Passo>& dopo) 
 }
 
 // The conditions of the air-cooled units in cooling (and free cooling); the
-// free-cooling water and air of the "Freecool" record go to the coils of a
+// free-cooling water and air of the free-cooling record go to the coils of a
 // free-cooling unit whatever the mode.
-const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, "Freecool.txtTwifc"),
-                                     DaConFRC(b.Tsa_batt, "Freecool.txtTaiFc")};
+const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, Modo::Freecool, "txtTwifc"),
+                                     DaConFRC(b.Tsa_batt, Modo::Freecool, "txtTaiFc")};
 std::vector<Condizione> ConFRC(std::vector<Condizione> v) {
     v.insert(v.begin(), FRC.begin(), FRC.end());
     return v;
@@ -72,6 +74,7 @@ const Tabella& CasiRicalcolo() {
          .modi = {Modo::Raffreddamento},
          .condizioni = ConFRC({Fisso(c.Ur_cn, 40), Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"),
                                Da(c.Tsa_cn, "txtDSTsaC")}),
+         .controlloGlicole = true,
          .glicoli = {UtenteFreddo},
          .dispatcher = Chiller,
          .dopo = {Azzera(r.Pot_batt_acqua)}},
@@ -79,6 +82,7 @@ const Tabella& CasiRicalcolo() {
          .modi = {Modo::Riscaldamento},
          .condizioni = ConFRC({Da(c.Tsa_ev, "txtDSTsaH"), Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"),
                                Da(c.Ur_ev, "Text_RH_S_Ev")}),
+         .controlloGlicole = true,
          .glicoli = {{&c.Glic_cn, "GlicoleFreddo", "GlicoleCaldo"}},
          .dispatcher = {Dispatcher::PompaDiCalore},
          .prima = Passi::PreparaPompaDiCalore(),
@@ -87,6 +91,7 @@ const Tabella& CasiRicalcolo() {
          .modi = {Modo::Freecool},
          .condizioni = ConFRC({Fisso(c.Ur_cn, 40), Fisso(c.Ur_ev, 50), Da(c.Tw_in_ev, "txtUtTw1C"),
                                Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tsa_cn, "txtDSTsaC")}),
+         .controlloGlicole = true,
          .glicoli = {UtenteFreddo},
          .dispatcher = Chiller,
          .dopo = Unisci(Passi::BatterieFreecooling(), {Azzera(r.Pot_frig), Azzera(r.Pot_ass), Azzera(r.Corrente_compr)})},
@@ -94,12 +99,14 @@ const Tabella& CasiRicalcolo() {
          .modi = {Modo::Raffreddamento},
          .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
                         Da(c.Tw_out_cn, "txtDsTw2C")},
+         .controlloGlicole = true,
          .glicoli = {UtenteFreddo, {&c.Glic_cn, "GlicoleSorgente"}},
          .dispatcher = {Dispatcher::AcquaAcqua}},
         {.tipi = {Tipo::WW, Tipo::PW},
          .modi = {Modo::Riscaldamento},
          .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tw_in_ev, "txtDsTw1H"),
                         Da(c.Tw_out_ev, "txtDsTw2H")},
+         .controlloGlicole = true,
          .glicoli = {{&c.Glic_cn, "GlicoleFreddo", "GlicoleCaldo"}, {&c.Glic_ev, "GlicoleSorgente"}},
          .dispatcher = {Dispatcher::AcquaAcqua}},
         {.tipi = {Tipo::AA},
@@ -126,18 +133,21 @@ const Tabella& CasiRicalcolo() {
          .modi = {Modo::RaffreddamentoRiscaldamento},
          .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
                         Da(c.Tw_out_cn, "txtDsTw2C")},
+         .controlloGlicole = true,
          .glicoli = {UtenteFreddo, {&c.Glic_cn, "GlicoleSorgente", "GlicoleCaldo"}},
          .dispatcher = {Dispatcher::ModoCombinato}},
         {.tipi = {Tipo::PA, Tipo::PW},
          .modi = {Modo::RaffreddamentoACS},
          .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
                         Da(c.Tw_out_cn, "txtDsTw2C")},
+         .controlloGlicole = true,
          .glicoli = {UtenteFreddo, {&c.Glic_cn, "GlicoleACS"}},
          .dispatcher = {Dispatcher::ModoCombinato}},
         {.tipi = {Tipo::PA},
          .modi = {Modo::ACS},
          .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tsa_ev, "txtDSTsaH"),
                         Da(c.Ur_ev, "Text_RH_S_Ev")},
+         .controlloGlicole = true,
          .glicoli = {{&c.Glic_cn, "GlicoleACS"}},
          .dispatcher = {Dispatcher::AriaAcquaACS},
          .prima = Passi::PreparaPompaDiCalore(),
@@ -146,6 +156,7 @@ const Tabella& CasiRicalcolo() {
          .modi = {Modo::ACS},
          .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tsa_ev, "txtDSTsaH"),
                         Da(c.Tw_in_ev, "txtDsTw1H"), Da(c.Tw_out_ev, "txtDsTw2H")},
+         .controlloGlicole = true,
          .glicoli = {{&c.Glic_cn, "GlicoleACS"}, {&c.Glic_ev, "GlicoleSorgente"}},
          .dispatcher = {Dispatcher::AcquaAcquaACS},
          .prima = Passi::PreparaPompaDiCalore()},
@@ -155,60 +166,84 @@ const Tabella& CasiRicalcolo() {
 
 namespace {
 
-// Empties a result table: a mode that computes nothing shows nothing.
-void SvuotaTabella(const char* tabella) {
+// The conditions of a recompute: the per-mode store of the mode; for the
+// close-control types the boxes of the output's window, the typed air flow
+// always the detail window's (the chilled-water dispatcher reads it there
+// too). The glycol check on the store where the output asks for it; the
+// frequency the mode's.
+class CondizioniRicalcolo : public Sorgente {
+  public:
+    CondizioniRicalcolo(const Uscita& uscita, const std::string& modo)
+        : uscita_(uscita),
+          memoria_(modo),
+          caselle_(Ui::Forms(uscita.finestraCloseControl)),
+          dettaglio_(Ui::Forms("frmDettaglio1")),
+          closeControl_(Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).CloseControl()) {}
+    double Numero(const std::string& slot) override {
+        return closeControl_ ? caselle_.Numero(slot) : memoria_.Numero(slot);
+    }
+    double Glicole(const std::string& slot) override {
+        if (!closeControl_) return memoria_.Glicole(slot);
+        return slot == "txtaria" ? dettaglio_.Glicole(slot) : caselle_.Glicole(slot);
+    }
+    void ControlloGlicole() override {
+        if (uscita_.controlloGlicole) memoria_.ControlloGlicole();
+    }
+    double Frequenza() override { return memoria_.Frequenza(); }
+
+  private:
+    const Uscita& uscita_;
+    ValoriDelModo memoria_;
+    CaselleFinestra caselle_, dettaglio_;
+    bool closeControl_;
+};
+
+// Empties a result table of the report: a mode that computes nothing shows
+// nothing.
+void SvuotaTabella(const Uscita& uscita, const char* tabella) {
     try {
-        Db::Database db = Connessioni::ApriStampa();
+        Db::Database db = uscita.apri();
         db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
     } catch (const Db::Error& e) {
         throw Errore(std::string(tabella) + ": " + e.what());
     }
 }
 
-bool ControlloRemoto(const std::string& tipo) { return tipo == Tipo::AA || tipo == Tipo::WA || tipo == Tipo::WR; }
-
 }  // namespace
+
+Mod_main::EsitoModello Ricalcola(const Uscita& uscita, const std::string& Macchina, const std::string& Modo) {
+    Ui::Clessidra clessidra;
+    const int numero = Codici::IndiceModo(Modo);
+    const char* tabella = TabellaDelModo(numero);
+    const bool scrivi = tabella && (!uscita.scriviSolo || *uscita.scriviSolo != 0);
+    CondizioniRicalcolo condizioni(uscita, Modo);
+    // The rows are written from the state the rating left, with the model,
+    // the mode and the frequency of the rating still current; nothing is
+    // computed in between.
+    auto scriviRighe = [&](Mod_main::EsitoModello esito) {
+        using Mod_main::EsitoModello;
+        if (!scrivi) return;
+        if (Mod_main::Fallito(esito) || (esito == EsitoModello::NessunCaso && uscita.senzaCasoFallito))
+            Fallimenti::Segna(uscita.falliti, Macchina, numero);
+        if (esito == EsitoModello::Calcolato || esito == EsitoModello::Fallito)
+            ScriviTabella(uscita, tabella, Macchina, Modo);
+        else if (!uscita.perModello)
+            SvuotaTabella(uscita, tabella);  // nothing computed: the table shows no other model
+    };
+    return CasiCalcolo::Valuta({.modello = Macchina,
+                                .modo = Modo,
+                                .casi = &CasiRicalcolo(),
+                                .sorgente = &condizioni,
+                                .rimetti = CasiCalcolo::RimettiTutto,
+                                .poi = scriviRighe});
+}
 
 }  // namespace Stampa
 
 namespace Mod_main {
 
 void RicalcolaStampa(const std::string& Macchina, const std::string& Modo) {
-    Ui::Finestre().SetMousePointer(Ui::vbHourglass);
-    auto& sel = SelezioneCorrente;
-    const int numero = Codici::IndiceModo(Modo);
-    const char* tabella = Stampa::TabellaDelModo(numero);
-    const bool stampa = Stampa::StampaInCorso() && tabella;
-    struct Puntatore {
-        ~Puntatore() { Ui::Finestre().SetMousePointer(Ui::vbDefault); }
-    } puntatore;
-
-    CasiCalcolo::ValoriDelModo memoria(Modo);
-    if (Ui::Forms("frminput")("frmFrequenza").Visible())
-        sel.FrequenzaLavoro = ControlloFrequenza(Macchina, numero >= 0 ? memoria.Numero("txtFreq") : 0.0);
-
-    const CasiCalcolo::Caso* caso = CasiCalcolo::Trova(Stampa::CasiRicalcolo(), sel.TipoMacchina, Modo);
-    if (!caso) {
-        if (stampa) Stampa::SvuotaTabella(tabella);
-        return;
-    }
-    CasiCalcolo::CaselleFinestra dettaglio(Ui::Forms("frmDettaglio1"));
-    if (Stampa::ControlloRemoto(sel.TipoMacchina))
-        CasiCalcolo::LeggiCondizioni(*caso, dettaglio);
-    else
-        CasiCalcolo::LeggiCondizioni(*caso, memoria);
-
-    // A blocking report made during this computation fails the mode for the
-    // print run (reports of earlier computations do not count).
-    const long segnalazioni = SegnalazioniBloccanti();
-    const EsitoModello esito = CasiCalcolo::ValutaCaso(*caso, Macchina);
-    if (stampa && (esito == EsitoModello::MacchinaMancante || SegnalazioniBloccanti() != segnalazioni))
-        EsitoStampa::SegnaFallito(numero);
-    if (!stampa) return;
-    if (esito == EsitoModello::MacchinaMancante)
-        Stampa::SvuotaTabella(tabella);  // nothing computed: the table shows no other model
-    else
-        ScriviTOutput(tabella, Modo);
+    Stampa::Ricalcola(Stampa::UscitaReport(), Macchina, Modo);
 }
 
 }  // namespace Mod_main

@@ -357,7 +357,8 @@ std::vector<Riga> Costruisci() {
     };
     auto acqua = [&](std::initializer_list<Acqua> righe) {
         for (const auto& a : righe)
-            add(Di(a.numero, 4, ModoEGenere({a.modo}, a.genere), Cap(a.stringa), a.misura.unita, a.misura.valore));
+            add(Di(a.numero, 4, ModoEGenere({a.modo}, a.genere), Cap(a.stringa), a.misura.unita,
+                   a.misura.valore));
     };
     acqua({{29, R, AriaAcqua, 231, Q(&H::Portata_acqua_ev)},
            {30, R, AriaAcqua, 236, DP5(&H::DP_acqua_ev)},

@@ -1,5 +1,6 @@
-// The report result tables: one table per mode in the report print database,
-// rewritten from the calculation state right after the mode's recompute.
+// The result tables of the report and of the workbook export: one table per
+// mode, written from the calculation state right after the mode's recompute,
+// by one writer over the output's row list; the runs' flags and failures.
 #include <vector>
 
 #include "common/SelezioneCorrente.h"
@@ -11,7 +12,6 @@
 #include "data/db.h"
 #include "print/righe_report.h"
 #include "print/stampa.h"
-#include "print/stampa_word.h"
 
 namespace Stampa {
 
@@ -25,50 +25,95 @@ const char* const Tabelle[Codici::NumModi] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUT
 
 const char* TabellaDelModo(int modo) { return modo >= 0 && modo < Codici::NumModi ? Tabelle[modo] : nullptr; }
 
-InCorso::InCorso() : InCorso(StatoStampa.StampaInCorso, &EsitoStampa::Azzera) {}
+namespace Fallimenti {
 
-InCorso::InCorso(Integer& bandiera, void (*azzeraFalliti)()) : bandiera_(bandiera), prima_(bandiera) {
+void Azzera(TFallimentiCorsa& f) { f = TFallimentiCorsa{}; }
+
+void Segna(TFallimentiCorsa& f, const std::string& modello, int modo) {
+    if (Fallito(f, modello, modo)) return;
+    const int n = f.Modello.UBound() + 1;
+    f.Modello.ReDimPreserve(n);
+    f.Modo.ReDimPreserve(n);
+    f.Modello(n) = modello;
+    f.Modo(n) = modo;
+}
+
+bool Fallito(const TFallimentiCorsa& f, const std::string& modello, int modo) {
+    for (int i = f.Modello.LBound; i <= f.Modello.UBound(); ++i)
+        if (f.Modello(i) == modello && f.Modo(i) == modo) return true;
+    return false;
+}
+
+}  // namespace Fallimenti
+
+InCorso::InCorso() : InCorso(StatoStampa.StampaInCorso, StatoStampa.FallitiStampa) {}
+
+InCorso::InCorso(Integer& bandiera, TFallimentiCorsa& falliti) : bandiera_(bandiera), prima_(bandiera) {
     bandiera_ = -1;
-    azzeraFalliti();
+    Fallimenti::Azzera(falliti);
 }
 
 InCorso::~InCorso() { bandiera_ = prima_; }
 
 bool StampaInCorso() { return StatoStampa.StampaInCorso != 0; }
 
-}  // namespace Stampa
+const Uscita& UscitaReport() {
+    static const Uscita u{.apri = &Connessioni::ApriStampa,
+                          .righe = &Report::Righe,
+                          .contesto = &Report::ContestoDi,
+                          .condizioniStampa = &Mod_main::ImpostaDatiStampa,
+                          .perModello = false,
+                          .scriviSolo = &StatoStampa.StampaInCorso,
+                          .controlloGlicole = false,
+                          .finestraCloseControl = "frmDettaglio1",
+                          .senzaCasoFallito = false,
+                          .falliti = StatoStampa.FallitiStampa};
+    return u;
+}
 
-namespace Mod_main {
-
-void ScriviTOutput(const std::string& Tabella, const std::string& Modo) {
+void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::string& Macchina,
+                   const std::string& Modo) {
     const char* tabella = nullptr;
     for (int i = 0; i < Codici::NumModi; ++i)
-        if (Tabella == Stampa::TabellaDelModo(i)) tabella = Stampa::TabellaDelModo(i);
-    if (!tabella) throw Stampa::Errore("Tabella dei risultati sconosciuta: " + Tabella);
+        if (Tabella == TabellaDelModo(i)) tabella = TabellaDelModo(i);
+    if (!tabella) throw Errore("Tabella dei risultati sconosciuta: " + Tabella);
     Ui::Clessidra clessidra;  // the hourglass while the table is written, whatever ends it
 
     // The rows first, from the calculation state as the recompute left it (the
     // pump heads open the engineering database and may log to the report
     // database, so nothing is held open meanwhile).
-    ImpostaDatiStampa(SelezioneCorrente.TipoMacchina, Modo);
+    uscita.condizioniStampa(SelezioneCorrente.TipoMacchina, Modo);
+    std::vector<std::string> colonne = {"Descrizione", "UnitaMis", "ValoreMin", "Indice", "Gruppo"};
+    if (uscita.perModello) colonne.insert(colonne.begin(), "Macchina");
     std::vector<Db::Params> record;
-    for (const auto& r : Report::Valuta(Report::Righe(), Report::ContestoDi(Modo)))
-        record.push_back({Variant(r.descrizione), r.unita ? Variant(*r.unita) : Variant(),
-                          r.valore ? Variant(*r.valore) : Variant(), Variant(r.indice), Variant(r.gruppo)});
+    for (const auto& r : Report::Valuta(uscita.righe(), uscita.contesto(Modo))) {
+        Db::Params valori;
+        if (uscita.perModello) valori.push_back(Variant(Macchina));
+        valori.insert(valori.end(), {Variant(r.descrizione), r.unita ? Variant(*r.unita) : Variant(),
+                                     r.valore ? Variant(*r.valore) : Variant(), Variant(r.indice), Variant(r.gruppo)});
+        record.push_back(std::move(valori));
+    }
 
-    // Then the table, emptied and filled in one transaction: a failure leaves
-    // it as it was.
+    // Then the table, in one transaction (emptied first when it holds one
+    // model): a failure leaves it as it was.
     try {
-        Db::Database db = Connessioni::ApriStampa();
+        Db::Database db = uscita.apri();
         Db::Transaction t(db);
-        db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
-        Db::Inserimento ins =
-            db.PreparaInserimento(tabella, {"Descrizione", "UnitaMis", "ValoreMin", "Indice", "Gruppo"});
+        if (!uscita.perModello) db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
+        Db::Inserimento ins = db.PreparaInserimento(tabella, colonne);
         for (const auto& valori : record) ins.Aggiungi(valori);
         t.Commit();
     } catch (const Db::Error& e) {
-        throw Stampa::Errore(std::string(tabella) + ": " + e.what());
+        throw Errore(std::string(tabella) + ": " + e.what());
     }
+}
+
+}  // namespace Stampa
+
+namespace Mod_main {
+
+void ScriviTOutput(const std::string& Tabella, const std::string& Modo) {
+    Stampa::ScriviTabella(Stampa::UscitaReport(), Tabella, "", Modo);
 }
 
 }  // namespace Mod_main

@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/StatoStampa.h"
 #include "common/controlli.h"
 #include "common/types.h"
-
+#include "data/db.h"
+#include "print/righe_report.h"
 #include "solvers/casi_calcolo.h"
 
 namespace Mod_main {
@@ -24,15 +26,15 @@ void ImpostaDatiStampa(const std::string& TipoMacchina, const std::string& Modo)
 void ImpostaDatiStampaXL(const std::string& TipoMacchina, const std::string& Modo);
 
 // Recomputes the model in a mode with the conditions stored for that mode and,
-// while a print run is in progress, rewrites the mode's report result table.
-// The caller has set ModoFunzionamento to the same mode.
+// while a print run is in progress, rewrites the mode's report result table
+// (Stampa::Ricalcola over the report's output).
 void RicalcolaStampa(const std::string& Macchina, const std::string& Modo);
 
 // Rewrites one report result table ("T_OUTPUT_0" .. "T_OUTPUT_5") from the
 // calculation state that the recompute of the mode has just left: emptied,
-// then every row the mode shows, in one transaction. A table name outside the
-// six or a failure writing the table raises Stampa::Errore; the table is then
-// left as it was.
+// then every row the mode shows, in one transaction (Stampa::ScriviTabella
+// over the report's output). A table name outside the six or a failure
+// writing the table raises Stampa::Errore; the table is then left as it was.
 void ScriviTOutput(const std::string& Tabella, const std::string& Modo);
 
 }  // namespace Mod_main
@@ -42,10 +44,68 @@ namespace Stampa {
 // The report result table of a mode number (0 .. 5); nullptr for any other.
 const char* TabellaDelModo(int modo);
 
-// The report recompute's cases: machine type x mode -> conditions (from the
-// per-mode store, for the close-control types from the detail window) ->
-// dispatcher -> steps.
+// The recompute's cases, the report's and the workbook export's: machine
+// type x mode -> conditions (from the per-mode store, the close-control types
+// from a window's boxes) -> glycol check -> dispatcher -> steps.
 const CasiCalcolo::Tabella& CasiRicalcolo();
+
+// The failed ratings of a print or export run, kept in StatoStampa: cleared
+// when the run starts, one entry for each model and mode whose rating failed.
+namespace Fallimenti {
+void Azzera(TFallimentiCorsa& falliti);
+void Segna(TFallimentiCorsa& falliti, const std::string& Modello, int Modo);
+bool Fallito(const TFallimentiCorsa& falliti, const std::string& Modello, int Modo);
+}  // namespace Fallimenti
+
+// Where the report's recompute of a model in a mode, and its table writer,
+// differ from the workbook export's. The two outputs share one recompute
+// (Ricalcola) and one writer (ScriviTabella), which read their differences
+// here.
+struct Uscita {
+    // The result tables: their database, the rows with what they share for
+    // one mode, and the print conditions (one operation under two names).
+    Db::Database (*apri)();
+    const std::vector<Report::Riga>& (*righe)();
+    Report::Contesto (*contesto)(const std::string& Modo);
+    void (*condizioniStampa)(const std::string& TipoMacchina, const std::string& Modo);
+    // false: a table holds one model and is emptied and rewritten (the
+    // report); true: each model's rows are appended, its name in Macchina
+    // (the workbook, whose run empties the tables before its first model).
+    bool perModello;
+    // The tables are written only while this flag is set (the report: while
+    // the print command is in progress, its button pressed); nullptr: always.
+    const Integer* scriviSolo;
+    // The per-mode store's glycol check, before its glycol percentages are
+    // read, for the types that store their conditions per mode.
+    bool controlloGlicole;
+    // The window whose boxes give the close-control conditions (the typed
+    // air flow is always the detail window's).
+    const char* finestraCloseControl;
+    // A machine type and mode without a case: a failed rating with nothing
+    // written (true), or nothing computed and the table emptied (false).
+    bool senzaCasoFallito;
+    // Where the run keeps its failed ratings.
+    TFallimentiCorsa& falliti;
+};
+
+// The report's output: report print database, rows of righe_report.cpp,
+// written only during a print run, the close-control conditions of the
+// detail window.
+const Uscita& UscitaReport();
+
+// Recomputes the model in the mode (both made current while it is rated, then
+// put back with the working frequency) with the conditions stored for the
+// mode, and writes its rows into the mode's table when the output writes
+// (a mode name that is none of the six writes nothing). A failed rating is
+// recorded for the run and its rows are still written; a model without a
+// record writes none.
+Mod_main::EsitoModello Ricalcola(const Uscita& uscita, const std::string& Macchina, const std::string& Modo);
+
+// Writes the rows of the model just computed in `Modo` into `Tabella`
+// ("T_OUTPUT_0" .. "T_OUTPUT_5"), in one transaction. An unknown table or a
+// failure writing it raises Stampa::Errore; the table is then as it was.
+void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::string& Macchina,
+                   const std::string& Modo);
 
 // A failure while a result table is written: the text names the cause.
 struct Errore : std::runtime_error {
@@ -54,12 +114,12 @@ struct Errore : std::runtime_error {
 
 // A run in progress: its flag of StatoStampa is -1 while an instance lives
 // and is put back as it was, whatever ends the run; the run's failures are
-// cleared when it starts. The default is the print run (StampaInCorso, the
-// failed modes); the workbook export has its own flag and failures.
+// cleared when it starts. The default is the print run (StampaInCorso,
+// FallitiStampa); the workbook export has its own flag and failures.
 class InCorso {
   public:
     InCorso();
-    InCorso(Integer& bandiera, void (*azzeraFalliti)());
+    InCorso(Integer& bandiera, TFallimentiCorsa& falliti);
     ~InCorso();
     InCorso(const InCorso&) = delete;
     InCorso& operator=(const InCorso&) = delete;

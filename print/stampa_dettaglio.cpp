@@ -72,11 +72,10 @@ void cmdStampa_Click() {
         // One run: the engineering database read in one transaction, the
         // error log on one print connection.
         Connessioni::Corsa corsa;
-        for (int i = 0; i < Codici::NumModi; ++i) {
-            if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
-            SelezioneCorrente.ModoFunzionamento = Codici::Modi[i];
-            Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
-        }
+        // Each mode is made current while it is rated, then the user's is
+        // back.
+        for (int i = 0; i < Codici::NumModi; ++i)
+            if (ElencoFamiglie.ModiAbilitati(i) != 0) Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
     });
     // The report is built from the print-data dialog, only over complete tables.
     if (scritte) Ui::Forms("frmDatiStampa").MostraModale();

@@ -19,22 +19,10 @@
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "print/documento_docx.h"
+#include "print/stampa.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
-
-namespace EsitoStampa {
-
-// Kept in StatoStampa.ModiFalliti, where the probe reaches it.
-void Azzera() {
-    for (int i = 0; i < 6; ++i) StatoStampa.ModiFalliti(i) = 0;
-}
-void SegnaFallito(int modo) {
-    if (modo >= 0 && modo < 6) StatoStampa.ModiFalliti(modo) = -1;
-}
-bool Fallito(int modo) { return modo >= 0 && modo < 6 && StatoStampa.ModiFalliti(modo) != 0; }
-
-}  // namespace EsitoStampa
 
 namespace StampaReport {
 
@@ -273,9 +261,9 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
             auto rs = Righe(db, n, "Gruppo = 6", false);
             if (!rs.Fine()) sommario = rs.Field("Descrizione").AsText();
         }
-        // A mode the print run recorded as failed: marked, and in commercial
-        // mode its figures are not shown.
-        const bool fallito = EsitoStampa::Fallito(n);
+        // A mode the print run recorded as failed for the model: marked, and
+        // in commercial mode its figures are not shown.
+        const bool fallito = Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, modello, n);
         std::string riga = dettaglio("lbloptModo", n).Caption() + " " + sommario;
         if (fallito) riga += " - " + Stringa(900);
         doc.Grassetto(true);

@@ -62,16 +62,3 @@ using FornitoreImmagini = std::function<std::optional<std::string>(const std::st
 void ImpostaFornitore(FornitoreImmagini f);
 
 }  // namespace StampaReport
-
-// Modes whose recompute in the current print run ended with a blocking
-// failure (kept in StatoStampa.ModiFalliti): the print run clears the record
-// at its start and marks every failed mode; the report marks their headings
-// (string 900) and, in commercial mode, shows no values in their
-// performance rows.
-namespace EsitoStampa {
-
-void Azzera();
-void SegnaFallito(int modo);  // 0 .. 5
-bool Fallito(int modo);
-
-}  // namespace EsitoStampa

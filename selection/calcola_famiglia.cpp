@@ -7,7 +7,6 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
-#include "inputs/condizioni.h"
 #include "selection/selezione.h"
 #include "solvers/valuta_modello.h"
 
@@ -58,17 +57,17 @@ void CalcolaFamiglia() {
         barra.SetValoreBarra(100);
     } else if (const Risultati::Ramo* ramo = Risultati::RamoDelCaso(caso, modo)) {
         Intestazioni(g, Risultati::RigaTitoli(caso, modo, sel.IdFamiglia), Risultati::RigaUnita(caso, modo));
+        // The conditions once for the run (the glycol check before the first
+        // model); each model then starts from the typed frequency.
         CasiCalcolo::CaselleFinestra caselle(f);
         CasiCalcolo::LeggiCondizioni(ramo->caso, caselle);
         const bool tecnico = AccessoTecnico.ModoTecnico == 1;
         for (int i = 1; i <= n; ++i) {
             const std::string modello = ElencoModelli.Modelli(i);
-            sel.ModelloCorrente = modello;
-            if (f("frmFrequenza").Visible())
-                sel.FrequenzaLavoro = ControlloFrequenza(modello, FormatoNumeri::Val(f("txtFreq").Text()));
-            auto esito = CasiCalcolo::ValutaCaso(ramo->caso, modello);
+            const auto esito = CasiCalcolo::Valuta(
+                {.modello = modello, .modo = modo, .caso = &ramo->caso, .sorgente = &caselle, .condizioniLette = true});
             std::string riga = Risultati::RigaModello(caso, modo, modello);
-            const bool fallito = esito != EsitoModello::Calcolato;
+            const bool fallito = Fallito(esito);
             // A model without a record shows its name only, in both modes.
             if (esito == EsitoModello::MacchinaMancante || (fallito && !tecnico)) riga = modello;
             g.AddItem(riga);

@@ -42,6 +42,10 @@ void CaselleFinestra::ControlloGlicole() {
     Mod_main::ControlloGlicole();
 }
 
+double CaselleFinestra::Frequenza() {
+    return FormatoNumeri::Val(f_("txtFreq").Text());
+}
+
 double ValoriDelModo::Numero(const std::string& slot) {
     std::string modo = modo_, nome = slot;
     if (size_t p = slot.find('.'); p != std::string::npos) {
@@ -69,6 +73,10 @@ void ValoriDelModo::ControlloGlicole() {
     Mod_main::ControlloGlicoleValori(modo_);
 }
 
+double ValoriDelModo::Frequenza() {
+    return Numero("txtFreq");
+}
+
 std::string SceltaDispatcher::Nome() const {
     if (vite && DatiFamiglia.Cp_vite != 0) return vite;
     return nome ? nome : "";
@@ -87,7 +95,12 @@ const Caso* Trova(const Tabella& tabella, const std::string& tipo, const std::st
 void LeggiCondizioni(const Caso& caso, Sorgente& sorgente) {
     for (const auto& c : caso.condizioni) {
         if (c.quando == Condizione::Quando::SoloConFRC && SelezioneCorrente.FlagFRC == 0) continue;
-        *c.membro = c.slot ? sorgente.Numero(c.slot) : c.valore;
+        if (!c.slot)
+            *c.membro = c.valore;
+        else if (c.modo)
+            *c.membro = sorgente.Numero(std::string(Codici::Codice(*c.modo)) + "." + c.slot);
+        else
+            *c.membro = sorgente.Numero(c.slot);
     }
     if (caso.controlloGlicole) sorgente.ControlloGlicole();
     const bool quattroTubi = SelezioneCorrente.FlagQuattroTubi == -1;
@@ -192,6 +205,38 @@ const Tabella& DispatchDelTipoEModo() {
         {.dispatcher = chiller},
     };
     return t;
+}
+
+Mod_main::EsitoModello Valuta(const Richiesta& r) {
+    auto& sel = SelezioneCorrente;
+    // What the caller wants back, put back however the rating ends.
+    struct Ripristino {
+        const Rimetti& rimetti;
+        const std::string modo = SelezioneCorrente.ModoFunzionamento;
+        const std::string modello = SelezioneCorrente.ModelloCorrente;
+        const double frequenza = SelezioneCorrente.FrequenzaLavoro;
+        ~Ripristino() {
+            auto& s = SelezioneCorrente;
+            if (rimetti.modo) s.ModoFunzionamento = modo;
+            if (rimetti.modello) s.ModelloCorrente = modello;
+            if (rimetti.frequenza) s.FrequenzaLavoro = frequenza;
+        }
+    } ripristino{r.rimetti};
+
+    sel.ModelloCorrente = r.modello;
+    sel.ModoFunzionamento = r.modo;
+    if (r.sorgente && Ui::Forms("frminput")("frmFrequenza").Visible())
+        sel.FrequenzaLavoro = Mod_main::ControlloFrequenza(r.modello, r.sorgente->Frequenza());
+    const Caso* caso = r.caso ? r.caso : r.casi ? Trova(*r.casi, sel.TipoMacchina, r.modo) : nullptr;
+    Mod_main::EsitoModello esito;
+    if (caso) {
+        if (r.sorgente && !r.condizioniLette) LeggiCondizioni(*caso, *r.sorgente);
+        esito = ValutaCaso(*caso, r.modello);
+    } else {
+        esito = Mod_main::SenzaCalcolo(r.modello);
+    }
+    if (r.poi) r.poi(esito);
+    return esito;
 }
 
 }  // namespace CasiCalcolo

@@ -9,6 +9,11 @@
 // rows; this interpreter applies a row. Where the conditions come from is a
 // `Sorgente`: the condition boxes of a window, or the per-mode store.
 //
+// Every caller rates a model through `Valuta` (at the end of this file): it
+// puts the model, the mode and the working frequency into the selection, so
+// that every report made while the model is rated names it, finds and applies
+// the case, and answers the one outcome of the rating.
+//
 // A row, in the order the interpreter applies it:
 //   1. `condizioni`: each member gets the number of its slot in the source,
 //      or a fixed value (`Fisso`); an entry `SoloConFRC` only when the
@@ -19,6 +24,8 @@
 //   4. for each model (`ValutaCaso`): machine record, refrigerant tables,
 //      the `prima` steps, the dispatcher (the screw one for a screw family
 //      when the row names one), the `dopo` steps.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,18 +47,22 @@ class Sorgente {
     // The glycol check of the source, run between the temperatures and the
     // glycol percentages.
     virtual void ControlloGlicole() = 0;
+    // The supply frequency asked for, which each model gets clamped to its
+    // compressor's range.
+    virtual double Frequenza() = 0;
 };
 
 // The condition boxes of a window ("txtUtTw1C"): temperatures and humidities
-// as the number they show in the regional format, glycol percentages by their
-// leading number (the point as decimal mark), and the glycol check of the
-// main window's boxes.
+// as the number they show in the regional format, glycol percentages and the
+// frequency (txtFreq) by their leading number (the point as decimal mark),
+// and the glycol check of the main window's boxes.
 class CaselleFinestra : public Sorgente {
   public:
     explicit CaselleFinestra(Ui::Modulo& finestra) : f_(finestra) {}
     double Numero(const std::string& slot) override;
     double Glicole(const std::string& slot) override;
     void ControlloGlicole() override;
+    double Frequenza() override;
 
   protected:
     Ui::Modulo& f_;
@@ -61,13 +72,15 @@ class CaselleFinestra : public Sorgente {
 // in the mode's record ("txtUtTw1C"), or in another mode's record when named
 // with it ("Freecool.txtTwifc"); a glycol slot is one of the five glycol
 // percentages ("GlicoleFreddo"); the check is ControlloGlicoleValori of the
-// mode. A slot the record does not hold reads 0.
+// mode; the frequency is the mode's txtFreq. A slot the record does not hold
+// reads 0.
 class ValoriDelModo : public Sorgente {
   public:
     explicit ValoriDelModo(std::string modo) : modo_(std::move(modo)) {}
     double Numero(const std::string& slot) override;
     double Glicole(const std::string& slot) override;
     void ControlloGlicole() override;
+    double Frequenza() override;
 
   private:
     std::string modo_;
@@ -81,6 +94,8 @@ struct Condizione {
     const char* slot;  // nullptr: the fixed value
     double valore = 0;
     Quando quando = Quando::Sempre;
+    // The slot is one of another mode's record of the per-mode store.
+    std::optional<Codici::Modo> modo{};
 };
 inline Condizione Da(Single& membro, const char* slot) {
     return {&membro, slot};
@@ -90,6 +105,10 @@ inline Condizione Fisso(Single& membro, double valore) {
 }
 inline Condizione DaConFRC(Single& membro, const char* slot) {
     return {&membro, slot, 0, Condizione::Quando::SoloConFRC};
+}
+// The slot of the record of `modo`, only when FlagFRC is not 0.
+inline Condizione DaConFRC(Single& membro, Codici::Modo modo, const char* slot) {
+    return {&membro, slot, 0, Condizione::Quando::SoloConFRC, modo};
 }
 
 // A glycol percentage: the member, its slot and, where a 4-pipe unit reads
@@ -187,5 +206,52 @@ const std::vector<Passo>& BatterieFreecooling();
 // with the conditions already in place (no conditions read). In "Freecool"
 // rate adds the free-cooling coils to whatever row it finds.
 const Tabella& DispatchDelTipoEModo();
+
+// Rating a model of the current selection: the one way every caller rates a
+// model.
+//
+// In order: ModelloCorrente and ModoFunzionamento become the model and the
+// mode (the machine reader and the dispatchers read the mode there, and every
+// report made until the rating ends names the model); when the main window
+// shows its frequency frame, FrequenzaLavoro becomes the source's frequency
+// clamped to the model's range; the case is found (the given one, or the
+// first row of the table for the machine type and the mode) and its
+// conditions read from the source; the model is rated (ValutaCaso). A type
+// and mode without a case rate nothing: the record and the refrigerant tables
+// are read and the results of the last calculation stay (NessunCaso). Then
+// `poi` runs with the outcome, the selection still as the rating set it (the
+// result tables are written there, from the state the rating left), and the
+// members named in `rimetti` are put back, also when a failure ends it.
+//
+// A failure while the frequency or the conditions are read (a box the
+// source cannot read) goes to the caller; the rating itself reports its
+// failures in the error log and answers them in its outcome.
+struct Rimetti {
+    bool modo = false;       // ModoFunzionamento: the user's mode
+    bool modello = false;    // ModelloCorrente
+    bool frequenza = false;  // FrequenzaLavoro
+};
+inline constexpr Rimetti RimettiTutto{true, true, true};
+
+struct Richiesta {
+    std::string modello;
+    std::string modo;
+    // The case: the first row of `casi` for the machine type and the mode, or
+    // `caso` when the caller has found it (the selection run, by its layout
+    // code).
+    const Tabella* casi = nullptr;
+    const Caso* caso = nullptr;
+    // Where the conditions and the frequency come from; nullptr: both stay as
+    // they are (the probe's rate, whose conditions are set member by member).
+    Sorgente* sorgente = nullptr;
+    // The caller has read the case's conditions once for its whole run (the
+    // selection run, whose glycol check runs once, before its first model):
+    // only the frequency is read for each model.
+    bool condizioniLette = false;
+    Rimetti rimetti{};
+    std::function<void(Mod_main::EsitoModello)> poi{};
+};
+
+Mod_main::EsitoModello Valuta(const Richiesta& richiesta);
 
 }  // namespace CasiCalcolo

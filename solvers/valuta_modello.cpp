@@ -65,19 +65,40 @@ std::vector<std::string> DispatcherRegistrati() {
     return out;
 }
 
+namespace {
+
+// Runs a rating's steps under the name of the step in progress: a run-time
+// error ends the model's calculation with "006" under it.
+template <class F>
+void Protetto(std::string& passo, F&& corpo) {
+    try {
+        corpo();
+    } catch (const CalcoloInterrotto&) {
+        // reported by the model where it happened
+    } catch (const Rt::Error& e) {
+        ErroreCalcolo(passo, e);
+    } catch (const Db::Error& e) {
+        // A database that cannot answer (a table or field it lacks) ends this
+        // model's calculation like any other failure; the run goes on.
+        ErroreCalcolo(passo, std::string(e.what()));
+    }
+}
+
+}  // namespace
+
 EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDispatcher,
                            const std::vector<PassoModello>& prima, const std::vector<PassoModello>& dopo) {
     auto& m = DatiMacchina;
-    // Each step runs under its own name: a run-time error ends the model's
-    // calculation with "006" under it.
     std::string passo = "LeggiMacchina";
     EsitoInCorso esito(modello);
-    try {
+    bool mancante = false, senzaDispatcher = false;
+    Protetto(passo, [&] {
         if (!MacchinaPresente(modello)) {
             // The reader shows and logs the missing record; nothing is rated
             // with the record of another model.
             LeggiMacchina(modello);
-            return EsitoModello::MacchinaMancante;
+            mancante = true;
+            return;
         }
         LeggiMacchina(modello);
         passo = "CaricaTabelleRefrigerante";
@@ -86,7 +107,8 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
         const Dispatcher* d = TrovaDispatcher(nomeDispatcher);
         if (!d) {
             ErroreCalcolo(passo.empty() ? "ValutaModello" : passo, "procedura di calcolo non disponibile " + nomeDispatcher);
-            return EsitoModello::Fallito;
+            senzaDispatcher = true;
+            return;
         }
         for (const auto& p : prima) {
             passo = p.nome.empty() ? NomeBreve(nomeDispatcher) : p.nome;
@@ -98,16 +120,22 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
             passo = p.nome.empty() ? NomeBreve(nomeDispatcher) : p.nome;
             p.esegui();
         }
-    } catch (const CalcoloInterrotto&) {
-        // reported by the model where it happened
-    } catch (const Rt::Error& e) {
-        ErroreCalcolo(passo, e);
-    } catch (const Db::Error& e) {
-        // A database that cannot answer (a table or field it lacks) ends this
-        // model's calculation like any other failure; the run goes on.
-        ErroreCalcolo(passo, std::string(e.what()));
-    }
-    return esito.Fallito() ? EsitoModello::Fallito : EsitoModello::Calcolato;
+    });
+    if (mancante) return EsitoModello::MacchinaMancante;
+    return senzaDispatcher || esito.Fallito() ? EsitoModello::Fallito : EsitoModello::Calcolato;
+}
+
+EsitoModello SenzaCalcolo(const std::string& modello) {
+    std::string passo = "LeggiMacchina";
+    bool mancante = false;
+    Protetto(passo, [&] {
+        mancante = !MacchinaPresente(modello);
+        LeggiMacchina(modello);
+        if (mancante) return;
+        passo = "CaricaTabelleRefrigerante";
+        CaricaTabelleRefrigerante(DatiMacchina.Fluido);
+    });
+    return mancante ? EsitoModello::MacchinaMancante : EsitoModello::NessunCaso;
 }
 
 }  // namespace Mod_main

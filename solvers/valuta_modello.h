@@ -29,7 +29,14 @@ enum class EsitoModello {
     Calcolato,         // rated; no blocking report made during the calculation
     Fallito,           // a blocking report was made for the model while it was rated
     MacchinaMancante,  // no record in Macchine: nothing was rated
+    NessunCaso,        // the machine type and mode compute nothing: record and tables read, nothing rated
 };
+
+// True for an outcome that shows the model as failed: a blocking report while
+// it was rated, or no record to rate.
+inline bool Fallito(EsitoModello e) {
+    return e == EsitoModello::Fallito || e == EsitoModello::MacchinaMancante;
+}
 
 // A step before or after the dispatcher, run under its name (a run-time
 // error inside it is reported under that name).
@@ -48,5 +55,12 @@ struct PassoModello {
 // blocking report was made for the model while it ran.
 EsitoModello ValutaModello(const std::string& Modello, const std::string& NomeDispatcher,
                            const std::vector<PassoModello>& prima = {}, const std::vector<PassoModello>& dopo = {});
+
+// What a rating reads before it computes (the machine record of the model
+// and the tables of its refrigerant), for a machine type and mode that
+// compute nothing: the results of the last calculation stay. NessunCaso, or
+// MacchinaMancante when the model has no record (shown and logged by the
+// reader); a run-time error is reported as ValutaModello reports it.
+EsitoModello SenzaCalcolo(const std::string& Modello);
 
 }  // namespace Mod_main

@@ -13,7 +13,6 @@
 
 #include "print/righe_report.h"
 #include "print/stampa.h"
-#include "solvers/casi_calcolo.h"
 
 namespace Mod_main {
 
@@ -24,16 +23,17 @@ namespace Mod_main {
 void EsportaExcel();
 
 // Recomputes the model in the mode with the conditions stored for the mode
-// (the close-control types with the main window's boxes and the catalogue air
-// flow), after the glycol check, and appends its rows to the mode's table. A
-// model whose computation ends with a blocking failure, or whose type and
-// mode compute nothing, is recorded as failed for the run; a type and mode
-// with nothing to compute appends no rows.
+// (the close-control types with the main window's boxes), after the glycol
+// check, and appends its rows to the mode's table (Stampa::Ricalcola over the
+// workbook's output). A model whose rating fails, or whose type and mode
+// compute nothing, is recorded as failed for the run; a model without a
+// record or a type and mode with nothing to compute appends no rows.
 void RicalcolaStampaXL(const std::string& Macchina, const std::string& Modo);
 
 // Appends the rows of the model just computed in `Modo` to `Tabella`
-// ("T_OUTPUT_0" .. "T_OUTPUT_5"), all in one transaction. An unknown table
-// or a failure writing it raises Esportazione::Errore.
+// ("T_OUTPUT_0" .. "T_OUTPUT_5"), all in one transaction (Stampa::ScriviTabella
+// over the workbook's output). An unknown table or a failure writing it raises
+// Esportazione::Errore.
 void ScriviTOutputXL(const std::string& Tabella, const std::string& Macchina, const std::string& Modo);
 
 // Builds the workbook from the six tables, saves it whole as
@@ -48,21 +48,23 @@ namespace Esportazione {
 // A failure of the export: the text names the cause.
 using Errore = Stampa::Errore;
 
-// Models whose computation in a mode failed in the current run.
-void Azzera();
-void SegnaFallito(const std::string& modello, int modo);
+// Whether the model's rating in a mode failed in the current export
+// (StatoStampa.FallitiEsportazione).
 bool Fallito(const std::string& modello, int modo);
 
 // The export in progress: StatoStampa.EsportazioneInCorso is -1 while an
 // instance lives (the export button counts as pressed), whatever ends the
-// run; the failed models are cleared when it starts.
+// run; the failed ratings are cleared when it starts.
 struct InCorso : Stampa::InCorso {
     InCorso();
 };
 
-// The recompute cases of the export: the report's, with the glycol check for
-// the types that store their conditions per mode.
-const CasiCalcolo::Tabella& CasiRicalcolo();
+// The workbook's output of the shared recompute and table writer: the
+// spreadsheet print database, each model's rows appended under its name,
+// always written, the glycol check on the per-mode store, the close-control
+// conditions from the main window's boxes, a type and mode without a case
+// counted as failed.
+const Stampa::Uscita& UscitaFoglio();
 
 // The rows of a mode's table, 1 to 102 with the steps among them, and what
 // they share for one mode (side names as stored, the field-visibility record

@@ -271,7 +271,8 @@ std::vector<Riga> Costruisci() {
         Valore valore;
     };
     auto acqua = [&](std::initializer_list<Acqua> righe) {
-        for (const auto& a : righe) add(Di(ModoEGenere({a.modo}, a.genere), 4, Cap(a.stringa), a.unita, a.valore));
+        for (const auto& a : righe)
+            add(Di(ModoEGenere({a.modo}, a.genere), 4, Cap(a.stringa), a.unita, a.valore));
     };
     auto Q = [](Single H::*f) { return Portata(f); };
     acqua({{R, AriaAcqua, 231, "l/h", Q(&H::Portata_acqua_ev)},

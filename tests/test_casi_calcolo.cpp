@@ -42,6 +42,10 @@ struct SorgenteDiProva : Sorgente {
         chiesti.push_back("controllo");
         valori["txtUtGlic"] += 10;  // the check raises the percentage
     }
+    double Frequenza() override {
+        chiesti.push_back("frequenza");
+        return valori["txtFreq"];
+    }
 };
 
 TEST(CasiCalcolo, ConditionsThenTheGlycolCheckThenTheRaisedGlycol) {

@@ -201,9 +201,10 @@ class Cartella : public Esportazione_ {
         riga(0, "B 2", "Peso", "kg", "730", 1, 5);
         riga(0, "B 2", "Dimensioni", "mm", "2500 x 1100 x 1800", 2, 5);
         riga(1, "A 1", "Potenza termica", "kW", "14", 1, 4);
-        Esportazione::Azzera();
-        Esportazione::SegnaFallito("B 2", 0);
-        Esportazione::SegnaFallito("C 3", 0);
+        auto& falliti = StatoStampa.FallitiEsportazione;
+        Stampa::Fallimenti::Azzera(falliti);
+        Stampa::Fallimenti::Segna(falliti, "B 2", 0);
+        Stampa::Fallimenti::Segna(falliti, "C 3", 0);
         FormatoNumeri::ImpostaSeparatoreDecimale(',');
     }
 };

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 // The layers, lowest first.
 const std::map<std::string, int> Livello = {
-    {"common", 0},    {"data", 1},      {"components", 2}, {"inputs", 2},       {"solvers", 3}, {"shell", 4},
-    {"selection", 5}, {"print", 6},     {"spreadsheet", 7}, {"detail", 8},      {"probe", 9},
+    {"common", 0},    {"data", 1},  {"components", 2},  {"inputs", 2}, {"solvers", 3}, {"shell", 4},
+    {"selection", 5}, {"print", 6}, {"spreadsheet", 7}, {"detail", 8}, {"probe", 9},
 };
 
 // The Qt side of the windows and the program's main: above every layer.
@@ -50,7 +50,9 @@ TEST(Livelli, EveryIncludeGoesDownTheLayers) {
                     perche = "engine code includes the windows' Qt side";
                 else if (!daFinestre && l->second > livello)
                     perche = "includes a layer above its own";
-                if (!perche.empty()) errori.push_back(relativo + ":" + std::to_string(n) + ": " + incluso + " (" + perche + ")");
+                if (!perche.empty())
+                    errori.push_back(relativo + ":" + std::to_string(n) + ": " + incluso + " (" + perche +
+                                     ")");
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "common/settings.h"
 #include "print/documento_docx.h"
 #include "common/StatoStampa.h"
+#include "print/stampa.h"
 #include "print/stampa_word.h"
 #include "shell/shell.h"
 #include "tests/docx_support.h"
@@ -62,7 +63,7 @@ class ReportDocx : public ::testing::Test {
     void SetUp() override {
         DatiLingua.LinguaColonna = "ITALIANO";
         mic1::CaricaStringhe();
-        for (int n = 0; n < 6; ++n) StatoStampa.ModiFalliti(n) = 0;
+        Stampa::Fallimenti::Azzera(StatoStampa.FallitiStampa);
         ProvaReport::FornitoreDaSorgenti();
         Mod_main::ImpostaApritore([this](const std::string& p) {
             aperti_.push_back(p);

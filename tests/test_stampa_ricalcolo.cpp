@@ -275,7 +275,7 @@ TEST_F(Stampa_, ATypeAndModeWithoutARowLeavesItsTableEmpty) {
     Stampa::InCorso inCorso;
     Mod_main::RicalcolaStampa("QYA 50", "ACS");
     EXPECT_TRUE(ProvaTabelle::Righe("T_OUTPUT_5").empty());
-    EXPECT_EQ(StatoStampa.ModiFalliti(5), 0);
+    EXPECT_FALSE(Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, "QYA 50", 5));
 }
 
 TEST_F(Stampa_, RecomputeOutsideAPrintRunWritesNothing) {
@@ -315,8 +315,8 @@ TEST_F(Stampa_, AModeWithABlockingFailureIsMarkedAndStillWritten) {
     d("txtUtTw1C").SetText("60");
     d("txtUtTw2C").SetText("55");
     frmDettaglio1::cmdStampa_Click();
-    EXPECT_EQ(StatoStampa.ModiFalliti(0), -1);
-    EXPECT_EQ(StatoStampa.ModiFalliti(1), 0);
+    EXPECT_TRUE(Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, "QYA 50", 0));
+    EXPECT_FALSE(Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, "QYA 50", 1));
     EXPECT_FALSE(ProvaTabelle::Righe("T_OUTPUT_0").empty());
 }
 

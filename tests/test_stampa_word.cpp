@@ -11,6 +11,7 @@
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
 #include "common/StatoStampa.h"
+#include "print/stampa.h"
 #include "print/stampa_word.h"
 #include "shell/shell.h"
 #include "tests/report_support.h"
@@ -38,7 +39,7 @@ class ReportWord : public ::testing::Test {
   protected:
     void SetUp() override {
         Stringhe();
-        for (int n = 0; n < 6; ++n) StatoStampa.ModiFalliti(n) = 0;
+        Stampa::Fallimenti::Azzera(StatoStampa.FallitiStampa);
         ProvaReport::FornitoreDaSorgenti();
         ProvaReport::Tabella(0, ProvaReport::Raffreddamento());
         ProvaReport::Tabella(2, ProvaReport::Freecool());
@@ -176,7 +177,7 @@ TEST_F(ReportWord, TechnicalModeTypesTheVersionLineAndLeavesTheDocumentOpen) {
 }
 
 TEST_F(ReportWord, AFailedModeIsMarkedAndHidesItsValuesInCommercialMode) {
-    StatoStampa.ModiFalliti(0) = -1;
+    Stampa::Fallimenti::Segna(StatoStampa.FallitiStampa, Scenario{}.modello, 0);
     std::string t = Cammino(Scenario{});
     EXPECT_NE(t.find("T:Raffreddamento Acqua 12.0/7.0 \u00b0C, aria 35.0 \u00b0C - S900 | B- | C3 | " +
                      R("Potenza frigorifera", "kW", nullptr)),

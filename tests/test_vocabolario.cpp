@@ -83,18 +83,19 @@ TEST(Vocabolario, ModeSlotsAreTheRecordsOfTheStore) {
 
     // Glycol boxes, sentinel values per percentage, 2-pipe and 4-pipe.
     auto& v = ValoriModo;
-    v.GlicoleFreddo = 1, v.GlicoleFreddo4Tubi = 2, v.GlicoleCaldo = 3, v.GlicoleSorgente = 4, v.GlicoleACS = 5;
+    v.GlicoleFreddo = 1;
+    v.GlicoleFreddo4Tubi = 2;
+    v.GlicoleCaldo = 3;
+    v.GlicoleSorgente = 4;
+    v.GlicoleACS = 5;
     struct Caso {
         Modo modo;
         double utente, utente4, sorgente, sorgente4;  // 0: no slot
     };
     const Caso casi[] = {
-        {Modo::Raffreddamento, 1, 2, 4, 4},
-        {Modo::Riscaldamento, 1, 3, 4, 4},
-        {Modo::Freecool, 1, 2, 0, 0},
-        {Modo::RaffreddamentoRiscaldamento, 1, 2, 4, 3},
-        {Modo::RaffreddamentoACS, 1, 2, 5, 5},
-        {Modo::ACS, 5, 5, 4, 4},
+        {Modo::Raffreddamento, 1, 2, 4, 4},    {Modo::Riscaldamento, 1, 3, 4, 4},
+        {Modo::Freecool, 1, 2, 0, 0},          {Modo::RaffreddamentoRiscaldamento, 1, 2, 4, 3},
+        {Modo::RaffreddamentoACS, 1, 2, 5, 5}, {Modo::ACS, 5, 5, 4, 4},
     };
     auto valore = [](const std::string& modo, bool sorgente) {
         double* g = MemoriaModi::SlotGlicole(modo, sorgente);
@@ -197,7 +198,8 @@ TEST(Vocabolario, LiteralScannerFindsCodesOnly) {
     EXPECT_EQ(trovati("a = \"AW\"; // \"WW\"\n/* \"PA\" */ b = \"PW\";"), (V{"AW", "PW"}));
     EXPECT_EQ(trovati("x = \"Freecool.txtTwifc\"; y = \"Pompa_Bp_ACS_AND\"; z = \"PADR\";"),
               (V{"Freecool.txtTwifc"}));
-    EXPECT_EQ(trovati("q = \"WHERE Tipo = 'WR'\"; c = '\"'; d = \"\\\"ACS\\\"\";"), (V{"WHERE Tipo = 'WR'", "\\\"ACS\\\""}));
+    EXPECT_EQ(trovati("q = \"WHERE Tipo = 'WR'\"; c = '\"'; d = \"\\\"ACS\\\"\";"),
+              (V{"WHERE Tipo = 'WR'", "\\\"ACS\\\""}));
     EXPECT_EQ(trovati("r = R\"(a \"Riscaldamento\" b)\"; s = \"Pa\";"), (V{"a \"Riscaldamento\" b"}));
 }
 
@@ -205,8 +207,8 @@ TEST(Vocabolario, NoCodeLiteralOutsideTheVocabulary) {
     const fs::path radice = VANTIX_SOURCE_DIR;
     const std::set<std::string> vocabolario = {"common/codici.h", "common/codici.cpp"};
     std::vector<std::string> errori;
-    for (const char* cartella : {"common", "data", "components", "solvers", "inputs", "selection", "shell", "detail",
-                                 "print", "spreadsheet", "probe"}) {
+    for (const char* cartella : {"common", "data", "components", "solvers", "inputs", "selection", "shell",
+                                 "detail", "print", "spreadsheet", "probe"}) {
         for (const auto& e : fs::recursive_directory_iterator(radice / cartella)) {
             const std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
@@ -216,14 +218,16 @@ TEST(Vocabolario, NoCodeLiteralOutsideTheVocabulary) {
             std::stringstream ss;
             ss << in.rdbuf();
             for (const auto& l : Letterali(ss.str()))
-                if (SpellsACode(l.testo)) errori.push_back(relativo + ":" + std::to_string(l.riga) + ": \"" + l.testo + "\"");
+                if (SpellsACode(l.testo))
+                    errori.push_back(relativo + ":" + std::to_string(l.riga) + ": \"" + l.testo + "\"");
         }
     }
     std::string elenco;
     for (const auto& e : errori) elenco += "\n  " + e;
-    EXPECT_TRUE(errori.empty()) << "machine-type or mode codes spelt outside common/codici.h (use Codici::Tipo, "
-                                   "Codici::Modo and their facts):"
-                                << elenco;
+    EXPECT_TRUE(errori.empty())
+        << "machine-type or mode codes spelt outside common/codici.h (use Codici::Tipo, "
+           "Codici::Modo and their facts):"
+        << elenco;
 }
 
 }  // namespace
