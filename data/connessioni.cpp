@@ -16,6 +16,43 @@ Corsa*& CorsaInCorso() {
     return corsa;
 }
 
+// The tables the program rewrites while it runs: the current family's limits
+// (LimitiTemp) and the brand's availability of machine types and versions
+// (Tipo_Versione).
+constexpr const char* TabelleDiLavoro[] = {"LimitiTemp", "Tipo_Versione"};
+
+// Each working table the file has becomes a table of the connection's
+// temporary database, in memory, with the same name, columns, collations,
+// indexes and rows: it hides the file's table from every statement of the
+// connection that names it, so rewriting it writes nothing to the file, takes
+// no lock on it and leaves what the connection has read and kept valid.
+void CreaTabelleDiLavoro(Db::Database& db) {
+    db.Execute("PRAGMA temp_store = MEMORY");
+    for (const char* tabella : TabelleDiLavoro) {
+        // The schema's own statements, the table's before its indexes'.
+        auto rs = db.OpenRecordset(
+            "SELECT type, sql FROM main.sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
+            "ORDER BY type = 'index', rowid",
+            {std::string(tabella)});
+        if (rs.Fine()) continue;
+        Db::Transaction t(db, Db::Transaction::Inizio::Differito);
+        for (; !rs.Fine(); rs.MoveNext()) {
+            // SQLite keeps these texts as "CREATE TABLE ..." and "CREATE [UNIQUE] INDEX name ...".
+            std::string sql = rs.Field("sql").AsText();
+            if (rs.Field("type").AsText() == "table") {
+                sql.replace(0, std::string("CREATE TABLE").size(), "CREATE TEMP TABLE");
+            } else {
+                const size_t nome = sql.find("INDEX") + std::string("INDEX").size();
+                sql.insert(sql.find_first_not_of(' ', nome), "temp.");
+            }
+            db.Execute(sql);
+        }
+        db.Execute("INSERT INTO temp." + Db::QuoteIdentifier(tabella) + " SELECT * FROM main." +
+                   Db::QuoteIdentifier(tabella));
+        t.Commit();
+    }
+}
+
 }  // namespace
 
 std::string PercorsoDati() { return Cartella::File(Cartella::NomeDatabaseDati); }
@@ -26,6 +63,7 @@ void ApriDatabaseDati() {
     ConnessioniDati.DatabaseDati.Close();
     ConnessioniDati.DatabaseDati =
         Db::Database::Open(PercorsoDati(), Db::Database::Mode::Encrypted, Settings::Get(Settings::ChiaveDatabase));
+    CreaTabelleDiLavoro(ConnessioniDati.DatabaseDati);
 }
 
 void ChiudiDatabaseDati() {

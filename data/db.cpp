@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 namespace Db {
@@ -68,6 +69,41 @@ std::uint64_t NextSerial() {
     return ++n;
 }
 
+// Told of every action of a statement while it is prepared: notes the
+// actions that may change the database file, so that a statement that only
+// reads, controls a transaction or changes the connection's temporary
+// database ("temp") is not taken for a write.
+int Autorizza(void* dati, int azione, const char*, const char*, const char* database, const char*) {
+    bool soloLettura = false;
+    switch (azione) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+            soloLettura = true;
+            break;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            soloLettura = database && std::strcmp(database, "temp") == 0;
+            break;
+        default:
+            break;
+    }
+    if (!soloLettura) *static_cast<bool*>(dati) = true;
+    return SQLITE_OK;
+}
+
 // Statements kept per connection; a program uses a few dozen texts, so the
 // limit is only a guard against a caller that builds SQL texts without end.
 constexpr size_t kMaxStatements = 512;
@@ -79,8 +115,13 @@ struct Database::Cache {
     struct Entry {
         sqlite3_stmt* st = nullptr;
         std::shared_ptr<const Db::Columns> columns;
-        bool busy = false;  // in use: a nested use of the same text prepares its own
+        bool busy = false;    // in use: a nested use of the same text prepares its own
+        bool writes = false;  // may write the database file (ScriveIlFile)
     };
+    // Set by the authorizer while a statement is prepared: the statement does
+    // something other than read, control a transaction or change the
+    // connection's temporary database.
+    bool fuoriTemp = false;
     std::unordered_map<std::string, Entry> statements;
     std::unordered_map<std::string, std::string> tables;  // lower-case name -> exact name, "" for none
     std::unordered_map<std::string, std::vector<std::string>> tableColumns;              // by exact name
@@ -268,6 +309,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     db.path_ = path;
     db.serial_ = NextSerial();
     db.cache_ = std::make_unique<Cache>();
+    sqlite3_set_authorizer(h, &Autorizza, &db.cache_->fuoriTemp);
     return db;
 }
 
@@ -284,23 +326,38 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
     Cache::Entry* entry = nullptr;
     sqlite3_stmt* st = nullptr;
     auto it = cache_->statements.find(sql);
+    bool scrive = false;
     if (it != cache_->statements.end() && !it->second.busy) {
         entry = &it->second;
         st = entry->st;
+        scrive = entry->writes;
     } else {
-        if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-            Fail("SQL error");
+        st = PrepareNew(sql);
+        scrive = ScriveIlFile(st);
         if (st && it == cache_->statements.end() && cache_->statements.size() < kMaxStatements) {
             entry = &cache_->statements[sql];
             entry->st = st;
+            entry->writes = scrive;
         }
     }
     Statement s(st, entry);
     if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size())
         throw Error("SQL parameter count does not match (" + FileName(path_) + ")");
     for (size_t i = 0; i < params.size(); ++i) Bind(st, static_cast<int>(i + 1), params[i]);
-    if (st && !sqlite3_stmt_readonly(st)) ++writes_;
+    if (scrive) ++writes_;
     return s;
+}
+
+sqlite3_stmt* Database::PrepareNew(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    cache_->fuoriTemp = false;
+    if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+        Fail("SQL error");
+    return st;
+}
+
+bool Database::ScriveIlFile(sqlite3_stmt* st) const {
+    return st && !sqlite3_stmt_readonly(st) && cache_->fuoriTemp;
 }
 
 Recordset Database::Read(Statement& s) {
@@ -472,8 +529,8 @@ Inserimento Database::PreparaInserimento(const std::string& table, const std::ve
     // for as long as it lives.
     const std::string sql = "INSERT INTO " + QuoteIdentifier(t) + " (" + names + ") VALUES (" + marks + ")";
     Inserimento ins;
-    if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &ins.st_, nullptr) != SQLITE_OK)
-        Fail("SQL error");
+    ins.st_ = PrepareNew(sql);
+    ins.scrive_ = ScriveIlFile(ins.st_);
     ins.db_ = this;
     ins.colonne_ = columns.size();
     return ins;
@@ -481,7 +538,8 @@ Inserimento Database::PreparaInserimento(const std::string& table, const std::ve
 
 Inserimento::~Inserimento() { sqlite3_finalize(st_); }
 
-Inserimento::Inserimento(Inserimento&& o) noexcept : db_(o.db_), st_(o.st_), colonne_(o.colonne_) {
+Inserimento::Inserimento(Inserimento&& o) noexcept
+    : db_(o.db_), st_(o.st_), colonne_(o.colonne_), scrive_(o.scrive_) {
     o.st_ = nullptr;
     o.db_ = nullptr;
 }
@@ -492,6 +550,7 @@ Inserimento& Inserimento::operator=(Inserimento&& o) noexcept {
         db_ = o.db_;
         st_ = o.st_;
         colonne_ = o.colonne_;
+        scrive_ = o.scrive_;
         o.st_ = nullptr;
         o.db_ = nullptr;
     }
@@ -504,7 +563,7 @@ void Inserimento::Aggiungi(const Params& valori) {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     for (size_t i = 0; i < valori.size(); ++i) Bind(st_, static_cast<int>(i + 1), valori[i]);
-    ++db_->writes_;
+    if (scrive_) ++db_->writes_;
     if (sqlite3_step(st_) != SQLITE_DONE) db_->Fail("SQL error");  // reset by the next row or the end
     sqlite3_reset(st_);
 }

@@ -21,8 +21,9 @@
 // DROP, ALTER) or a script runs through the connection; a schema changed by
 // another connection is seen after reopening. Caches of data read through a
 // connection are keyed by its Serial() and Writes() (MemoriaDiConnessione,
-// below), so that they are dropped when the database is reopened or written
-// through the connection.
+// below), so that they are dropped when the database is reopened or its file
+// written through the connection; writing the connection's temporary tables
+// keeps them.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -112,6 +113,7 @@ private:
     Database* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
     size_t colonne_ = 0;
+    bool scrive_ = true;
 };
 
 // A table opened for keyed reads.
@@ -163,7 +165,10 @@ public:
 
     // A number given to each opening of a database, never given again in the
     // process (0 when closed), and the number of statements that wrote (or
-    // may have written) through this connection since it opened.
+    // may have written) the database file through this connection since it
+    // opened. Reads, transaction control and changes to the connection's
+    // temporary database ("temp": tables and rows that live and die with the
+    // connection) are not counted.
     std::uint64_t Serial() const { return serial_; }
     std::uint64_t Writes() const { return writes_; }
 
@@ -195,6 +200,8 @@ private:
     static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create);
     [[noreturn]] void Fail(const std::string& what) const;
     Statement Prepare(const std::string& sql, const Params& params);
+    sqlite3_stmt* PrepareNew(const std::string& sql);  // a new statement, the authorizer told of it
+    bool ScriveIlFile(sqlite3_stmt* st) const;         // what the authorizer saw: it may write the file
     Recordset Read(Statement& st);
     std::string CheckedTable(const std::string& table);  // the table's exact name, or Db::Error
     const std::string* FindTable(const std::string& table);  // the exact name, or null
@@ -208,10 +215,19 @@ private:
     std::unique_ptr<Cache> cache_;
 };
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. It takes the write lock
+// of the database file at once (Immediato), or only when a statement writes
+// the file (Differito: for work on the connection's temporary tables, which
+// then locks nothing).
 class Transaction {
 public:
-    explicit Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+    enum class Inizio { Immediato, Differito };
+    explicit Transaction(Database& db, Inizio inizio = Inizio::Immediato) : db_(db) {
+        if (inizio == Inizio::Immediato)
+            db_.BeginTrans();
+        else
+            db_.Execute("BEGIN");
+    }
     ~Transaction() {
         if (!done_) {
             try {

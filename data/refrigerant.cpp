@@ -33,8 +33,9 @@ struct Righe {
     std::vector<Single> valori;
 };
 
-// Reads the rows of one table into `righe`, yielding to the windows after
-// every record. Returns false after logging a table that cannot be loaded
+// Reads the rows of one table into `righe`, yielding to the windows once
+// when they are read (the rows come from the database whole, so a yield per
+// row would only cost). Returns false after logging a table that cannot be loaded
 // (no rows, too many rows, a value that is not a number).
 template <size_t N>
 bool LeggiTabella(const char* sql, const char* nomeTabella, const std::array<const char*, N>& colonne, int maxRighe,
@@ -70,8 +71,8 @@ bool LeggiTabella(const char* sql, const char* nomeTabella, const std::array<con
             }
         }
         rs.MoveNext();
-        Ui::Finestre().DoEvents();
     }
+    Ui::Finestre().DoEvents();
     righe.n = r;
     return true;
 }

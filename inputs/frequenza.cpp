@@ -51,7 +51,7 @@ RangeFrequenza RangeFamiglia(const std::string& IdFamiglia) {
 
 void ScriviLimitiFrequenza(double Massimo, double Minimo) {
     auto& db = Connessioni::Dati();
-    Db::Transaction t(db);
+    Db::Transaction t(db, Db::Transaction::Inizio::Differito);
     db.Execute(
         "UPDATE \"LimitiTemp\" SET \"massimo\" = ?, \"minimo\" = ?, \"default\" = ? WHERE \"campo\" = ?",
         {Massimo, Minimo, Massimo, std::string("txtFreq")});

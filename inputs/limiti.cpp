@@ -71,8 +71,10 @@ void CreaLimitiTemp(const std::string& IdFamiglia) {
         if (!r) r = Condizioni::LimitiTecnici();
     }
     if (!r) return;
+    // A table of the connection's own (Connessioni::ApriDatabaseDati): the
+    // file is not written.
     auto& db = Connessioni::Dati();
-    Db::Transaction t(db);
+    Db::Transaction t(db, Db::Transaction::Inizio::Differito);
     db.Execute("DELETE FROM \"LimitiTemp\"");
     for (const char* campo : Condizioni::Campi) {
         std::string c = campo;

@@ -56,8 +56,10 @@ int EsisteFamiglia(int TipoMacchina, int TipoVersione, const std::string& Aziend
 }
 
 void AggiornaTipoVersione() {
+    // A table of the connection's own (Connessioni::ApriDatabaseDati): the
+    // file is not written.
     auto& db = Connessioni::Dati();
-    Db::Transaction t(db);
+    Db::Transaction t(db, Db::Transaction::Inizio::Differito);
     for (int tipo = 0; tipo < Codici::NumTipi; ++tipo) {
         bool disponibile = false;
         for (int v = 0; v < Codici::NumVersioni; ++v) {

@@ -229,10 +229,10 @@ void Activate() {
 void Unload() {
     if (ConnessioniDati.DatabaseDati.IsOpen()) {
         try {
-            auto& db = ConnessioniDati.DatabaseDati;
-            Db::Transaction t(db);
-            db.Execute("UPDATE \"Stato_DataBase\" SET \"Stato_DB\" = 0");
-            t.Commit();
+            // Every row ends holding 0; only a row that holds anything else
+            // is written, so a database already marked is left untouched.
+            ConnessioniDati.DatabaseDati.Execute(
+                "UPDATE \"Stato_DataBase\" SET \"Stato_DB\" = 0 WHERE \"Stato_DB\" IS NOT 0");
         } catch (const Db::Error&) {
             // the program ends all the same
         }

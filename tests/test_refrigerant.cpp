@@ -18,7 +18,9 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "data/refrigerant.h"
+#include "inputs/condizioni.h"
 #include "probe/probe.h"
+#include "shell/shell.h"
 #include "tests/support.h"
 
 namespace {
@@ -132,8 +134,8 @@ TEST(RefrigerantLoader, LoadsEachSampleRefrigerantInQueryOrder) {
         for (int r = 1; r < 985; ++r) ASSERT_LE(Tab.TabPropS(r, 2), Tab.TabPropS(r + 1, 2)) << c.fluido << " " << r;
         for (int k = 0; k <= 16; ++k) EXPECT_EQ(Tab.TabPropB(0, k), 0.0f);  // row 0 and column 0 stay zero
         for (int r = 0; r <= 211; ++r) EXPECT_EQ(Tab.TabPropB(r, 0), 0.0f);
-        // Pending window events run once per record read.
-        EXPECT_EQ(Ui::FinestreDiProva().EventiProcessati, 211 + 985);
+        // Pending window events run once per table read.
+        EXPECT_EQ(Ui::FinestreDiProva().EventiProcessati, 2);
         EXPECT_TRUE(Log().empty());
     }
 }
@@ -195,7 +197,7 @@ TEST(RefrigerantLoader, FullArraysLoadAndOneRowMoreIsLogged) {
         auto log = Log();
         if (!c.dettaglio) {
             EXPECT_TRUE(log.empty());
-            EXPECT_EQ(Ui::FinestreDiProva().EventiProcessati, 1300);
+            EXPECT_EQ(Ui::FinestreDiProva().EventiProcessati, 2);
         } else {
             ASSERT_EQ(log.size(), 1u) << c.nome;
             EXPECT_EQ(log[0].codice, "006");
@@ -594,14 +596,22 @@ TEST(RefrigerantLoader, RowsKeptPerConnectionUntilWrittenOrReopened) {
     auto& eventi = Ui::FinestreDiProva().EventiProcessati;
     const long prima = eventi;
     Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
-    EXPECT_EQ(eventi - prima, 211 + 985);  // one yield per record read
+    EXPECT_EQ(eventi - prima, 2);  // one yield per table read
     const float p1 = Tab.TabPropB(1, 1).Value();
     Tab.TabPropB(1, 1) = 99;  // the copy in memory is not the state's array
     Mod_main::CaricaTabelleRefrigerante(std::string("R407C"));
     Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
-    EXPECT_EQ(eventi - prima, 2 * (211 + 985) + 1);  // R410A again: one yield, no read
+    EXPECT_EQ(eventi - prima, 2 * 2 + 1);  // R410A again: one yield, no read
     EXPECT_EQ(Tab.TabPropB(1, 1).Value(), p1);
     EXPECT_EQ(Tab.NumRighePropS, 985);
+
+    // The working tables the program rewrites (limits, availability) are the
+    // connection's own, not the file's: what was read stays, without a read.
+    Mod_main::CreaLimitiTemp("QXA");
+    mic1::AggiornaTipoVersione();
+    const long riletti = eventi;
+    Mod_main::CaricaTabelleRefrigerante(std::string("R410A"));
+    EXPECT_EQ(eventi - riletti, 1);
 
     // Written through the connection: read again.
     Connessioni::Dati().Execute("UPDATE prop_b SET Pressure = Pressure * 2 WHERE refrig = 'R410A'");
