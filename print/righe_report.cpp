@@ -265,15 +265,6 @@ using U = TRisultatiUnita;
 using M = TDatiMacchina;
 using P = TPrevalenzePompe;
 
-constexpr Codici::Modo R = Codici::Modo::Raffreddamento;
-constexpr Codici::Modo Ri = Codici::Modo::Riscaldamento;
-constexpr Codici::Modo F = Codici::Modo::Freecool;
-constexpr Codici::Modo RR = Codici::Modo::RaffreddamentoRiscaldamento;
-constexpr Codici::Modo RA = Codici::Modo::RaffreddamentoACS;
-constexpr Codici::Modo A = Codici::Modo::ACS;
-constexpr Codici::Genere AriaAcqua = Codici::Genere::AriaAcqua;
-constexpr Codici::Genere AcquaAcqua = Codici::Genere::AcquaAcqua;
-
 // A row written by a condition with a plain converted caption.
 Riga Di(int numero, int gruppo, Quando quando, Testo descrizione, const char* unita, Valore valore) {
     Riga r;
@@ -536,7 +527,7 @@ Contesto ContestoDi(const std::string& modo) {
     c.Famiglia = SelezioneCorrente.IdFamiglia;
     // Sides of the input rows and of the pump rows; a text that is no mode
     // has those of cooling.
-    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(modo).value_or(R));
+    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(modo).value_or(Regole::R));
     c.LatoUtente = m.titoloUtenza;
     c.LatoSorgente = m.titoloSorgente;
     c.PompeUtente = Didascalia(m.pompeUtenza);

@@ -67,6 +67,15 @@ namespace Regole {
 
 using Quando = std::function<bool(const Contesto&)>;
 using Modi = std::initializer_list<Codici::Modo>;
+// The modes and the kinds of unit by the short names of the row tables.
+inline constexpr Codici::Modo R = Codici::Modo::Raffreddamento;
+inline constexpr Codici::Modo Ri = Codici::Modo::Riscaldamento;
+inline constexpr Codici::Modo F = Codici::Modo::Freecool;
+inline constexpr Codici::Modo RR = Codici::Modo::RaffreddamentoRiscaldamento;
+inline constexpr Codici::Modo RA = Codici::Modo::RaffreddamentoACS;
+inline constexpr Codici::Modo A = Codici::Modo::ACS;
+inline constexpr Codici::Genere AriaAcqua = Codici::Genere::AriaAcqua;
+inline constexpr Codici::Genere AcquaAcqua = Codici::Genere::AcquaAcqua;
 using Testi = std::initializer_list<const char*>;
 
 bool Tra(const std::string& s, Testi lista);

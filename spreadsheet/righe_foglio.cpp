@@ -37,15 +37,6 @@ using namespace FormatoNumeri;
 using Valore = std::function<std::optional<std::string>(const Contesto&)>;
 using Testo = std::function<std::string(const Contesto&)>;
 
-constexpr Codici::Modo R = Codici::Modo::Raffreddamento;
-constexpr Codici::Modo Ri = Codici::Modo::Riscaldamento;
-constexpr Codici::Modo F = Codici::Modo::Freecool;
-constexpr Codici::Modo RR = Codici::Modo::RaffreddamentoRiscaldamento;
-constexpr Codici::Modo RA = Codici::Modo::RaffreddamentoACS;
-constexpr Codici::Modo A = Codici::Modo::ACS;
-constexpr Codici::Genere AriaAcqua = Codici::Genere::AriaAcqua;
-constexpr Codici::Genere AcquaAcqua = Codici::Genere::AcquaAcqua;
-
 // Conditions on the field-visibility record: every named column holds true.
 Quando Vis(std::initializer_list<const char*> colonne) {
     std::vector<std::string> c(colonne.begin(), colonne.end());
@@ -407,7 +398,7 @@ Report::Contesto ContestoDi(const std::string& Modo) {
     c.Famiglia = SelezioneCorrente.IdFamiglia;
     // The side names of the pump rows; a text that is no mode has those of
     // cooling.
-    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(Modo).value_or(R));
+    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(Modo).value_or(Report::Regole::R));
     c.PompeUtente = Stringa(m.pompeUtenza);
     c.PompeSorgente = Stringa(m.pompeSorgente);
     if (m.pompeAcs) c.PompeACS = Stringa(m.pompeAcs);
