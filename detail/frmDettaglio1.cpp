@@ -19,6 +19,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
@@ -265,6 +266,7 @@ void Definisci(Ui::Modulo& f) {
         Ui::Controllo* freq = &f("txtFreq");
         freq->LostFocus = [freq] { Condizioni::PerditaFuoco(*freq, true); };
     }
+    f("txtDistanza").GotFocus = txtDistanza_GotFocus;
     f("txtDistanza").LostFocus = txtDistanza_LostFocus;
     f("lblDistanza").Click = [] { F()("txtDistanza").SetFocus(); };
     f("lblDirezione").Click = [] { F()("cboDirezione").SetFocus(); };
@@ -313,12 +315,20 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
     return posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
 }
 
+// The configurator program of the program folder, started with `argomenti`;
+// a configurator that is not installed, or does not start, is named in a
+// message.
 void Configuratore(const std::vector<std::string>& argomenti) {
     const std::string programma = Cartella::Programma() + "/Plinar.exe";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(programma, ec) || !Avvia(programma, argomenti))
-        Rt::ShowApplicationError("Configuratore", "frmDettaglio1.cmdConfiguratore_Click",
-                                 Rt::Error(53, "File not found"));
+    int messaggio = 0;
+    if (!std::filesystem::is_regular_file(programma, ec))
+        messaggio = 541;
+    else if (!Avvia(programma, argomenti))
+        messaggio = 542;
+    if (messaggio)
+        Ui::Finestre().MsgBox(Stringa(messaggio) + "\n" + programma, Ui::vbOKOnly | Ui::vbExclamation,
+                              Mod_main::TitoloApplicazione);
 }
 
 }  // namespace
@@ -492,12 +502,25 @@ void cmdFine_Click() {
     F().Hide();
 }
 
+// The distance is typed over: its whole text is selected when the box takes
+// the focus and again after its check.
+void SelezionaDistanza() {
+    auto& t = F()("txtDistanza");
+    t.SetSelStart(0);
+    t.SetSelLength(static_cast<int>(t.Text().size()));
+}
+
+void txtDistanza_GotFocus() {
+    SelezionaDistanza();
+}
+
 void txtDistanza_LostFocus() {
     auto& t = F()("txtDistanza");
     const double v = mic1::ValNumero(t.Text());
     t.SetText(FormatoNumeri::TestoSingle(v));
     if (v < 1) t.SetText("1");
     if (v > 50) t.SetText("50");
+    SelezionaDistanza();
 }
 
 }  // namespace frmDettaglio1

@@ -157,7 +157,9 @@ void cmdCalcola_Click() {
         }
         ui.MsgBox(Stringa(98), Ui::vbExclamation | Ui::vbOKOnly, Stringa(89));
     }
+    // Every opening computes the air flow downflow and shows it so.
     StatoForm.DirezioneFlusso = "D";
+    d("Optionflusso", 0).SetValue(true);
     auto& combo = d("cboListaMacchine");
     combo.Clear();
     const std::string scelto = ModelloCorrenteGriglia();

@@ -62,6 +62,13 @@ void DidascalieModi(Ui::Modulo& f) {
     for (int i = 0; i < Codici::NumModi; ++i) Testo(f, "lbloptModo", Codici::FattiModi[i].stringa, "", i);
 }
 
+// The caption of the user-side cooling water pair. A chilled-water unit
+// rates the pair the other way round from a chiller: the first box holds the
+// water leaving its coil, the second the water entering it.
+int DidascaliaAcquaUtenza() {
+    return SelezioneCorrente.TipoMacchina == Codici::Tipo::WR ? 540 : 28;
+}
+
 // The labels of an option group take the Enabled state, then the Visible
 // state, of the option of their index.
 void SpecchioEtichette(Ui::Modulo& f, const char* opzioni, const char* etichette) {
@@ -93,7 +100,7 @@ void DidascalieFrminput() {
     Testo(f, "lblUtTSaC", 30, " (\u00b0C)");
     Testo(f, "lblUtTsaH", 30, " (\u00b0C)");
     Testo(f, "lblUtUrC", 33, " (%)");
-    Testo(f, "lblUtTw1C", 28, " (\u00b0C)");
+    Testo(f, "lblUtTw1C", DidascaliaAcquaUtenza(), " (\u00b0C)");
     Testo(f, "lblUtTw1H", 28, " (\u00b0C)");
     Testo(f, "lblUtGlic", 14, " (%)");
     TitoliCornici(f);
@@ -133,7 +140,7 @@ void DidascalieFrmDettaglio1() {
     Testo(f, "lblUtTSaC", 30, " (\u00b0C)");
     Testo(f, "lblUtTsaH", 30, " (\u00b0C)");
     Testo(f, "lblUtUrC", 33, " (%)");
-    Testo(f, "lblUtTw1C", 28, " (\u00b0C)");
+    Testo(f, "lblUtTw1C", DidascaliaAcquaUtenza(), " (\u00b0C)");
     Testo(f, "lblUtTw1H", 28, " (\u00b0C)");
     Testo(f, "lblUtGlic", 14, " (%)");
     Testo(f, "lblDSTsaC", 30, " (\u00b0C)");

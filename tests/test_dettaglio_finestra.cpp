@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "common/ValoriModo.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -201,24 +203,42 @@ TEST_F(FinestraDettaglio, ConditionFields) {
         d("txtUtTw1C").SetText("12,5");
         d("txtUtTw2C").SetFocus();
         EXPECT_EQ(d("txtUtTw1C").Text(), "12.5");
-        d("txtUtTw2C").SetText("abc");
+        d("txtUtTw2C").SetText("-");
         d("txtDSTsaC").SetFocus();
         EXPECT_EQ(d("txtUtTw2C").Text(), "0");  // inside the range: no message
         EXPECT_TRUE(Messaggi().empty());
+        // Letters without a number: the not-a-number message, the default.
+        d("txtUtTw2C").SetFocus();
+        d("txtUtTw2C").SetText("abc");
+        d("txtDSTsaC").SetFocus();
+        auto nn = Messaggi();
+        ASSERT_EQ(nn.size(), 1u);
+        EXPECT_EQ(nn[0].rfind(Stringa(219), 0), 0u) << nn[0];
+        const std::string predefinito = d("txtUtTw2C").Text();
+        EXPECT_NE(predefinito, "abc");
         d("txtUtTw2C").SetFocus();
         d("txtUtTw2C").SetText("99");
         d("txtDSTsaC").SetFocus();
         auto m = Messaggi();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind(Stringa(72), 0), 0u) << m[0];
-        EXPECT_NE(d("txtUtTw2C").Text(), "99");
+        EXPECT_EQ(d("txtUtTw2C").Text(), predefinito);  // the row's default, as for letters
 
-        // The distance is held to 1..50 without a message.
-        for (auto [testo, atteso] : {std::pair{"0.5", "1"}, {"75", "50"}, {"30", "30"}}) {
-            d("txtDistanza").SetFocus();
-            d("txtDistanza").SetText(testo);
+        // The distance is held to 1..50 without a message; its whole text is
+        // selected when it takes the focus and again after its check.
+        for (auto [testo, atteso] : {std::pair{"0.5", "1"}, {"75", "50"}, {"30", "30"}, {"12.5", "12.5"}}) {
+            auto& t = d("txtDistanza");
+            t.SetSelStart(1);
             d("txtUtTw1C").SetFocus();
-            EXPECT_EQ(d("txtDistanza").Text(), atteso) << testo;
+            t.SetFocus();
+            EXPECT_EQ(t.SelStart(), 0);
+            EXPECT_EQ(t.SelLength(), static_cast<int>(t.Text().size()));
+            t.SetText(testo);
+            t.SetSelStart(static_cast<int>(t.Text().size()));  // the caret after the typed text
+            d("txtUtTw1C").SetFocus();
+            EXPECT_EQ(t.Text(), atteso) << testo;
+            EXPECT_EQ(t.SelStart(), 0) << testo;
+            EXPECT_EQ(t.SelLength(), static_cast<int>(t.Text().size())) << testo;
         }
         EXPECT_TRUE(Messaggi().empty());
 
@@ -247,6 +267,21 @@ TEST_F(FinestraDettaglio, ConditionFields) {
     });
 }
 
+// Every opening computes the air flow downflow and shows "Downflow" chosen,
+// whatever direction the model opened before was given.
+TEST_F(FinestraDettaglio, EveryOpeningShowsTheDownflowItComputes) {
+    Richiesta(0, 0, "QXA", [&] {
+        D()("Optionflusso", 1).Premi();
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "U");
+    });
+    Richiesta(0, 0, "QXA", [&] {
+        EXPECT_EQ(StatoForm.DirezioneFlusso, "D");
+        EXPECT_TRUE(D()("Optionflusso", 0).Value());
+        EXPECT_FALSE(D()("Optionflusso", 1).Value());
+        EXPECT_FALSE(D()("Optionflusso", 2).Value());
+    }, 3);
+}
+
 TEST_F(FinestraDettaglio, OtherCommands) {
     Richiesta(0, 0, "QXA", [&] {
         auto& d = D();
@@ -259,17 +294,29 @@ TEST_F(FinestraDettaglio, OtherCommands) {
         EXPECT_TRUE(d("txtaria").Visible());
         EXPECT_TRUE(d("lblaria").Visible());
 
-        // The configurator: a missing program gives the application error.
-        d("cmdConfiguratore").Premi();
-        auto m = Messaggi();
-        ASSERT_EQ(m.size(), 1u);
-        EXPECT_NE(m[0].find("APPLICATION"), std::string::npos);
+        // The configurator: a missing program is named as such, from the
+        // command and from the family's icon alike.
+        const std::string programma = Cartella::Programma() + "/Plinar.exe";
+        for (const char* comando : {"cmdConfiguratore", "imgConfig"}) {
+            d(comando).Premi();
+            auto m = Messaggi();
+            ASSERT_EQ(m.size(), 1u) << comando;
+            EXPECT_EQ(m[0], Stringa(541) + "\n" + programma) << comando;
+        }
+        // One that is there but does not start (not a program) says so.
+        {
+            std::ofstream(programma) << "not a program";
+            d("cmdConfiguratore").Premi();
+            auto m = Messaggi();
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_EQ(m[0], Stringa(542) + "\n" + programma);
+        }
 
         // The technical document: only inside its folder.
         EXPECT_FALSE(d("imgDoc_pdf").Visible());
         DatiMacchina.Dimensionale = "../vantix_data.db";
         d("imgDoc_pdf").Premi();
-        m = Messaggi();
+        auto m = Messaggi();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind("File not found", 0), 0u) << m[0];
     });

@@ -10,6 +10,7 @@
 
 #include "common/DatiLingua.h"
 #include "common/SelezioneCorrente.h"
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
@@ -77,11 +78,15 @@ class Lingue : public ::testing::Test {
 
 TEST_F(Lingue, EveryNumberTheProgramUsesHasATextInEveryLanguage) {
     std::set<int> numeri = NumeriNeiSorgenti();
-    // The captions of the language load, frame titles of every mode included.
+    // The captions of the language load, frame titles of every mode and the
+    // captions of every machine type included.
     for (const char* modo : {"Raffreddamento", "Riscaldamento", "Freecool", "Raffreddamento_Riscaldamento",
                              "Raffreddamento_ACS", "ACS"}) {
         SelezioneCorrente.ModoFunzionamento = modo;
-        mic1::CaricaLingua();
+        for (const char* tipo : Codici::TipiMacchina) {
+            SelezioneCorrente.TipoMacchina = tipo;
+            mic1::CaricaLingua();
+        }
     }
     auto didascalie = mic1::NumeriDidascalie();
     EXPECT_GT(didascalie.size(), 60u);
@@ -112,6 +117,28 @@ TEST_F(Lingue, EveryRowIsTranslatedAndTheRussianIsCyrillic) {
         }
     }
     EXPECT_GT(righe, 180);
+}
+
+// A chilled-water unit rates its water pair the other way round from a
+// chiller (the first box holds the water leaving its coil): on both windows,
+// in every language, the boxes of that type say so.
+TEST_F(Lingue, AChilledWaterUnitsBoxesSayHowItUsesItsWaterPair) {
+    auto& f = Ui::Forms("frminput");
+    auto& d = Ui::Forms("frmDettaglio1");
+    for (int lingua = 0; lingua < 6; ++lingua) {
+        f("cboLingue").SceltaUtente(lingua);
+        const char* colonna = Colonne[lingua];
+        EXPECT_NE(Testo(540, colonna), Testo(28, colonna)) << colonna;
+        for (const char* tipo : {Codici::Tipo::AW, Codici::Tipo::WR, Codici::Tipo::WA}) {
+            SelezioneCorrente.TipoMacchina = tipo;
+            mic1::CaricaLingua();
+            const int atteso = tipo == Codici::Tipo::WR ? 540 : 28;
+            EXPECT_EQ(f("lblUtTw1C").Caption(), Testo(atteso, colonna) + " (\u00b0C)") << colonna << " " << tipo;
+            EXPECT_EQ(d("lblUtTw1C").Caption(), Testo(atteso, colonna) + " (\u00b0C)") << colonna << " " << tipo;
+            // The other water pairs keep their caption.
+            EXPECT_EQ(d("lblUtTw1H").Caption(), Testo(28, colonna) + " (\u00b0C)") << colonna << " " << tipo;
+        }
+    }
 }
 
 struct Caso {

@@ -255,6 +255,23 @@ TEST_F(FamiglieCampione, EveryFamilyHasItsDescriptionInSixLanguagesAndItsPicture
 }
 
 
+// The remote-condenser and sound viewers show what a model's calculation
+// workbook gives, and only the close-control models (codes "K…", "P…") have
+// one: a family offers the viewers only for such models.
+TEST_F(FamiglieCampione, OnlyFamiliesWithCalculationWorkbooksOfferTheirViewers) {
+    auto rs = Connessioni::Dati().OpenRecordset(
+        "SELECT \"Famiglie\".\"ID_Famiglia\", \"Macchine\".\"Macchina\" FROM \"Famiglie\", \"Macchine\" WHERE "
+        "\"Macchine\".\"ID_Famiglia\" = \"Famiglie\".\"ID_Famiglia\" AND "
+        "(\"Famiglie\".\"Condensatori\" = -1 OR \"Famiglie\".\"Spettro\" = -1)");
+    std::set<std::string> famiglie;
+    for (; !rs.Fine(); rs.MoveNext()) {
+        const std::string nome = rs.Field("Macchina").AsText();
+        famiglie.insert(rs.Field("ID_Famiglia").AsText());
+        EXPECT_TRUE(nome[0] == 'K' || nome[0] == 'P') << rs.Field("ID_Famiglia").AsText() << " " << nome;
+    }
+    EXPECT_EQ(famiglie, (std::set<std::string>{"KADC", "KWDC", "KCDC", "KADR", "PADR", "PCDR"}));
+}
+
 // The stored seasonal efficiency of every sample model is what the engine's
 // seasonal-efficiency rating gives for it, to two decimals: the figure of a
 // rating that ends without a failure, 0 ("none") where the rating reports one

@@ -1,5 +1,6 @@
 // A close-control model of a workbook family on Qt, offscreen, with
-// LibreOffice computing its workbook: the main window's selection, "Calcola",
+// LibreOffice computing its workbook: the program started under the brand of
+// the air-cooled units, the family chosen on the main window, "Calcola",
 // the first model opened in the detail window, whose close-control grid shows
 // the workbook's captions, units and figures; another air-flow direction
 // rebuilds the code. Screenshots in Italian and in English are written to the
@@ -26,10 +27,10 @@ using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
 
-// The family on the main window, "Calcola", the first model opened in the
-// detail window and `passo` run there; then both windows closed.
-bool ApriPrimoModello(int tipo, const std::string& famiglia, std::function<void(FinestraQt*)> passo) {
-    return ProvaUi::Scegli(tipo, 0, famiglia) && ProvaUi::Richiesta(passo);
+// The family clicked on the main window, "Calcola", the first model opened
+// in the detail window and `passo` run there; then both windows closed.
+bool ApriPrimoModello(const std::string& famiglia, std::function<void(FinestraQt*)> passo) {
+    return ProvaUi::ScegliFamiglia(famiglia) && ProvaUi::Richiesta(passo);
 }
 
 QString Cella(FinestraQt* d, int r, int c) { return ProvaUi::Cella(d, "Grid_CCAC", r, c); }
@@ -45,16 +46,14 @@ class CloseControlQt : public QObject {
     void cleanupTestCase() { MotoreFoglio::Termina(); }
 
     void theWorkbookFiguresInTheDetailWindow() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
+        QVERIFY(ProvaUi::Avvia("Palvin"));
         const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
         for (auto [lingua, sigla, didascalia] : {std::tuple{0, "it", "Potenza frigorifera totale"},
                                                  std::tuple{1, "en", "Total cooling capacity"}}) {
             Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
             QImage immagine;
             QString codiceX;
-            bool ok = ApriPrimoModello(2, "KADC", [&](FinestraQt* d) {
+            bool ok = ApriPrimoModello("KADC", [&](FinestraQt* d) {
                 auto* g = d->findChild<QTableWidget*>("Grid_CCAC");
                 QVERIFY(g && g->isVisible());
                 QCOMPARE(g->rowCount(), 47);

@@ -2,8 +2,9 @@
 // "Calcola", a model opened, a condition changed, "Ricalcola", another mode,
 // another model from the list, closed), and the screenshots of the window for
 // an air-cooled chiller in cooling, a heat pump in heating, a water-to-water
-// unit and a close-control unit, in Italian and in English, written to the
-// build folder.
+// unit and (the program started under the brand of the air-cooled
+// close-control units) a close-control unit, in Italian and in English,
+// written to the build folder.
 #include <optional>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -20,7 +21,10 @@
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/stringhe.h"
+#include "data/error_log.h"
+#include "shell/shell.h"
 #include "shell/ui/programma.h"
+#include "tests/docx_support.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -34,6 +38,12 @@ using ProvaUi::Richiesta;
 using ProvaUi::Scegli;
 
 QString Cella(FinestraQt* d, int r, int c) { return ProvaUi::Cella(d, "grdDett", r, c); }
+
+// A family chosen on the main window: type, version and family, or (type -1)
+// the family clicked in the list of the brand the program was started under.
+bool Sceglie(int tipo, int versione, const std::string& famiglia) {
+    return tipo < 0 ? ProvaUi::ScegliFamiglia(famiglia) : Scegli(tipo, versione, famiglia);
+}
 
 }  // namespace
 
@@ -79,39 +89,92 @@ class DettaglioQt : public QObject {
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    void screenshots() {
+    // "Stampa" of the detail window, the print-data dialog filled in and its
+    // "Stampa": the report written under Report/, handed to the desktop, and
+    // read back with the model, the customer and the computed capacity.
+    void thePrintRunWritesTheReport() {
         QVERIFY(ProvaUi::Avvia());
+        Scegli(0, 0, "QXA");
+        std::vector<std::string> aperti;
+        Mod_main::ImpostaApritore([&aperti](const std::string& p) {
+            aperti.push_back(p);
+            return 33;
+        });
+        std::string modello;
+        bool dialogo = false;
+        bool ok = Richiesta([&](FinestraQt* d) {
+            auto& f = Ui::Forms("frmDettaglio1");
+            modello = f("lblModello").Caption();
+            Quando([] { return Mostrata("frmDatiStampa"); },
+                   [&] {
+                       auto* s = Finestra("frmDatiStampa");
+                       auto* cliente = s->findChild<QLineEdit*>("txtCliente");
+                       cliente->setFocus();
+                       QTest::keyClicks(cliente, "Ospedale civile");
+                       QTest::mouseClick(s->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+                       dialogo = true;
+                       Quando([&] { return !aperti.empty(); },
+                              [] {
+                                  if (auto* x = Finestra("frmDatiStampa"); x && x->isVisible())
+                                      QTest::mouseClick(x->findChild<QPushButton*>("CmdEsci"), Qt::LeftButton);
+                              });
+                   });
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+        });
+        Mod_main::ImpostaApritore(nullptr);
+        QVERIFY(ok);
+        QVERIFY(dialogo);
+        const auto testi = ambiente_->messaggi.Prendi();
+        QVERIFY2(testi.empty(), testi.empty() ? "" : testi[0].c_str());
+        QCOMPARE(aperti.size(), size_t(1));
+        const fs::path file = aperti[0];
+        QCOMPARE(file.parent_path(), ambiente_->cartella.Path() / "Report");
+        QCOMPARE(file.extension().string(), std::string(".docx"));
+        std::string tutto;
+        for (const auto& t : ProvaDocx::Celle(ProvaDocx::Parte(file, "word/document.xml")))
+            for (const auto& c : t) tutto += c + "\n";
+        for (const std::string& atteso : {std::string("Ospedale civile"), modello, Stringa(36)})
+            QVERIFY2(!atteso.empty() && tutto.find(atteso) != std::string::npos, (atteso + "\n" + tutto).c_str());
+        QVERIFY(tutto.find(Stringa(Mod_main::StringaCalcoloImpossibile)) == std::string::npos);
+    }
+
+    void screenshots() {
         struct Caso {
+            const char* marchio;
             const char* nome;
-            int tipo, versione;
+            int tipo, versione;  // -1: the family of the brand's own type, clicked in the list
             const char* famiglia;
             int modo;
         };
-        const Caso casi[] = {{"chiller", 0, 0, "QXA", 0},
-                             {"heatpump", 0, 2, "QXAH", 1},
-                             {"water", 1, 0, "QWA", 0},
-                             {"closecontrol", 2, 0, "CCA", 0}};
+        const Caso casi[] = {{VANTIX_BRAND, "chiller", 0, 0, "QXA", 0},
+                             {VANTIX_BRAND, "heatpump", 0, 2, "QXAH", 1},
+                             {VANTIX_BRAND, "water", 1, 0, "QWA", 0},
+                             {"Palvin", "closecontrol", -1, -1, "CCA", 0}};
         const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
-        for (auto [lingua, sigla] : {std::pair{0, "it"}, std::pair{1, "en"}}) {
-            Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
-            for (const auto& c : casi) {
-                Scegli(c.tipo, c.versione, c.famiglia);
-                QCOMPARE(SelezioneCorrente.IdFamiglia, std::string(c.famiglia));
-                if (c.modo) Ui::Forms("frminput")("optModo", c.modo).Premi();
-                QImage immagine;
-                bool ok = Richiesta([&](FinestraQt* d) {
-                    QVERIFY(!Cella(d, 1, 2).isEmpty());
-                    // The source side's humidity in heating speaks the language.
-                    if (c.modo == 1)
-                        QCOMPARE(d->findChild<QLabel*>("lbl_S_RH_Ev")->text(),
-                                 QString::fromStdString(Stringa(33) + " (%)"));
-                    immagine = d->grab().toImage();
-                });
-                QVERIFY(ok);
-                if (c.modo) Ui::Forms("frminput")("optModo", 0).Premi();
-                const fs::path file =
-                    cartella / (std::string("frmDettaglio1-") + c.nome + "-" + sigla + ".png");
-                QVERIFY(immagine.save(QString::fromStdString(file.string())));
+        // The build's brand, then the brand of the air-cooled close-control units.
+        for (const std::string marchio : {VANTIX_BRAND, "Palvin"}) {
+            QVERIFY(marchio == VANTIX_BRAND ? ProvaUi::Avvia() : ProvaUi::Riavvia(marchio));
+            for (auto [lingua, sigla] : {std::pair{0, "it"}, std::pair{1, "en"}}) {
+                Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
+                for (const auto& c : casi) {
+                    if (c.marchio != marchio) continue;
+                    QVERIFY(Sceglie(c.tipo, c.versione, c.famiglia));
+                    if (c.modo) Ui::Forms("frminput")("optModo", c.modo).Premi();
+                    QImage immagine;
+                    bool ok = Richiesta([&](FinestraQt* d) {
+                        QVERIFY(!Cella(d, 1, 2).isEmpty());
+                        // The source side's humidity in heating speaks the language.
+                        if (c.modo == 1)
+                            QCOMPARE(d->findChild<QLabel*>("lbl_S_RH_Ev")->text(),
+                                     QString::fromStdString(Stringa(33) + " (%)"));
+                        immagine = d->grab().toImage();
+                    });
+                    QVERIFY(ok);
+                    if (c.modo) Ui::Forms("frminput")("optModo", 0).Premi();
+                    const fs::path file =
+                        cartella / (std::string("frmDettaglio1-") + c.nome + "-" + sigla + ".png");
+                    QVERIFY(immagine.save(QString::fromStdString(file.string())));
+                }
             }
         }
         ambiente_->messaggi.Prendi();
@@ -122,51 +185,56 @@ class DettaglioQt : public QObject {
     // too narrow for them; the grid fitted to those rows stays above the
     // commands.
     void captionsShowWhole() {
-        QVERIFY(ProvaUi::Avvia());
         struct Caso {
-            int tipo, versione;
+            const char* marchio;
+            int tipo, versione;  // -1: the family of the brand's own type, clicked in the list
             const char* famiglia;
             int modo;
             const char* griglia;
         };
-        const Caso casi[] = {{0, 1, "QXAF", 2, "grdDett"},
-                             {0, 2, "QXAH", 0, "grdDett"},
-                             {6, 6, "QWP", 3, "grdDett"},
-                             {2, 0, "KADC", 0, "Grid_CCAC"}};
-        for (int lingua : {0, 1, 5}) {
-            Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
-            for (const auto& c : casi) {
-                QVERIFY(Scegli(c.tipo, c.versione, c.famiglia));
-                if (c.modo) Ui::Forms("frminput")("optModo", c.modo).Premi();
-                QStringList tagliati;
-                bool ok = Richiesta([&](FinestraQt* d) {
-                    for (auto* b : d->findChildren<QPushButton*>()) {
-                        QString testo = b->text().remove('&');
-                        if (QFontMetrics(b->font()).horizontalAdvance(testo) > b->width() - 10)
-                            tagliati << b->objectName() + ": " + testo;
-                    }
-                    auto* g = d->findChild<QTableWidget*>(c.griglia);
-                    QVERIFY(g && g->rowCount() > 5);
-                    // The grid, fitted to its rows, stays above the commands under it.
-                    for (auto* w : d->findChildren<QWidget*>())
-                        if (w->isVisible() && w != g && w->y() > g->y() && w->x() < g->geometry().right() &&
-                            w->parentWidget() == g->parentWidget() && g->geometry().bottom() >= w->y())
-                            tagliati << "grid over " + w->objectName();
-                    const int riga = QFontMetrics(g->font()).lineSpacing();
-                    for (int r = 0; r < g->rowCount(); ++r)
-                        for (int k = 0; k < g->columnCount(); ++k) {
-                            auto* it = g->item(r, k);
-                            if (!it) continue;
-                            const int righe = std::max(1, g->rowHeight(r) / riga);
-                            if (QFontMetrics(g->font()).horizontalAdvance(it->text()) >
-                                (g->columnWidth(k) - 6) * righe)
-                                tagliati << it->text();
+        const Caso casi[] = {{VANTIX_BRAND, 0, 1, "QXAF", 2, "grdDett"},
+                             {VANTIX_BRAND, 0, 2, "QXAH", 0, "grdDett"},
+                             {VANTIX_BRAND, 6, 6, "QWP", 3, "grdDett"},
+                             {"Palvin", -1, -1, "KADC", 0, "Grid_CCAC"}};
+        // The build's brand, then the brand of the air-cooled close-control units.
+        for (const std::string marchio : {VANTIX_BRAND, "Palvin"}) {
+            QVERIFY(marchio == VANTIX_BRAND ? ProvaUi::Avvia() : ProvaUi::Riavvia(marchio));
+            for (int lingua : {0, 1, 5}) {
+                Ui::Forms("frminput")("cboLingue").SceltaUtente(lingua);
+                for (const auto& c : casi) {
+                    if (c.marchio != marchio) continue;
+                    QVERIFY(Sceglie(c.tipo, c.versione, c.famiglia));
+                    if (c.modo) Ui::Forms("frminput")("optModo", c.modo).Premi();
+                    QStringList tagliati;
+                    bool ok = Richiesta([&](FinestraQt* d) {
+                        for (auto* b : d->findChildren<QPushButton*>()) {
+                            QString testo = b->text().remove('&');
+                            if (QFontMetrics(b->font()).horizontalAdvance(testo) > b->width() - 10)
+                                tagliati << b->objectName() + ": " + testo;
                         }
-                });
-                QVERIFY(ok);
-                if (c.modo) Ui::Forms("frminput")("optModo", 0).Premi();
-                QVERIFY2(tagliati.isEmpty(), qPrintable(QString::number(lingua) + " " + c.famiglia + ": " +
-                                                        tagliati.join(" | ")));
+                        auto* g = d->findChild<QTableWidget*>(c.griglia);
+                        QVERIFY(g && g->rowCount() > 5);
+                        // The grid, fitted to its rows, stays above the commands under it.
+                        for (auto* w : d->findChildren<QWidget*>())
+                            if (w->isVisible() && w != g && w->y() > g->y() && w->x() < g->geometry().right() &&
+                                w->parentWidget() == g->parentWidget() && g->geometry().bottom() >= w->y())
+                                tagliati << "grid over " + w->objectName();
+                        const int riga = QFontMetrics(g->font()).lineSpacing();
+                        for (int r = 0; r < g->rowCount(); ++r)
+                            for (int k = 0; k < g->columnCount(); ++k) {
+                                auto* it = g->item(r, k);
+                                if (!it) continue;
+                                const int righe = std::max(1, g->rowHeight(r) / riga);
+                                if (QFontMetrics(g->font()).horizontalAdvance(it->text()) >
+                                    (g->columnWidth(k) - 6) * righe)
+                                    tagliati << it->text();
+                            }
+                    });
+                    QVERIFY(ok);
+                    if (c.modo) Ui::Forms("frminput")("optModo", 0).Premi();
+                    QVERIFY2(tagliati.isEmpty(), qPrintable(QString::number(lingua) + " " + c.famiglia + ": " +
+                                                            tagliati.join(" | ")));
+                }
             }
         }
         ambiente_->messaggi.Prendi();

@@ -2,11 +2,9 @@
 // the nine levels of its model as a bar chart under the grid of bands and
 // levels, a new spectrum replaces the old one; the remote-condenser window
 // shows its two grids beside its picture. Screenshots of both, in Italian and
-// in English, are written to the build folder. Then a whole session with a
-// close-control model and the program's spreadsheet engine: the detail
-// window's remote-condenser and sound buttons open their viewers filled by
-// the workbooks, "Ricalcola" with another distance changes the spectrum,
-// "Anteprima" writes the data sheet (screenshots ccac-*.png).
+// in English, are written to the build folder. (The viewers of a model,
+// filled by its workbooks, are reached from the start-up of each
+// close-control brand in test_ui_marchi.cpp.)
 #include <optional>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -33,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using ProvaUi::Finestra;
+using ProvaUi::Mostrata;
 const char* const Bande[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000", "dB(A)"};
 
 // A spectrum as the sound-spectrum workbook gives it: the grid's two rows
@@ -77,17 +76,6 @@ void Condensatori() {
             g.AddItem(std::string(r[0]) + "\t" + r[1] + "\t" + v);
         }
     }
-}
-
-using ProvaUi::Mostrata;
-using ProvaUi::Quando;
-using ProvaUi::Cella;
-using ProvaUi::Richiesta;
-using ProvaUi::Scegli;
-
-bool Salva(QWidget* w, const std::string& nome) {
-    const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / nome;
-    return w->grab().save(QString::fromStdString(file.string()));
 }
 
 QBarSet* Barre(FinestraQt* f) {
@@ -167,70 +155,6 @@ class VisteCCACQt : public QObject {
             }
         }
         ambiente_->messaggi.Prendi();
-    }
-
-    void theViewersOfACloseControlModelFromTheDetailWindow() {
-        int codice = -1;
-        QVERIFY(Programma::Avvia(codice));
-        QVERIFY(QTest::qWaitForWindowExposed(Finestra("frminput")));
-        std::vector<std::string> aperti;
-        Mod_main::ImpostaApritore([&aperti](const std::string& p) {
-            aperti.push_back(p);
-            return 33;
-        });
-        Scegli(2, 0, "KADC");
-        QCOMPARE(SelezioneCorrente.IdFamiglia, std::string("KADC"));
-        QCOMPARE(SelezioneCorrente.TipoMacchina, std::string("AA"));
-        QString modello, standard, silenziato, livello2m, livello10m;
-        int barre = 0;
-        bool ok = Richiesta([&](FinestraQt* d) {
-            modello = Cella(d, "Grid_CCAC", 0, 2);
-            QVERIFY(Salva(d, "ccac-frmDettaglio1.png"));
-            // The remote condensers of the model, standard and low noise.
-            Quando([] { return Mostrata("frmcondensatore"); },
-                   [&] {
-                       auto* c = Finestra("frmcondensatore");
-                       QTest::qWait(50);
-                       standard = Cella(c, "Grid_std", 1, 2);
-                       silenziato = Cella(c, "Grid_ln", 1, 2);
-                       QVERIFY(Salva(c, "ccac-frmcondensatore.png"));
-                       QTest::mouseClick(c->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
-                   });
-            QTest::mouseClick(d->findChild<QPushButton*>("cmdcondensatore"), Qt::LeftButton);
-            // The spectrum at the viewer's 2 m, then at 10 m.
-            Quando([] { return Mostrata("frmsonoro1"); },
-                   [&] {
-                       auto* s = Finestra("frmsonoro1");
-                       QTest::qWait(50);
-                       if (auto* b = Barre(s)) barre = static_cast<int>(b->count());
-                       livello2m = Cella(s, "Grid_sonoro", 1, 8);
-                       QVERIFY(Salva(s, "ccac-frmsonoro1.png"));
-                       auto* box = s->findChild<QLineEdit*>("txtDistanza");
-                       box->selectAll();
-                       QTest::keyClicks(box, "10");
-                       QTest::mouseClick(s->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
-                       livello10m = Cella(s, "Grid_sonoro", 1, 8);
-                       QTest::mouseClick(s->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
-                   });
-            QTest::mouseClick(d->findChild<QPushButton*>("cmdsonoro"), Qt::LeftButton);
-            QTest::mouseClick(d->findChild<QPushButton*>("CmdAnteprima"), Qt::LeftButton);
-        });
-        Mod_main::ImpostaApritore(nullptr);
-        // No workbook run failed and the data sheet was written.
-        for (auto& m : ambiente_->messaggi.Prendi()) {
-            QVERIFY2(m.find(".xls") == std::string::npos, m.c_str());
-            QVERIFY2(m.find("DocumentoWordCCAC") == std::string::npos, m.c_str());
-        }
-        QVERIFY(ok);
-        QVERIFY(modello.startsWith("KAD"));
-        QVERIFY(!standard.isEmpty());
-        QVERIFY(!silenziato.isEmpty());
-        QVERIFY(standard != silenziato);
-        QCOMPARE(barre, 9);
-        QVERIFY(!livello2m.isEmpty());
-        QVERIFY(livello10m.toDouble() < livello2m.toDouble());
-        QCOMPARE(aperti.size(), size_t(1));
-        QVERIFY(QString::fromStdString(aperti[0]).contains(modello));
     }
 
     // The two viewers are only ever hidden: closed with their close box,

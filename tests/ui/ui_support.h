@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -108,10 +109,45 @@ inline bool Mostrata(const char* nome) {
     return w && w->isVisible();
 }
 
-// Starts the program as the user does and waits for its main window.
-inline bool Avvia() {
+// Starts the program as the user does, under the brand word `marchio` (the
+// build's unless another is given), and waits for its main window.
+inline bool Avvia(const std::string& marchio = VANTIX_BRAND) {
     int codice = -1;
-    return Programma::Avvia(codice) && QTest::qWaitForWindowExposed(Finestra("frminput"));
+    return Programma::Avvia(codice, marchio) && QTest::qWaitForWindowExposed(Finestra("frminput"));
+}
+
+// Ends the session as the end of a test does (the program folder stays) and
+// starts the program again under `marchio`.
+inline bool Riavvia(const std::string& marchio = VANTIX_BRAND) {
+    Programma::Legame().Chiudi();
+    Ui::AzzeraModuli();
+    Connessioni::ChiudiDatabaseDati();
+    Stato::Azzera();
+    return Avvia(marchio);
+}
+
+// A click on the control `nome` of the Qt window `f`, as the user makes it:
+// a control that is missing, hidden or disabled fails the test instead.
+inline void Clic(QWidget* f, const char* nome) {
+    auto* w = f ? f->findChild<QWidget*>(nome) : nullptr;
+    if (!w || !w->isVisible() || !w->isEnabled()) {
+        QTest::qFail(qPrintable(QString("no visible, enabled control ") + nome + " to click"), __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// The family `famiglia` (its code) chosen by a click on its line of the main
+// window's family list; whether it is now the selected family.
+inline bool ScegliFamiglia(const std::string& famiglia) {
+    auto* l = Finestra("frminput")->findChild<QListWidget*>("lstFam");
+    if (!l || !l->isVisible()) return false;
+    for (int i = 0; i < l->count(); ++i) {
+        if (ElencoFamiglie.IdFamiglie(i + 1) != famiglia) continue;
+        l->scrollToItem(l->item(i));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+    }
+    return SelezioneCorrente.IdFamiglia == famiglia;
 }
 
 // Runs `passo` once the condition holds, polling from the event loop (also
@@ -131,6 +167,9 @@ inline void Quando(std::function<bool()> condizione, std::function<void()> passo
 // family (by code); whether that family is now the selected one.
 inline bool Scegli(int tipo, int versione, const std::string& famiglia) {
     auto& f = Ui::Forms("frminput");
+    // Only options the user sees: a type whose option is hidden is the offer
+    // of a brand (Avvia with its word, then ScegliFamiglia).
+    if (!f("optTipoMac", tipo).Mostrato() || !f("optTipoVer", versione).Mostrato()) return false;
     f("optTipoMac", tipo).Premi();
     f("optTipoVer", versione).Premi();
     auto& lista = f("lstFam");
@@ -153,12 +192,12 @@ inline bool Richiesta(std::function<void(FinestraQt*)> passo) {
                           QTest::qWait(50);
                           passo(d);
                           fatto = true;
-                          QTest::mouseClick(d->findChild<QPushButton*>("cmdFine"), Qt::LeftButton);
+                          Clic(d, "cmdFine");
                       });
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-               QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+               Clic(r, "cmdCalcola");
+               Clic(r, "cmdPreced");
            });
-    QTest::mouseClick(Finestra("frminput")->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+    Clic(Finestra("frminput"), "cmdCalcola");
     return fatto;
 }
 
