@@ -66,7 +66,9 @@ void DidascalieModi(Ui::Modulo& f) {
 // rates the pair the other way round from a chiller: the first box holds the
 // water leaving its coil, the second the water entering it.
 int DidascaliaAcquaUtenza() {
-    return SelezioneCorrente.TipoMacchina == Codici::Tipo::WR ? 540 : 28;
+    const bool acquaRefrigerata =
+        Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).genere == Codici::Genere::AcquaRefrigerata;
+    return acquaRefrigerata ? 540 : 28;
 }
 
 // The labels of an option group take the Enabled state, then the Visible
