@@ -164,11 +164,11 @@ void Controllo::AddItem(const std::string& voce) {
             if (tab == std::string::npos) break;
             inizio = tab + 1;
         }
-        Notifica(Proprieta::Griglia);
+        NotificaRighe(righe_ - 1, righe_);
         return;
     }
     voci_.push_back(voce);
-    Notifica(Proprieta::Elementi);
+    Notifica(Proprieta::ElementoAggiunto);
 }
 
 void Controllo::RemoveItem(int i) {
@@ -176,7 +176,8 @@ void Controllo::RemoveItem(int i) {
         if (i < 0 || i >= righe_ || righe_ - 1 < righe_fisse_)
             throw Rt::Error(Rt::ErrInvalidCall, Rt::ErrorText(Rt::ErrInvalidCall));
         Rimodella(righe_ - 1, colonne_, i);
-        Notifica(Proprieta::Griglia);
+        riga_tolta_ = i;
+        Notifica(Proprieta::RigaTolta);
         return;
     }
     if (i < 0 || i >= ListCount()) throw Rt::Error(Rt::ErrInvalidCall, Rt::ErrorText(Rt::ErrInvalidCall));
@@ -306,7 +307,30 @@ void Controllo::SetSelLength(int v) {
 
 // Grid.
 
+void Controllo::NotificaRighe(int da, int a) {
+    righe_cambiate_ = {da, a};
+    Notifica(Proprieta::Righe);
+}
+
 void Controllo::Rimodella(int n, int k, int tolta) {
+    if (k == colonne_) {
+        // The same columns: rows added or taken at the end, or one row taken
+        // out, without moving the others.
+        const auto cella = [k](int r) { return static_cast<long>(r) * k; };
+        if (tolta >= 0 && tolta < righe_ && n == righe_ - 1) {
+            celle_.erase(celle_.begin() + cella(tolta), celle_.begin() + cella(tolta + 1));
+            colori_celle_.erase(colori_celle_.begin() + cella(tolta), colori_celle_.begin() + cella(tolta + 1));
+            altezze_.erase(altezze_.begin() + tolta);
+        } else {
+            celle_.resize(static_cast<size_t>(n * k));
+            colori_celle_.resize(static_cast<size_t>(n * k), -1);
+            altezze_.resize(static_cast<size_t>(n), 240);
+        }
+        righe_ = n;
+        if (righe_fisse_ > n) righe_fisse_ = n;
+        if (riga_ >= n) riga_ = n > 0 ? n - 1 : 0;
+        return;
+    }
     std::vector<std::string> nuove(static_cast<size_t>(n * k));
     std::vector<long> colori(static_cast<size_t>(n * k), -1);
     std::vector<int> altezze(static_cast<size_t>(n), 240);
@@ -334,8 +358,9 @@ void Controllo::Rimodella(int n, int k, int tolta) {
 
 void Controllo::SetRows(int n) {
     if (n < 0) ErroreProprieta();
+    const int prima = righe_;
     Rimodella(n, colonne_);
-    Notifica(Proprieta::Griglia);
+    NotificaRighe(std::min(prima, n), n);
 }
 
 void Controllo::SetCols(int n) {
@@ -346,8 +371,9 @@ void Controllo::SetCols(int n) {
 
 void Controllo::SetFixedRows(int n) {
     if (n < 0 || n > righe_) ErroreProprieta();
+    const int prima = righe_fisse_;
     righe_fisse_ = n;
-    Notifica(Proprieta::Griglia);
+    NotificaRighe(std::min(prima, n), std::max(prima, n));
 }
 
 void Controllo::SetFixedCols(int n) {
@@ -364,19 +390,19 @@ const std::string& Controllo::TextMatrix(int r, int c) const {
 void Controllo::SetTextMatrix(int r, int c, const std::string& t) {
     if (r < 0 || r >= righe_ || c < 0 || c >= colonne_) throw Rt::Error(381, "Subscript out of range");
     celle_[static_cast<size_t>(r * colonne_ + c)] = t;
-    Notifica(Proprieta::Griglia);
+    NotificaRighe(r, r + 1);
 }
 
 void Controllo::SetRow(int r) {
     if (r < 0 || r >= righe_) throw Rt::Error(381, "Subscript out of range");
     riga_ = r;
-    Notifica(Proprieta::Griglia);
+    Notifica(Proprieta::CellaCorrente);
 }
 
 void Controllo::SetCol(int c) {
     if (c < 0 || c >= colonne_) throw Rt::Error(381, "Subscript out of range");
     colonna_ = c;
-    Notifica(Proprieta::Griglia);
+    Notifica(Proprieta::CellaCorrente);
 }
 
 int Controllo::ColWidth(int c) const {
@@ -397,7 +423,7 @@ long Controllo::CellBackColor() const {
 void Controllo::SetCellBackColor(long c) {
     if (riga_ >= righe_ || colonna_ >= colonne_) throw Rt::Error(381, "Subscript out of range");
     colori_celle_[static_cast<size_t>(riga_ * colonne_ + colonna_)] = c;
-    Notifica(Proprieta::Griglia);
+    NotificaRighe(riga_, riga_ + 1);
 }
 
 long Controllo::ColoreCella(int r, int c) const {
@@ -424,10 +450,11 @@ int Controllo::RowHeight(int r) const {
 void Controllo::SetRowHeight(int r, int twips) {
     if (r < 0 || r >= righe_) throw Rt::Error(381, "Subscript out of range");
     altezze_[static_cast<size_t>(r)] = twips;
-    Notifica(Proprieta::Griglia);
+    NotificaRighe(r, r + 1);
 }
 
 void Controllo::SetColoriGriglia(long celle, long fondo, long fisse, long selezione) {
+    if (celle == colore_ && fondo == BackColorBkg && fisse == BackColorFixed && selezione == BackColorSel) return;
     colore_ = celle;
     BackColorBkg = fondo;
     BackColorFixed = fisse;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -66,7 +67,11 @@ enum class Proprieta {
     Colore,
     Carattere,
     Fuoco,
-    Griglia,
+    Griglia,          // a grid as a whole: rows, columns, widths, alignments, cells
+    Righe,            // a grid's rows RigheCambiate() are new or changed; the rest stand
+    RigaTolta,        // a grid's row RigaTolta() was taken away, the rows below it moved up
+    CellaCorrente,    // a grid's current cell (Row, Col) moved
+    ElementoAggiunto,  // an entry added at the end of a list or combo
     Progresso,
     Stile,
     Grafico,
@@ -227,6 +232,11 @@ class Controllo {
     // Height of a row in twips (240 unless set).
     int RowHeight(int r) const;
     void SetRowHeight(int r, int twips);
+    // For the window binding, what the last change of the grid touched: the
+    // rows from `first` up to `second` (excluded) of a Righe notification,
+    // the row of a RigaTolta one.
+    std::pair<int, int> RigheCambiate() const { return righe_cambiate_; }
+    int RigaTolta() const { return riga_tolta_; }
 
     // Progress bar.
     int Min() const { return minimo_; }
@@ -279,6 +289,10 @@ class Controllo {
     std::vector<long> colori_celle_;
     std::vector<int> larghezze_, allineamenti_, altezze_;
     void Rimodella(int righe, int colonne, int rigaTolta = -1);
+    // Tells the binding that the rows [da, a) are new or changed.
+    void NotificaRighe(int da, int a);
+    std::pair<int, int> righe_cambiate_{0, 0};
+    int riga_tolta_ = -1;
     int minimo_ = 0, massimo_ = 100, barra_ = 0;
     std::vector<PuntoGrafico> punti_;
     bool in_perdita_fuoco_ = false;

@@ -14,6 +14,7 @@
 #include "common/ProprietaAcquaGlicole.h"
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
+#include "common/stringhe.h"
 #include "components/coils.h"
 #include "data/Mod_Math.h"
 #include "data/error_log.h"
@@ -22,6 +23,8 @@
 namespace {
 
 const char* const NomeModello = "CalcolaBatteriaFreecooling";
+// Cause of free-cooling air no colder than the water.
+constexpr int StringaAriaFreecoolingCalda = 902;
 
 void ProprietaFluido() {
     if (CondizioniCalcolo.Glic_ev == 0)
@@ -51,6 +54,8 @@ void CalcolaBatteriaFreecooling() {
     cba.Portata_aria_batt = Rt::Div(cba.Portata_aria_batt, Nb);
     const Single Vs = cba.Portata_aria_batt / 3600;
     const double Ta = cba.Tsa_batt, Twi = cba.Tw_in_batt, Gw = cba.Portata_acqua_batt;
+    // Air no colder than the water takes no heat from it.
+    if (!(Ta < Twi)) Interrompi(NomeModello, Stringa(StringaAriaFreecoolingCalda));
     Single Qmin = Vs * 1.2 * 1040 * 1;
     Single Qmax = Vs * 1.2 * 1040 * (Twi - Ta);
 

@@ -17,7 +17,9 @@
 #include "common/ScambiatorePiastre.h"
 #include "common/StatoCiclo.h"
 #include "common/StatoRefrigerante.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "components/calcolo_interrotto.h"
 #include "data/error_log.h"
 #include "data/properties.h"
 #include "data/refrigerant.h"
@@ -27,6 +29,9 @@ namespace Mod_main {
 namespace {
 
 using Rt::Div;
+
+// Cause of a hot-water outlet the condensing temperature cannot reach.
+constexpr int StringaCondensazioneSottoUscita = 901;
 
 // Mean water temperature of a side and the properties of its fluid: pure
 // water when the glycol percentage is exactly 0, the glycol mixture otherwise.
@@ -105,6 +110,12 @@ void CondensatoreNuovo(double n) {
     s.U_glob = CoefficienteGlobale(s.Alfa_ref, s.Alfa_w, 40000);
     const double dt1 = StatoCiclo.Tc_calc - c.Tw_out_cn;
     const double dt2 = StatoCiclo.Tc_calc - c.Tw_in_cn;
+    // Water cannot leave hotter than the refrigerant condensing in it: the
+    // unit cannot reach the hot-water outlet asked for.
+    if (!(dt1 > 0 && dt2 > 0)) {
+        ErroreCalcolo("CalcolaCondensatorePiastre", Stringa(StringaCondensazioneSottoUscita));
+        throw CalcoloInterrotto(Rt::ErrInvalidCall, Stringa(StringaCondensazioneSottoUscita));
+    }
     StatoCiclo.Pot_cond = PiastraCondNuova.Area_Pias * s.U_glob * (n - 2) * MediaLogaritmica(dt1, dt2);
 }
 

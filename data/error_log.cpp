@@ -54,13 +54,13 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     try {
         Connessioni::StampaPerOperazione stampa;
         auto& db = stampa.Db();
-        static const char* kSelect =
-            "SELECT NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore, Descrizione, Data FROM tbl_ERRORI ";
-        if (!db.OpenRecordset(std::string(kSelect) + "WHERE CodiceErrore = ?", {CodiceErrore}).Fine()) NuovoCodice = 0;
-        auto dup = db.OpenRecordset(std::string(kSelect) +
-                                        "WHERE NomeFunzione = ? AND NomeFamiglia = ? AND NomeModello = ? AND "
-                                        "CodiceErrore = ?",
-                                    {NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore});
+        // Two look-ups on the log's indexes, each stopping at the first row.
+        if (!db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE CodiceErrore = ? LIMIT 1", {CodiceErrore}).Fine())
+            NuovoCodice = 0;
+        auto dup = db.OpenRecordset(
+            "SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore = ? AND NomeFunzione = ? AND "
+            "NomeFamiglia = ? LIMIT 1",
+            {NomeModello, CodiceErrore, NomeFunzione, NomeFamiglia});
         if (dup.Fine()) {
             db.AddNew("tbl_ERRORI", {{"NomeFunzione", NomeFunzione},
                                      {"NomeFamiglia", NomeFamiglia},
@@ -76,6 +76,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         }
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
+        if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice);
         ErroreApplicazione(NomeFunzione, e.Codice, e.what());
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
@@ -92,8 +93,8 @@ bool VisualizzaButErrori(const std::string& NomeModello) {
     try {
         Connessioni::StampaPerOperazione stampa;
         auto& db = stampa.Db();
-        if (NomeModello.empty()) return !db.OpenRecordset("SELECT * FROM tbl_ERRORI").Fine();
-        return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ?", {NomeModello}).Fine();
+        if (NomeModello.empty()) return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine();
+        return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? LIMIT 1", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
         ErroreApplicazione("VisualizzaButErrori", e.Codice, e.what());
     }
@@ -132,8 +133,9 @@ bool ModelloConErroreBloccante(const std::string& NomeModello) {
     try {
         Connessioni::StampaPerOperazione stampa;
         auto& db = stampa.Db();
-        return !db.OpenRecordset("SELECT * FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore <> '001'",
-                                 {NomeModello})
+        return !db.OpenRecordset(
+                      "SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore <> '001' LIMIT 1",
+                      {NomeModello})
                     .Fine();
     } catch (const Db::Error&) {
         return true;  // a log that cannot be read never passes a model as good

@@ -12,8 +12,18 @@
 #include <string>
 
 #include "common/runtime.h"
+#include "data/db.h"
 
 namespace Mod_main {
+
+// The log could not be written while a model was being rated (a print
+// database another process holds locked, a full disk): the calculation and
+// the run around it stop, and the run's caller shows one message for it, as
+// for any failure of the print database, instead of one per model.
+class RegistroNonScritto : public Db::Error {
+  public:
+    using Db::Error::Error;
+};
 
 // Writes one row unless the same function, family, model and code are
 // already logged; shows the description in technical mode (and "001" in

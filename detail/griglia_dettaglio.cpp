@@ -106,14 +106,12 @@ std::function<bool()> Sempre() {
     return [] { return true; };
 }
 
-// The absorbed current of the compressors (nothing when the supply text or the
-// power factor gives no value).
+// The absorbed current of the compressors: nothing for a unit without
+// compressors or when the supply text or the power factor gives no value.
 std::optional<double> Corrente() {
-    const auto& r = RisultatiUnita;
-    Single i = Mod_main::CalcolaCorrenteAssorbita(r.Pot_ass_input, DatiMacchina.Alimentazione,
-                                                  DatiCompressoreComuni.CosPhi);
-    if (double(i) == 0 && double(r.Pot_ass_input) != 0) return std::nullopt;
-    return double(i);
+    auto i = Mod_main::CorrenteCompressori();
+    if (!i) return std::nullopt;
+    return double(*i);
 }
 
 // The total input power, divisor of the efficiencies.
@@ -501,8 +499,10 @@ void CaricaGrdDett() {
 
     g.SetFixedRows(1);
     if (AccessoTecnico.ModoTecnico == 1) {
-        fill.Aggiungi(Stringa(41), "\u00b0C", Maschera(StatoCiclo.Te_calc, "##.##"));
-        fill.Aggiungi(Stringa(42), "\u00b0C", Maschera(StatoCiclo.Tc_calc, "##.##"));
+        // A unit without compressors has no cycle.
+        const bool ciclo = Mod_main::ConCompressori();
+        fill.Aggiungi(Stringa(41), "\u00b0C", ciclo ? Maschera(StatoCiclo.Te_calc, "##.##") : "");
+        fill.Aggiungi(Stringa(42), "\u00b0C", ciclo ? Maschera(StatoCiclo.Tc_calc, "##.##") : "");
     }
     g.SetHeight(AltezzaAdattata(g, AltezzaGriglia));
     Ui::Finestre().SetMousePointer(Ui::vbDefault);

@@ -1,4 +1,5 @@
 // The minimum glycol that the decisive temperature of a circuit requires.
+#include <algorithm>
 #include <vector>
 
 #include "common/codici.h"
@@ -58,8 +59,17 @@ std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
     const Codici::FattiTipo& t = Codici::FattiDelTipo(tipo);
     const Codici::FattiModo& m = Codici::FattiDelModo(modo);
     if (m.freecooling) return {{Scala::Aria, CondizioniBatteriaAcqua.Tsa_batt, false}};
+    if (!Codici::ModoDi(modo) || (m.polivalente && !t.polivalente)) return {};
+    // A chilled-water unit's coil takes its water at the colder temperature
+    // of the pair, whichever box holds it (the coil's water enters there); it
+    // only cools.
+    if (t.genere == Codici::Genere::AcquaRefrigerata) {
+        if (m.riscaldamento || m.polivalente) return {};
+        const auto& b = CondizioniBatteriaAcqua;
+        return {{Scala::Acqua, std::min(double(b.Tw_in_batt), double(b.Tw_out_batt)), false}};
+    }
     const bool acqua = t.genere == Codici::Genere::AriaAcqua || t.genere == Codici::Genere::AcquaAcqua;
-    if (!acqua || !Codici::ModoDi(modo) || (m.polivalente && !t.polivalente)) return {};
+    if (!acqua) return {};
     const double ev = CondizioniCalcolo.Tw_out_ev, cn = CondizioniCalcolo.Tw_out_cn;
     std::vector<Regola> r = {{Scala::Acqua, m.riscaldamento ? cn : ev, false}};
     if (t.genere == Codici::Genere::AcquaAcqua || m.combinato)

@@ -15,8 +15,6 @@
 // directivity) is written as an empty text.
 #include "print/righe_report.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "common/AccessoTecnico.h"
@@ -82,11 +80,8 @@ double PerditaBatteriaFC() {
 
 double PotenzaUnita() { return double(DatiMacchina.Potenza_ventilatori) + double(RisultatiUnita.Pot_ass_input); }
 
-std::optional<Single> CorrenteCompressori() {
-    const auto& m = DatiMacchina;
-    if (!Mod_main::CorrenteCalcolabile(m.Alimentazione, DatiCompressoreComuni.CosPhi)) return std::nullopt;
-    return Mod_main::CalcolaCorrenteAssorbita(RisultatiUnita.Pot_ass_input, m.Alimentazione,
-                                              DatiCompressoreComuni.CosPhi);
+std::string TemperaturaCiclo(double t) {
+    return Mod_main::ConCompressori() ? FormatoNumeri::Maschera(t, "##.##") : std::string();
 }
 
 double Prevalenza(String TDatiMacchina::*id, Single TPrevalenzePompe::*slot, bool doppia, Circuito circ) {
@@ -188,9 +183,7 @@ Valore PerditaSoglia(Single TRisultatiIdraulici::*d) {
     return [d](const Contesto&) -> std::optional<std::string> {
         double v = RisultatiIdraulici.*d;
         if (v < 5) return "<5";
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.7g", v);  // to seven significant digits
-        return Maschera(std::strtod(buf, nullptr), "###0");
+        return Maschera(ArrotondaCifre(v, 7), "###0");
     };
 }
 
@@ -397,7 +390,7 @@ std::vector<Riga> Costruisci() {
         return Arrotondato(kw, 1, "##0.0");
     }));
     add(Di(64, 4, nonFreecool, Cap(97), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         if (!i) return "";
         Single tot = double(*i) + double(DatiMacchina.Corrente_ventilatori);
         return Arrotondato(tot, 1, "##0.0");
@@ -410,7 +403,7 @@ std::vector<Riga> Costruisci() {
         return Arrotondato(kw, 1, "##0.0");
     }));
     add(Di(66, 4, soloCompressori, Cap(53), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         if (!i) return "";
         return Arrotondato(*i, 1, "##0.0");
     }));
@@ -450,8 +443,8 @@ std::vector<Riga> Costruisci() {
 
     // Group 4: the solution's temperatures, in technical mode.
     const Quando tecnico = [](const Contesto&) { return AccessoTecnico.ModoTecnico == 1; };
-    add(Di(89, 4, tecnico, Cap(41), "\u00b0C", [](const Contesto&) { return Maschera(StatoCiclo.Te_calc, "##.##"); }));
-    add(Di(90, 4, tecnico, Cap(42), "\u00b0C", [](const Contesto&) { return Maschera(StatoCiclo.Tc_calc, "##.##"); }));
+    add(Di(89, 4, tecnico, Cap(41), "\u00b0C", [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Te_calc); }));
+    add(Di(90, 4, tecnico, Cap(42), "\u00b0C", [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Tc_calc); }));
 
     // Group 5: unit data.
     add(Di(91, 5, sempre, Cap(55), "A", [](const Contesto&) { return Arrotondato(DatiMacchina.FLA, 0, "###0"); }));

@@ -96,8 +96,9 @@ std::string Scelta(const char* finestra, const char* lista);
 double PerditaBatteriaFC();
 // The unit's power input: fans and compressors, W.
 double PotenzaUnita();
-// The compressors' current; nullopt without supply data or power factor.
-std::optional<Single> CorrenteCompressori();
+// An evaporating or condensing temperature of the cycle, "##.##"; empty for
+// a unit without compressors, which has no cycle.
+std::string TemperaturaCiclo(double t);
 
 // The available head of a pump on the water circuit of one exchanger, kept
 // in the pump's slot, kPa.

@@ -16,6 +16,7 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/lingue.h"
+#include "common/number_format.h"
 #include "common/registry.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
@@ -71,10 +72,7 @@ std::string ControlloSconosciuto(const std::string& nome) {
 }
 
 bool ParseNumero(const std::string& t, double& out) {
-    if (t.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(t.c_str(), &end);
-    return *end == '\0';
+    return !t.empty() && FormatoNumeri::LeggiC(t, out) == t.size();
 }
 
 }  // namespace

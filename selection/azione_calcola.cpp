@@ -73,7 +73,7 @@ void DopoIlCalcolo(Ui::Modulo& f) {
     r("cmdPreced").SetLeft(r("cmdCalcola").Left() + r("cmdCalcola").Width() + 600);
     r("cmdExcel").SetLeft(r("cmdPreced").Left());
     r("cmdVisErrori").SetLeft(r("cmdPreced").Left() + r("cmdPreced").Width() + 600);
-    r("LogoImage").SetLeft(g.Left() + g.Width() - r("LogoImage").Width());
+    frmDettaglio::PosizionaLogo();
     r.MostraModale();
 }
 
@@ -114,6 +114,13 @@ void cmdCalcola_Click() {
             Mod_main::CalcolaFamiglia();
         }
         DopoIlCalcolo(f);
+    } catch (const Mod_main::RegistroNonScritto& e) {
+        // One message for the run, as the print and export runs give; the
+        // results of the rows rated so far are dropped, so that the next run
+        // starts from an empty grid.
+        if (Ui::Modulo* r = Ui::FormSeEsiste("frmDettaglio")) r->Unload();
+        ui.SetMousePointer(Ui::vbDefault);
+        ui.MsgBox(std::string("Calcolo interrotto: ") + e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         ui.SetMousePointer(Ui::vbDefault);
         Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", e);

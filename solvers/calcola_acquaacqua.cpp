@@ -11,7 +11,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
-#include "common/variant.h"
+#include "common/number_format.h"
 #include "components/circuito_acqua.h"
 #include "data/coil_plate_records.h"
 #include "data/compressor_records.h"
@@ -171,7 +171,7 @@ void Calcola(Dispatcher d) {
         Inviluppo(m.Id_Compr2);
     } else if (dueTipi) {
         Esito::NessunRamo(Nome(d), "two compressor models with Num_Evaporatori " +
-                                       Variant(double(m.Num_Evaporatori)).AsText());
+                                       FormatoNumeri::TestoDiagnostico(m.Num_Evaporatori));
     }
 
     const LatoAcqua lato = LatoDelModo(d, sel.ModoFunzionamento);

@@ -73,6 +73,8 @@ template <class F>
 void Protetto(std::string& passo, F&& corpo) {
     try {
         corpo();
+    } catch (const RegistroNonScritto&) {
+        throw;  // the run stops: nothing more can be logged
     } catch (const CalcoloInterrotto&) {
         // reported by the model where it happened
     } catch (const Rt::Error& e) {

@@ -23,6 +23,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"
+#include "components/sonoro_corrente.h"
 #include "data/connessioni.h"
 #include "spreadsheet/esportazione.h"
 
@@ -232,12 +233,12 @@ std::vector<Riga> Costruisci() {
     add(Di(Famiglia({"QXDCL", "QXDCS"}), 4, Cap(104), "kW", Kilowatt(term, "##.##")));
     add(Di(NonModo({F}), 4, Cap(38), "kW", Kilowatt(input, "##0.##")));
     add(Di(NonModo({F}), 4, Cap(53), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         return i ? Maschera(*i, "##0.##") : std::string();
     }));
     add(Di(NonModo({F, RR, RA}), 4, Cap(37), "kW", Kilowatt(totale, "##0.##")));
     add(Di(NonModo({F, RR, RA}), 4, Cap(97), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         if (!i) return "";
         Single tot = double(DatiMacchina.Corrente_ventilatori) + double(*i);
         return Maschera(tot, "##0.##");
@@ -320,8 +321,8 @@ std::vector<Riga> Costruisci() {
     Pompe(v, {Ri, A}, {BpSorgente, HpSorgente}, ev, Lato::Sorgente);
 
     // Group 4: the cycle's temperatures, in every mode.
-    add(Di(sempre, 4, Cap(41), gradi, [](const Contesto&) { return Maschera(StatoCiclo.Te_calc, "##.##"); }));
-    add(Di(sempre, 4, Cap(42), gradi, [](const Contesto&) { return Maschera(StatoCiclo.Tc_calc, "##.##"); }));
+    add(Di(sempre, 4, Cap(41), gradi, [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Te_calc); }));
+    add(Di(sempre, 4, Cap(42), gradi, [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Tc_calc); }));
 
     // Group 5: unit data.
     add(Di(sempre, 5, Cap(55), "A", [](const Contesto&) { return Maschera(DatiMacchina.FLA, "####"); }));

@@ -61,7 +61,7 @@ TEST_F(Limiti, RebuildTakesTheRecordOfTheFamilyOrTheTechnicalOne) {
         {"", 0, {-10, 25, 7}},      // no family: the technical record
         {"TAW", 0, {-8, 18, 7}},    // the family's record
         {"TAW", 1, {-10, 25, 7}},   // technical mode: every family uses "TEC"
-        {"TWW", 0, {-8, 18, 7}},    // another family, another record
+        {"TWW", 0, {1, 18, 7}},     // another family, another record
         {"TAWN", 0, {-10, 25, 7}},  // a family without a limit record falls back to "TEC"
     };
     for (auto& c : casi) {

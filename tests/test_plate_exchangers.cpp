@@ -21,7 +21,9 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
 #include "common/StatoRefrigerante.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "components/calcolo_interrotto.h"
 #include "components/plate_exchangers.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
@@ -180,17 +182,23 @@ TEST_F(Piastre, NewerCondenserLatentHeatAndLogMeanDifference) {
                 1 / ScambiatorePiastre.Alfa_ref + 1 / ScambiatorePiastre.Alfa_w + 1 / 40000.0, 1e-9);
 }
 
-TEST_F(Piastre, NewerLogarithmFailsBetweenTheWaterTemperatures) {
-    // Condenser: Tc_calc between the inlet and the outlet water temperatures,
-    // ends included, raises a run-time error that passes to the caller.
-    for (double tc : {30.0, 32.0, 35.0}) {
+TEST_F(Piastre, NewerCondenserBelowTheWaterOutletReportsItsCause) {
+    // Condenser: Tc_calc not above both water temperatures (ends included):
+    // the hot-water outlet cannot be reached; the cause is logged under the
+    // condenser with code "006" and the calculation ends, nothing computed.
+    for (double tc : {25.0, 30.0, 32.0, 35.0}) {
+        Mod_main::SvuotaErrori();
         StatoCiclo.Tc_calc = tc;
         StatoCiclo.Pot_cond = 123;
-        EXPECT_THROW(Condensatore(30), Rt::Error) << tc;
+        EXPECT_THROW(Condensatore(30), Mod_main::CalcoloInterrotto) << tc;
         EXPECT_EQ(StatoCiclo.Pot_cond, 123) << tc;
+        auto log = Log();
+        ASSERT_EQ(log.size(), 1u) << tc;
+        EXPECT_EQ(log[0].funzione, "CalcolaCondensatorePiastre");
+        EXPECT_EQ(log[0].codice, "006");
+        EXPECT_EQ(log[0].descrizione, Stringa(900) + "-" + Stringa(901)) << tc;
     }
     EXPECT_TRUE(Messaggi().empty());
-    EXPECT_TRUE(Log().empty());
 }
 
 // ---------------------------------------------------------------- older plates

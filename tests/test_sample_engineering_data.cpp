@@ -130,7 +130,7 @@ TEST(SampleEngineeringData, EveryIdAModelPointsToExists) {
 }
 
 // Every sample family offers its modes and is linked to a limit record of
-// its machine type.
+// its machine type, or of that type narrowed for the family ("AWI").
 TEST(SampleEngineeringData, EveryFamilyHasItsModesAndLimits) {
     Prova::CartellaTemporanea c;
     auto& db = Connessioni::Dati();
@@ -144,7 +144,7 @@ TEST(SampleEngineeringData, EveryFamilyHasItsModesAndLimits) {
         EXPECT_EQ(m.Field("optModo(0)").AsLong(), -1);  // every sample family cools
         auto l = db.OpenRecordset("SELECT * FROM Limiti WHERE ID_Famiglia = ?", {id});
         ASSERT_EQ(l.RecordCount(), 1u);
-        EXPECT_EQ(T(l, "IDTipoLimite"), T(f, "Tipo"));
+        EXPECT_EQ(T(l, "IDTipoLimite").rfind(T(f, "Tipo"), 0), 0u) << T(l, "IDTipoLimite");
     }
 }
 

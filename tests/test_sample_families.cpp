@@ -29,6 +29,7 @@
 #include "shell/shell.h"
 #include "solvers/calcolo_eseer.h"
 #include "tests/chiller_support.h"
+#include "tests/famiglie_support.h"
 #include "tests/strings_support.h"
 #include "tests/support.h"
 
@@ -98,46 +99,32 @@ TEST_F(FamiglieCampione, EveryModeOfEveryFamilyRatesItsModelsInsideTheDescribedR
     f.Show();
     int corse = 0;
     std::set<std::string> famiglie;
-    for (int tipo = 0; tipo < f.Conta("optTipoMac"); ++tipo) {
-        if (!f("optTipoMac", tipo).Visible() || !f("optTipoMac", tipo).Enabled()) continue;
-        f("optTipoMac", tipo).Premi();
-        for (int versione = 0; versione < f.Conta("optTipoVer"); ++versione) {
-            if (!f("optTipoVer", versione).Enabled()) continue;
-            f("optTipoVer", versione).Premi();
-            for (int i = 0; i < f("lstFam").ListCount(); ++i) {
-                f("lstFam").SceltaUtente(i);
-                const std::string descrizione = f("lstFam").List(i);
-                const auto [minimo, massimo] = Campo(descrizione);
-                famiglie.insert(SelezioneCorrente.IdFamiglia);
-                EXPECT_GT(massimo, minimo) << descrizione << ": no \"NN-MM kW\"";
-                for (int modo = 0; modo < f.Conta("optModo"); ++modo) {
-                    if (!f("optModo", modo).Enabled()) continue;
-                    f("optModo", modo).Premi();
-                    const std::string ctx = descrizione + ", " + SelezioneCorrente.ModoFunzionamento;
-                    gestore_.ultima = {};
-                    f("cmdCalcola").Premi();
-                    const Griglia& g = gestore_.ultima;
-                    ++corse;
-                    ASSERT_FALSE(g.righe.empty()) << ctx;
-                    EXPECT_TRUE(g.bloccati.empty()) << ctx << ": " << g.bloccati.front();
-                    // The layout of the mode: a heating mode never lists cooling
-                    // figures alone.
-                    bool titolo = false;
-                    for (auto& t : g.titoli) titolo = titolo || t == Stringa(TitoloDelModo(modo));
-                    EXPECT_TRUE(titolo) << ctx;
-                    for (auto& riga : g.righe) {
-                        for (size_t c = 1; c < riga.size(); ++c) {
-                            if (g.unita[c] != "kW" || g.titoli[c] == Stringa(37)) continue;
-                            const double kw = FormatoNumeri::Val(riga[c]);
-                            EXPECT_FALSE(riga[c].empty()) << ctx << " " << riga[0] << " " << g.titoli[c];
-                            EXPECT_GE(kw, minimo) << ctx << " " << riga[0] << " " << g.titoli[c];
-                            EXPECT_LE(kw, massimo) << ctx << " " << riga[0] << " " << g.titoli[c];
-                        }
-                    }
-                }
+    ProvaFamiglie::PerOgniModo(f, [&](const std::string& descrizione, int modo) {
+        const auto [minimo, massimo] = Campo(descrizione);
+        famiglie.insert(SelezioneCorrente.IdFamiglia);
+        EXPECT_GT(massimo, minimo) << descrizione << ": no \"NN-MM kW\"";
+        const std::string ctx = descrizione + ", " + SelezioneCorrente.ModoFunzionamento;
+        gestore_.ultima = {};
+        f("cmdCalcola").Premi();
+        const Griglia& g = gestore_.ultima;
+        ++corse;
+        ASSERT_FALSE(g.righe.empty()) << ctx;
+        EXPECT_TRUE(g.bloccati.empty()) << ctx << ": " << g.bloccati.front();
+        // The layout of the mode: a heating mode never lists cooling
+        // figures alone.
+        bool titolo = false;
+        for (auto& t : g.titoli) titolo = titolo || t == Stringa(TitoloDelModo(modo));
+        EXPECT_TRUE(titolo) << ctx;
+        for (auto& riga : g.righe) {
+            for (size_t c = 1; c < riga.size(); ++c) {
+                if (g.unita[c] != "kW" || g.titoli[c] == Stringa(37)) continue;
+                const double kw = FormatoNumeri::Val(riga[c]);
+                EXPECT_FALSE(riga[c].empty()) << ctx << " " << riga[0] << " " << g.titoli[c];
+                EXPECT_GE(kw, minimo) << ctx << " " << riga[0] << " " << g.titoli[c];
+                EXPECT_LE(kw, massimo) << ctx << " " << riga[0] << " " << g.titoli[c];
             }
         }
-    }
+    });
     EXPECT_GE(corse, 20);
     EXPECT_GE(famiglie.size(), 12u);
 }

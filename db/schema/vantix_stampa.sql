@@ -18,6 +18,10 @@ CREATE TABLE "tbl_ERRORI" (
     "Descrizione" TEXT,
     "Data" TEXT
 );
+-- The look-ups of the log: a model's rows (by code, by reporting routine and
+-- family within a code), and whether a code is logged at all.
+CREATE INDEX "tbl_ERRORI__Modello" ON "tbl_ERRORI"("NomeModello", "CodiceErrore", "NomeFunzione", "NomeFamiglia");
+CREATE INDEX "tbl_ERRORI__Codice" ON "tbl_ERRORI"("CodiceErrore");
 
 -- Report rows of mode 0 ("Raffreddamento") for the model being printed: caption,
 -- unit, value as text, position within the group and group 0 to 6. Emptied

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTextEdit>
 
 #include "common/controlli.h"
+#include "shell/ui/legame_qt.h"
 
 QWidget* FinestreQt::Trova(const std::string& name) {
     QString n = QString::fromStdString(name);
@@ -62,6 +64,7 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
     bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();
+    RegistriVettorialiPuliti();
     if (busy) QGuiApplication::restoreOverrideCursor();
     if (prima && prima->isVisible()) prima->activateWindow();
     switch (r) {
@@ -77,8 +80,15 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
 }
 
 void FinestreQt::DoEvents() {
+    // The window system has its turn at most once in IntervalloEventi: a
+    // computation that lets it run after every record it reads would
+    // otherwise repaint the windows at every record.
+    static QElapsedTimer ultimo;
+    if (ultimo.isValid() && !ultimo.hasExpired(IntervalloEventi)) return;
     QApplication::processEvents(Ui::InputUtenteSospeso() ? QEventLoop::ExcludeUserInputEvents
                                                          : QEventLoop::AllEvents);
+    ultimo.start();
+    RegistriVettorialiPuliti();
 }
 
 void FinestreQt::SetMousePointer(int pointer) {

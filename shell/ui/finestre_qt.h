@@ -25,6 +25,11 @@ class FinestreQt : public Ui::IFinestre {
     // The window or control named "form" or "form.control", or nullptr.
     static QWidget* Trova(const std::string& name);
 
+    // The shortest time between two turns of the window system that
+    // DoEvents gives (milliseconds): the windows are brought up to date
+    // several times within the tenth of a second.
+    static constexpr int IntervalloEventi = 40;
+
   private:
     int pointer_ = Ui::vbDefault;
 };

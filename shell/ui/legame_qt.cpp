@@ -41,6 +41,8 @@ using Ui::TipoControllo;
 namespace {
 
 const char* const ProprietaControllo = "vantixControllo";
+// A progress bar whose new value waits for the window system's turn.
+const char* const ProgressoInAttesa = "vantixProgressoInAttesa";
 
 // Copying the model into the widgets may move Qt's focus (a focused widget
 // that is hidden passes the focus on): such a move reaches the model once the
@@ -190,6 +192,7 @@ QColor ColoreQt(long bgr) {
 }
 
 void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f) {
+    RegistriVettorialiPuliti();
     try {
         f();
     } catch (const Rt::Error& e) {
@@ -435,13 +438,14 @@ void AdattaDidascalia(QPushButton* b, const Ui::Controllo& c) {
     if (f != b->font()) b->setFont(f);
 }
 
-// The rows of a grid that holds a text wider than its column grow to show
-// it on more lines; the others keep the height of the model. The model takes
-// the new heights, so that what it fits to its rows fits what shows.
-void AdattaRighe(QTableWidget* t, Ui::Controllo& c) {
+// The rows from `da` to `a` (excluded) of a grid that hold a text wider than
+// its column grow to show it on more lines; the others keep the height of the
+// model. The model takes the new heights, so that what it fits to its rows
+// fits what shows.
+void AdattaRighe(QTableWidget* t, Ui::Controllo& c, int da, int a) {
     t->setWordWrap(true);
     std::vector<std::pair<int, int>> cresciute;
-    for (int r = 0; r < t->rowCount(); ++r) {
+    for (int r = da; r < a; ++r) {
         bool largo = false;
         for (int k = 0; k < t->columnCount() && !largo; ++k) {
             auto* it = t->item(r, k);
@@ -466,7 +470,79 @@ void AdattaRighe(QTableWidget* t, Ui::Controllo& c) {
     c.Osservatore = std::move(osservatore);
 }
 
+// One cell of a grid as the model has it: its text, its background (its own
+// colour, else the colour of the fixed cells for a fixed one) and, in a
+// centred column, its alignment.
+void MostraCella(QTableWidget* t, const Ui::Controllo& c, int r, int k) {
+    auto* it = t->item(r, k);
+    if (!it) {
+        it = new QTableWidgetItem;
+        t->setItem(r, k, it);
+    }
+    it->setText(Q(c.TextMatrix(r, k)));
+    const bool fissa = r < c.FixedRows() || k < c.FixedCols();
+    if (c.ColoreCella(r, k) != -1)
+        it->setBackground(ColoreQt(c.ColoreCella(r, k)));
+    else if (fissa && c.BackColorFixed != -1)
+        it->setBackground(ColoreQt(c.BackColorFixed));
+    else
+        it->setBackground(QBrush());
+    if (c.ColAlignment(k) == 4) it->setTextAlignment(Qt::AlignCenter);
+}
+
+// The rows from `da` to `a` (excluded): their cells and heights.
+void MostraRighe(QTableWidget* t, Ui::Controllo& c, int da, int a) {
+    a = std::min(a, c.Rows());
+    for (int r = da; r < a; ++r) {
+        for (int k = 0; k < c.Cols(); ++k) MostraCella(t, c, r, k);
+        const int altezza = Ui::Pixel(c.RowHeight(r));
+        if (t->rowHeight(r) != altezza) t->setRowHeight(r, altezza);
+    }
+    if (c.RigheAGrandezza && da < a) AdattaRighe(t, c, da, a);
+}
+
+// The current cell of the model, selected (nothing moves when the grid shows
+// it already); a fixed cell is never drawn selected.
+void MostraCellaCorrente(QTableWidget* t, const Ui::Controllo& c) {
+    const int r = c.Row(), k = c.Col();
+    if (r >= c.FixedRows() && k >= c.FixedCols() && r < c.Rows() && k < c.Cols()) {
+        if (t->currentRow() != r || t->currentColumn() != k || !t->selectionModel()->isSelected(t->model()->index(r, k)))
+            t->setCurrentCell(r, k);
+    } else {
+        t->setCurrentCell(-1, -1);
+        t->clearSelection();
+    }
+}
+
 }  // namespace
+
+void RegistriVettorialiPuliti() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) __asm__ volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+void FinestraQt::MostraProgresso(Ui::Controllo& c, QProgressBar* b) {
+    if (b->minimum() != c.Min() || b->maximum() != c.Max()) b->setRange(c.Min(), c.Max());
+    // A bar on screen repaints itself at every new value: it takes the
+    // model's value when the window system next has its turn, so that a run
+    // moving it at every model repaints it once a turn.
+    if (!b->isVisible()) {
+        b->setValue(c.ValoreBarra());
+        return;
+    }
+    if (b->property(ProgressoInAttesa).toBool()) return;
+    b->setProperty(ProgressoInAttesa, true);
+    QPointer<QProgressBar> barra(b);
+    Ui::Controllo* pc = &c;
+    QTimer::singleShot(0, this, [this, barra, pc] {
+        if (!barra) return;
+        barra->setProperty(ProgressoInAttesa, false);
+        if (staccata_ || Widget(*pc) != barra) return;
+        barra->setValue(pc->ValoreBarra());
+    });
+}
 
 void FinestraQt::AggiornaTutto(Ui::Controllo& c) {
     for (Proprieta p : {Proprieta::Geometria, Proprieta::Carattere, Proprieta::Colore, Proprieta::Stile,
@@ -511,18 +587,35 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
         case Proprieta::Valore:
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) b->setChecked(c.Value());
             break;
+        case Proprieta::ElementoAggiunto:
+            // One entry at the end: the widget adds it, unless it does not hold
+            // the others (then the whole list).
+            if (auto* l = qobject_cast<QListWidget*>(w); l && l->count() == c.ListCount() - 1) {
+                l->addItem(Q(c.Voci().back()));
+                if (l->currentRow() != c.ListIndex()) l->setCurrentRow(c.ListIndex());
+            } else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->count() == c.ListCount() - 1) {
+                cb->addItem(Q(c.Voci().back()));
+                if (cb->currentIndex() != c.ListIndex()) cb->setCurrentIndex(c.ListIndex());
+            } else {
+                Aggiorna(c, Proprieta::Elementi);
+            }
+            break;
         case Proprieta::Elementi:
         case Proprieta::Indice:
             if (auto* l = qobject_cast<QListWidget*>(w)) {
                 if (p == Proprieta::Elementi) {
                     l->clear();
-                    for (auto& v : c.Voci()) l->addItem(Q(v));
+                    QStringList voci;
+                    for (auto& v : c.Voci()) voci << Q(v);
+                    l->addItems(voci);
                 }
                 l->setCurrentRow(c.ListIndex());
             } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
                 if (p == Proprieta::Elementi) {
                     cb->clear();
-                    for (auto& v : c.Voci()) cb->addItem(Q(v));
+                    QStringList voci;
+                    for (auto& v : c.Voci()) voci << Q(v);
+                    cb->addItems(voci);
                 }
                 cb->setCurrentIndex(c.ListIndex());
             }
@@ -587,45 +680,47 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
             if (auto* t = qobject_cast<QTableWidget*>(w)) {
                 t->setRowCount(c.Rows());
                 t->setColumnCount(c.Cols());
-                for (int r = 0; r < c.Rows(); ++r)
-                    for (int k = 0; k < c.Cols(); ++k) {
-                        auto* it = t->item(r, k);
-                        if (!it) {
-                            it = new QTableWidgetItem;
-                            t->setItem(r, k, it);
-                        }
-                        it->setText(Q(c.TextMatrix(r, k)));
-                        bool fissa = r < c.FixedRows() || k < c.FixedCols();
-                        if (c.ColoreCella(r, k) != -1)
-                            it->setBackground(ColoreQt(c.ColoreCella(r, k)));
-                        else if (fissa && c.BackColorFixed != -1)
-                            it->setBackground(ColoreQt(c.BackColorFixed));
-                        else
-                            it->setBackground(QBrush());
-                        if (c.ColAlignment(k) == 4) it->setTextAlignment(Qt::AlignCenter);
-                    }
-                for (int r = 0; r < c.Rows(); ++r) t->setRowHeight(r, Ui::Pixel(c.RowHeight(r)));
                 for (int k = 0; k < c.Cols(); ++k)
                     if (c.ColWidth(k) >= 0) t->setColumnWidth(k, Ui::Pixel(c.ColWidth(k)));
-                if (c.RigheAGrandezza) AdattaRighe(t, c);
-                // A fixed cell is never drawn selected.
-                if (c.Row() >= c.FixedRows() && c.Col() >= c.FixedCols() && c.Row() < c.Rows() &&
-                    c.Col() < c.Cols()) {
-                    t->setCurrentCell(c.Row(), c.Col());
-                } else {
-                    t->setCurrentCell(-1, -1);
-                    t->clearSelection();
-                }
+                MostraRighe(t, c, 0, c.Rows());
+                MostraCellaCorrente(t, c);
             }
+            break;
+        case Proprieta::Righe:
+            // What changed, when the widget holds the rest as the model has
+            // it; else the whole grid.
+            if (auto* t = qobject_cast<QTableWidget*>(w)) {
+                const auto [da, a] = c.RigheCambiate();
+                if (t->columnCount() != c.Cols() || t->rowCount() < std::min(da, c.Rows())) {
+                    Aggiorna(c, Proprieta::Griglia);
+                    break;
+                }
+                t->setRowCount(c.Rows());
+                MostraRighe(t, c, da, a);
+                MostraCellaCorrente(t, c);
+            }
+            break;
+        case Proprieta::RigaTolta:
+            if (auto* t = qobject_cast<QTableWidget*>(w)) {
+                const int r = c.RigaTolta();
+                if (t->columnCount() != c.Cols() || t->rowCount() != c.Rows() + 1 || r < 0 || r > c.Rows()) {
+                    Aggiorna(c, Proprieta::Griglia);
+                    break;
+                }
+                t->removeRow(r);
+                // The row that moved up into the fixed rows now shows as one.
+                if (r < c.FixedRows()) MostraRighe(t, c, c.FixedRows() - 1, c.FixedRows());
+                MostraCellaCorrente(t, c);
+            }
+            break;
+        case Proprieta::CellaCorrente:
+            if (auto* t = qobject_cast<QTableWidget*>(w)) MostraCellaCorrente(t, c);
             break;
         case Proprieta::Grafico:
             if (auto* v = qobject_cast<QChartView*>(w)) MostraGrafico(*v, c.DatiGrafico());
             break;
         case Proprieta::Progresso:
-            if (auto* b = qobject_cast<QProgressBar*>(w)) {
-                b->setRange(c.Min(), c.Max());
-                b->setValue(c.ValoreBarra());
-            }
+            if (auto* b = qobject_cast<QProgressBar*>(w)) MostraProgresso(c, b);
             break;
         case Proprieta::Stile:
             if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -636,6 +731,7 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
             if (auto* e = qobject_cast<QLineEdit*>(w)) e->setAlignment(Allineamento(c));
             break;
     }
+    RegistriVettorialiPuliti();
 }
 
 void FinestraQt::AggiornaFinestra(Proprieta p) {
@@ -695,6 +791,7 @@ void FinestraQt::EseguiModale() {
     ciclo_ = &ciclo;
     ciclo.exec(QEventLoop::DialogExec);
     ciclo_ = nullptr;
+    RegistriVettorialiPuliti();
 }
 
 void FinestraQt::FineModale() {

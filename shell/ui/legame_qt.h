@@ -25,6 +25,8 @@
 
 #include "common/controlli.h"
 
+class QProgressBar;
+
 class FinestraQt : public QWidget {
     Q_OBJECT
   public:
@@ -52,6 +54,7 @@ class FinestraQt : public QWidget {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    void MostraProgresso(Ui::Controllo& c, QProgressBar* b);
     void Costruisci();
     QWidget* Crea(Ui::Controllo& c, QWidget* genitore);
     void Collega(Ui::Controllo& c, QWidget* w);
@@ -91,6 +94,15 @@ class LegameQt : public Ui::GestoreFinestre {
 // Runs a call that comes from the user's action on a widget; a failure is
 // shown with the unexpected-failure message instead of ending the program.
 void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f);
+
+// Clears the upper halves of the vector registers (on a processor with AVX):
+// Qt's code may leave them in use, and the program's arithmetic, compiled for
+// the base instruction set, then pays a merge at every floating-point
+// instruction (a rating several times slower). Called where control comes
+// back from Qt to the program's code: the handlers of the user's actions, the
+// end of a modal window, of the window system's turn and of a message box,
+// and after the binding copies a change into the widgets.
+void RegistriVettorialiPuliti();
 
 // A font of the model as the Qt font that draws it: the forms' faces mapped to
 // metric-compatible ones at the pixel size of the design.

@@ -1,12 +1,16 @@
 // The Qt windows of the model of controls, offscreen: binding by object name,
 // own visibility inside a hidden frame, handlers on selection from code and
-// from the user, the modal depth, activation and lost focus.
+// from the user, the modal depth, activation and lost focus; grids and lists
+// brought up to date by what changes, as a whole refresh would show them.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QtTest>
+#include <functional>
+#include <map>
 
 #include "common/windows_interface.h"
 #include "shell/ui/finestre_qt.h"
@@ -49,6 +53,7 @@ void Definisci(Ui::Modulo& f) {
         Ui::Forms("frmProvaModale").MostraModale();
         Log().push_back("modal closed");
     };
+    f.Aggiungi(T::Griglia, "grdX", {120, 3120, 5000, 1200});
     f.Activate = [] { Log().push_back("activate"); };
 }
 
@@ -68,6 +73,38 @@ template <class W>
 W* Widget(const char* finestra, const char* nome) {
     auto* f = FinestraQt::Di(Ui::Forms(finestra));
     return f ? f->findChild<W*>(nome) : nullptr;
+}
+
+// What a grid widget shows, cell by cell: text, background, alignment; the
+// row heights, column widths and the selected cell.
+QStringList Mostra(QTableWidget* t) {
+    QStringList out;
+    out << QString("%1x%2 current %3,%4").arg(t->rowCount()).arg(t->columnCount()).arg(t->currentRow()).arg(
+               t->currentColumn());
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QString riga = QString("h%1:").arg(t->rowHeight(r));
+        for (int k = 0; k < t->columnCount(); ++k) {
+            auto* it = t->item(r, k);
+            riga += it ? QString(" [%1|%2|%3|%4]")
+                             .arg(it->text())
+                             .arg(it->background().style() == Qt::NoBrush ? QString("-") : it->background().color().name())
+                             .arg(it->textAlignment())
+                             .arg(it->isSelected())
+                       : QString(" [null]");
+        }
+        out << riga;
+    }
+    for (int k = 0; k < t->columnCount(); ++k) out << QString("w%1").arg(t->columnWidth(k));
+    return out;
+}
+
+// What a list or combo widget shows.
+QString Mostra(QListWidget* l, QComboBox* c) {
+    QString out;
+    for (int i = 0; i < l->count(); ++i) out += l->item(i)->text() + ";";
+    out += QString(" @%1 | ").arg(l->currentRow());
+    for (int i = 0; i < c->count(); ++i) out += c->itemText(i) + ";";
+    return out + QString(" @%1").arg(c->currentIndex());
 }
 
 }  // namespace
@@ -218,6 +255,72 @@ class Fondamenta : public QObject {
         QTest::mouseClick(Widget<QLabel>("frmProva", "lblUtTSaC"), Qt::LeftButton);
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(Ui::Forms("frmProva").ControlloAttivo(), &Ui::Forms("frmProva")("txtUTTsaC"));
+    }
+
+    // Each change to a grid or a list reaches the widget alone, and leaves it
+    // as a refresh of the whole control shows the model.
+    void gridsAndListsShowEachChangeAsAWholeRefreshWould() {
+        auto& f = Ui::Forms("frmProva");
+        auto* w = FinestraQt::Di(f);
+        auto& g = f("grdX");
+        auto* t = Widget<QTableWidget>("frmProva", "grdX");
+        const std::vector<std::pair<const char*, std::function<void()>>> passi = {
+            {"columns", [&] { g.SetCols(3); g.SetColWidth(1, 1500); g.SetColAlignment(1, 4); g.SetColAlignment(2, 4); }},
+            {"no fixed row", [&] { g.SetFixedRows(0); g.SetRows(1); }},
+            {"captions", [&] { g.AddItem("Modello\tkW"); }},
+            {"units", [&] { g.AddItem("\tkW\tl/h"); }},
+            {"empty row out", [&] { g.RemoveItem(0); }},
+            {"rows", [&] { for (const char* r : {"A\t1\t2", "B\t3", "C\t5\t6\textra"}) g.AddItem(r); }},
+            {"fixed rows", [&] { g.SetFixedRows(2); }},
+            {"colours", [&] { g.SetColoriGriglia(0xFFFFFF, 0xC0C0C0, 0xE0E0E0, 0xFF8000); }},
+            {"current row", [&] { g.SetRow(3); }},
+            {"red row", [&] { for (int c = 0; c < g.Cols(); ++c) { g.SetCol(c); g.SetCellBackColor(255); } }},
+            {"cell text", [&] { g.SetTextMatrix(2, 1, "9,50"); }},
+            {"row height", [&] { g.SetRowHeight(4, 480); }},
+            {"fixed row taken", [&] { g.RemoveItem(1); }},
+            {"last row taken", [&] { g.RemoveItem(g.Rows() - 1); }},
+            {"first model", [&] { g.SetRow(2); g.SetCol(0); }},
+            {"fewer fixed", [&] { g.SetFixedRows(0); }},
+            {"more rows", [&] { g.SetRows(5); }},
+            {"emptied", [&] { g.SetFixedRows(0); g.SetRows(1); }},
+            {"refilled", [&] { g.AddItem("D\t7\t8"); g.AddItem("E\t9\t10"); g.SetFixedRows(1); }},
+        };
+        // The selected cell after some steps (a fixed cell is never selected).
+        const std::map<std::string, QString> correnti = {
+            {"red row", "5x3 current 3,2"}, {"last row taken", "3x3 current 2,2"}, {"first model", "3x3 current -1,-1"}};
+        for (const auto& [nome, passo] : passi) {
+            passo();
+            const QStringList passoPerPasso = Mostra(t);
+            w->Aggiorna(g, Ui::Proprieta::Griglia);
+            QVERIFY2(passoPerPasso == Mostra(t), nome);
+            if (auto c = correnti.find(nome); c != correnti.end()) QCOMPARE(passoPerPasso.front(), c->second);
+        }
+        QVERIFY(t->item(2, 2)->isSelected() == false);
+        QCOMPARE(t->item(1, 0)->text(), QString("D"));
+        QCOMPARE(t->item(1, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(t->item(0, 1)->background().color(), QColor(0xE0, 0xE0, 0xE0));
+
+        auto& lista = f("lstX");
+        auto& combo = f("cboX");
+        auto* l = Widget<QListWidget>("frmProva", "lstX");
+        auto* c = Widget<QComboBox>("frmProva", "cboX");
+        const std::vector<std::pair<const char*, std::function<void(Ui::Controllo&)>>> voci = {
+            {"emptied", [](Ui::Controllo& x) { x.Clear(); }},
+            {"entries", [](Ui::Controllo& x) { for (const char* v : {"uno", "due", "tre"}) x.AddItem(v); }},
+            {"selected", [](Ui::Controllo& x) { x.SetListIndex(1); }},
+            {"one more", [](Ui::Controllo& x) { x.AddItem("quattro"); }},
+            {"first taken", [](Ui::Controllo& x) { x.RemoveItem(0); }},
+            {"after the selection", [](Ui::Controllo& x) { x.AddItem("cinque"); }},
+        };
+        for (const auto& [nome, passo] : voci) {
+            passo(lista);
+            passo(combo);
+            const QString passoPerPasso = Mostra(l, c);
+            w->Aggiorna(lista, Ui::Proprieta::Elementi);
+            w->Aggiorna(combo, Ui::Proprieta::Elementi);
+            QVERIFY2(passoPerPasso == Mostra(l, c), nome);
+        }
+        QCOMPARE(Mostra(l, c), QString("due;tre;quattro;cinque; @0 | due;tre;quattro;cinque; @0"));
     }
 
   private:

@@ -1,0 +1,80 @@
+// A print database that another connection holds locked (a write transaction
+// of another process) while "Calcola" rates a family whose models fail: the
+// error log cannot be written, so the run stops with one message instead of
+// one per model after a wait each; the window is usable again and the next
+// run, the lock gone, lists the family.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/ElencoFamiglie.h"
+#include "common/ElencoModelli.h"
+#include "common/SelezioneCorrente.h"
+#include "common/controlli.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "tests/support.h"
+
+namespace {
+
+// Counts the results windows shown and closes each with "Precedente".
+struct Gestore : Ui::GestoreFinestre {
+    int mostrati = 0;
+    int righe = 0;
+    void EseguiModale(Ui::Modulo& m) override {
+        if (m.Nome() != "frmDettaglio") return;
+        ++mostrati;
+        righe = m("grdResult").Rows();
+        m("cmdPreced").Premi();
+    }
+    void Termina(int) override {}
+};
+
+std::vector<std::string> Messaggi() {
+    std::vector<std::string> out;
+    for (auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) out.push_back(e.Msg.Testo);
+    return out;
+}
+
+TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
+    Prova::CartellaTemporanea cartella;
+    setenv("XDG_CONFIG_HOME", cartella.Path().c_str(), 1);
+    Gestore gestore;
+    Ui::ImpostaGestore(&gestore);
+    auto& f = Ui::Forms("frminput");
+    f.Show();
+    f("optTipoMac", 0).Premi();
+    f("optTipoVer", 0).Premi();
+    for (int i = 0; i < f("lstFam").ListCount(); ++i)
+        if (ElencoFamiglie.IdFamiglie(i + 1) == "QXA") f("lstFam").SceltaUtente(i);
+    ASSERT_EQ(SelezioneCorrente.IdFamiglia, "QXA");
+    // Water at 60/55 degC in cooling: no model balances inside its envelope.
+    f("txtUtTw1C").SetText("60");
+    f("txtUtTw2C").SetText("55");
+    Messaggi();
+    {
+        Db::Database altro = Connessioni::ApriStampa();
+        altro.Execute("BEGIN IMMEDIATE");
+        f("cmdCalcola").Premi();
+        const auto testi = Messaggi();
+        ASSERT_EQ(testi.size(), 1u);
+        EXPECT_EQ(testi[0].rfind("Calcolo interrotto: ", 0), 0u) << testi[0];
+        EXPECT_NE(testi[0].find("locked"), std::string::npos) << testi[0];
+        EXPECT_EQ(gestore.mostrati, 0);
+        EXPECT_TRUE(f("cmdCalcola").Enabled());
+        EXPECT_TRUE(f("lstFam").Enabled());
+        EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
+        altro.Execute("ROLLBACK");
+    }
+    // The lock gone: the next run lists every model of the family, each failed.
+    f("cmdCalcola").Premi();
+    EXPECT_EQ(gestore.mostrati, 1);
+    EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
+    for (const auto& t : Messaggi()) EXPECT_EQ(t.find("locked"), std::string::npos) << t;
+    Ui::ImpostaGestore(nullptr);
+}
+
+}  // namespace
