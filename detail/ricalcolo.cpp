@@ -199,7 +199,7 @@ void CalcolaModello() {
     try {
         // The free-cooling conditions of a free-cooling version, whatever
         // the mode.
-        if (sel.TipoMacchina == Codici::Tipo::AW && double(sel.FlagFRC) != 0) {
+        if (Codici::FattiDelTipo(sel.TipoMacchina).freecooling && double(sel.FlagFRC) != 0) {
             CondizioniBatteriaAcqua.Tw_in_batt = fonte.Numero("txtTwifc");
             CondizioniBatteriaAcqua.Tsa_batt = fonte.Numero("txtTaiFc");
         }
@@ -248,7 +248,8 @@ void CalcolaModello() {
         f("Grid_CCAC").SetVisible(false);
         f("grdDett").SetVisible(true);
         try {
-            if (sel.TipoMacchina == Codici::Tipo::AA)
+            // The air-to-air units have a shorter grid of their own.
+            if (Codici::FattiDelTipo(sel.TipoMacchina).genere == Codici::Genere::AriaAria)
                 Mod_main::CaricaGrdDettAA();
             else
                 Mod_main::CaricaGrdDett();

@@ -52,10 +52,10 @@ std::vector<Passo> Unisci(std::vector<Passo> a, const std::vector<Passo>& dopo) 
 }
 
 // The conditions of the air-cooled units in cooling (and free cooling); the
-// free-cooling water and air of the "Freecool" record go to the coils of a
+// free-cooling water and air of the free-cooling record go to the coils of a
 // free-cooling unit whatever the mode.
-const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, "Freecool.txtTwifc"),
-                                     DaConFRC(b.Tsa_batt, "Freecool.txtTaiFc")};
+const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, Modo::Freecool, "txtTwifc"),
+                                     DaConFRC(b.Tsa_batt, Modo::Freecool, "txtTaiFc")};
 std::vector<Condizione> ConFRC(std::vector<Condizione> v) {
     v.insert(v.begin(), FRC.begin(), FRC.end());
     return v;
@@ -179,7 +179,7 @@ class CondizioniRicalcolo : public Sorgente {
           memoria_(modo),
           caselle_(Ui::Forms(uscita.finestraCloseControl)),
           dettaglio_(Ui::Forms("frmDettaglio1")),
-          closeControl_(Codici::CloseControl(SelezioneCorrente.TipoMacchina)) {}
+          closeControl_(Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).CloseControl()) {}
     double Numero(const std::string& slot) override {
         return closeControl_ ? caselle_.Numero(slot) : memoria_.Numero(slot);
     }

@@ -144,7 +144,7 @@ void Disponi() {
     d("imgChiller").SetPicture(f("imgChiller").Picture());
     const auto& sel = SelezioneCorrente;
     d("frmaria").SetVisible(sel.IdFamiglia == "PDANCW");
-    const bool closeControl = Codici::CloseControl(sel.TipoMacchina);
+    const bool closeControl = Codici::FattiDelTipo(sel.TipoMacchina).CloseControl();
     d("CmdAnteprima").SetVisible(closeControl);
     d("cmdConfiguratore").SetVisible(closeControl);
     d("cmdStampa").SetVisible(!closeControl);

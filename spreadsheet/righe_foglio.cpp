@@ -38,15 +38,6 @@ using namespace FormatoNumeri;
 using Valore = std::function<std::optional<std::string>(const Contesto&)>;
 using Testo = std::function<std::string(const Contesto&)>;
 
-const char* const R = Codici::Modo::Raffreddamento;
-const char* const Ri = Codici::Modo::Riscaldamento;
-const char* const F = Codici::Modo::Freecool;
-const char* const RR = Codici::Modo::RaffreddamentoRiscaldamento;
-const char* const RA = Codici::Modo::RaffreddamentoACS;
-const char* const A = Codici::Modo::ACS;
-const Modi AriaAcqua = {"PA", "AW"};
-const Modi AcquaAcqua = {"PW", "WW"};
-
 // Conditions on the field-visibility record: every named column holds true.
 Quando Vis(std::initializer_list<const char*> colonne) {
     std::vector<std::string> c(colonne.begin(), colonne.end());
@@ -60,7 +51,7 @@ Quando NonModo(Modi modi) {
     Quando m = Modo(modi);
     return [m](const Contesto& c) { return !m(c); };
 }
-Quando Famiglia(Modi famiglie) {
+Quando Famiglia(Testi famiglie) {
     std::vector<std::string> f(famiglie.begin(), famiglie.end());
     return [f](const Contesto& c) {
         for (const auto& x : f)
@@ -265,14 +256,15 @@ std::vector<Riga> Costruisci() {
 
     // Group 4: water flows and drops of cooling and heating.
     struct Acqua {
-        const char* modo;
-        Modi tipi;
+        Codici::Modo modo;
+        Codici::Genere genere;
         int stringa;
         const char* unita;
         Valore valore;
     };
     auto acqua = [&](std::initializer_list<Acqua> righe) {
-        for (const auto& a : righe) add(Di(ModoETipo({a.modo}, a.tipi), 4, Cap(a.stringa), a.unita, a.valore));
+        for (const auto& a : righe)
+            add(Di(ModoEGenere({a.modo}, a.genere), 4, Cap(a.stringa), a.unita, a.valore));
     };
     auto Q = [](Single H::*f) { return Portata(f); };
     acqua({{R, AriaAcqua, 231, "l/h", Q(&H::Portata_acqua_ev)},
@@ -290,7 +282,7 @@ std::vector<Riga> Costruisci() {
 
     // Group 4: water flows and drops of the other modes. In free cooling the
     // coil's drop joins the evaporator's first.
-    add(Passo(ModoETipo({F}, AriaAcqua), [](const Contesto&) {
+    add(Passo(ModoEGenere({F}, AriaAcqua), [](const Contesto&) {
         RisultatiIdraulici.DP_acqua_ev = double(RisultatiIdraulici.DP_acqua_ev) + PerditaBatteriaFC();
     }));
     acqua({{F, AriaAcqua, 231, "l/h", Q(&H::Portata_acqua_ev)},
@@ -349,7 +341,7 @@ std::vector<Riga> Costruisci() {
     add(Di(Famiglia({"QXBCL", "QXBCS", "QXBHS", "QXBHL", "QXBFS", "QXBFL"}), 5, Cap(71), "Pa",
            [](const Contesto&) { return TestoSingle(DatiMacchina.Kvs_AESP); }));
     const Quando ventilatori = [](const Contesto& c) {
-        return Tra(c.Tipo, {"PA", "AW"}) && DatiMacchina.NumVent != 0.0;
+        return GenereDi(c) == AriaAcqua && DatiMacchina.NumVent != 0.0;
     };
     const Quando ventilatoriPotenza = E(ventilatori, NonModo({RA}));
     add(Di(ventilatori, 5, Cap(47), "m3/h", [](const Contesto&) { return Maschera(DatiMacchina.Portata_aria_cn, "####"); }));
@@ -405,10 +397,12 @@ Report::Contesto ContestoDi(const std::string& Modo) {
     c.Modo = Modo;
     c.Tipo = SelezioneCorrente.TipoMacchina;
     c.Famiglia = SelezioneCorrente.IdFamiglia;
-    const bool combinato = Modo == Codici::Modo::RaffreddamentoRiscaldamento;
-    c.PompeUtente = Stringa(combinato ? 213 : 34);
-    c.PompeSorgente = Stringa(combinato ? 214 : 26);
-    if (Modo == Codici::Modo::RaffreddamentoACS || Modo == Codici::Modo::ACS) c.PompeACS = Stringa(215);
+    // The side names of the pump rows; a text that is no mode has those of
+    // cooling.
+    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(Modo).value_or(Report::Regole::R));
+    c.PompeUtente = Stringa(m.pompeUtenza);
+    c.PompeSorgente = Stringa(m.pompeSorgente);
+    if (m.pompeAcs) c.PompeACS = Stringa(m.pompeAcs);
     // A key without a record shows no input row.
     auto rs = Connessioni::Dati().OpenRecordset(
         "SELECT * FROM \"Vis_Campi\" WHERE \"Chiave\" = ? ORDER BY rowid LIMIT 1", {ChiaveVisibilita(Modo)});

@@ -25,7 +25,8 @@ class FinestraRisultati : public ::testing::Test {
         // The family flags that the test families leave empty.
         Connessioni::Dati().Execute(
             "UPDATE \"Famiglie\" SET \"Configuratore\" = 0, \"LRAss\" = 0, \"Cp_vite\" = 0, "
-            "\"TempControlloCondensazione\" = 25, \"Condensatori\" = 0, \"Spettro\" = 0");
+            "\"TempControlloCondensazione\" = 25, \"Condensatori\" = 0, \"Spettro\" = 0, "
+            "\"TabellaESEER\" = 0");
         Ui::Forms("frminput").Show();
         ProvaFront::Messaggi();
     }
