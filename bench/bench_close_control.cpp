@@ -42,9 +42,9 @@ Ui::Modulo& Dettaglio() {
             fs::copy_file(e.path(), fs::path(Cartella::Programma()) / e.path().filename(),
                           fs::copy_options::overwrite_existing);
     Sonda::CaricaTestiItaliani();
-    Banco::Selezione(Codici::Tipo::AA, "KADC");
+    Banco::Selezione(Codici::Codice(Codici::Tipo::AA), "KADC");
     auto& s = SelezioneCorrente;
-    s.ModoFunzionamento = Codici::Modo::Raffreddamento;
+    s.ModoFunzionamento = Codici::Codice(Codici::Modo::Raffreddamento);
     s.FlagPDC = 0;
     s.FlagFRC = 0;
     s.ModelloCorrente = "KADC0025";
@@ -80,7 +80,7 @@ void BM_PrimoDettaglioCloseControl(benchmark::State& state) {
         state.PauseTiming();
         MotoreFoglio::Termina();
         MotoreFoglio::AvvioAnticipato(true);
-        FoglioCCAC::FamigliaScelta(Codici::Tipo::AA, "KADC");
+        FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
         MotoreFoglio::AvvioAnticipato(false);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         state.ResumeTiming();

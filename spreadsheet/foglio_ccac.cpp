@@ -55,7 +55,7 @@ const std::vector<Serie>& TabellaSerie() {
 
 void FamigliaScelta(const std::string& tipoMacchina, const std::string& idFamiglia) {
     using namespace Codici;
-    if (tipoMacchina != Tipo::AA && tipoMacchina != Tipo::WA && tipoMacchina != Tipo::WR) return;
+    if (!FattiDelTipo(tipoMacchina).CloseControl()) return;
     // The workbook of the family's models, whose codes begin with the
     // family's letters.
     std::vector<std::string> cartelle;

@@ -586,14 +586,14 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithoutTheSettingsAndWithAFixedNume
 TEST_F(CartelleLibreOffice, AChosenCloseControlFamilyStartsTheInstanceInTheBackground) {
     MotoreFoglio::Termina();
     ASSERT_EQ(Istanze(), 0);
-    FoglioCCAC::FamigliaScelta(Codici::Tipo::AA, "KADC");
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
     EXPECT_EQ(Istanze(), 0);
     MotoreFoglio::AvvioAnticipato(true);
-    FoglioCCAC::FamigliaScelta(Codici::Tipo::AW, "QXA");
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AW), "QXA");
     EXPECT_EQ(Istanze(), 0);
-    FoglioCCAC::FamigliaScelta(Codici::Tipo::AA, "KADC");
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
     EXPECT_EQ(Istanze(), 1);
-    FoglioCCAC::FamigliaScelta(Codici::Tipo::AA, "KADC");
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
     EXPECT_EQ(Istanze(), 1);
     const int prima = Ui::FinestreDiProva().EventiProcessati;
     Punto();
@@ -607,7 +607,7 @@ TEST_F(CartelleLibreOffice, AChosenCloseControlFamilyStartsTheInstanceInTheBackg
     EXPECT_TRUE(fs::exists(cartelle / FoglioCCAC::CartellaSpettro));
     EXPECT_FALSE(fs::exists(cartelle / "DATIPDAN.xls"));
     // Another family: its workbook opened while the program goes on.
-    FoglioCCAC::FamigliaScelta(Codici::Tipo::AA, "PADR");
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "PADR");
     MotoreFoglio::AvvioAnticipato(false);
     EXPECT_TRUE(fs::exists(cartelle / "DATIPDAN.xls"));
     DatiMacchina.CodiceModello = "PADR0025";
@@ -629,7 +629,7 @@ TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     fs::remove_all(profilo);
     std::ofstream(profilo) << "not a profile";
     MotoreFoglio::AvvioAnticipato(true);
-    FoglioCCAC::FamigliaScelta(Codici::Tipo::AA, "KADC");
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
     MotoreFoglio::AvvioAnticipato(false);
     Punto();
     Mod_main::CaricaGridCCAC();
