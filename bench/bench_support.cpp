@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <initializer_list>
 #include <random>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
+#include "data/ConnessioniDati.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
@@ -19,23 +21,59 @@ namespace fs = std::filesystem;
 
 namespace Banco {
 
+namespace {
+
+// The process's own folder in the temporary directory (named after the
+// process and a random number, so that two runs never share one), removed
+// when the benchmarks end.
+class Radice {
+  public:
+    Radice()
+        : dir_(fs::temp_directory_path() /
+               ("vantix-bench-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(dir_);
+    }
+    ~Radice() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& Path() const { return dir_; }
+
+  private:
+    fs::path dir_;
+};
+
+const fs::path& RadicePrivata() {
+    static const Radice r;
+    return r.Path();
+}
+
+// Copies the databases of the built program folder into `dir`.
+void CopiaFile(const fs::path& dir, std::initializer_list<const char*> file) {
+    fs::create_directories(dir);
+    for (const char* f : file) fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f);
+}
+
+}  // namespace
+
 void CartellaPrivata(const std::string& nome) {
     static std::set<std::string> fatte;
-    if (!fatte.insert(nome).second) return;
-    fs::path dir = fs::temp_directory_path() / nome;
-    fs::create_directories(dir);
-    for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL})
-        fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
-    Cartella::ImpostaProgramma(dir.string());
-    Connessioni::ApriDatabaseDati();
+    const fs::path dir = RadicePrivata() / nome;
+    if (fatte.insert(nome).second)
+        CopiaFile(dir, {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL});
+    // Another benchmark may have pointed the program folder elsewhere since
+    // the last call (benchmarks run interleaved): point it back here.
+    const auto& dati = ConnessioniDati.DatabaseDati;
+    if (Cartella::Programma() != dir.string() || !dati.IsOpen() || dati.Path() != Connessioni::PercorsoDati()) {
+        Cartella::ImpostaProgramma(dir.string());
+        Connessioni::ApriDatabaseDati();
+    }
 }
 
 CopiaDatabase::CopiaDatabase(const std::string& prefisso) {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / (prefisso + std::to_string(getpid()) + "-" + std::to_string(rd()));
-    fs::create_directories(dir_);
-    for (const char* f : {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa})
-        fs::copy_file(fs::path(VANTIX_PROGRAM_DIR) / f, dir_ / f);
+    static int n = 0;
+    dir_ = RadicePrivata() / (prefisso + std::to_string(++n));
+    CopiaFile(dir_, {Cartella::NomeDatabaseDati, Cartella::NomeDatabaseStampa});
     Cartella::ImpostaProgramma(dir_.string());
     Connessioni::ApriDatabaseDati();
 }

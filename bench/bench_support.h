@@ -10,15 +10,20 @@
 
 namespace Banco {
 
-// Copies the three sample databases into the temporary folder `nome`, makes
-// it the program folder and opens the engineering database, the first time
-// it is called with that name; the error log of the built program folder is
-// never written.
+// Benchmarks work on copies of the built program folder's databases, in a
+// folder of their own process in the temporary directory (removed at the
+// end), so the built folder is never written and two runs never meet.
+
+// Makes the folder `nome` the program folder with the engineering database
+// open: the three sample databases are copied into it on the first call with
+// that name and kept for the process; a later call points the program
+// folder back at it (and reopens the database) if another benchmark has
+// pointed it elsewhere in between.
 void CartellaPrivata(const std::string& nome);
 
-// A private copy of the engineering and print databases in a temporary folder
-// named after `prefisso`, the process and a random number, opened as the
-// program opens them, for the life of one benchmark; closed and removed after.
+// A fresh copy of the engineering and print databases in a folder named
+// after `prefisso`, opened as the program opens them, for the life of one
+// benchmark; closed and removed after.
 class CopiaDatabase {
   public:
     explicit CopiaDatabase(const std::string& prefisso);

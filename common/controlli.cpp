@@ -101,6 +101,9 @@ void Controllo::SetText(const std::string& t) {
     }
     if (t == testo_) return;
     testo_ = t;
+    const int n = Caratteri();
+    sel_inizio_ = std::min(sel_inizio_, n);
+    sel_lunghezza_ = std::min(sel_lunghezza_, n - sel_inizio_);
     Notifica(Proprieta::Testo);
     if (tipo_ == TipoControllo::Testo) Esegui(Change);
 }
@@ -282,6 +285,24 @@ void Controllo::SetFontCharset(int charset) {
 void Controllo::SetFocus() {
     ImpostaFuoco(this);
     Notifica(Proprieta::Fuoco);
+}
+
+int Controllo::Caratteri() const {
+    int n = 0;
+    for (unsigned char c : testo_)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void Controllo::SetSelStart(int v) {
+    sel_inizio_ = std::clamp(v, 0, Caratteri());
+    sel_lunghezza_ = 0;
+    Notifica(Proprieta::Selezione);
+}
+
+void Controllo::SetSelLength(int v) {
+    sel_lunghezza_ = std::clamp(v, 0, Caratteri() - sel_inizio_);
+    Notifica(Proprieta::Selezione);
 }
 
 // Grid.
@@ -491,6 +512,10 @@ void Controllo::PerdeFuoco() {
     } guard{in_perdita_fuoco_};
     in_perdita_fuoco_ = true;
     Esegui(LostFocus);
+}
+
+void Controllo::PrendeFuoco() {
+    if (GotFocus) Esegui(GotFocus);
 }
 
 // --------------------------------------------------------------------- Modulo
@@ -739,6 +764,7 @@ void ImpostaFuoco(Controllo* c) {
     if (vecchio == c) return;
     f.attivo_ = c;
     if (vecchio) vecchio->PerdeFuoco();
+    if (f.attivo_ == c) c->PrendeFuoco();
 }
 
 void TerminaProgramma(int codice) {

@@ -11,7 +11,7 @@
 // program binds a Qt widget to each control by object name and keeps the two
 // in step (see Osservatore).
 //
-// Behaviours of the old forms run time that the logic relies on:
+// Behaviours of the windows that the logic relies on:
 //  - selecting an option, a list line or a combo entry from code runs its
 //    Click handler at once when the selection changes, and not at all when
 //    it was already selected; option groups (the options of one container)
@@ -75,6 +75,7 @@ enum class Proprieta {
     Progresso,
     Stile,
     Grafico,
+    Selezione,
 };
 
 struct Geometria {
@@ -189,8 +190,15 @@ class Controllo {
     Allineamento Allinea = Allineamento::Sinistra;
 
     // Moves the input focus here (the focus-losing control of the same window
-    // runs its LostFocus handler).
+    // runs its LostFocus handler, then this one its GotFocus handler).
     void SetFocus();
+
+    // The selected part of a box's text, in characters from 0: setting the
+    // start empties the selection; a new text keeps it within the text.
+    int SelStart() const { return sel_inizio_; }
+    int SelLength() const { return sel_lunghezza_; }
+    void SetSelStart(int v);
+    void SetSelLength(int v);
 
     // Grid.
     int Rows() const { return righe_; }
@@ -238,20 +246,22 @@ class Controllo {
     void SetMax(int v);
     void SetValoreBarra(int v);
 
-    // Chart: its one series, in category order (the data the old chart took
-    // as an array of captions and values); setting it replaces the series.
+    // Chart: its one series, in category order (captions with their
+    // values); setting it replaces the series.
     const std::vector<PuntoGrafico>& DatiGrafico() const { return punti_; }
     void SetDatiGrafico(std::vector<PuntoGrafico> punti);
 
     // Event handlers. Click also stands for a command button's press and
     // for a selection; the binding calls Premi() for the user's click.
-    std::function<void()> Click, DblClick, LostFocus, Change, MouseMove;
+    std::function<void()> Click, DblClick, GotFocus, LostFocus, Change, MouseMove;
     // The user's click: an option becomes selected (its Click running when
     // it changes), a check box toggles, a button runs Click with Value true,
     // any other control runs Click.
     void Premi();
     // Runs LostFocus, unless it is already running for this control.
     void PerdeFuoco();
+    // Runs GotFocus.
+    void PrendeFuoco();
 
     // The window binding: told of every change, with the bound widget.
     std::function<void(Controllo&, Proprieta)> Osservatore;
@@ -286,6 +296,8 @@ class Controllo {
     int minimo_ = 0, massimo_ = 100, barra_ = 0;
     std::vector<PuntoGrafico> punti_;
     bool in_perdita_fuoco_ = false;
+    int sel_inizio_ = 0, sel_lunghezza_ = 0;
+    int Caratteri() const;
 };
 
 // A window: its controls in creation order (the order of its control
@@ -340,6 +352,9 @@ class Modulo {
     bool BordoFisso = true;  // the user cannot resize it
     bool PulsanteMassimizza = false;
     bool PulsanteMinimizza = true;
+    // A close box; without it the window's own commands are the only way
+    // out (the system's close command, Alt+F4, does nothing).
+    bool PulsanteChiudi = true;
     bool BarraTitolo = true;
     bool CentraSchermo = true;
 

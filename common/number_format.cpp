@@ -15,8 +15,8 @@ namespace FormatoNumeri {
 namespace {
 char g_sep = '.';
 
-// "%.nG" with trailing zeros of the mantissa dropped and the exponent as the
-// old runtime wrote it (E+07, E-05).
+// "%.nG" with trailing zeros of the mantissa dropped and the exponent of at
+// least two digits (E+07, E-05).
 std::string Forma(double v, int cifre) {
     if (v == 0.0) return "0";  // also a negative zero
     char buf[64];
@@ -112,7 +112,11 @@ bool LeggiRegionale(const std::string& text, double& out) {
     return true;
 }
 
-double Val(const std::string& text) {
+namespace {
+
+// The leading-number reading of Val; `cifre` tells whether it found a digit.
+double LeggiNumeroIniziale(const std::string& text, bool& cifre) {
+    cifre = false;
     // The characters that count, blanks, tabs and line feeds taken out.
     std::string t;
     for (char c : text)
@@ -131,10 +135,11 @@ double Val(const std::string& text) {
             else
                 break;
             if (d >= base) break;
+            cifre = true;
             v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
             if (v > 0xFFFFFFFFull) break;
         }
-        // A whole number of 16 or 32 bits, as the old runtime read it.
+        // A whole number of 16 or 32 bits, read as a signed value of that width.
         if (v <= 0xFFFF) return v > 0x7FFF ? static_cast<double>(v) - 65536.0 : static_cast<double>(v);
         if (v <= 0xFFFFFFFFull)
             return v > 0x7FFFFFFFull ? static_cast<double>(v) - 4294967296.0 : static_cast<double>(v);
@@ -143,15 +148,14 @@ double Val(const std::string& text) {
     std::string norm;
     if (i < n && (t[i] == '+' || t[i] == '-')) norm += t[i++];
     bool punto = false;
-    int cifre = 0;
     while (i < n && (Cifra(t[i]) || (t[i] == '.' && !punto))) {
         if (t[i] == '.')
             punto = true;
         else
-            ++cifre;
+            cifre = true;
         norm += t[i++];
     }
-    if (cifre == 0) return 0;
+    if (!cifre) return 0;
     if (i < n && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
         std::string ex = "E";
         size_t k = i + 1;
@@ -163,6 +167,25 @@ double Val(const std::string& text) {
     double v = std::strtod(norm.c_str(), nullptr);
     if (std::isinf(v)) v = v > 0 ? DBL_MAX : -DBL_MAX;
     return v;
+}
+
+}  // namespace
+
+double Val(const std::string& text) {
+    bool cifre;
+    return LeggiNumeroIniziale(text, cifre);
+}
+
+bool SenzaNumero(const std::string& text) {
+    bool cifre;
+    LeggiNumeroIniziale(text, cifre);
+    if (cifre) return false;
+    // A letter of any script: an ASCII letter or a character beyond ASCII.
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalpha(u) || u >= 0x80) return true;
+    }
+    return false;
 }
 
 double ArrotondaPari(double v) {

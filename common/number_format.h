@@ -36,6 +36,10 @@ bool LeggiRegionale(const std::string& text, double& out);
 // "&O" read a hexadecimal or octal whole number. Reading stops at the first
 // character that cannot continue the number; a text without a number gives 0.
 double Val(const std::string& text);
+// True for a text in which that reading finds no digit at all and which holds
+// a letter, ASCII or beyond ("abc", "x", "e5", "°"): not a number, unlike an
+// empty text or a lone sign, which read as 0.
+bool SenzaNumero(const std::string& text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour.
 double ArrotondaPari(double v);

@@ -35,7 +35,7 @@ private:
 };
 
 using Double = double;
-using Integer = int;   // a 16-bit count in the old program; flags hold -1/0
+using Integer = int;   // a 16-bit count in the databases' schema; flags hold -1/0
 using Long = int;
 using Boolean = int;   // -1 true, 0 false
 using Byte = unsigned char;

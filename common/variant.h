@@ -1,6 +1,6 @@
 #pragma once
-// A value that may be Null: a database field, or an argument that the old
-// program took as a Variant.
+// A value that may be Null: a database field, or an argument that takes a
+// number, a text or Null.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -19,10 +19,10 @@ public:
     bool IsText() const { return v_.index() == 3; }
     bool IsInteger() const { return v_.index() == 1; }
 
-    // Conversions as the old runtime made them: Null or a text that is not a
+    // Conversions: Null or a text that is not a
     // number raises "Type mismatch"; booleans are numbers (-1/0).
     double AsDouble() const;
-    std::int64_t AsLong() const;  // rounds half to even, like the old integer conversion
+    std::int64_t AsLong() const;  // rounds half to even
     std::string AsText() const;   // Null gives ""; numbers in their shortest form
 
     bool operator==(const Variant&) const = default;

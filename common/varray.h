@@ -1,6 +1,5 @@
 #pragma once
-// Arrays with the bounds the old program declared (from 0 or from 1, or any
-// other lower bound). An index outside the bounds raises "Subscript out of
+// Arrays with declared bounds (from 0 or from 1, or any other lower bound). An index outside the bounds raises "Subscript out of
 // range".
 #include <array>
 #include <vector>

@@ -14,7 +14,8 @@
 
 namespace Ui {
 
-// Message box styles and answers, as the old platform numbered them.
+// Message box styles and answers: the numbers the windows' code passes and
+// compares.
 inline constexpr int vbOKOnly = 0;
 inline constexpr int vbOKCancel = 1;
 inline constexpr int vbYesNo = 4;

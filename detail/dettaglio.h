@@ -39,6 +39,7 @@ void cmdFine_Click();
 // The seasonal-efficiency window and the warnings list, shown modally.
 void CmdESEER_Click();
 void cmdVisErrori_Click();
+void txtDistanza_GotFocus();
 void txtDistanza_LostFocus();
 
 // Whether the window's print run is in progress (until its print-data dialog

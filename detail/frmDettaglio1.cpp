@@ -266,6 +266,7 @@ void Definisci(Ui::Modulo& f) {
         Ui::Controllo* freq = &f("txtFreq");
         freq->LostFocus = [freq] { Condizioni::PerditaFuoco(*freq, true); };
     }
+    f("txtDistanza").GotFocus = txtDistanza_GotFocus;
     f("txtDistanza").LostFocus = txtDistanza_LostFocus;
     f("lblDistanza").Click = [] { F()("txtDistanza").SetFocus(); };
     f("lblDirezione").Click = [] { F()("cboDirezione").SetFocus(); };
@@ -492,12 +493,25 @@ void cmdFine_Click() {
     F().Hide();
 }
 
+// The distance is typed over: its whole text is selected when the box takes
+// the focus and again after its check.
+void SelezionaDistanza() {
+    auto& t = F()("txtDistanza");
+    t.SetSelStart(0);
+    t.SetSelLength(static_cast<int>(t.Text().size()));
+}
+
+void txtDistanza_GotFocus() {
+    SelezionaDistanza();
+}
+
 void txtDistanza_LostFocus() {
     auto& t = F()("txtDistanza");
     const double v = mic1::ValNumero(t.Text());
     t.SetText(FormatoNumeri::TestoSingle(v));
     if (v < 1) t.SetText("1");
     if (v > 50) t.SetText("50");
+    SelezionaDistanza();
 }
 
 }  // namespace frmDettaglio1

@@ -24,8 +24,18 @@ double LeggiCasella(const std::string& testo) {
 }
 
 void PerditaFuoco(Ui::Controllo& casella, bool impostaFrequenzaLavoro) {
-    casella.SetText(FormatoNumeri::TestoSingle(mic1::ValNumero(casella.Text())));
-    casella.SetText(Mod_main::ControlloLimitiCampo(casella.Nome(), casella.Text()));
+    // Letters without a number are not read as 0: the check names the
+    // quantity and the box takes its row's default. A box without a row has
+    // neither, and reads them as 0 like an emptied box or a lone sign.
+    const std::string testo = casella.Text();
+    const std::string controllato =
+        FormatoNumeri::SenzaNumero(testo) ? Mod_main::ControlloLimitiCampo(casella.Nome(), testo) : testo;
+    if (controllato != testo) {
+        casella.SetText(controllato);
+    } else {
+        casella.SetText(FormatoNumeri::TestoSingle(mic1::ValNumero(testo)));
+        casella.SetText(Mod_main::ControlloLimitiCampo(casella.Nome(), casella.Text()));
+    }
     // The working frequency is read with the regional format, like every box.
     if (impostaFrequenzaLavoro) SelezioneCorrente.FrequenzaLavoro = LeggiCasella(casella.Text());
 }

@@ -33,10 +33,12 @@ void CreaLimitiTemp(const std::string& IdFamiglia);
 std::string ControlloLimitiCampo(const std::string& NomeCampo, const std::string& Valore);
 // Checks the pairs of water temperatures (and the free-cooling pair) shown on a
 // window; a wrong pair is reported and reset to the family's defaults.
-void ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia);
-// Raises the glycol of the windows' boxes to the minimum that the decisive
-// temperatures of the calculation conditions require.
-void ControlloGlicole();
+// Returns false when a pair was refused.
+bool ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia);
+// Raises the glycol of a window's boxes (the main window's for the selection
+// run, the detail window's for its recompute) to the minimum that the
+// decisive temperatures of the calculation conditions require.
+void ControlloGlicole(Ui::Modulo& Modulo);
 // The same on the glycol percentages of the per-mode store, for mode Modo.
 void ControlloGlicoleValori(std::string& Modo);
 // The per-mode store: a window's boxes into the record of a mode and back, and

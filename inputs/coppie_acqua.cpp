@@ -27,10 +27,10 @@ struct Coppia {
 
 }  // namespace
 
-void ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia) {
+bool ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia) {
     const std::string titolo = Stringa(220);
     auto r = Condizioni::LimitiFamiglia(IdFamiglia);
-    if (!r) return;
+    if (!r) return true;
     // Each pair is put back to its own defaults, so that a reset never breaks
     // the rule it enforces; in mode "ACS" the user's hot water is 45 / 50.
     bool acs = SelezioneCorrente.ModoFunzionamento == Codici::Modo::ACS;
@@ -46,6 +46,7 @@ void ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia
         {"txtTwifc", "txtTaiFc", 245, Intero(*r, "txtTwifc_def"), Intero(*r, "txtTaiFc_def"),
          [](double acqua, double aria) { return aria >= acqua; }},
     };
+    bool accettate = true;
     for (const Coppia& c : coppie) {
         Ui::Controllo& a = Modulo(c.prima);
         Ui::Controllo& b = Modulo(c.seconda);
@@ -54,7 +55,9 @@ void ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia
         Ui::Finestre().MsgBox(Stringa(c.messaggio), Ui::vbOKOnly | Ui::vbExclamation, titolo);
         a.SetText(FormatoNumeri::TestoDouble(c.reset1));
         b.SetText(FormatoNumeri::TestoDouble(c.reset2));
+        accettate = false;
     }
+    return accettate;
 }
 
 }  // namespace Mod_main

@@ -69,23 +69,20 @@ std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
 
 }  // namespace
 
-void ControlloGlicole() {
-    auto& principale = Ui::Forms("frminput");
-    auto& dettaglio = Ui::Forms("frmDettaglio1");
+void ControlloGlicole(Ui::Modulo& Modulo) {
+    // A box in use: enabled on the main window; shown on the detail window,
+    // which keeps its boxes enabled and hides those of other modes.
+    const bool dettaglio = &Modulo == Ui::FormSeEsiste("frmDettaglio1");
     for (const Regola& r : Regole(SelezioneCorrente.TipoMacchina, SelezioneCorrente.ModoFunzionamento)) {
         int nn = MinimoGlicole(r.scala, r.temperatura);
         if (nn == 0) continue;
-        const char* nome = r.sorgente ? "txtdsGlic" : "txtUtGlic";
-        Ui::Controllo& a = principale(nome);
-        Ui::Controllo& b = dettaglio(nome);
+        Ui::Controllo& box = Modulo(r.sorgente ? "txtdsGlic" : "txtUtGlic");
         // Only a box that is in use and below the minimum is raised; a box
         // already above it keeps its value.
-        bool bassoPrincipale = a.Enabled() && Condizioni::LeggiCasella(a.Text()) < nn;
-        bool bassoDettaglio = b.Visible() && Condizioni::LeggiCasella(b.Text()) < nn;
-        if (!bassoPrincipale && !bassoDettaglio) continue;
+        const bool inUso = dettaglio ? box.Visible() : box.Enabled();
+        if (!inUso || Condizioni::LeggiCasella(box.Text()) >= nn) continue;
         Ui::Finestre().MsgBox(Messaggio(nn), Ui::vbOKOnly, "");
-        if (bassoPrincipale) a.SetText(std::to_string(nn));
-        if (bassoDettaglio) b.SetText(std::to_string(nn));
+        box.SetText(std::to_string(nn));
     }
 }
 

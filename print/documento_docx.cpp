@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "common/testo_xml.h"
+
 namespace Documento {
 
 namespace fs = std::filesystem;
@@ -165,21 +167,20 @@ bool PrimaDellaProtezione(const std::string& nome) {
     return false;
 }
 
-// The text without the control characters XML cannot hold (tabs and line
-// feeds stay; a carriage return, alone or before a line feed, is a line feed).
+// The text as XML can hold it (TestoXml::Valido); a carriage return, alone
+// or before a line feed, is a line feed.
 std::string Pulisci(const std::string& t) {
     std::string o;
     o.reserve(t.size());
     for (size_t i = 0; i < t.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c == '\r') {
+        if (t[i] == '\r') {
             if (i + 1 < t.size() && t[i + 1] == '\n') continue;
             o += '\n';
-        } else if (c == '\t' || c == '\n' || (c >= 0x20 && c != 0x7F)) {
-            o += static_cast<char>(c);
+        } else {
+            o += t[i];
         }
     }
-    return o;
+    return TestoXml::Valido(o);
 }
 
 // Pixel size of a PNG or JPEG file; false when it is neither.
@@ -705,7 +706,7 @@ void Docx::Figura(const Immagine& img) {
     auto nv = pic.append_child("pic:nvPicPr");
     auto cnv = nv.append_child("pic:cNvPr");
     cnv.append_attribute("id") = 0;
-    cnv.append_attribute("name") = img.Nome.c_str();
+    cnv.append_attribute("name") = Pulisci(img.Nome).c_str();
     nv.append_child("pic:cNvPicPr");
     auto fill = pic.append_child("pic:blipFill");
     fill.append_child("a:blip").append_attribute("r:embed") = id.c_str();

@@ -50,6 +50,7 @@ void Definisci(Ui::Modulo& f) {
     f.CentraSchermo = true;
     f.PulsanteMinimizza = false;
     f.PulsanteMassimizza = false;
+    f.PulsanteChiudi = false;  // "Esci" is the way out
     struct Riga {
         const char* etichetta;
         const char* testo;

@@ -14,7 +14,7 @@ namespace ReportDesigner {
 
 namespace {
 
-// ADO's errors for a closed connection and a missing collection item.
+// Error numbers for a closed connection and a missing collection item.
 constexpr int ErrConnessioneChiusa = 3709;
 constexpr int ErrElementoMancante = 3265;
 constexpr int ErrControlloMancante = 730;

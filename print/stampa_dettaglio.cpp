@@ -63,6 +63,11 @@ namespace frmDettaglio1 {
 
 void cmdStampa_Click() {
     auto& f = Ui::Forms("frmDettaglio1");
+    // The report computes what the boxes hold, checked as "Ricalcola" checks
+    // them: the box still holding the focus completes its own check, then the
+    // water pairs; a refused pair stops the run with its message.
+    if (Ui::Controllo* attivo = f.ControlloAttivo()) attivo->PerdeFuoco();
+    if (!Mod_main::ControlloTemperatureAcqua(f, SelezioneCorrente.IdFamiglia)) return;
     // The run counts as in progress until the print-data dialog is closed.
     Stampa::InCorso inCorso;
     const bool scritte = Stampa::EseguiComando(f("cmdStampa"), "Stampa interrotta", [&f] {

@@ -28,10 +28,6 @@ namespace StampaReport {
 
 namespace {
 
-// The result tables by mode number: the only table names the report's
-// queries contain.
-const char* const Tabelle[] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUTPUT_2",
-                               "T_OUTPUT_3", "T_OUTPUT_4", "T_OUTPUT_5"};
 constexpr int ModoFreecool = 2;
 constexpr int Stadi = 9;
 
@@ -46,9 +42,12 @@ std::string S(int n) {
 }
 
 // The rows of one group test of mode n, in group and index order (the
-// conditions summary without order).
+// conditions summary without order). The table names are the six of the
+// result tables, the only ones the report's queries contain.
 Db::Recordset Righe(Db::Database& db, int n, const char* condizione, bool ordinate = true) {
-    std::string t = Tabelle[n];
+    const char* tabella = Stampa::TabellaDelModo(n);
+    if (!tabella) Rt::Raise(Rt::ErrSubscript);
+    std::string t = tabella;
     std::string sql = "SELECT * FROM " + t + " WHERE " + condizione;
     if (ordinate) sql += " ORDER BY Gruppo, Indice, rowid";
     return db.OpenRecordset(sql);

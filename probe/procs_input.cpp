@@ -16,6 +16,10 @@ void RipristinaValoriModo(const std::string& finestra, const std::string& modo) 
 void ControlloTemperatureAcqua(const std::string& finestra, const std::string& famiglia) {
     Mod_main::ControlloTemperatureAcqua(Ui::Forms(finestra), famiglia);
 }
+// The check of the selection run, on the main window's boxes.
+void ControlloGlicole() {
+    Mod_main::ControlloGlicole(Ui::Forms("frminput"));
+}
 
 Sonda::Registrazione r({
     {"mic1.ValNumero", Sonda::Adatta(&mic1::ValNumero)},
@@ -25,7 +29,7 @@ Sonda::Registrazione r({
     {"Mod_main.SalvaValoriModo", Sonda::Adatta(&SalvaValoriModo)},
     {"Mod_main.RipristinaValoriModo", Sonda::Adatta(&RipristinaValoriModo)},
     {"Mod_main.ControlloTemperatureAcqua", Sonda::Adatta(&ControlloTemperatureAcqua)},
-    {"Mod_main.ControlloGlicole", Sonda::Adatta(&Mod_main::ControlloGlicole)},
+    {"Mod_main.ControlloGlicole", Sonda::Adatta(&ControlloGlicole)},
     {"Mod_main.ControlloGlicoleValori", Sonda::Adatta(&Mod_main::ControlloGlicoleValori)},
     {"Mod_main.ControlloFrequenza", Sonda::Adatta(&Mod_main::ControlloFrequenza)},
     {"Mod_main.AggiornaLimitiFrequenza", Sonda::Adatta(&Mod_main::AggiornaLimitiFrequenza)},

@@ -115,7 +115,7 @@ namespace Mod_main {
 inline constexpr const char* TitoloApplicazione = "Vantix";
 
 // Hands a document to the program the desktop associates with its type.
-// Returns a result as the old shell request did: above 32 when the document
+// Returns a result code: above 32 when the document
 // was handed over, otherwise the reason's code (see MotivoApertura).
 using Apritore = std::function<int(const std::string& percorso)>;
 // The desktop program installs its own; without one, an existing document

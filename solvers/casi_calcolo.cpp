@@ -38,7 +38,7 @@ double CaselleFinestra::Glicole(const std::string& slot) {
 }
 
 void CaselleFinestra::ControlloGlicole() {
-    Mod_main::ControlloGlicole();
+    Mod_main::ControlloGlicole(f_);
 }
 
 double CaselleFinestra::Frequenza() {

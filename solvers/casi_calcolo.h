@@ -53,7 +53,7 @@ class Sorgente {
 // The condition boxes of a window ("txtUtTw1C"): temperatures and humidities
 // as the number they show in the regional format, glycol percentages and the
 // frequency (txtFreq) by their leading number (the point as decimal mark),
-// and the glycol check of the main window's boxes.
+// and the glycol check of the window's own boxes.
 class CaselleFinestra : public Sorgente {
   public:
     explicit CaselleFinestra(Ui::Modulo& finestra) : f_(finestra) {}

@@ -23,6 +23,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/testo_xml.h"
 #include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "data/db.h"
@@ -89,22 +90,28 @@ void Controlla(lxw_error e, const std::string& cosa) {
     if (e != LXW_NO_ERROR) throw Errore(cosa + ": " + lxw_strerror(e));
 }
 
+// Every text of a cell as XML can hold it.
+void ScriviTesto(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const std::string& testo, lxw_format* formato,
+                 const std::string& foglio) {
+    Controlla(worksheet_write_string(ws, row, col, TestoXml::Valido(testo).c_str(), formato), foglio);
+}
+
 void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, foglio.nome.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, TestoXml::Valido(foglio.nome).c_str());
     if (!ws) throw Errore("Foglio non valido: " + foglio.nome);
     // Printed across, one page wide.
     worksheet_set_landscape(ws);
     worksheet_fit_to_pages(ws, 1, 0);
     const std::string nome = "Nome";
     const std::string unita = "Unit\u00e0 di Misura";
-    Controlla(worksheet_write_string(ws, 0, 0, nome.c_str(), f.grassetto), foglio.nome);
-    Controlla(worksheet_write_string(ws, 1, 1, unita.c_str(), f.grassetto), foglio.nome);
+    ScriviTesto(ws, 0, 0, nome, f.grassetto, foglio.nome);
+    ScriviTesto(ws, 1, 1, unita, f.grassetto, foglio.nome);
     size_t largA = Caratteri(nome), largB = Caratteri(unita);
     for (size_t r = 0; r < foglio.righe.size(); ++r) {
         const auto& riga = foglio.righe[r];
         const lxw_row_t row = static_cast<lxw_row_t>(r + 2);
-        Controlla(worksheet_write_string(ws, row, 0, riga.descrizione.c_str(), f.grassetto), foglio.nome);
-        if (!riga.unita.empty()) Controlla(worksheet_write_string(ws, row, 1, riga.unita.c_str(), nullptr), foglio.nome);
+        ScriviTesto(ws, row, 0, riga.descrizione, f.grassetto, foglio.nome);
+        if (!riga.unita.empty()) ScriviTesto(ws, row, 1, riga.unita, nullptr, foglio.nome);
         largA = std::max(largA, Caratteri(riga.descrizione));
         largB = std::max(largB, Caratteri(riga.unita));
     }
@@ -114,9 +121,9 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
     for (size_t m = 0; m < foglio.modelli.size(); ++m) {
         const lxw_col_t col = static_cast<lxw_col_t>(m + 2);
         size_t larg = Caratteri(foglio.modelli[m]);
-        Controlla(worksheet_write_string(ws, 0, col, foglio.modelli[m].c_str(), f.nome), foglio.nome);
+        ScriviTesto(ws, 0, col, foglio.modelli[m], f.nome, foglio.nome);
         if (foglio.falliti[m]) {
-            Controlla(worksheet_write_string(ws, 1, col, fallito.c_str(), f.testo), foglio.nome);
+            ScriviTesto(ws, 1, col, fallito, f.testo, foglio.nome);
             larg = std::max(larg, Caratteri(fallito));
         }
         for (size_t r = 0; r < foglio.righe.size(); ++r) {
@@ -127,7 +134,7 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
             if (FormatoNumeri::LeggiRegionale(*v, numero))
                 Controlla(worksheet_write_number(ws, row, col, numero, f.numero), foglio.nome);
             else
-                Controlla(worksheet_write_string(ws, row, col, v->c_str(), f.testo), foglio.nome);
+                ScriviTesto(ws, row, col, *v, f.testo, foglio.nome);
             larg = std::max(larg, Caratteri(*v));
         }
         // The whole column centred; its cells carry their own centred formats.
@@ -156,7 +163,7 @@ std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, c
     };
     for (size_t i = 0; i < didascalie.size(); ++i) {
         std::string s;
-        for (char c : didascalie[i]) {
+        for (char c : TestoXml::Valido(didascalie[i])) {
             if (std::string("[]:*?/\\").find(c) != std::string::npos) c = '_';
             if (c == '\r' || c == '\n' || c == '\t') c = ' ';
             s += c;

@@ -38,7 +38,7 @@ class Errore : public std::runtime_error {
   public:
     Errore(Causa causa, const std::string& testo) : std::runtime_error(testo), causa_(causa) {}
     Causa CausaErrore() const { return causa_; }
-    // The run-time error number the old automation gave for the same failure
+    // The run-time error number the program reports for the failure
     // (9: a sheet that is not there; 1004 any other failure of the workbook;
     // 429: no spreadsheet program).
     int Numero() const {

@@ -448,7 +448,7 @@ TEST_F(Avvio, TheModelListIsOrderedAndFilteredByRefrigerantAndHeatPump) {
     EXPECT_EQ(ElencoModelli.Modelli(1), "TAW 10");
     EXPECT_EQ(ElencoModelli.Modelli(2), "TAW 15");
     EXPECT_EQ(ElencoModelli.Modelli(3), "TAW 20");
-    // More models than the old arrays held.
+    // A family far longer than any sample one: every model is listed.
     auto& db = Connessioni::Dati();
     for (int i = 0; i < 70; ++i)
         db.AddNew("Macchine", {{"Macchina", "TAW X" + std::to_string(100 + i)},

@@ -179,36 +179,42 @@ TEST_P(Glicole, LaddersByTypeModeAndTemperature) {
         CondizioniCalcolo.Tw_out_ev = c.ev;
         CondizioniCalcolo.Tw_out_cn = c.cn;
         CondizioniBatteriaAcqua.Tsa_batt = c.aria;
+        // Each window's check on its own boxes: the same rule.
         for (auto* w : {&f, &d}) {
             (*w)("txtUtGlic").SetText(c.ut);
             (*w)("txtdsGlic").SetText(c.ds);
-        }
-        Mod_main::ControlloGlicole();
-        std::string ctx = std::string(c.tipo) + " " + c.modo;
-        for (auto* w : {&f, &d}) {
+            Mod_main::ControlloGlicole(*w);
+            std::string ctx = std::string(c.tipo) + " " + c.modo + " " + w->Nome();
             EXPECT_EQ((*w)("txtUtGlic").Text(), c.utDopo) << ctx;
             EXPECT_EQ((*w)("txtdsGlic").Text(), c.dsDopo) << ctx;
+            std::vector<Messaggio> attesi;
+            for (int nn : c.messaggi) attesi.push_back({Testo(nn), Ui::vbOKOnly, ""});
+            EXPECT_EQ(Messaggi(), attesi) << ctx;
         }
-        std::vector<Messaggio> attesi;
-        for (int nn : c.messaggi) attesi.push_back({Testo(nn), Ui::vbOKOnly, ""});
-        EXPECT_EQ(Messaggi(), attesi) << ctx;
     }
 }
 
-TEST_P(Glicole, OnlyTheBoxesInUseAndBelowTheMinimumAreRaised) {
+TEST_P(Glicole, OnlyTheBoxesInUseOfTheCheckedWindowAndBelowTheMinimumAreRaised) {
+    // The selection run checks the main window, the detail recompute the
+    // detail window: the other window's box is never looked at, so 30 % on
+    // the main window asks for nothing, whatever the hidden detail box holds.
     struct Caso {
         const char* principale;
         const char* dettaglio;
         bool dettaglioVisibile;
+        const char* controllata;
         const char* principaleDopo;
         const char* dettaglioDopo;
         size_t messaggi;
     };
     const Caso casi[] = {
-        {"30", "0", true, "30", "15", 1},  // a box above the minimum keeps its value
-        {"30", "0", false, "30", "0", 0},  // a hidden detail box is not looked at
-        {"10", "30", true, "15", "30", 1},
-        {"10", "0", false, "15", "0", 1},
+        {"30", "0", true, "frminput", "30", "0", 0},  // a box above the minimum keeps its value
+        {"30", "0", false, "frminput", "30", "0", 0},
+        {"10", "30", true, "frminput", "15", "30", 1},
+        {"10", "0", false, "frminput", "15", "0", 1},
+        {"10", "0", true, "frmDettaglio1", "10", "15", 1},
+        {"0", "30", true, "frmDettaglio1", "0", "30", 0},
+        {"10", "0", false, "frmDettaglio1", "10", "0", 0},  // a hidden detail box is not looked at
     };
     auto& f = Ui::Forms("frminput");
     auto& d = Ui::Forms("frmDettaglio1");
@@ -219,10 +225,11 @@ TEST_P(Glicole, OnlyTheBoxesInUseAndBelowTheMinimumAreRaised) {
         f("txtUtGlic").SetText(c.principale);
         d("txtUtGlic").SetText(c.dettaglio);
         d("txtUtGlic").SetVisible(c.dettaglioVisibile);
-        Mod_main::ControlloGlicole();
-        EXPECT_EQ(f("txtUtGlic").Text(), c.principaleDopo);
-        EXPECT_EQ(d("txtUtGlic").Text(), c.dettaglioDopo);
-        EXPECT_EQ(Messaggi().size(), c.messaggi);
+        Mod_main::ControlloGlicole(Ui::Forms(c.controllata));
+        const std::string ctx = std::string(c.controllata) + " " + c.principale + " " + c.dettaglio;
+        EXPECT_EQ(f("txtUtGlic").Text(), c.principaleDopo) << ctx;
+        EXPECT_EQ(d("txtUtGlic").Text(), c.dettaglioDopo) << ctx;
+        EXPECT_EQ(Messaggi().size(), c.messaggi) << ctx;
     }
 }
 

@@ -201,24 +201,42 @@ TEST_F(FinestraDettaglio, ConditionFields) {
         d("txtUtTw1C").SetText("12,5");
         d("txtUtTw2C").SetFocus();
         EXPECT_EQ(d("txtUtTw1C").Text(), "12.5");
-        d("txtUtTw2C").SetText("abc");
+        d("txtUtTw2C").SetText("-");
         d("txtDSTsaC").SetFocus();
         EXPECT_EQ(d("txtUtTw2C").Text(), "0");  // inside the range: no message
         EXPECT_TRUE(Messaggi().empty());
+        // Letters without a number: the not-a-number message, the default.
+        d("txtUtTw2C").SetFocus();
+        d("txtUtTw2C").SetText("abc");
+        d("txtDSTsaC").SetFocus();
+        auto nn = Messaggi();
+        ASSERT_EQ(nn.size(), 1u);
+        EXPECT_EQ(nn[0].rfind(Stringa(219), 0), 0u) << nn[0];
+        const std::string predefinito = d("txtUtTw2C").Text();
+        EXPECT_NE(predefinito, "abc");
         d("txtUtTw2C").SetFocus();
         d("txtUtTw2C").SetText("99");
         d("txtDSTsaC").SetFocus();
         auto m = Messaggi();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind(Stringa(72), 0), 0u) << m[0];
-        EXPECT_NE(d("txtUtTw2C").Text(), "99");
+        EXPECT_EQ(d("txtUtTw2C").Text(), predefinito);  // the row's default, as for letters
 
-        // The distance is held to 1..50 without a message.
-        for (auto [testo, atteso] : {std::pair{"0.5", "1"}, {"75", "50"}, {"30", "30"}}) {
-            d("txtDistanza").SetFocus();
-            d("txtDistanza").SetText(testo);
+        // The distance is held to 1..50 without a message; its whole text is
+        // selected when it takes the focus and again after its check.
+        for (auto [testo, atteso] : {std::pair{"0.5", "1"}, {"75", "50"}, {"30", "30"}, {"12.5", "12.5"}}) {
+            auto& t = d("txtDistanza");
+            t.SetSelStart(1);
             d("txtUtTw1C").SetFocus();
-            EXPECT_EQ(d("txtDistanza").Text(), atteso) << testo;
+            t.SetFocus();
+            EXPECT_EQ(t.SelStart(), 0);
+            EXPECT_EQ(t.SelLength(), static_cast<int>(t.Text().size()));
+            t.SetText(testo);
+            t.SetSelStart(static_cast<int>(t.Text().size()));  // the caret after the typed text
+            d("txtUtTw1C").SetFocus();
+            EXPECT_EQ(t.Text(), atteso) << testo;
+            EXPECT_EQ(t.SelStart(), 0) << testo;
+            EXPECT_EQ(t.SelLength(), static_cast<int>(t.Text().size())) << testo;
         }
         EXPECT_TRUE(Messaggi().empty());
 

@@ -292,6 +292,27 @@ TEST(NomiFogli, CaptionsAreMadeValidSheetNames) {
                                               "raff_risc _1_ (2)", "ACS"}));
 }
 
+// Texts XML cannot hold (U+FFFE, U+FFFF, a surrogate half, bytes that are
+// not UTF-8) in a sheet name, a caption, a unit, a model and a value: the
+// workbook is still one LibreOffice reads, with the rest of each text.
+TEST(CartellaCaratteri, CharactersXmlCannotHoldAreMendedAndLibreOfficeReadsTheWorkbook) {
+    if (!Prova::LibreOffice::Installato()) GTEST_SKIP() << "LibreOffice is not installed";
+    Prova::CartellaTemporanea cartella;
+    Esportazione::Foglio f;
+    f.nome = "Raff\xEF\xBF\xBE";
+    f.modelli = {"QXA\xEF\xBF\xBF 50"};
+    f.falliti = {false};
+    f.righe.push_back({1, "Cliente\xED\xA0\x80", "k\xFFW", {std::string("Rossi\xC3\x28")}});
+    const fs::path file = cartella.Path() / "caratteri.xlsx";
+    Esportazione::ScriviCartella({f}, file.string());
+    Prova::LibreOffice lo;
+    const fs::path csv = lo.Converti(file, "csv", cartella.Path() / "csv", "Text - txt - csv (StarCalc):44,34,76");
+    std::ifstream in(csv);
+    std::stringstream letto;
+    letto << in.rdbuf();
+    EXPECT_EQ(letto.str(), "Nome,,QXA 50\n,Unit\u00e0 di Misura,\nCliente\uFFFD\uFFFD\uFFFD,k\uFFFDW,Rossi\uFFFD(\n");
+}
+
 TEST(NomeFile, TheFamilyMadeSafeWithDateAndTime) {
     std::tm t{};
     t.tm_year = 113;

@@ -156,8 +156,14 @@ TEST_P(ControlloCampo, LostFocusNormalisesTheNumberAndChecksIt) {
     };
     const std::vector<Caso> casi = {
         {"txtUtTw2C", "12,5", N("12.5"), 0},  // a decimal comma is always read
-        {"txtUtTw2C", "12.5", N("12.5"), 0}, {"txtUtTw2C", "letters", "0", 0},  // no number: 0, then tested
-        {"txtUtTw2C", "-", "0", 0},          {"txtUtTw2C", "", "0", 0},
+        {"txtUtTw2C", "12.5", N("12.5"), 0},
+        // Letters without a number: the not-a-number message and the default.
+        {"txtUtTw2C", "letters", "7", 1},    {"txtUtTw2C", "x", "7", 1},
+        {"txtUtTw2C", "e5", "7", 1},         {"txtUtTw2C", " abc1", "7", 1},
+        {"txtUtTw2C", "-.", "0", 0},         {"txtUtTw2C", "\u00e8", "7", 1},
+        {"txtUtTsaH", "abc", "0", 0},        // no row: no quantity to name, read as 0
+        {"txtUtTw2C", "12abc", "12", 0},     // a leading number is read
+        {"txtUtTw2C", "-", "0", 0},          {"txtUtTw2C", "", "0", 0},  // read as 0, then tested
         {"txtUtTw2C", "7.5.3", N("7.5"), 0}, {"txtUtTw2C", "1 2", "12", 0},
         {"txtUtTw2C", "25", "7", 1},          // out of range: the default
         {"txtUtTsaH", "33,3", N("33.3"), 0},  // no row: normalised, never rejected
@@ -175,6 +181,30 @@ TEST_P(ControlloCampo, LostFocusNormalisesTheNumberAndChecksIt) {
         EXPECT_EQ(Messaggi().size(), c.messaggi) << c.casella << " " << c.digitato;
         EXPECT_EQ(altro.Text(), "50");
     }
+}
+
+TEST_P(ControlloCampo, LettersWithoutANumberNameTheQuantityOnBothWindows) {
+    for (const char* finestra : {"frminput", "frmDettaglio1"}) {
+        auto& f = Ui::Forms(finestra);
+        f("txtUtTw2C").SetFocus();
+        f("txtUtTw2C").SetText("abc");
+        f("txtUTUrC").SetFocus();
+        EXPECT_EQ(f("txtUtTw2C").Text(), "7") << finestra;
+        EXPECT_EQ(Messaggi(), (std::vector<Messaggio>{
+                                  {"Valore non numerico: Temperatura dell'acqua in uscita lato utenza in "
+                                   "raffreddamento",
+                                   Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"}}))
+            << finestra;
+    }
+    // The frequency box takes its default, and so does the working frequency.
+    auto& f = Ui::Forms("frminput");
+    Connessioni::Dati().Execute("UPDATE \"LimitiTemp\" SET \"default\" = 50 WHERE \"campo\" = 'txtFreq'");
+    f("txtFreq").SetFocus();
+    f("txtFreq").SetText("Hz");
+    f("txtUTUrC").SetFocus();
+    EXPECT_EQ(f("txtFreq").Text(), "50");
+    EXPECT_DOUBLE_EQ(SelezioneCorrente.FrequenzaLavoro, 50);
+    EXPECT_EQ(Messaggi().size(), 1u);
 }
 
 TEST_P(ControlloCampo, TheFrequencyBoxSetsTheWorkingFrequencyInTheRegionalFormat) {

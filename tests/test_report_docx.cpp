@@ -202,6 +202,27 @@ TEST_F(ReportDocx, TypedTextsAreEscapedWithoutControlCharactersAndANameTakenGets
     EXPECT_TRUE(fs::exists(a));
 }
 
+TEST_F(ReportDocx, CharactersXmlCannotHoldAreMendedAndLibreOfficeOpensTheReport) {
+    Scenario s;
+    // U+FFFE, U+FFFF, an unpaired surrogate as CESU-8 bytes, bytes that are
+    // not UTF-8.
+    s.cliente = "Bianchi\xEF\xBF\xBE \xEF\xBF\xBFSrl\xED\xA0\x80";
+    s.note = "Consegna\xC3\x28 \xFF entro aprile";
+    fs::path file = Stampa(s);
+    const std::string xml = Parte(file, "word/document.xml");
+    EXPECT_EQ(xml.find("\xEF\xBF\xBE"), std::string::npos);
+    EXPECT_EQ(xml.find("\xEF\xBF\xBF"), std::string::npos);
+    EXPECT_EQ(xml.find("\xED\xA0\x80"), std::string::npos);
+    auto t = Celle(xml);
+    EXPECT_EQ(t[0][1], "Bianchi Srl\uFFFD\uFFFD\uFFFD");
+    fs::path copia = Copia(file, "caratteri.docx");
+    Prova::LibreOffice lo;
+    fs::path pdf = lo.Converti(copia, "pdf", lo.Cartella() / "pdf");
+    std::string testo = Prova::TestoPdf(pdf);
+    for (const char* atteso : {"Bianchi Srl", "Consegna", "entro aprile", "Dati tecnici"})
+        EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+}
+
 TEST_F(ReportDocx, LibreOfficeOpensTheReportOfAnAirCooledChiller) {
     Scenario s;
     s.note = "Consegna entro marzo";

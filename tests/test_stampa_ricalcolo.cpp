@@ -16,6 +16,7 @@
 #include "common/StatoStampa.h"
 #include "common/ValoriModo.h"
 #include "common/codici.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "components/coils.h"
 #include "print/stampa.h"
@@ -258,6 +259,39 @@ TEST_F(Stampa_, WritesEachEnabledModeAndPutsTheModeBack) {
     bool coppia = false;
     for (auto& r : ProvaTabelle::Righe("T_OUTPUT_0")) coppia |= r.find("\t13 / 8") != std::string::npos;
     EXPECT_TRUE(coppia);
+}
+
+// "Stampa" checks the boxes as "Ricalcola" does: the focused box first, then
+// the water pairs; a refused pair stops the run with its message.
+TEST_F(Stampa_, ARefusedWaterPairStopsTheRunWithItsMessage) {
+    auto& d = Ui::Forms("frmDettaglio1");
+    d("txtUtTw2C").SetFocus();
+    d("txtUtTw2C").SetText("13");  // the outlet typed equal to the inlet, still focused
+    Ui::FinestreDiProva().TakeEvents();
+    frmDettaglio1::cmdStampa_Click();
+    std::vector<std::string> testi;
+    for (auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) testi.push_back(e.Msg.Testo);
+    EXPECT_EQ(testi, std::vector<std::string>{Stringa(221)});
+    EXPECT_FALSE(Ui::Forms("frmDatiStampa").Caricato());
+    for (int m : {0, 1, 3, 4, 5}) EXPECT_TRUE(ProvaTabelle::Righe(Stampa::TabellaDelModo(m)).empty()) << m;
+    EXPECT_NE(d("txtUtTw2C").Text(), "13");  // the pair back at the family's defaults
+    EXPECT_TRUE(d("cmdStampa").Enabled());
+}
+
+TEST_F(Stampa_, TheFocusedBoxCompletesItsCheckBeforeTheRun) {
+    auto& d = Ui::Forms("frmDettaglio1");
+    d("txtUtTw1C").SetFocus();
+    d("txtUtTw1C").SetText("12,5");
+    Ui::FinestreDiProva().TakeEvents();
+    frmDettaglio1::cmdStampa_Click();
+    EXPECT_EQ(d("txtUtTw1C").Text(), "12.5");
+    EXPECT_EQ(ValoriModo.Raffreddamento.txtUtTw1C, 12.5);
+    EXPECT_TRUE(Ui::Forms("frmDatiStampa").Caricato());
+    bool coppia = false;
+    for (auto& r : ProvaTabelle::Righe("T_OUTPUT_0")) coppia |= r.find("\t12.5 / 8") != std::string::npos;
+    EXPECT_TRUE(coppia);
+    for (auto& e : Ui::FinestreDiProva().TakeEvents()) EXPECT_FALSE(e.IsMessage) << e.Msg.Testo;
 }
 
 TEST_F(Stampa_, TheDetailWindowsStampaButtonRunsIt) {

@@ -206,8 +206,8 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
 
 FinestraQt::FinestraQt(Ui::Modulo& modello) : modello_(&modello) {
     setObjectName(Q(modello.Nome()));
-    Qt::WindowFlags fl =
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (modello.PulsanteChiudi) fl |= Qt::WindowCloseButtonHint;
     if (modello.PulsanteMinimizza) fl |= Qt::WindowMinimizeButtonHint;
     if (modello.PulsanteMassimizza) fl |= Qt::WindowMaximizeButtonHint;
     if (!modello.BarraTitolo) fl = Qt::Tool | Qt::FramelessWindowHint;
@@ -668,6 +668,14 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
         case Proprieta::Fuoco:
             w->setFocus(Qt::OtherFocusReason);
             break;
+        case Proprieta::Selezione:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (c.SelLength() > 0)
+                    e->setSelection(c.SelStart(), c.SelLength());
+                else
+                    e->setCursorPosition(c.SelStart());
+            }
+            break;
         case Proprieta::Griglia:
             if (auto* t = qobject_cast<QTableWidget*>(w)) {
                 t->setRowCount(c.Rows());
@@ -806,6 +814,7 @@ void FinestraQt::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (staccata_) return;
     Ui::Modulo* m = modello_;
+    if (!m->PulsanteChiudi) return;
     if (m->QueryUnload) {
         Protetto(m->Nome(), "QueryUnload", [m] {
             auto h = m->QueryUnload;

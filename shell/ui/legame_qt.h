@@ -8,7 +8,7 @@
 // twips. The model is the master: its changes are copied to the widgets, and
 // the user's actions on the widgets go to the model, which runs the handlers.
 //
-// The rules of the old forms run time kept here:
+// The rules of the windows kept here:
 //  - Activate runs when activation moves between the program's windows (not
 //    when the user comes back from another application);
 //  - LostFocus runs when the focus moves to another control of the same

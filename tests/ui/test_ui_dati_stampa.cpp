@@ -99,6 +99,29 @@ class DatiStampaQt : public QObject {
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
     }
 
+    // No close box: Esc and the system's close command (Alt+F4) leave the
+    // dialog shown; "Esci" is the way out.
+    void onlyEsciClosesTheDialog() {
+        bool visto = false;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
+                        [&] {
+                            auto* w = FinestraQt::Di(Ui::Forms("frmDatiStampa"));
+                            QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+                            QTest::keyClick(Widget<QLineEdit>("txtCliente"), Qt::Key_Escape);
+                            QTest::keyClick(w, Qt::Key_Escape);
+                            QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier);
+                            QVERIFY(!w->close());
+                            QTest::qWait(50);
+                            visto = ProvaUi::Mostrata("frmDatiStampa") && Ui::Forms("frmDatiStampa").Visible();
+                            QTest::mouseClick(Widget<QPushButton>("CmdEsci"), Qt::LeftButton);
+                        });
+        Ui::Forms("frmDatiStampa").MostraModale();
+        QVERIFY(visto);
+        QVERIFY(!ProvaUi::Mostrata("frmDatiStampa"));
+        // Other windows keep theirs.
+        QVERIFY(FinestraQt::Di(Ui::Forms("frminput"))->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+
   private:
     std::unique_ptr<ProvaUi::Cartella> cartella_;
     std::unique_ptr<ProvaUi::Messaggi> messaggi_;

@@ -21,7 +21,10 @@
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/stringhe.h"
+#include "data/error_log.h"
+#include "shell/shell.h"
 #include "shell/ui/programma.h"
+#include "tests/docx_support.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -84,6 +87,55 @@ class DettaglioQt : public QObject {
         QVERIFY(!Mostrata("frmDettaglio"));
         QVERIFY(Finestra("frminput")->isVisible());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // "Stampa" of the detail window, the print-data dialog filled in and its
+    // "Stampa": the report written under Report/, handed to the desktop, and
+    // read back with the model, the customer and the computed capacity.
+    void thePrintRunWritesTheReport() {
+        QVERIFY(ProvaUi::Avvia());
+        Scegli(0, 0, "QXA");
+        std::vector<std::string> aperti;
+        Mod_main::ImpostaApritore([&aperti](const std::string& p) {
+            aperti.push_back(p);
+            return 33;
+        });
+        std::string modello;
+        bool dialogo = false;
+        bool ok = Richiesta([&](FinestraQt* d) {
+            auto& f = Ui::Forms("frmDettaglio1");
+            modello = f("lblModello").Caption();
+            Quando([] { return Mostrata("frmDatiStampa"); },
+                   [&] {
+                       auto* s = Finestra("frmDatiStampa");
+                       auto* cliente = s->findChild<QLineEdit*>("txtCliente");
+                       cliente->setFocus();
+                       QTest::keyClicks(cliente, "Ospedale civile");
+                       QTest::mouseClick(s->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+                       dialogo = true;
+                       Quando([&] { return !aperti.empty(); },
+                              [] {
+                                  if (auto* x = Finestra("frmDatiStampa"); x && x->isVisible())
+                                      QTest::mouseClick(x->findChild<QPushButton*>("CmdEsci"), Qt::LeftButton);
+                              });
+                   });
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+        });
+        Mod_main::ImpostaApritore(nullptr);
+        QVERIFY(ok);
+        QVERIFY(dialogo);
+        const auto testi = ambiente_->messaggi.Prendi();
+        QVERIFY2(testi.empty(), testi.empty() ? "" : testi[0].c_str());
+        QCOMPARE(aperti.size(), size_t(1));
+        const fs::path file = aperti[0];
+        QCOMPARE(file.parent_path(), ambiente_->cartella.Path() / "Report");
+        QCOMPARE(file.extension().string(), std::string(".docx"));
+        std::string tutto;
+        for (const auto& t : ProvaDocx::Celle(ProvaDocx::Parte(file, "word/document.xml")))
+            for (const auto& c : t) tutto += c + "\n";
+        for (const std::string& atteso : {std::string("Ospedale civile"), modello, Stringa(36)})
+            QVERIFY2(!atteso.empty() && tutto.find(atteso) != std::string::npos, (atteso + "\n" + tutto).c_str());
+        QVERIFY(tutto.find(Stringa(Mod_main::StringaCalcoloImpossibile)) == std::string::npos);
     }
 
     void screenshots() {
