@@ -55,6 +55,13 @@ inline double Exp(double x) { return Finite(std::exp(Finite(x))); }
 // raised to a negative power, is an invalid call; a result out of range
 // overflows.
 double Pow(double base, double exponent);
+// Pow(base, exponent) for a whole exponent from 2 to 5: the same value and
+// the same errors, mostly without the general algorithm. The product is
+// computed together with its exact error (fma); where it lies within 0.45
+// ulp of the exact power it is the correctly rounded power, which Pow (within
+// 0.52 ulp of the exact power) gives too; anywhere else (near a rounding
+// midpoint, at a power of two, near the ends of the range) it is Pow itself.
+double PowInt(double base, int exponent);
 // A Double assigned to an Integer or Long: rounded half to even; out of the
 // Long range, infinite or NaN it overflows.
 inline int CLng(double x) {

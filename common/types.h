@@ -25,6 +25,15 @@ public:
     Single& operator*=(double d) { return *this = double(v_) * d; }
     Single& operator/=(double d) { return *this = Rt::Div(double(v_), d); }
 
+    // A float kept as it is, without the check of an assignment: only for a
+    // value known to be finite and already rounded (an interpolation between
+    // two Singles), where that check could never fail.
+    static Single DaFloat(float f) {
+        Single s;
+        s.v_ = f;
+        return s;
+    }
+
     static float Round(double d) {
         if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) Rt::Raise(Rt::ErrOverflow);
         return static_cast<float>(d);

@@ -50,7 +50,7 @@ double EfficienzaAletta(double x, double r) {
         {0.0037, -0.0505, 0.2386, -0.3935, -0.01744, 1.0064},  // r > 3
     };
     const Riga& c = r <= 0.5 ? fasce[0] : r <= 2 ? fasce[1] : r <= 3 ? fasce[2] : fasce[3];
-    return c.c5 * Rt::Pow(x, 5) + c.c4 * Rt::Pow(x, 4) + c.c3 * Rt::Pow(x, 3) + c.c2 * Rt::Pow(x, 2) +
+    return c.c5 * Rt::PowInt(x, 5) + c.c4 * Rt::PowInt(x, 4) + c.c3 * Rt::PowInt(x, 3) + c.c2 * Rt::PowInt(x, 2) +
            c.c1 * x + c.c0;
 }
 

@@ -1,5 +1,6 @@
 #include "components/linee.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/runtime.h"
@@ -12,21 +13,44 @@ namespace {
 constexpr double kScabrezza = 0.00001;  // absolute roughness of the tube, m
 constexpr int kProveMassime = 93;       // friction factors 0.008 to 0.100
 
-// The friction factor of the stepped search: trials from 0.008 upwards by
-// 0.001 (the factor held as a Single) until the Colebrook residual is within
-// the tolerance; the factor used is the one after the last step, one step
-// beyond the trial that met the tolerance, or after the trial at 0.100.
+// The trials of the friction factor: from 0.008 upwards by 0.001, the
+// factor held as a Single, with the square root and its reciprocal that each
+// trial takes (the same for every line, so worked out once).
+struct Prova {
+    Single f;
+    double radice, inversa;
+};
+
+const std::array<Prova, kProveMassime + 1>& Prove() {
+    static const auto prove = [] {
+        std::array<Prova, kProveMassime + 1> a{};
+        Single f = 0.008;
+        for (Prova& p : a) {
+            p.f = f;
+            p.radice = Rt::Sqr(f);
+            p.inversa = Rt::Div(1.0, p.radice);
+            f = f + 0.001;
+        }
+        return a;
+    }();
+    return prove;
+}
+
+// The friction factor of the stepped search: trials until the Colebrook
+// residual is within the tolerance; the factor used is the one after the
+// last step, one step beyond the trial that met the tolerance, or after the
+// trial at 0.100.
 Single FattoreAttrito(double Re, double D, double tolleranza) {
-    Single f = 0.008;
+    const auto& prove = Prove();
+    const double rugosita = kScabrezza / (3.71 * D);
     double r = 1.0;
-    int prove = 0;
+    int k = 0;
     while (std::fabs(r) > tolleranza) {
-        const double radice = Rt::Sqr(f);
-        r = -(Rt::Div(1.0, radice) + 2.0 * Log10(kScabrezza / (3.71 * D) + Rt::Div(2.52, Re * radice)));
-        f = f + 0.001;
-        if (++prove == kProveMassime) r = 0.0;
+        const Prova& p = prove[static_cast<size_t>(k)];
+        r = -(p.inversa + 2.0 * Log10(rugosita + Rt::Div(2.52, Re * p.radice)));
+        if (++k == kProveMassime) r = 0.0;
     }
-    return f;
+    return prove[static_cast<size_t>(k)].f;
 }
 
 void PerditaCarico(double D, double L, double v, double rho, double mu, Single& Dp, double tolleranza) {
@@ -36,7 +60,7 @@ void PerditaCarico(double D, double L, double v, double rho, double mu, Single& 
     }
     const double Re = Rt::Div(rho * v * D, mu / 1000.0 / 1000.0);
     const double f = Re > 2000.0 ? double(FattoreAttrito(Re, D, tolleranza)) : Rt::Div(64.0, Re);
-    Dp = Rt::Div(f * L * rho * Rt::Pow(v, 2), 2.0 * D) / 1000.0 / 1000.0;
+    Dp = Rt::Div(f * L * rho * Rt::PowInt(v, 2), 2.0 * D) / 1000.0 / 1000.0;
 }
 
 }  // namespace

@@ -22,19 +22,26 @@ namespace Mod_main {
 
 namespace {
 
-// c3 t^3 + c2 t^2 + c1 t + c0, powers by the general power operation.
-double Cubica(double c3, double c2, double c1, double c0, double t) {
-    return c3 * Rt::Pow(t, 3) + c2 * Rt::Pow(t, 2) + c1 * t + c0;
+// A temperature with its square and cube, as the general power operation
+// gives them: the cubics of one interpolation share them.
+struct Potenze {
+    double t, t2, t3;
+    explicit Potenze(double x) : t(x), t2(Rt::PowInt(x, 2)), t3(Rt::PowInt(x, 3)) {}
+};
+
+// c3 t^3 + c2 t^2 + c1 t + c0.
+double Cubica(double c3, double c2, double c1, double c0, const Potenze& p) {
+    return c3 * p.t3 + c2 * p.t2 + c1 * p.t + c0;
 }
 
 // The cubic in the evaporating temperature of condensing point j.
-double CurvaTe(int j, double t) {
+double CurvaTe(int j, const Potenze& t) {
     auto& M = LavoroMappa.MatriceM;
     return Cubica(M(1, j), M(2, j), M(3, j), M(4, j), t);
 }
 
 // The cubic in the condensing temperature.
-double CurvaTc(double t) {
+double CurvaTc(const Potenze& t) {
     auto& W = LavoroMappa.CoeffW;
     return Cubica(W(1), W(2), W(3), W(4), t);
 }
@@ -83,17 +90,24 @@ Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& Pol
     // Values at the condensing points, from the cubics in te (straight lines
     // through the two outermost map points outside them).
     const double e1 = C.PuntiTE(1), e2 = C.PuntiTE(2), e3 = C.PuntiTE(3), e4 = C.PuntiTE(4);
-    for (int j = 1; j <= n; ++j) {
+    if (n >= 1) {
         if (te > Single(e1) && te < Single(e4)) {
-            L.ValoriV(j) = CurvaTe(j, te);
+            const Potenze p(te);
+            for (int j = 1; j <= n; ++j) L.ValoriV(j) = CurvaTe(j, p);
         } else if (te <= Single(e1)) {
-            L.EstremoA(j) = CurvaTe(j, e1);
-            L.EstremoB(j) = CurvaTe(j, e2);
-            L.ValoriV(j) = L.EstremoA(j) + Rt::Div(te - e1, e2 - e1) * (L.EstremoB(j) - L.EstremoA(j));
+            const Potenze a(e1), b(e2);
+            for (int j = 1; j <= n; ++j) {
+                L.EstremoA(j) = CurvaTe(j, a);
+                L.EstremoB(j) = CurvaTe(j, b);
+                L.ValoriV(j) = L.EstremoA(j) + Rt::Div(te - e1, e2 - e1) * (L.EstremoB(j) - L.EstremoA(j));
+            }
         } else {
-            L.EstremoA(j) = CurvaTe(j, e3);
-            L.EstremoB(j) = CurvaTe(j, e4);
-            L.ValoriV(j) = L.EstremoB(j) + Rt::Div(te - e4, e4 - e3) * (L.EstremoB(j) - L.EstremoA(j));
+            const Potenze a(e3), b(e4);
+            for (int j = 1; j <= n; ++j) {
+                L.EstremoA(j) = CurvaTe(j, a);
+                L.EstremoB(j) = CurvaTe(j, b);
+                L.ValoriV(j) = L.EstremoB(j) + Rt::Div(te - e4, e4 - e3) * (L.EstremoB(j) - L.EstremoA(j));
+            }
         }
     }
 
@@ -106,14 +120,14 @@ Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& Pol
     }
 
     const double k1 = C.PuntiTC(1), k2 = C.PuntiTC(2), k3 = C.PuntiTC(3), k4 = C.PuntiTC(4);
-    if (tc > Single(k1) && tc < Single(k4)) return Single(CurvaTc(tc));
+    if (tc > Single(k1) && tc < Single(k4)) return Single(CurvaTc(Potenze(tc)));
     if (tc <= Single(k1)) {
-        const Single a = CurvaTc(k1);
-        const Single b = CurvaTc(k2);
+        const Single a = CurvaTc(Potenze(k1));
+        const Single b = CurvaTc(Potenze(k2));
         return Single(a + Rt::Div(tc - k1, k2 - k1) * (b - a));
     }
-    const Single a = CurvaTc(k3);
-    const Single b = CurvaTc(k4);
+    const Single a = CurvaTc(Potenze(k3));
+    const Single b = CurvaTc(Potenze(k4));
     return Single(b + Rt::Div(tc - k4, k4 - k3) * (b - a));
 }
 

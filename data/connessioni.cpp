@@ -64,6 +64,9 @@ void ApriDatabaseDati() {
     ConnessioniDati.DatabaseDati =
         Db::Database::Open(PercorsoDati(), Db::Database::Mode::Encrypted, Settings::Get(Settings::ChiaveDatabase));
     CreaTabelleDiLavoro(ConnessioniDati.DatabaseDati);
+    // The program never writes the file: what a keyed read found stays true
+    // for the connection.
+    ConnessioniDati.DatabaseDati.KeepSeeks();
 }
 
 void ChiudiDatabaseDati() {

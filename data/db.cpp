@@ -3,6 +3,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -69,11 +70,22 @@ std::uint64_t NextSerial() {
     return ++n;
 }
 
+// What the authorizer learnt of the statement being prepared: it does
+// something other than read, control a transaction or change the
+// connection's temporary database; it reads the temporary database.
+struct AzioniPreparate {
+    bool fuoriTemp = false;
+    bool leggeTemp = false;
+};
+
 // Told of every action of a statement while it is prepared: notes the
 // actions that may change the database file, so that a statement that only
 // reads, controls a transaction or changes the connection's temporary
 // database ("temp") is not taken for a write.
 int Autorizza(void* dati, int azione, const char*, const char*, const char* database, const char*) {
+    auto& a = *static_cast<AzioniPreparate*>(dati);
+    const bool temp = database && std::strcmp(database, "temp") == 0;
+    if (azione == SQLITE_READ && temp) a.leggeTemp = true;
     bool soloLettura = false;
     switch (azione) {
         case SQLITE_SELECT:
@@ -95,12 +107,12 @@ int Autorizza(void* dati, int azione, const char*, const char*, const char* data
         case SQLITE_INSERT:
         case SQLITE_UPDATE:
         case SQLITE_DELETE:
-            soloLettura = database && std::strcmp(database, "temp") == 0;
+            soloLettura = temp;
             break;
         default:
             break;
     }
-    if (!soloLettura) *static_cast<bool*>(dati) = true;
+    if (!soloLettura) a.fuoriTemp = true;
     return SQLITE_OK;
 }
 
@@ -115,13 +127,16 @@ struct Database::Cache {
     struct Entry {
         sqlite3_stmt* st = nullptr;
         std::shared_ptr<const Db::Columns> columns;
-        bool busy = false;    // in use: a nested use of the same text prepares its own
-        bool writes = false;  // may write the database file (ScriveIlFile)
+        bool busy = false;     // in use: a nested use of the same text prepares its own
+        bool writes = false;   // may write the database file (ScriveIlFile)
+        bool readsTemp = true;  // reads the connection's temporary database
     };
-    // Set by the authorizer while a statement is prepared: the statement does
-    // something other than read, control a transaction or change the
-    // connection's temporary database.
-    bool fuoriTemp = false;
+    AzioniPreparate azioni;  // of the statement being prepared
+    // The rows of the keyed reads, by statement and keys (KeepSeeks), kept
+    // while Writes() is still `seeksWrites`.
+    bool keepSeeks = false;
+    std::uint64_t seeksWrites = 0;
+    std::unordered_map<std::string, Recordset> seeks;
     std::unordered_map<std::string, Entry> statements;
     std::unordered_map<std::string, std::string> tables;  // lower-case name -> exact name, "" for none
     std::unordered_map<std::string, std::vector<std::string>> tableColumns;              // by exact name
@@ -208,7 +223,7 @@ const Variant& Recordset::Field(const std::string& name) const {
     if (pos_ >= rows_) throw Error("No current record (reading field " + name + ")");
     const int i = columns_->Find(name);
     if (i < 0) throw Error("Item not found in this collection: " + name);
-    return values_[pos_ * columns_->Names().size() + static_cast<size_t>(i)];
+    return (*values_)[pos_ * columns_->Names().size() + static_cast<size_t>(i)];
 }
 
 // -------------------------------------------------------------------- Table
@@ -224,7 +239,7 @@ void Table::Seek(const Variant& key1, const Variant& key2) { SeekKeys({key1, key
 void Table::SeekKeys(const Params& keys) {
     if (!index_) throw Error("Seek on " + table_ + " without an index");
     if (keys.size() > index_->columns.size()) throw Error("Too many keys for the index of " + table_);
-    rs_ = db_->OpenRecordset(index_->seekSql[keys.size() - 1], keys);
+    rs_ = db_->Seek(index_->seekSql[keys.size() - 1], keys);
 }
 
 // ----------------------------------------------------------------- Database
@@ -315,7 +330,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     db.path_ = path;
     db.serial_ = NextSerial();
     db.cache_ = std::make_unique<Cache>();
-    sqlite3_set_authorizer(h, &Autorizza, &db.cache_->fuoriTemp);
+    sqlite3_set_authorizer(h, &Autorizza, &db.cache_->azioni);
     return db;
 }
 
@@ -344,6 +359,7 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
             entry = &cache_->statements[sql];
             entry->st = st;
             entry->writes = scrive;
+            entry->readsTemp = cache_->azioni.leggeTemp;
         }
     }
     Statement s(st, entry);
@@ -356,14 +372,14 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
 
 sqlite3_stmt* Database::PrepareNew(const std::string& sql) {
     sqlite3_stmt* st = nullptr;
-    cache_->fuoriTemp = false;
+    cache_->azioni = {};
     if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
         Fail("SQL error");
     return st;
 }
 
 bool Database::ScriveIlFile(sqlite3_stmt* st) const {
-    return st && !sqlite3_stmt_readonly(st) && cache_->fuoriTemp;
+    return st && !sqlite3_stmt_readonly(st) && cache_->azioni.fuoriTemp;
 }
 
 Recordset Database::Read(Statement& s) {
@@ -381,17 +397,55 @@ Recordset Database::Read(Statement& s) {
         if (e) e->columns = rs.columns_;
     }
     int rc;
+    std::vector<Variant> valori;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) rs.values_.push_back(Column(st, i));
+        for (int i = 0; i < n; ++i) valori.push_back(Column(st, i));
         ++rs.rows_;
     }
     if (rc != SQLITE_DONE) Fail("SQL error");
+    rs.values_ = std::make_shared<const std::vector<Variant>>(std::move(valori));
     return rs;
 }
 
 Recordset Database::OpenRecordset(const std::string& sql, const Params& params) {
     Statement s = Prepare(sql, params);
     return Read(s);
+}
+
+void Database::KeepSeeks() {
+    if (!h_) throw Error("Database not open");
+    cache_->keepSeeks = true;
+}
+
+Recordset Database::Seek(const std::string& sql, const Params& keys) {
+    if (!h_ || !cache_->keepSeeks) return OpenRecordset(sql, keys);
+    auto& c = *cache_;
+    if (c.seeksWrites != writes_) {
+        c.seeks.clear();
+        c.seeksWrites = writes_;
+    }
+    // The statement and its keys, each with its kind, numbers by their bits.
+    std::string chiave = sql;
+    for (const Variant& k : keys) {
+        chiave += '\x1f';
+        if (k.IsNull()) {
+            chiave += 'N';
+        } else if (k.IsInteger()) {
+            chiave += 'I' + std::to_string(k.AsLong());
+        } else if (k.IsNumber()) {
+            const double d = k.AsDouble();
+            chiave += 'D' + std::to_string(std::bit_cast<std::uint64_t>(d));
+        } else {
+            chiave += 'T' + k.AsText();
+        }
+    }
+    if (auto it = c.seeks.find(chiave); it != c.seeks.end()) return it->second;
+    Statement s = Prepare(sql, keys);
+    Recordset rs = Read(s);
+    // A statement that reads a temporary table is made each time; nor is a
+    // statement whose kind is not known (one not kept by the connection).
+    if (s.entry() && !s.entry()->readsTemp && writes_ == c.seeksWrites) c.seeks.emplace(std::move(chiave), rs);
+    return rs;
 }
 
 int Database::Execute(const std::string& sql, const Params& params) {
@@ -423,6 +477,7 @@ void Database::ExecuteScript(const std::string& sql) {
 void Database::ForgetSchema() {
     if (!cache_) return;
     cache_->DropStatements();
+    cache_->seeks.clear();
     cache_->tables.clear();
     cache_->tableColumns.clear();
     cache_->indexes.clear();

@@ -81,7 +81,7 @@ public:
 private:
     friend class Database;
     std::shared_ptr<const Db::Columns> columns_;
-    std::vector<Variant> values_;  // row after row
+    std::shared_ptr<const std::vector<Variant>> values_;  // row after row, shared by the copies
     size_t rows_ = 0;
     size_t pos_ = 0;
 };
@@ -173,6 +173,13 @@ public:
     std::uint64_t Writes() const { return writes_; }
 
     Recordset OpenRecordset(const std::string& sql, const Params& params = {});
+    // From now on the rows of each keyed read (Table::Seek) through this
+    // connection are kept and given again for the same seek, until the file
+    // is written through the connection (Writes) or the schema changes; a
+    // seek that reads the connection's temporary tables is always made. For
+    // a database that only this connection writes while it is open (the
+    // engineering database).
+    void KeepSeeks();
     Table OpenTable(const std::string& table);
     int Execute(const std::string& sql, const Params& params = {});  // rows changed
     void ExecuteScript(const std::string& sql);                      // several statements, no parameters
@@ -200,6 +207,7 @@ private:
     static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create);
     [[noreturn]] void Fail(const std::string& what) const;
     Statement Prepare(const std::string& sql, const Params& params);
+    Recordset Seek(const std::string& sql, const Params& keys);  // a keyed read, kept if it may be
     sqlite3_stmt* PrepareNew(const std::string& sql);  // a new statement, the authorizer told of it
     bool ScriveIlFile(sqlite3_stmt* st) const;         // what the authorizer saw: it may write the file
     Recordset Read(Statement& st);

@@ -21,12 +21,13 @@ constexpr double kPressioneTotale = 760.0;
 void ProprietaAcqua() {
     auto& p = ProprietaAcquaGlicole;
     const double T = p.Tw_media;
-    p.Rho_acqua = 1000 + 0.02830342 * T - 0.006117949 * Pw(T, 2) + 1.65812e-5 * Pw(T, 3);
-    p.Cp_acqua = 4214.118 - 2.762771 * T + 0.07147325 * Pw(T, 2) - 0.0007429355 * Pw(T, 3) + 3.072702e-6 * Pw(T, 4);
-    p.K_acqua = 0.5621679 + 0.002108494 * T - 1.261481e-5 * Pw(T, 2) + 4.049383e-8 * Pw(T, 3) -
-                9.876543e-11 * Pw(T, 4);
-    p.Mu_acqua = 0.001780343 - 5.78929e-5 * T + 1.22692e-6 * Pw(T, 2) - 1.618669e-8 * Pw(T, 3) +
-                 1.161963e-10 * Pw(T, 4) - 3.414242e-13 * Pw(T, 5);
+    // Each power as the power operation gives it, worked out once.
+    const double T2 = Rt::PowInt(T, 2), T3 = Rt::PowInt(T, 3), T4 = Rt::PowInt(T, 4), T5 = Rt::PowInt(T, 5);
+    p.Rho_acqua = 1000 + 0.02830342 * T - 0.006117949 * T2 + 1.65812e-5 * T3;
+    p.Cp_acqua = 4214.118 - 2.762771 * T + 0.07147325 * T2 - 0.0007429355 * T3 + 3.072702e-6 * T4;
+    p.K_acqua = 0.5621679 + 0.002108494 * T - 1.261481e-5 * T2 + 4.049383e-8 * T3 - 9.876543e-11 * T4;
+    p.Mu_acqua = 0.001780343 - 5.78929e-5 * T + 1.22692e-6 * T2 - 1.618669e-8 * T3 + 1.161963e-10 * T4 -
+                 3.414242e-13 * T5;
 }
 
 void ProprietaGlicole(const Single& PercGlicole) {
@@ -69,8 +70,8 @@ double PressioneSaturazione(const double& T) {
 
 double TemperaturaRugiada(const double& Pv) {
     const Single L = Rt::Log(Pv);
-    if (Pv > 4.54066) return 1.0496 * Pw(L, 2) + 10.1979 * L - 17.833;
-    return 0.4959 * Pw(L, 2) + 10.6098 * L - 17.298;  // over ice
+    if (Pv > 4.54066) return 1.0496 * Rt::PowInt(L, 2) + 10.1979 * L - 17.833;
+    return 0.4959 * Rt::PowInt(L, 2) + 10.6098 * L - 17.298;  // over ice
 }
 
 double EntalpiaSatura(const double& T, const double& P) {
@@ -147,7 +148,7 @@ void ProprietaAria(const double& T, const double& UR, Single& Densita, Single& C
     else if (t > 0 && t <= 75)
         ps = Rt::Exp(double(kA2) + Rt::Div(double(kB2) * t, t + double(kC2)));
     const Single rho = Rt::Div(0.003485644, t + 273.15) * (101325 - 0.0037802 * ur * ps);
-    Cp = 1006.23 + 0.02585385 * t + 0.0004523077 * Pw(t, 2) - 2.153846e-6 * Pw(t, 3);
+    Cp = 1006.23 + 0.02585385 * t + 0.0004523077 * Rt::PowInt(t, 2) - 2.153846e-6 * Rt::PowInt(t, 3);
     Conducibilita = (24.4699 + 0.0735 * t) / 1000;
     Viscosita = (17.055 + 0.0455 * t) / 1e6;
     Densita = rho;

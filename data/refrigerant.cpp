@@ -77,18 +77,23 @@ bool LeggiTabella(const char* sql, const char* nomeTabella, const std::array<con
     return true;
 }
 
-// Copies the rows into the array, rows from 1; the rows above stay as they were.
+// Copies the rows into the array, rows from 1, columns from 1 (a row's
+// columns lie side by side in both); column 0 and the rows above stay as
+// they were.
 template <class Tabella, size_t N>
 int Copia(const Righe<N>& righe, Tabella& dest) {
-    for (int r = 1; r <= righe.n; ++r)
-        for (size_t c = 1; c <= N; ++c)
-            dest(r, static_cast<int>(c)) = righe.valori[static_cast<size_t>(r - 1) * N + (c - 1)];
+    const Single* da = righe.valori.data();
+    for (int r = 1; r <= righe.n; ++r, da += N) {
+        Single* a = &dest(r, 1);
+        for (size_t c = 0; c < N; ++c) a[c] = da[c];
+    }
     return righe.n;
 }
 
 struct Refrigerante {
     Righe<16> b;
     Righe<8> s;
+    std::array<bool, 17> crescente{};  // the saturated index of its rows (Indicizza)
 };
 
 // The refrigerants loaded through the open connection of the engineering
@@ -129,10 +134,12 @@ void Indicizza() {
 }
 
 // The members of the saturated state by column code (index 0 unused).
-std::array<Single*, 17> MembriSaturi() {
-    auto& s = StatoRefrigerante;
-    return {nullptr,  &s.P_sat,  &s.T_liq,  &s.T_vap,  &s.Rho_liq, &s.Rho_vap, &s.H_liq, &s.H_vap, &s.S_liq,
-            &s.S_vap, &s.Cp_liq, &s.Cp_vap, &s.Mu_liq, &s.Mu_vap,  &s.K_liq,   &s.K_vap, &s.Sigma};
+const std::array<Single*, 17>& MembriSaturi() {
+    static auto& s = StatoRefrigerante;
+    static const std::array<Single*, 17> m = {nullptr,  &s.P_sat,  &s.T_liq,  &s.T_vap,  &s.Rho_liq, &s.Rho_vap,
+                                              &s.H_liq, &s.H_vap,  &s.S_liq,  &s.S_vap,  &s.Cp_liq,  &s.Cp_vap,
+                                              &s.Mu_liq, &s.Mu_vap, &s.K_liq,  &s.K_vap,  &s.Sigma};
+    return m;
 }
 
 // The members of the superheated state by TabPropS column (index 0 unused).
@@ -143,13 +150,14 @@ std::array<Single*, 9> MembriSurriscaldati() {
 
 // A whole number from lo to hi, or 0.
 int Codice(double v, int lo, int hi) {
-    if (v == std::trunc(v) && v >= lo && v <= hi) return static_cast<int>(v);
+    // Inside lo..hi the conversion truncates exactly: v is whole when it is unchanged.
+    if (v >= lo && v <= hi && v == static_cast<int>(v)) return static_cast<int>(v);
     return 0;
 }
 
 void LookupSaturo(double colonna) {
     auto& t = TabelleRefrigerante;
-    auto membri = MembriSaturi();
+    const auto& membri = MembriSaturi();
     // A code outside 1..16 searches for 0 in column 0, which brackets nothing.
     const int c = Codice(colonna, 1, 16);
     const double x = c > 0 ? double(*membri[c]) : 0.0;
@@ -161,10 +169,14 @@ void LookupSaturo(double colonna) {
         // A column that never falls has at most one bracketing pair: the one
         // that starts at the last row not above x (if that is not the last
         // row). Found by halving, it is the pair the scan below would find.
+        // Column c of row m is celle[m * passo]: rows 0..n lie within the
+        // table (the index is of the rows the loader put there).
+        const Single* celle = &t.TabPropB(0, c);
+        constexpr int passo = decltype(TabelleRefrigerante.TabPropB)::N2;
         int lo = 0, hi = n;  // rows 1..lo are not above x, rows hi+1..n are
         while (lo < hi) {
             const int m = lo + (hi - lo + 1) / 2;
-            if (double(t.TabPropB(m, c)) <= x)
+            if (double(celle[m * passo]) <= x)
                 lo = m;
             else
                 hi = m - 1;
@@ -184,9 +196,15 @@ void LookupSaturo(double colonna) {
             }
         }
     }
+    // Every column at the same fraction of the pair (rows i0 and i0 + 1
+    // lie within the table: i0 is at most 299).
+    const Single* ra = &t.TabPropB(i0, 0);
+    const Single* rb = &t.TabPropB(i0 + 1, 0);
+    // Between two finite Singles at a fraction from 0 to 1, a value is a
+    // finite float once rounded: stored without the check of an assignment.
     for (int k = 1; k <= 16; ++k) {
-        const double a = t.TabPropB(i0, k), b = t.TabPropB(i0 + 1, k);
-        *membri[k] = a + (b - a) * f;
+        const double a = ra[k], b = rb[k];
+        *membri[k] = Single::DaFloat(static_cast<float>(a + (b - a) * f));
     }
     StatoRefrigerante.Glide = StatoRefrigerante.T_vap - StatoRefrigerante.T_liq;
 }
@@ -255,7 +273,9 @@ void CaricaTabelleRefrigerante(const Variant& Fluido) {
     if (it != fluidi.end()) {
         t.NumRighePropB = Copia(it->second.b, t.TabPropB);
         t.NumRighePropS = Copia(it->second.s, t.TabPropS);
-        Indicizza();
+        // The rows are those the index was made of when they were read.
+        Indice().righe = t.NumRighePropB;
+        Indice().crescente = it->second.crescente;
         Ui::Finestre().DoEvents();  // the windows still get their turn once per load
         return;
     }
@@ -267,6 +287,7 @@ void CaricaTabelleRefrigerante(const Variant& Fluido) {
                                 MaxRighePropS, nome, r.s);
     t.NumRighePropS = s ? Copia(r.s, t.TabPropS) : 0;
     Indicizza();
+    r.crescente = Indice().crescente;
     // A refrigerant that did not load whole is read (and reported) again next time.
     if (b && s && memoria.Valida(db)) fluidi.emplace(nome, std::move(r));
 }

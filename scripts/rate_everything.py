@@ -29,7 +29,10 @@ block's figures do not depend on the blocks before it; within a block the
 models are rated in the program's order, as "Calcola" rates them. For each
 model it prints the probe's answer, every member of RisultatiUnita,
 StatoCiclo and RisultatiIdraulici (numbers in their shortest round-trip
-text) and the error-log rows the rating wrote (without their date).
+text) and the error-log rows the rating wrote (without their date). Each
+model of an air-cooled family ("AW") is then given its seasonal efficiency
+(Calcolo_ESEER.CalcolaESEER, at its own four load points), printed with
+RisultatiESEER and the same groups.
 
 The probe works on a private copy of the three databases of the program
 folder (the probe's own folder, or --folder DIR), so the error log of the
@@ -54,6 +57,7 @@ from fractions import Fraction
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 GRUPPI = ("RisultatiUnita", "StatoCiclo", "RisultatiIdraulici")
+GRUPPI_ESEER = ("RisultatiESEER", "RisultatiUnita", "StatoCiclo", "RisultatiIdraulici")
 MODI = ("Raffreddamento", "Riscaldamento", "Freecool", "Raffreddamento_Riscaldamento", "Raffreddamento_ACS",
         "ACS")
 CASELLE = ("Text_RH_S_Ev", "txtUTTsaC", "txtUTUrC", "txtUtTw1C", "txtUtTw2C", "txtUtTw1H", "txtUtTw2H",
@@ -289,6 +293,25 @@ def valuta(probe, versioni, cartella):
                     log = next(risposte)
                     out.append(f"log {len(log)}")
                     out.extend(r.rsplit("\t", 1)[0] for r in log)  # without the date
+        if tipo == "AW" and modelli:
+            # The seasonal efficiency of each model (its own four load points).
+            out.append(f"## {famiglia} seasonal efficiency")
+            seleziona(famiglia, tipo, fluido, flag, moto)
+            s.lotto([("clearlog", Sonda.OK), ("call Mod_main.LeggiFamiglia", Sonda.RIGA),
+                     (f"call Mod_main.CaricaTabelleRefrigerante {quotato(fluido)}", Sonda.RIGA)])
+            comandi = []
+            for modello in modelli:
+                comandi.append((f"call Calcolo_ESEER.CalcolaESEER {quotato(modello)}", Sonda.RIGA))
+                comandi += [(f"dump {g}", Sonda.ELENCO) for g in GRUPPI_ESEER]
+                comandi += [("log", Sonda.ELENCO), ("clearlog", Sonda.OK)]
+            risposte = iter(r for r, (_, tipo_) in zip(s.lotto(comandi), comandi) if tipo_ != Sonda.OK)
+            for modello in modelli:
+                out.append(f"eseer {modello}: {next(risposte)}")
+                for g in GRUPPI_ESEER:
+                    out.extend(next(risposte))
+                log = next(risposte)
+                out.append(f"log {len(log)}")
+                out.extend(r.rsplit("\t", 1)[0] for r in log)
     s.chiudi()
     return out
 

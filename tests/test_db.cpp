@@ -230,6 +230,99 @@ TEST_F(DbFixture, SerialAndWrites) {
     EXPECT_NE(a.Serial(), s);
 }
 
+// The connection's temporary copy of a table hides the file's, as the
+// program keeps the tables it rewrites (Connessioni::ApriDatabaseDati).
+void CopiaTemporaneaDiCoeff(Db::Database& db) {
+    db.Execute("CREATE TEMP TABLE Coeff (ID_Pias TEXT COLLATE NOCASE, Fluido TEXT COLLATE NOCASE, C REAL)");
+    db.Execute("CREATE INDEX temp.Coeff__Indice ON Coeff(ID_Pias, Fluido)");
+    db.Execute("INSERT INTO temp.Coeff SELECT * FROM main.Coeff");
+}
+
+// Writes to the connection's temporary tables, an immediate transaction that
+// writes nothing, and a deferred one around temporary writes are not writes
+// of the file; a write to the file inside it is.
+TEST_F(DbFixture, WritesCountOnlyWhatMayWriteTheFile) {
+    auto a = Apri();
+    CopiaTemporaneaDiCoeff(a);
+    const auto w = a.Writes();
+    a.Execute("INSERT INTO Coeff VALUES ('P3', 'R410A', 4.5)");
+    a.AddNew("Coeff", {{"ID_Pias", "P4"}, {"C", 2.0}});
+    a.Execute("UPDATE Coeff SET C = 3 WHERE ID_Pias = 'P1'");
+    {
+        Db::Transaction t(a, Db::Transaction::Inizio::Differito);
+        a.Execute("DELETE FROM Coeff WHERE ID_Pias = 'P2'");
+        t.Commit();
+    }
+    {
+        Db::Transaction t(a);
+        t.Commit();
+    }
+    EXPECT_EQ(a.Writes(), w);
+    {
+        Db::Transaction t(a, Db::Transaction::Inizio::Differito);
+        a.Execute("INSERT INTO Coeff SELECT Macchina, NULL, Potenza FROM Macchine");  // reads the file only
+        t.Commit();
+    }
+    EXPECT_EQ(a.Writes(), w);
+    a.Execute("UPDATE Macchine SET Note = 'x' WHERE Macchina = ?", {"QXA 20"});
+    EXPECT_EQ(a.Writes(), w + 1);
+    // The file's table was never written by the temporary work.
+    auto altra = Apri();
+    EXPECT_EQ(altra.OpenRecordset("SELECT * FROM Coeff").RecordCount(), 3u);
+    EXPECT_EQ(a.OpenRecordset("SELECT * FROM Coeff").RecordCount(), 7u);
+}
+
+// A connection that keeps its keyed reads answers a seek it made before
+// without reading the file again, until the file is written through it or
+// the schema changes; seeks of temporary tables are always made; another
+// connection's write is seen only after reopening.
+TEST_F(DbFixture, KeptSeeksUntilTheFileIsWrittenThroughTheConnection) {
+    auto db = Apri();
+    db.KeepSeeks();
+    CopiaTemporaneaDiCoeff(db);
+    auto potenza = [&](const Variant& chiave) {
+        auto t = db.OpenTable("Macchine");
+        t.SetIndex("ID_Macc");
+        t.Seek(chiave);
+        return t.NoMatch() ? -1.0 : t.Field("Potenza").AsDouble();
+    };
+    auto coeff = [&](const char* piastra) {
+        auto t = db.OpenTable("Coeff");
+        t.SetIndex("Indice");
+        t.Seek(piastra, "R410A");
+        return t.NoMatch() ? -1.0 : t.Field("C").AsDouble();
+    };
+    EXPECT_DOUBLE_EQ(potenza("QXA 20"), 20.5);
+    EXPECT_DOUBLE_EQ(potenza("QXA 99"), -1.0);
+    {
+        auto altra = Apri();
+        altra.Execute("UPDATE Macchine SET Potenza = 21 WHERE Macchina = 'QXA 20'");
+        altra.Execute("INSERT INTO Macchine VALUES ('QXA 99', 99, NULL)");
+    }
+    EXPECT_DOUBLE_EQ(potenza("QXA 20"), 20.5);   // kept
+    EXPECT_DOUBLE_EQ(potenza("QXA 99"), -1.0);   // a miss is kept too
+    EXPECT_DOUBLE_EQ(potenza("qxa 30"), 30.25);  // a new seek reads the file
+    EXPECT_DOUBLE_EQ(potenza(20), -1.0);         // a key of another kind is another seek
+    // The temporary table is read at every seek.
+    EXPECT_DOUBLE_EQ(coeff("P1"), 1.5);
+    db.Execute("UPDATE Coeff SET C = 2 WHERE ID_Pias = 'P1'");
+    EXPECT_DOUBLE_EQ(coeff("P1"), 2.0);
+    EXPECT_DOUBLE_EQ(potenza("QXA 20"), 20.5);  // a temporary write keeps the rest
+    // A write of the file through the connection: read again.
+    db.Execute("UPDATE Macchine SET Note = 'y' WHERE Macchina = 'L''Unità'");
+    EXPECT_DOUBLE_EQ(potenza("QXA 20"), 21.0);
+    EXPECT_DOUBLE_EQ(potenza("QXA 99"), 99.0);
+    // A connection that does not keep its seeks reads every time.
+    auto altra = Apri();
+    auto t = altra.OpenTable("Macchine");
+    t.SetIndex("ID_Macc");
+    t.Seek("QXA 20");
+    EXPECT_DOUBLE_EQ(t.Field("Potenza").AsDouble(), 21.0);
+    altra.Execute("UPDATE Macchine SET Potenza = 22 WHERE Macchina = 'QXA 20'");
+    t.Seek("QXA 20");
+    EXPECT_DOUBLE_EQ(t.Field("Potenza").AsDouble(), 22.0);
+}
+
 // A read transaction holds one state of the file for its reads, nests in
 // an open transaction without ending it, and survives the database being
 // closed or reopened under it.

@@ -3,6 +3,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "common/types.h"
 #include "common/varray.h"
@@ -111,6 +115,55 @@ TEST(CheckedArithmetic, RaisesTheOldRuntimeErrors) {
     EXPECT_EQ(Rt::Pow(-2, 3), -8);
     EXPECT_EQ(Rt::CLng(2.5), 2);  // halves to even
     EXPECT_EQ(Rt::CLng(-3.5), -4);
+}
+
+// The whole powers give the general power operation's value bit for bit, and
+// its errors: over floats and doubles of every range the engine meets (and
+// far beyond), the values near rounding midpoints that take the general
+// operation, exact powers, powers of two, and the ends of the range.
+TEST(CheckedArithmetic, WholePowersAreThePowerOperationsValues) {
+    auto bit = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    std::mt19937_64 g(20240613);
+    std::uniform_real_distribution<double> temperatura(-60.0, 160.0), ampio(-1e60, 1e60);
+    std::uniform_int_distribution<int> esponente2(-300, 300);
+    std::vector<double> valori = {0.0,  -0.0,    1.0,       -1.0,      2.0,     0.5,     -0.25,   3.0,
+                                  7.0,  12.5,    1e-300,    -1e-300,   1e100,   -1e100,  1e61,    1e77,
+                                  1e150, -1e150, 1.5e102,   5.6e102,   -6e102,  1e154,   DBL_MIN, DBL_MAX,
+                                  0.1,  -273.15, 4.9e-324,  3.4e38,    -3.4e38, 1.0 / 3};
+    for (int i = 0; i < 200000; ++i) {
+        valori.push_back(temperatura(g));
+        valori.push_back(static_cast<float>(temperatura(g)));  // the Singles of the engine
+        valori.push_back(std::ldexp(temperatura(g), esponente2(g)));
+        valori.push_back(ampio(g));
+    }
+    int fatti = 0;
+    for (double x : valori)
+        for (int n = 2; n <= 5; ++n) {
+            double atteso = 0, ottenuto = 0;
+            int erroreAtteso = 0, erroreOttenuto = 0;
+            try {
+                atteso = Rt::Pow(x, n);
+            } catch (const Rt::Error& e) {
+                erroreAtteso = e.Number;
+            }
+            try {
+                ottenuto = Rt::PowInt(x, n);
+            } catch (const Rt::Error& e) {
+                erroreOttenuto = e.Number;
+            }
+            ASSERT_EQ(erroreOttenuto, erroreAtteso) << x << "^" << n;
+            ASSERT_EQ(bit(ottenuto), bit(atteso)) << std::hexfloat << x << "^" << n;
+            ++fatti;
+        }
+    EXPECT_EQ(fatti, 4 * 800030);
+    // Not finite: the errors of the power operation; other exponents are its own.
+    for (double x : {double(INFINITY), -double(INFINITY), double(NAN)}) EXPECT_THROW(Rt::PowInt(x, 2), Rt::Error);
+    EXPECT_EQ(Rt::PowInt(3, 7), Rt::Pow(3, 7));
+    EXPECT_EQ(Rt::PowInt(2, -2), 0.25);
 }
 
 TEST(CheckedArithmetic, ApplicationErrorText) {
