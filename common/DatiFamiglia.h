@@ -9,5 +9,6 @@
     F(Boolean, Cp_vite)                   /* screw-compressor family: screw dispatcher */ \
     F(Single, TempControlloCondensazione) /* lowest condensing temperature held by condensation control, degC */ \
     F(Boolean, Condensatori)              /* the detail window offers the remote condensers */ \
-    F(Boolean, Spettro)                   /* the detail window offers the sound spectrum */
+    F(Boolean, Spettro)                   /* the detail window offers the sound spectrum */ \
+    F(Boolean, TabellaESEER)              /* the detail window offers the stored seasonal efficiency in cooling */
 VANTIX_GROUP(DatiFamiglia)

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cfloat>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <system_error>
 
 #include "common/runtime.h"
 
@@ -15,29 +15,40 @@ namespace FormatoNumeri {
 namespace {
 char g_sep = '.';
 
+bool Cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The exponent after the 'e' of a text written by TestoC(v, 'e', n).
+int Esponente(const std::string& s, size_t e) {
+    const char* a = s.data() + e + 1;
+    if (*a == '+') ++a;
+    int n = 0;
+    std::from_chars(a, s.data() + s.size(), n);
+    return n;
+}
+
 // "%.nG" with trailing zeros of the mantissa dropped and the exponent of at
 // least two digits (E+07, E-05).
 std::string Forma(double v, int cifre) {
     if (v == 0.0) return "0";  // also a negative zero
-    char buf[64];
-    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    if (!std::isfinite(v)) return TestoC(v, 'g', cifre);
     // The rounding to `cifre` digits may carry into the next power of ten.
-    std::snprintf(buf, sizeof buf, "%.*E", cifre - 1, v);
-    e = std::atoi(std::strchr(buf, 'E') + 1);
+    const std::string sci = TestoC(v, 'e', cifre - 1);
+    const size_t pe = sci.find('e');
+    const int e = Esponente(sci, pe);
     std::string s;
     if (e >= cifre || e < -4) {
-        std::string m(buf, static_cast<size_t>(std::strchr(buf, 'E') - buf));
+        std::string m = sci.substr(0, pe);
         if (m.find('.') != std::string::npos) {
             while (m.back() == '0') m.pop_back();
             if (m.back() == '.') m.pop_back();
         }
-        char ex[16];
-        std::snprintf(ex, sizeof ex, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        s = m + ex;
+        const int a = std::abs(e);
+        s = m + "E" + (e < 0 ? "-" : "+") + (a < 10 ? "0" : "") + std::to_string(a);
     } else {
-        int decimali = cifre - 1 - e;
-        std::snprintf(buf, sizeof buf, "%.*f", decimali < 0 ? 0 : decimali, v);
-        s = buf;
+        const int decimali = cifre - 1 - e;
+        s = TestoC(v, 'f', decimali < 0 ? 0 : decimali);
         if (s.find('.') != std::string::npos) {
             while (s.back() == '0') s.pop_back();
             if (s.back() == '.') s.pop_back();
@@ -47,10 +58,91 @@ std::string Forma(double v, int cifre) {
     return ConSeparatore(s);
 }
 
-bool Cifra(char c) {
-    return c >= '0' && c <= '9';
+// Whether the number text [a, fine), which lies beyond the range of a double,
+// is too large (else too small): the power of its first significant digit
+// plus its exponent.
+bool Grande(const char* a, const char* fine, bool esadecimale) {
+    auto cifra = [&](char c) { return esadecimale ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : Cifra(c); };
+    long long prima = 0;  // significant digits before the point
+    long long zeri = 0;   // zeros after the point before the first significant digit
+    bool trovata = false, punto = false;
+    const char* c = a;
+    for (; c < fine && (cifra(*c) || (*c == '.' && !punto)); ++c) {
+        if (*c == '.') {
+            punto = true;
+        } else if (!trovata && *c == '0') {
+            if (punto) ++zeri;
+        } else {
+            trovata = true;
+            if (!punto) ++prima;
+        }
+    }
+    if (!trovata) return false;
+    long long potenza = prima > 0 ? prima - 1 : -(zeri + 1);
+    if (esadecimale) potenza *= 4;  // in powers of two, as the exponent
+    long long esponente = 0;
+    if (c < fine && (*c == 'e' || *c == 'E' || *c == 'p' || *c == 'P')) {
+        ++c;
+        const bool meno = c < fine && *c == '-';
+        if (c < fine && (*c == '-' || *c == '+')) ++c;
+        for (; c < fine && Cifra(*c); ++c)
+            if (esponente < 100000000) esponente = esponente * 10 + (*c - '0');
+        if (meno) esponente = -esponente;
+    }
+    return potenza + esponente > 0;
 }
 }  // namespace
+
+void FissaLocaleC() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+std::string TestoC(double v, char forma, int precisione) {
+    const std::chars_format f = forma == 'e'   ? std::chars_format::scientific
+                                : forma == 'f' ? std::chars_format::fixed
+                                               : std::chars_format::general;
+    std::string buf(64, '\0');
+    for (;;) {
+        auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, f, precisione);
+        if (r.ec == std::errc()) {
+            buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+size_t LeggiC(std::string_view t, double& out) {
+    size_t i = 0;
+    const size_t n = t.size();
+    while (i < n && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\v' || t[i] == '\f' || t[i] == '\r'))
+        ++i;
+    bool meno = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) meno = t[i++] == '-';
+    const char* a = t.data() + i;
+    const char* fine = t.data() + n;
+    if (a < fine && (*a == '+' || *a == '-')) return 0;  // a second sign
+    double v = 0;
+    std::from_chars_result r{a, std::errc::invalid_argument};
+    const bool esadecimale = fine - a > 2 && a[0] == '0' && (a[1] == 'x' || a[1] == 'X') &&
+                             (std::isxdigit(static_cast<unsigned char>(a[2])) ||
+                              (a[2] == '.' && fine - a > 3 && std::isxdigit(static_cast<unsigned char>(a[3]))));
+    if (esadecimale)
+        r = std::from_chars(a + 2, fine, v, std::chars_format::hex);
+    else
+        r = std::from_chars(a, fine, v);
+    if (r.ec == std::errc::invalid_argument) return 0;
+    if (r.ec == std::errc::result_out_of_range)
+        v = Grande(esadecimale ? a + 2 : a, r.ptr, esadecimale) ? HUGE_VAL : 0.0;
+    out = meno ? -v : v;
+    return static_cast<size_t>(r.ptr - t.data());
+}
+
+double ArrotondaCifre(double v, int cifre) {
+    double r = v;
+    LeggiC(TestoC(v, 'g', cifre), r);
+    return r;
+}
 
 char SeparatoreDecimale() {
     return g_sep;
@@ -106,7 +198,8 @@ bool LeggiRegionale(const std::string& text, double& out) {
     }
     while (blank(i)) ++i;
     if (i != n) return false;
-    double v = std::strtod(norm.c_str(), nullptr);
+    double v = 0;
+    LeggiC(norm, v);
     if (!std::isfinite(v)) return false;
     out = v;
     return true;
@@ -164,7 +257,8 @@ double LeggiNumeroIniziale(const std::string& text, bool& cifre) {
         while (k < n && Cifra(t[k])) ex += t[k++];
         if (k > inizio) norm += ex;
     }
-    double v = std::strtod(norm.c_str(), nullptr);
+    double v = 0;
+    LeggiC(norm, v);
     if (std::isinf(v)) v = v > 0 ? DBL_MAX : -DBL_MAX;
     return v;
 }
@@ -198,9 +292,8 @@ double ArrotondaDecimali(double v, int decimali) {
     if (decimali > 15) decimali = 15;
     // The C library writes the exact binary value rounded to the decimals,
     // an exact half to the even neighbour.
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimali, v);
-    double r = std::strtod(buf, nullptr);
+    double r = v;
+    LeggiC(TestoC(v, 'f', decimali), r);
     return r == 0.0 ? 0.0 : r;
 }
 
@@ -224,13 +317,12 @@ std::string Maschera(double v, const std::string& maschera) {
     std::string cifre;   // the digits, no point
     int intere = 0;      // how many of them stand before the point
     if (std::isfinite(v) && v != 0.0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-        const char* e = std::strchr(buf, 'e');
-        const int esponente = std::atoi(e + 1);
+        const std::string sci = TestoC(std::fabs(v), 'e', 14);
+        const size_t e = sci.find('e');
+        const int esponente = Esponente(sci, e);
         std::string mantissa;
-        for (const char* c = buf; c < e; ++c)
-            if (Cifra(*c)) mantissa += *c;
+        for (size_t c = 0; c < e; ++c)
+            if (Cifra(sci[c])) mantissa += sci[c];
         // Aligned so that `intere` digits stand before the point.
         if (esponente >= 0) {
             intere = esponente + 1;
@@ -290,9 +382,7 @@ std::string MascheraTesto(const std::string& testo, const std::string& maschera)
 }
 
 std::string TestoDiagnostico(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+    return TestoC(v, 'g', 6);
 }
 
 float SingleLimitato(double v) {

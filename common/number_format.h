@@ -7,9 +7,31 @@
 // single-precision values, no digit grouping, a leading minus, no decimals
 // when whole) and are read back with the same format. The leading-number
 // reading (Val) knows only the point as decimal mark.
+//
+// The separator is the program's own setting: no conversion here depends on
+// the locale of the process (std::to_chars and std::from_chars throughout).
 #include <string>
+#include <string_view>
 
 namespace FormatoNumeri {
+
+// Sets the numeric category of the process locale to "C", so that what the
+// libraries we call write and read (workbooks, databases, XML) never takes a
+// decimal comma from the environment. Called by every program right after
+// whatever may have set the locale from the environment (Qt's application
+// object does).
+void FissaLocaleC();
+
+// The C library's conversions with the point as decimal mark, whatever the
+// process locale: TestoC is printf's "%.<precisione><forma>" for the forms
+// 'e', 'f' and 'g'; LeggiC reads the number at the start of a text as strtod
+// reads it (blanks before it, a sign, a decimal or hexadecimal number, "inf",
+// "nan"; beyond the range of a double an infinity or zero of its sign) and
+// answers how many characters it took, 0 when the text starts with no number.
+std::string TestoC(double v, char forma, int precisione);
+size_t LeggiC(std::string_view testo, double& out);
+// A value rounded to `cifre` significant digits, as their text reads back.
+double ArrotondaCifre(double v, int cifre);
 
 char SeparatoreDecimale();
 void ImpostaSeparatoreDecimale(char c);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <type_traits>
 
+#include "common/number_format.h"
 #include "common/registry.h"
 #include "common/state_list.h"
 
@@ -258,15 +258,11 @@ bool Risolvi(const std::string& path, Riferimento& out, std::string& error) {
 }
 
 std::string FormatSingle(float v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
+    return FormatoNumeri::TestoC(static_cast<double>(v), 'g', 9);
 }
 
 std::string FormatDouble(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
+    return FormatoNumeri::TestoC(v, 'g', 17);
 }
 
 std::string Leggi(const Riferimento& r) {
@@ -288,9 +284,8 @@ std::string Leggi(const Riferimento& r) {
 
 namespace {
 double Numero(const std::string& text) {
-    char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') Rt::Raise(Rt::ErrTypeMismatch);
+    double d = 0;
+    if (text.empty() || FormatoNumeri::LeggiC(text, d) != text.size()) Rt::Raise(Rt::ErrTypeMismatch);
     return d;
 }
 }  // namespace

@@ -1,9 +1,8 @@
 #include "common/variant.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "common/number_format.h"
 #include "common/runtime.h"
 
 double Variant::AsDouble() const {
@@ -12,11 +11,11 @@ double Variant::AsDouble() const {
         case 2: return std::get<2>(v_);
         case 3: {
             const std::string& s = std::get<3>(v_);
-            char* end = nullptr;
-            double d = std::strtod(s.c_str(), &end);
-            if (s.empty() || end == s.c_str()) Rt::Raise(Rt::ErrTypeMismatch);
-            while (*end == ' ') ++end;
-            if (*end != '\0') Rt::Raise(Rt::ErrTypeMismatch);
+            double d = 0;
+            size_t fine = FormatoNumeri::LeggiC(s, d);
+            if (fine == 0) Rt::Raise(Rt::ErrTypeMismatch);
+            while (fine < s.size() && s[fine] == ' ') ++fine;
+            if (fine != s.size()) Rt::Raise(Rt::ErrTypeMismatch);
             return d;
         }
         default: Rt::Raise(Rt::ErrTypeMismatch);
@@ -33,11 +32,7 @@ std::int64_t Variant::AsLong() const {
 std::string Variant::AsText() const {
     switch (v_.index()) {
         case 1: return std::to_string(std::get<1>(v_));
-        case 2: {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.15g", std::get<2>(v_));
-            return buf;
-        }
+        case 2: return FormatoNumeri::TestoC(std::get<2>(v_), 'g', 15);
         case 3: return std::get<3>(v_);
         default: return {};
     }

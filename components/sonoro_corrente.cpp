@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/DatiCompressoreComuni.h"
+#include "common/DatiMacchina.h"
+#include "common/RisultatiUnita.h"
 #include "common/runtime.h"
 #include "data/Mod_Math.h"
 
@@ -54,6 +57,16 @@ Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimen
     if (!CorrenteCalcolabile(Alimentazione, CosPhi)) return 0.0;
     const auto a = LeggiAlimentazione(Alimentazione);
     return Single(Rt::Div(Potenza, a.tensione * std::sqrt(double(a.fasi)) * CosPhi));
+}
+
+bool ConCompressori() {
+    return DatiMacchina.N_compressori != 0.0;
+}
+
+std::optional<Single> CorrenteCompressori() {
+    const auto& m = DatiMacchina;
+    if (!ConCompressori() || !CorrenteCalcolabile(m.Alimentazione, DatiCompressoreComuni.CosPhi)) return std::nullopt;
+    return CalcolaCorrenteAssorbita(RisultatiUnita.Pot_ass_input, m.Alimentazione, DatiCompressoreComuni.CosPhi);
 }
 
 }  // namespace Mod_main

@@ -1,7 +1,8 @@
 #pragma once
-// Two figures the displays compute from catalogue data after a calculation:
-// the sound pressure level at a distance from the unit and the current drawn
-// by the compressors.
+// Figures the displays compute from catalogue data after a calculation: the
+// sound pressure level at a distance from the unit and the current drawn by
+// the compressors; and whether the unit has compressors at all.
+#include <optional>
 #include <string>
 
 #include "common/types.h"
@@ -25,5 +26,13 @@ Single CalcolaCorrenteAssorbita(const Single& Potenza, const std::string& Alimen
 // false where CalcolaCorrenteAssorbita gives 0 for want of a divisor.
 bool CorrenteCalcolabile(const std::string& Alimentazione, const Single& CosPhi);
 
+// Whether the model last read has compressors. The chilled-water units have
+// none: no compressor current and no refrigerant cycle of theirs is shown,
+// whatever an earlier calculation left in the calculation state.
+bool ConCompressori();
+// The current of the compressors at the power input the calculation left
+// (Pot_ass_input); none for a unit without compressors, or where the supply
+// or the power factor gives no current.
+std::optional<Single> CorrenteCompressori();
 
 }  // namespace Mod_main

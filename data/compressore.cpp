@@ -1,7 +1,5 @@
 #include "data/compressore.h"
 
-#include <cstdio>
-
 #include "common/CoeffScala.h"
 #include "common/DatiCompressoreComuni.h"
 #include "common/DatiMacchina.h"
@@ -9,6 +7,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoRefrigerante.h"
+#include "common/number_format.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -55,10 +54,9 @@ void LookupSaturo(int colonna, const char* grandezza, double valore) {
     const Single tabella = 0.0;
     ProprietaRefrigerante(colonna, ingresso, tabella);
     if (StatoRefrigerante.P_sat == 0.0) {
-        char dettaglio[160];
-        std::snprintf(dettaglio, sizeof dettaglio, "%s (%s %g outside the refrigerant table)",
-                      Rt::ErrorText(Rt::ErrInvalidCall).c_str(), grandezza, valore);
-        throw Rt::Error(Rt::ErrInvalidCall, dettaglio);
+        throw Rt::Error(Rt::ErrInvalidCall, Rt::ErrorText(Rt::ErrInvalidCall) + " (" + grandezza + " " +
+                                                FormatoNumeri::TestoDiagnostico(valore) +
+                                                " outside the refrigerant table)");
     }
 }
 

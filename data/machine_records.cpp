@@ -14,13 +14,13 @@ using namespace Letture;
 
 namespace {
 
-// Heating computation: a multi-purpose unit heating or making hot water, or
-// the heat-pump version of any type.
+// Heating computation: a multi-purpose unit in a mode that heats, or the
+// heat-pump version of any type.
 bool CalcoloInRiscaldamento() {
     const auto& s = SelezioneCorrente;
-    bool modo = s.ModoFunzionamento == Codici::Modo::ACS || s.ModoFunzionamento == Codici::Modo::Riscaldamento;
-    bool tipo = s.TipoMacchina == Codici::Tipo::PW || s.TipoMacchina == Codici::Tipo::PA;
-    return (modo && tipo) || s.FlagPDC != 0.0;
+    return (Codici::FattiDelModo(s.ModoFunzionamento).riscaldamento &&
+            Codici::FattiDelTipo(s.TipoMacchina).polivalente) ||
+           s.FlagPDC != 0.0;
 }
 
 }  // namespace
@@ -128,6 +128,7 @@ void LeggiFamiglia() {
     f.TempControlloCondensazione = ASingle(t.Field("TempControlloCondensazione"));
     f.Condensatori = ABooleano(t.Field("Condensatori"));
     f.Spettro = ABooleano(t.Field("Spettro"));
+    f.TabellaESEER = ABooleano(t.Field("TabellaESEER"));
 }
 
 }  // namespace Mod_main

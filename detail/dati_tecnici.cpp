@@ -8,6 +8,7 @@
 #include "common/DatiFamiglia.h"
 #include "common/DatiMacchina.h"
 #include "common/SelezioneCorrente.h"
+#include "common/codici.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -17,10 +18,13 @@ namespace {
 
 using FormatoNumeri::Maschera;
 
-bool Modo(const char* m) {
+using Codici::Modo;
+using Codici::Tipo;
+
+bool InModo(Modo m) {
     return SelezioneCorrente.ModoFunzionamento == m;
 }
-bool Tipo(const char* t) {
+bool DiTipo(Tipo t) {
     return SelezioneCorrente.TipoMacchina == t;
 }
 bool Famiglia(const std::vector<const char*>& elenco) {
@@ -52,38 +56,38 @@ struct Riga {
 const auto& M = DatiMacchina;
 
 bool ConVentilatori() {
-    return Tipo("AW") && double(M.NumVent) != 0;
+    return DiTipo(Tipo::AW) && double(M.NumVent) != 0;
 }
 
 const std::vector<Riga>& Righe() {
     static const std::vector<Riga> righe = {
-        {[] { return Modo("Riscaldamento"); }, 64, "kW", nullptr},
-        {[] { return Modo("Raffreddamento"); }, 36, "kW", nullptr},
-        {[] { return Modo("Freecool"); }, 40, "kW", nullptr},
+        {[] { return InModo(Modo::Riscaldamento); }, 64, "kW", nullptr},
+        {[] { return InModo(Modo::Raffreddamento); }, 36, "kW", nullptr},
+        {[] { return InModo(Modo::Freecool); }, 40, "kW", nullptr},
         {[] {
              return Famiglia({"QXDCL", "QXDCS"});
          },
          104, "kW", nullptr},
-        {[] { return Tipo("AW") && Modo("Raffreddamento"); }, 45, "l/h", nullptr},
-        {[] { return Tipo("AW") && Modo("Raffreddamento"); }, 46, "kPa", nullptr},
-        {[] { return Tipo("AW") && Modo("Riscaldamento"); }, 45, "l/h", nullptr},
-        {[] { return Tipo("AW") && Modo("Riscaldamento"); }, 46, "kPa", nullptr},
-        {[] { return Tipo("AW") && Modo("Freecool"); }, 45, "l/h", nullptr},
-        {[] { return Tipo("AW") && Modo("Freecool"); }, 68, "kPa", nullptr},
-        {[] { return Tipo("WW") && Modo("Raffreddamento"); }, 45, "l/h", nullptr},
-        {[] { return Tipo("WW") && Modo("Raffreddamento"); }, 46, "kPa", nullptr},
-        {[] { return Tipo("WW") && Modo("Raffreddamento"); }, 58, "l/h", nullptr},
-        {[] { return Tipo("WW") && Modo("Raffreddamento"); }, 59, "kPa", nullptr},
-        {[] { return Tipo("WW") && Modo("Riscaldamento"); }, 45, "l/h", nullptr},
-        {[] { return Tipo("WW") && Modo("Riscaldamento"); }, 46, "kPa", nullptr},
-        {[] { return Tipo("WW") && Modo("Riscaldamento"); }, 58, "l/h", nullptr},
-        {[] { return Tipo("WW") && Modo("Riscaldamento"); }, 59, "kPa", nullptr},
-        {[] { return !Modo("Freecool"); }, 37, "kW", nullptr},
-        {[] { return !Modo("Freecool"); }, 97, "A", nullptr},
-        {[] { return double(M.ESEER) != 0 && Modo("Raffreddamento"); }, 126, " ",
+        {[] { return DiTipo(Tipo::AW) && InModo(Modo::Raffreddamento); }, 45, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::AW) && InModo(Modo::Raffreddamento); }, 46, "kPa", nullptr},
+        {[] { return DiTipo(Tipo::AW) && InModo(Modo::Riscaldamento); }, 45, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::AW) && InModo(Modo::Riscaldamento); }, 46, "kPa", nullptr},
+        {[] { return DiTipo(Tipo::AW) && InModo(Modo::Freecool); }, 45, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::AW) && InModo(Modo::Freecool); }, 68, "kPa", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Raffreddamento); }, 45, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Raffreddamento); }, 46, "kPa", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Raffreddamento); }, 58, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Raffreddamento); }, 59, "kPa", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Riscaldamento); }, 45, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Riscaldamento); }, 46, "kPa", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Riscaldamento); }, 58, "l/h", nullptr},
+        {[] { return DiTipo(Tipo::WW) && InModo(Modo::Riscaldamento); }, 59, "kPa", nullptr},
+        {[] { return !InModo(Modo::Freecool); }, 37, "kW", nullptr},
+        {[] { return !InModo(Modo::Freecool); }, 97, "A", nullptr},
+        {[] { return double(M.ESEER) != 0 && InModo(Modo::Raffreddamento); }, 126, " ",
          [] { return Maschera(M.ESEER, "##.##"); }},
-        {[] { return ConVentilatori() && !Modo("Freecool"); }, 38, "kW", nullptr},
-        {[] { return ConVentilatori() && !Modo("Freecool"); }, 53, "A", nullptr},
+        {[] { return ConVentilatori() && !InModo(Modo::Freecool); }, 38, "kW", nullptr},
+        {[] { return ConVentilatori() && !InModo(Modo::Freecool); }, 53, "A", nullptr},
         {[] { return M.Pompa_Bp_OR != "n"; }, 90, "kPa", nullptr},
         {[] { return M.Pompa_Hp_OR != "n"; }, 91, "kPa", nullptr},
         {[] { return M.Pompa_Bp_AND != "n"; }, 164, "kPa", nullptr},

@@ -76,7 +76,9 @@ void Definisci(Ui::Modulo& f) {
     auto& titolo = f.Aggiungi(T::Etichetta, "Label2", {3960, 3990, 6252, 570}, "Versione LOW NOISE");
     titolo.SetFont({"", 12, true, 0});
     titolo.SetForeColor(0x800000);  // dark blue
-    titolo.Trasparente = true;
+    // It lies over the picture's right edge: drawn above the picture on the
+    // window's colour (the button face), so that the border does not cross it.
+    titolo.SetBackColor(0x8000000F);
     GrigliaValori(f, "Grid_ln", {3960, 4560, 6252, 3372});
     f.Aggiungi(T::Comando, "cmdFine", {240, 7560, 1600, 372}, "Chiudi dettaglio");
 

@@ -118,18 +118,17 @@ void Definisci(Ui::Modulo& f) {
     ccac.SetVisible(false);
 
     // Modes.
-    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {SinistraDestra, 60, 3540, 390 + 6 * 300 + 60});
+    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento",
+                            {SinistraDestra, 60, 3540, 390 + Codici::NumModi * 300 + 60});
     modi.Bordo = true;
     f.Aggiungi(T::Etichetta, "lblfrmFunzionamento", {120, 60, 3300, 255}, "Funzionamento", &modi)
         .SetFont({"", 0, true, 0});
-    const char* testi[] = {"Raffreddamento",       "Riscaldamento",
-                           "Free cooling",         "Raffreddamento + Riscaldamento",
-                           "Raffreddamento + ACS", "Solo ACS"};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < Codici::NumModi; ++i) {
         int y = 390 + i * 300;
         auto& o = f.Aggiungi(T::Opzione, "optModo", {120, y, 255, 255}, "", &modi, i);
         if (i == 1 || i == 2) o.SetEnabled(false);
-        auto& l = f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255}, testi[i], &modi, i);
+        auto& l = f.Aggiungi(T::Etichetta, "lbloptModo", {420, y + 15, 3060, 255},
+                             Codici::FattiModi[i].didascalia, &modi, i);
         l.Trasparente = true;
         if (i == 1 || i == 2) l.SetEnabled(false);
     }
@@ -289,7 +288,8 @@ bool ModelloDellElenco(const std::string& modello) {
 
 void VisibilitaESEER() {
     const auto& s = SelezioneCorrente;
-    F()("CmdESEER").SetVisible(s.ModoFunzionamento == "Raffreddamento" && s.IdFamiglia == "KQV");
+    const bool cooling = s.ModoFunzionamento == Codici::Modo::Raffreddamento;
+    F()("CmdESEER").SetVisible(cooling && DatiFamiglia.TabellaESEER != 0);
 }
 
 // The recompute with cmdRicalcola disabled for its duration.

@@ -57,6 +57,8 @@ void Definisci(Ui::Modulo& f) {
     f.SetClientSize(9270, 4425);
     f.CentraSchermo = true;
     auto& g = f.Aggiungi(T::Griglia, "grdErrori", {240, 240, 8775, 3375});
+    // A description longer than its column shows whole, on more lines.
+    g.RigheAGrandezza = true;
     g.SetRows(1);
     g.SetCols(1);
     g.SetFixedRows(0);

@@ -20,6 +20,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
+#include "common/codici.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -34,17 +35,20 @@ namespace {
 
 using FormatoNumeri::Maschera;
 
+using Codici::Genere;
+using Codici::Modo;
+
 template <class Elenco>
 bool Uno(const std::string& v, const Elenco& valori) {
-    for (const char* x : valori)
+    for (const auto& x : valori)
         if (v == x) return true;
     return false;
 }
-bool Modo(std::initializer_list<const char*> modi) {
+bool InModo(std::initializer_list<Modo> modi) {
     return Uno(SelezioneCorrente.ModoFunzionamento, modi);
 }
-bool Tipo(std::initializer_list<const char*> tipi) {
-    return Uno(SelezioneCorrente.TipoMacchina, tipi);
+const Codici::FattiTipo& Tipo() {
+    return Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina);
 }
 bool Famiglia(std::initializer_list<const char*> famiglie) {
     return Uno(SelezioneCorrente.IdFamiglia, famiglie);
@@ -102,14 +106,12 @@ std::function<bool()> Sempre() {
     return [] { return true; };
 }
 
-// The absorbed current of the compressors (nothing when the supply text or the
-// power factor gives no value).
+// The absorbed current of the compressors: nothing for a unit without
+// compressors or when the supply text or the power factor gives no value.
 std::optional<double> Corrente() {
-    const auto& r = RisultatiUnita;
-    Single i = Mod_main::CalcolaCorrenteAssorbita(r.Pot_ass_input, DatiMacchina.Alimentazione,
-                                                  DatiCompressoreComuni.CosPhi);
-    if (double(i) == 0 && double(r.Pot_ass_input) != 0) return std::nullopt;
-    return double(i);
+    auto i = Mod_main::CorrenteCompressori();
+    if (!i) return std::nullopt;
+    return double(*i);
 }
 
 // The total input power, divisor of the efficiencies.
@@ -131,14 +133,14 @@ const auto& M = DatiMacchina;
 // Capacities (every type): the rows of the mode, then the heat to reject of
 // the remote-condenser families.
 const Riga Capacita[] = {
-    {[] { return Modo({"Riscaldamento"}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
-    {[] { return Modo({"Raffreddamento"}); }, S(36), "kW", Regola::kW, Di(R.Pot_frig)},
-    {[] { return Modo({"Freecool"}); }, S(40), "kW", Regola::kW, Di(R.Pot_batt_acqua)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(36), "kW", Regola::kW, Di(R.Pot_frig)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(36), "kW", Regola::kW, Di(R.Pot_frig)},
-    {[] { return Modo({"ACS"}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
+    {[] { return InModo({Modo::Raffreddamento}); }, S(36), "kW", Regola::kW, Di(R.Pot_frig)},
+    {[] { return InModo({Modo::Freecool}); }, S(40), "kW", Regola::kW, Di(R.Pot_batt_acqua)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(36), "kW", Regola::kW, Di(R.Pot_frig)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(36), "kW", Regola::kW, Di(R.Pot_frig)},
+    {[] { return InModo({Modo::ACS}); }, S(64), "kW", Regola::kW, Di(R.Pot_term)},
     {[] {
          return Famiglia({"QXDCL", "QXDCS"});
      },
@@ -151,62 +153,69 @@ double CadutaBatteriaFreecooling() {
     return double(I.DP_acqua_FC) * scala;
 }
 
-// Water flows and drops of the air-source types ("PA", "AW").
+// Water flows and drops of the air-source units making water.
 bool AriaAcqua() {
-    return Tipo({"PA", "AW"});
+    return Tipo().genere == Genere::AriaAcqua;
 }
 const Riga AcquaAriaAcqua[] = {
-    {[] { return Modo({"Raffreddamento"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Raffreddamento"}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Riscaldamento"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Riscaldamento"}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"Freecool"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Freecool"}); }, S(242), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(234), "l/h", Regola::Portata,
+    {[] { return InModo({Modo::Raffreddamento}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::Raffreddamento}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::Freecool}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::Freecool}); }, S(242), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(234), "l/h", Regola::Portata,
      Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(233), "l/h", Regola::Portata,
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(233), "l/h", Regola::Portata,
      Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(240), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"ACS"}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"ACS"}); }, S(240), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(231), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(235), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(236), "kPa", Regola::Soglia5, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(240), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::ACS}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::ACS}); }, S(240), "kPa", Regola::Soglia5, Di(I.DP_acqua_cn)},
 };
 
-// Water flows and drops of the water-source types ("PW", "WW"): whole drops.
+// Water flows and drops of the water-source units: whole drops.
 bool AcquaAcqua() {
-    return Tipo({"PW", "WW"});
+    return Tipo().genere == Genere::AcquaAcqua;
 }
 const Riga AcquaAcquaAcqua[] = {
-    {[] { return Modo({"Raffreddamento"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Raffreddamento"}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Raffreddamento"}); }, S(232), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Raffreddamento"}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"Riscaldamento"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Riscaldamento"}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"Riscaldamento"}); }, S(232), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Riscaldamento"}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(234), "l/h", Regola::Portata,
+    {[] { return InModo({Modo::Raffreddamento}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::Raffreddamento}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::Raffreddamento}); }, S(232), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::Raffreddamento}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(232), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::Riscaldamento}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(234), "l/h", Regola::Portata,
      Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(239), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(233), "l/h", Regola::Portata,
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(239), "kPa", Regola::Intero,
+     Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(233), "l/h", Regola::Portata,
      Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Raffreddamento_Riscaldamento"}); }, S(238), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(231), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"Raffreddamento_ACS"}); }, S(240), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"ACS"}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
-    {[] { return Modo({"ACS"}); }, S(240), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
-    {[] { return Modo({"ACS"}); }, S(232), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
-    {[] { return Modo({"ACS"}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoRiscaldamento}); }, S(238), "kPa", Regola::Intero,
+     Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(231), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(236), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(235), "l/h", Regola::Portata,
+     Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::RaffreddamentoACS}); }, S(240), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::ACS}); }, S(235), "l/h", Regola::Portata, Di(I.Portata_acqua_cn)},
+    {[] { return InModo({Modo::ACS}); }, S(240), "kPa", Regola::Intero, Di(I.DP_acqua_cn)},
+    {[] { return InModo({Modo::ACS}); }, S(232), "l/h", Regola::Portata, Di(I.Portata_acqua_ev)},
+    {[] { return InModo({Modo::ACS}); }, S(237), "kPa", Regola::Intero, Di(I.DP_acqua_ev)},
 };
 
 // Powers, currents and efficiencies; the powers and currents are left out in
 // "Freecool".
 bool SoloCompressori() {
-    return !Tipo({"PW", "WW"}) && !Modo({"Raffreddamento_ACS", "Raffreddamento_Riscaldamento"});
+    return Tipo().genere != Genere::AcquaAcqua &&
+           !Codici::FattiDelModo(SelezioneCorrente.ModoFunzionamento).combinato;
 }
 const Riga Potenze[] = {
     {SoloCompressori, S(38), "kW", Regola::kW, Di(R.Pot_ass_input)},
@@ -220,14 +229,14 @@ const Riga Potenze[] = {
      }},
 };
 const Riga Efficienze[] = {
-    {[] { return Modo({"Raffreddamento"}); }, S(247), "", Regola::Rapporto,
+    {[] { return InModo({Modo::Raffreddamento}); }, S(247), "", Regola::Rapporto,
      Efficienza([] { return double(R.Pot_frig); })},
     {[] {
-         return Modo({"ACS", "Riscaldamento"});
+         return InModo({Modo::ACS, Modo::Riscaldamento});
      },
      S(254), "", Regola::Rapporto, Efficienza([] { return double(R.Pot_term); })},
     {[] {
-         return Modo({"Raffreddamento_ACS", "Raffreddamento_Riscaldamento"});
+         return InModo({Modo::RaffreddamentoACS, Modo::RaffreddamentoRiscaldamento});
      },
      S(228), "", Regola::Rapporto, Efficienza([] { return double(R.Pot_frig) + double(R.Pot_term); })},
 };
@@ -245,7 +254,7 @@ struct Pompa {
     Lato lato;
 };
 struct BloccoPompe {
-    std::vector<const char*> modi;
+    std::vector<Modo> modi;
     std::vector<Pompa> pompe;
 };
 
@@ -253,30 +262,30 @@ using DM = TDatiMacchina;
 using PP = TPrevalenzePompe;
 
 const BloccoPompe BlocchiPompe[] = {
-    {{"Raffreddamento", "Raffreddamento_Riscaldamento", "Raffreddamento_ACS"},
+    {{Modo::Raffreddamento, Modo::RaffreddamentoRiscaldamento, Modo::RaffreddamentoACS},
      {{&DM::Pompa_Bp_OR, false, Circuito::Evaporatore, &PP::Prev_Bp_OR, 90, Lato::Utenza},
       {&DM::Pompa_Hp_OR, false, Circuito::Evaporatore, &PP::Prev_Hp_OR, 91, Lato::Utenza},
       {&DM::Pompa_Bp_AND, true, Circuito::Evaporatore, &PP::Prev_Bp_AND, 164, Lato::Utenza},
       {&DM::Pompa_Hp_AND, true, Circuito::Evaporatore, &PP::Prev_Hp_AND, 165, Lato::Utenza}}},
-    {{"Riscaldamento"},
+    {{Modo::Riscaldamento},
      {{&DM::Pompa_Bp_OR, false, Circuito::Condensatore, &PP::Prev_Bp_OR, 90, Lato::Utenza},
       {&DM::Pompa_Hp_OR, false, Circuito::Condensatore, &PP::Prev_Hp_OR, 91, Lato::Utenza},
       {&DM::Pompa_Bp_AND, true, Circuito::Condensatore, &PP::Prev_Bp_AND, 164, Lato::Utenza},
       {&DM::Pompa_Hp_AND, true, Circuito::Condensatore, &PP::Prev_Hp_AND, 165, Lato::Utenza}}},
-    {{"Freecool"},
+    {{Modo::Freecool},
      {{&DM::Pompa_Bp_OR, false, Circuito::Evaporatore, &PP::Prev_Bp_OR, 90, Lato::Utenza},
       {&DM::Pompa_Hp_OR, false, Circuito::Evaporatore, &PP::Prev_Hp_OR, 91, Lato::Utenza},
       {&DM::Pompa_Bp_AND, true, Circuito::Evaporatore, &PP::Prev_Bp_AND, 164, Lato::Utenza},
       {&DM::Pompa_Hp_AND, true, Circuito::Evaporatore, &PP::Prev_Hp_AND, 165, Lato::Utenza}}},
-    {{"ACS", "Raffreddamento_ACS"},
+    {{Modo::ACS, Modo::RaffreddamentoACS},
      {{&DM::Pompa_Bp_OR_Recupero, false, Circuito::Condensatore, &PP::Prev_Bp_OR_Recupero, 90, Lato::Acs},
       {&DM::Pompa_Bp_ACS_AND, true, Circuito::Condensatore, &PP::Prev_Bp_ACS_AND, 164, Lato::Acs}}},
-    {{"Raffreddamento", "Raffreddamento_Riscaldamento"},
+    {{Modo::Raffreddamento, Modo::RaffreddamentoRiscaldamento},
      {{&DM::Pompa_Bp_OR_Sorgente, false, Circuito::Condensatore, &PP::Prev_Bp_OR_Sorgente, 90,
        Lato::Sorgente},
       {&DM::Pompa_Hp_OR_Sorgente, false, Circuito::Condensatore, &PP::Prev_Hp_OR_Sorgente, 91,
        Lato::Sorgente}}},
-    {{"ACS", "Riscaldamento"},
+    {{Modo::ACS, Modo::Riscaldamento},
      {{&DM::Pompa_Bp_OR_Sorgente, false, Circuito::Evaporatore, &PP::Prev_Bp_OR_Sorgente, 90, Lato::Sorgente},
       {&DM::Pompa_Hp_OR_Sorgente, false, Circuito::Evaporatore, &PP::Prev_Hp_OR_Sorgente, 91,
        Lato::Sorgente}}},
@@ -284,14 +293,14 @@ const BloccoPompe BlocchiPompe[] = {
 
 // The side names that end the pump captions, by mode.
 std::string NomeLato(Lato l) {
-    const bool combinato = Modo({"Raffreddamento_Riscaldamento"});
+    const auto& m = Codici::FattiDelModo(SelezioneCorrente.ModoFunzionamento);
     switch (l) {
         case Lato::Utenza:
-            return Stringa(combinato ? 213 : 34);
+            return Stringa(m.pompeUtenza);
         case Lato::Sorgente:
-            return Stringa(combinato ? 214 : 26);
+            return Stringa(m.pompeSorgente);
         case Lato::Acs:
-            return Modo({"Raffreddamento_ACS", "ACS"}) ? Stringa(215) : std::string();
+            return m.pompeAcs ? Stringa(m.pompeAcs) : std::string();
     }
     return {};
 }
@@ -404,19 +413,19 @@ void CaricaGrdDett() {
         for (const auto& r : AcquaAriaAcqua) {
             // The free-cooling coil drop joins the evaporator drop before the
             // free-cooling flow row.
-            if (&r == &AcquaAriaAcqua[4] && Modo({"Freecool"}))
+            if (&r == &AcquaAriaAcqua[4] && InModo({Modo::Freecool}))
                 idr.DP_acqua_ev = double(idr.DP_acqua_ev) + CadutaBatteriaFreecooling();
             fill.Aggiungi(r);
         }
     }
     if (AcquaAcqua()) fill.Aggiungi(AcquaAcquaAcqua);
-    if (!Modo({"Freecool"})) fill.Aggiungi(Potenze);
+    if (!InModo({Modo::Freecool})) fill.Aggiungi(Potenze);
     fill.Aggiungi(Efficienze);
-    if (Modo({"Raffreddamento"}) && double(m.ESEER) != 0)
+    if (InModo({Modo::Raffreddamento}) && double(m.ESEER) != 0)
         fill.Aggiungi(Stringa(126), " ", Maschera(FormatoNumeri::ArrotondaDecimali(m.ESEER, 2), "##.00"));
 
     // Pumps.
-    if (Modo({"Freecool"})) idr.DP_reale_ev = double(idr.DP_reale_ev) + CadutaBatteriaFreecooling();
+    if (InModo({Modo::Freecool})) idr.DP_reale_ev = double(idr.DP_reale_ev) + CadutaBatteriaFreecooling();
     for (const auto& b : BlocchiPompe) {
         if (!Uno(SelezioneCorrente.ModoFunzionamento, b.modi)) continue;
         for (const auto& p : b.pompe) {
@@ -467,7 +476,7 @@ void CaricaGrdDett() {
     if (AriaAcqua() && double(m.NumVent) != 0) {
         fill.Aggiungi(Stringa(47), "m3/h", Cella(Regola::Intero, m.Portata_aria_cn));
         fill.Aggiungi(Stringa(103), " ", FormatoNumeri::TestoSingle(m.NumVent));
-        if (!Modo({"Raffreddamento_ACS", "Raffreddamento_Riscaldamento"})) {
+        if (!InModo({Modo::RaffreddamentoACS, Modo::RaffreddamentoRiscaldamento})) {
             fill.Aggiungi(
                 Stringa(39), "kW",
                 Maschera(FormatoNumeri::ArrotondaDecimali(Single(double(m.Potenza_ventilatori) / 1000), 1),
@@ -490,8 +499,10 @@ void CaricaGrdDett() {
 
     g.SetFixedRows(1);
     if (AccessoTecnico.ModoTecnico == 1) {
-        fill.Aggiungi(Stringa(41), "\u00b0C", Maschera(StatoCiclo.Te_calc, "##.##"));
-        fill.Aggiungi(Stringa(42), "\u00b0C", Maschera(StatoCiclo.Tc_calc, "##.##"));
+        // A unit without compressors has no cycle.
+        const bool ciclo = Mod_main::ConCompressori();
+        fill.Aggiungi(Stringa(41), "\u00b0C", ciclo ? Maschera(StatoCiclo.Te_calc, "##.##") : "");
+        fill.Aggiungi(Stringa(42), "\u00b0C", ciclo ? Maschera(StatoCiclo.Tc_calc, "##.##") : "");
     }
     g.SetHeight(AltezzaAdattata(g, AltezzaGriglia));
     Ui::Finestre().SetMousePointer(Ui::vbDefault);
@@ -504,9 +515,9 @@ void CaricaGrdDettAA() {
     const auto& r = RisultatiUnita;
     auto& m = DatiMacchina;
     auto kW = [](double w, const char* maschera) { return Maschera(Single(w / 1000), maschera); };
-    if (Modo({"Riscaldamento"})) fill.Aggiungi(Stringa(64), "kW", kW(r.Pot_term, "##.##"));
+    if (InModo({Modo::Riscaldamento})) fill.Aggiungi(Stringa(64), "kW", kW(r.Pot_term, "##.##"));
     fill.Aggiungi(Stringa(36), "kW", kW(r.Pot_frig, "##0.##"));
-    if (Modo({"Freecool"})) fill.Aggiungi(Stringa(40), "kW", kW(r.Pot_batt_acqua, "##.##"));
+    if (InModo({Modo::Freecool})) fill.Aggiungi(Stringa(40), "kW", kW(r.Pot_batt_acqua, "##.##"));
     fill.Aggiungi("SHR ", " -- ", Maschera(r.SHR, "##0.##"));
     fill.Aggiungi(Stringa(37), "kW", kW(double(m.Potenza_ventilatori) + double(r.Pot_ass), "##0.##"));
     fill.Aggiungi(Stringa(38), "kW", kW(r.Pot_ass, "##0.##"));
@@ -521,7 +532,7 @@ void CaricaGrdDettAA() {
         auto p = PressioneSonora(m.Potenza_sonora);
         fill.Aggiungi(Stringa(44), "db(A)", p ? FormatoNumeri::TestoSingle(*p) : std::string());
     }
-    if (SelezioneCorrente.TipoMacchina == "AA") m.Portata_aria_cn = m.Portata_aria_ev;
+    if (Tipo().genere == Genere::AriaAria) m.Portata_aria_cn = m.Portata_aria_ev;
     fill.Aggiungi(Stringa(47), "m3/h", Maschera(m.Portata_aria_cn, "####"));
     fill.Aggiungi(Stringa(49), "mm", FormatoNumeri::TestoSingle(m.Altezza));
     fill.Aggiungi(Stringa(50), "mm", FormatoNumeri::TestoSingle(m.Lunghezza));

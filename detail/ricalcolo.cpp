@@ -149,8 +149,10 @@ const Tabella& CasiDettaglio() {
          .dopo = {Copia(M.Portata_aria_cn, M.Portata_aria_ev), Copia(I.DP_acqua_ev, I.DP_acqua_cn),
                   Copia(I.Portata_acqua_ev, I.Portata_acqua_cn)}},
         {.tipi = {Tipo::WR},
-         .condizioni = {Da(B.Tsa_batt, "txtUtTsaC"), Da(B.Ur_batt, "txtUtUrC"), Da(C.Glic_ev, "txtUtGlic"),
-                        Da(B.Tw_in_batt, "txtUtTw1C"), Da(B.Tw_out_batt, "txtUtTw2C")},
+         .condizioni = {Da(B.Tsa_batt, "txtUtTsaC"), Da(B.Ur_batt, "txtUtUrC"), Da(B.Tw_in_batt, "txtUtTw1C"),
+                        Da(B.Tw_out_batt, "txtUtTw2C")},
+         .controlloGlicole = true,
+         .glicoli = {{&C.Glic_ev, "txtUtGlic"}},
          .dispatcher = {Dispatcher::AcquaRefrigerata},
          .prima = {Chiama("AcquaBatteriaDalBasso", &AcquaBatteriaDalBasso)},
          .dopo = {Copia(R.Pot_frig, R.Pot_batt_acqua)}},
@@ -197,7 +199,7 @@ void CalcolaModello() {
     try {
         // The free-cooling conditions of a free-cooling version, whatever
         // the mode.
-        if (sel.TipoMacchina == Codici::Tipo::AW && double(sel.FlagFRC) != 0) {
+        if (Codici::FattiDelTipo(sel.TipoMacchina).freecooling && double(sel.FlagFRC) != 0) {
             CondizioniBatteriaAcqua.Tw_in_batt = fonte.Numero("txtTwifc");
             CondizioniBatteriaAcqua.Tsa_batt = fonte.Numero("txtTaiFc");
         }
@@ -237,7 +239,8 @@ void CalcolaModello() {
         f("Grid_CCAC").SetVisible(false);
         f("grdDett").SetVisible(true);
         try {
-            if (sel.TipoMacchina == Codici::Tipo::AA)
+            // The air-to-air units have a shorter grid of their own.
+            if (Codici::FattiDelTipo(sel.TipoMacchina).genere == Codici::Genere::AriaAria)
                 Mod_main::CaricaGrdDettAA();
             else
                 Mod_main::CaricaGrdDett();

@@ -1,4 +1,5 @@
 // The minimum glycol that the decisive temperature of a circuit requires.
+#include <algorithm>
 #include <vector>
 
 #include "common/codici.h"
@@ -47,24 +48,33 @@ struct Regola {
     bool sorgente;  // false: the user-side box (txtUtGlic), true: the source-side box (txtdsGlic)
 };
 
-// The ladders that apply to a machine type in a mode, in the order of evaluation.
+// The ladders that apply to a machine type in a mode, in the order of
+// evaluation: in free cooling the coil's air decides the user's glycol;
+// otherwise a unit making water checks its user circuit (the condenser's
+// water when the mode heats, else the evaporator's) and, where the source
+// side holds water (a water-source unit, or the recovery circuit of a
+// combined mode), the other exchanger's. The modes of the multi-purpose
+// units check only those.
 std::vector<Regola> Regole(const std::string& tipo, const std::string& modo) {
-    double ev = CondizioniCalcolo.Tw_out_ev, cn = CondizioniCalcolo.Tw_out_cn;
-    auto uno = [&](const char* a, const char* b) { return tipo == a || tipo == b; };
-    if (modo == Codici::Modo::Freecool) return {{Scala::Aria, CondizioniBatteriaAcqua.Tsa_batt, false}};
-    if (uno("PA", "AW")) {
-        if (modo == Codici::Modo::Raffreddamento) return {{Scala::Acqua, ev, false}};
-        if (modo == Codici::Modo::Riscaldamento) return {{Scala::Acqua, cn, false}};
+    const Codici::FattiTipo& t = Codici::FattiDelTipo(tipo);
+    const Codici::FattiModo& m = Codici::FattiDelModo(modo);
+    if (m.freecooling) return {{Scala::Aria, CondizioniBatteriaAcqua.Tsa_batt, false}};
+    if (!Codici::ModoDi(modo) || (m.polivalente && !t.polivalente)) return {};
+    // A chilled-water unit's coil takes its water at the colder temperature
+    // of the pair, whichever box holds it (the coil's water enters there); it
+    // only cools.
+    if (t.genere == Codici::Genere::AcquaRefrigerata) {
+        if (m.riscaldamento || m.polivalente) return {};
+        const auto& b = CondizioniBatteriaAcqua;
+        return {{Scala::Acqua, std::min(double(b.Tw_in_batt), double(b.Tw_out_batt)), false}};
     }
-    if (uno("PW", "WW")) {
-        if (modo == Codici::Modo::Raffreddamento) return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
-        if (modo == Codici::Modo::Riscaldamento) return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
-    }
-    if (uno("PW", "PA") && (modo == Codici::Modo::RaffreddamentoRiscaldamento || modo == Codici::Modo::RaffreddamentoACS))
-        return {{Scala::Acqua, ev, false}, {Scala::Acqua, cn, true}};
-    if (tipo == Codici::Tipo::PA && modo == Codici::Modo::ACS) return {{Scala::Acqua, cn, false}};
-    if (tipo == Codici::Tipo::PW && modo == Codici::Modo::ACS) return {{Scala::Acqua, cn, false}, {Scala::Acqua, ev, true}};
-    return {};
+    const bool acqua = t.genere == Codici::Genere::AriaAcqua || t.genere == Codici::Genere::AcquaAcqua;
+    if (!acqua) return {};
+    const double ev = CondizioniCalcolo.Tw_out_ev, cn = CondizioniCalcolo.Tw_out_cn;
+    std::vector<Regola> r = {{Scala::Acqua, m.riscaldamento ? cn : ev, false}};
+    if (t.genere == Codici::Genere::AcquaAcqua || m.combinato)
+        r.push_back({Scala::Acqua, m.riscaldamento ? ev : cn, true});
+    return r;
 }
 
 }  // namespace

@@ -11,66 +11,17 @@
 namespace MemoriaModi {
 
 std::vector<std::pair<const char*, double*>> Slot(const std::string& Modo) {
-    auto& v = ValoriModo;
-    if (Modo == Codici::Modo::Raffreddamento) {
-        auto& m = v.Raffreddamento;
-        return {{"txtUtTw1C", &m.txtUtTw1C}, {"txtUtTw2C", &m.txtUtTw2C}, {"txtDSTsaC", &m.txtDSTsaC},
-                {"txtDsTw1C", &m.txtDsTw1C}, {"txtDsTw2C", &m.txtDsTw2C}, {"txtFreq", &m.txtFreq}};
-    }
-    if (Modo == Codici::Modo::Riscaldamento) {
-        auto& m = v.Riscaldamento;
-        return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},
-                {"txtDSTsaH", &m.txtDSTsaH}, {"Text_RH_S_Ev", &m.Text_RH_S_Ev},
-                {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
-                {"txtFreq", &m.txtFreq}};
-    }
-    if (Modo == Codici::Modo::Freecool) {
-        auto& m = v.Freecool;
-        return {{"txtUtTw1C", &m.txtUtTw1C}, {"txtUtTw2C", &m.txtUtTw2C}, {"txtDSTsaC", &m.txtDSTsaC},
-                {"txtTwifc", &m.txtTwifc},   {"txtTaiFc", &m.txtTaiFc},   {"txtFreq", &m.txtFreq}};
-    }
-    if (Modo == Codici::Modo::RaffreddamentoRiscaldamento) {
-        auto& m = v.Raffreddamento_Riscaldamento;
-        return {{"txtUtTw1C", &m.txtUtTw1C},
-                {"txtUtTw2C", &m.txtUtTw2C},
-                {"txtDsTw1C", &m.txtDsTw1C},
-                {"txtDsTw2C", &m.txtDsTw2C},
-                {"txtFreq", &m.txtFreq}};
-    }
-    if (Modo == Codici::Modo::RaffreddamentoACS) {
-        auto& m = v.Raffreddamento_ACS;
-        return {{"txtUtTw1C", &m.txtUtTw1C},
-                {"txtUtTw2C", &m.txtUtTw2C},
-                {"txtDsTw1C", &m.txtDsTw1C},
-                {"txtDsTw2C", &m.txtDsTw2C},
-                {"txtFreq", &m.txtFreq}};
-    }
-    if (Modo == Codici::Modo::ACS) {
-        auto& m = v.ACS;
-        return {{"txtUtTw1H", &m.txtUtTw1H}, {"txtUtTw2H", &m.txtUtTw2H},
-                {"txtDSTsaH", &m.txtDSTsaH}, {"Text_RH_S_Ev", &m.Text_RH_S_Ev},
-                {"txtDsTw1H", &m.txtDsTw1H}, {"txtDsTw2H", &m.txtDsTw2H},
-                {"txtFreq", &m.txtFreq}};
-    }
-    return {};
+    const auto& m = Codici::FattiDelModo(Modo);
+    return m.slot ? m.slot() : Codici::SlotModo{};
 }
 
 double* SlotGlicole(const std::string& Modo, bool sorgente) {
-    auto& v = ValoriModo;
+    const auto& m = Codici::FattiDelModo(Modo);
+    const Codici::SlotGlicole& g = sorgente ? m.glicoleSorgente : m.glicoleUtente;
     // The unit counts as 4-pipe only when the flag is exactly -1.
-    bool quattro = double(SelezioneCorrente.FlagQuattroTubi) == -1.0;
-    if (!sorgente) {
-        if (Modo == Codici::Modo::Riscaldamento) return quattro ? &v.GlicoleCaldo : &v.GlicoleFreddo;
-        if (Modo == Codici::Modo::ACS) return &v.GlicoleACS;
-        if (Modo == Codici::Modo::Raffreddamento || Modo == Codici::Modo::Freecool || Modo == Codici::Modo::RaffreddamentoRiscaldamento ||
-            Modo == Codici::Modo::RaffreddamentoACS)
-            return quattro ? &v.GlicoleFreddo4Tubi : &v.GlicoleFreddo;
-        return nullptr;
-    }
-    if (Modo == Codici::Modo::Raffreddamento || Modo == Codici::Modo::Riscaldamento || Modo == Codici::Modo::ACS) return &v.GlicoleSorgente;
-    if (Modo == Codici::Modo::RaffreddamentoRiscaldamento) return quattro ? &v.GlicoleCaldo : &v.GlicoleSorgente;
-    if (Modo == Codici::Modo::RaffreddamentoACS) return &v.GlicoleACS;
-    return nullptr;  // "Freecool" has no source-side glycol
+    const bool quattro = double(SelezioneCorrente.FlagQuattroTubi) == -1.0;
+    auto slot = quattro ? g.quattroTubi : g.normale;
+    return slot ? &(ValoriModo.*slot) : nullptr;
 }
 
 }  // namespace MemoriaModi

@@ -1,7 +1,5 @@
 // The print conditions at the head of every result table: which input rows the
 // machine type and mode show, and the stored conditions of the mode.
-#include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 #include "common/CondizioniStampa.h"
@@ -23,35 +21,32 @@ const Flag Flags[] = {&T::StampaUtTsaC, &T::StampaUtTw1C, &T::StampaUtTw2C, &T::
                       &T::StampaUtTw2H, &T::StampaDSTsaH, &T::StampaDsTw1H, &T::StampaDsTw2H,
                       &T::StampaUtGlic, &T::StampadsGlic, &T::StampaTwifc,  &T::StampaTaiFc};
 
-// The input rows a machine type shows in a mode; any pair not listed shows none.
-struct RigaFlag {
-    const char* modo;
-    std::initializer_list<const char*> tipi;
-    std::initializer_list<Flag> flag;
-};
+// The input rows a machine type shows in a mode: the user's water pair and
+// glycol with the source's air (an air-source unit) or water pair and glycol
+// (a water-source unit, or the recovery circuit of a combined mode), of the
+// cooling boxes or, in a mode that heats, of the heating boxes; in free
+// cooling, of the type with the free-cooling version, the cooling rows with
+// the free-cooling water and air. The other pairs show none.
+const std::vector<Flag> AcquaAriaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC, &T::StampaUtGlic};
+const std::vector<Flag> AcquaAcquaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDsTw1C,
+                                       &T::StampaDsTw2C, &T::StampaUtGlic, &T::StampadsGlic};
+const std::vector<Flag> AcquaAriaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDSTsaH, &T::StampaUtGlic};
+const std::vector<Flag> AcquaAcquaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDsTw1H,
+                                       &T::StampaDsTw2H, &T::StampaUtGlic, &T::StampadsGlic};
+const std::vector<Flag> Freecooling = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC,
+                                       &T::StampaUtGlic, &T::StampaTwifc,  &T::StampaTaiFc};
 
-const std::initializer_list<Flag> AcquaAriaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC,
-                                                &T::StampaUtGlic};
-const std::initializer_list<Flag> AcquaAcquaC = {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDsTw1C,
-                                                 &T::StampaDsTw2C, &T::StampaUtGlic, &T::StampadsGlic};
-const std::initializer_list<Flag> AcquaAriaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDSTsaH,
-                                                &T::StampaUtGlic};
-const std::initializer_list<Flag> AcquaAcquaH = {&T::StampaUtTw1H, &T::StampaUtTw2H, &T::StampaDsTw1H,
-                                                 &T::StampaDsTw2H, &T::StampaUtGlic, &T::StampadsGlic};
+const std::vector<Flag> Nessuna;
 
-const RigaFlag RigheFlag[] = {
-    {"Raffreddamento", {"PA", "AW"}, AcquaAriaC},
-    {"Raffreddamento", {"PW", "WW"}, AcquaAcquaC},
-    {"Riscaldamento", {"PA", "AW"}, AcquaAriaH},
-    {"Riscaldamento", {"PW", "WW"}, AcquaAcquaH},
-    {"Freecool",
-     {"AW"},
-     {&T::StampaUtTw1C, &T::StampaUtTw2C, &T::StampaDSTsaC, &T::StampaUtGlic, &T::StampaTwifc, &T::StampaTaiFc}},
-    {"Raffreddamento_Riscaldamento", {"PW", "PA"}, AcquaAcquaC},
-    {"Raffreddamento_ACS", {"PW", "PA"}, AcquaAcquaC},
-    {"ACS", {"PA"}, AcquaAriaH},
-    {"ACS", {"PW"}, AcquaAcquaH},
-};
+const std::vector<Flag>& RigheDelTipo(const Codici::FattiTipo& t, const Codici::FattiModo& m) {
+    using Codici::Genere;
+    if (m.freecooling) return t.freecooling ? Freecooling : Nessuna;
+    if (m.polivalente && !t.polivalente) return Nessuna;
+    if (m.combinato) return AcquaAcquaC;
+    if (t.genere == Genere::AriaAcqua) return m.riscaldamento ? AcquaAriaH : AcquaAriaC;
+    if (t.genere == Genere::AcquaAcqua) return m.riscaldamento ? AcquaAcquaH : AcquaAcquaC;
+    return Nessuna;
+}
 
 // The member that receives each slot of a mode record; the slots not listed
 // (the source-side humidity, the frequency) are not copied here.
@@ -71,13 +66,7 @@ void ImpostaDatiStampa(const std::string& TipoMacchina, const std::string& Modo)
     auto& c = CondizioniStampa;
     for (Flag f : Flags) c.*f = 0;
     if (Codici::IndiceModo(Modo) < 0) return;
-    for (const auto& r : RigheFlag) {
-        if (Modo != r.modo) continue;
-        if (std::find_if(r.tipi.begin(), r.tipi.end(), [&](const char* t) { return TipoMacchina == t; }) ==
-            r.tipi.end())
-            continue;
-        for (Flag f : r.flag) c.*f = -1;
-    }
+    for (Flag f : RigheDelTipo(Codici::FattiDelTipo(TipoMacchina), Codici::FattiDelModo(Modo))) c.*f = -1;
     double* freq = nullptr;
     for (auto [slot, valore] : MemoriaModi::Slot(Modo)) {
         std::string nome = slot;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/DatiAzienda.h"
+#include "common/codici.h"
 #include "common/runtime.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -313,8 +314,10 @@ Layout ProgettoEchoPompe() {
         Campo("txtNomeGruppo", 1134, 0, 8610, 300, 9.75, G | I | C, "NomeGruppo"),
         Linea("Line4", 343, 343, 0, 270),
         Linea("Line5", 9984, 343, 0, 270),
-        Etichetta("Label14", 355, 345, 4762, 220, 9.75, G | C, "Raffreddamento", Grigio),
-        Etichetta("Label15", 5110, 345, 4875, 225, 9.75, G | C, "Riscaldamento", Grigio),
+        Etichetta("Label14", 355, 345, 4762, 220, 9.75, G | C,
+                  Codici::Fatti(Codici::Modo::Raffreddamento).didascalia, Grigio),
+        Etichetta("Label15", 5110, 345, 4875, 225, 9.75, G | C,
+                  Codici::Fatti(Codici::Modo::Riscaldamento).didascalia, Grigio),
         Linea("Line9", 340, 570, 9645, 0),
     };
     r.Sections(4).Controls = {

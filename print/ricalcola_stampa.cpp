@@ -52,10 +52,10 @@ std::vector<Passo> Unisci(std::vector<Passo> a, const std::vector<Passo>& dopo) 
 }
 
 // The conditions of the air-cooled units in cooling (and free cooling); the
-// free-cooling water and air of the "Freecool" record go to the coils of a
+// free-cooling water and air of the free-cooling record go to the coils of a
 // free-cooling unit whatever the mode.
-const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, "Freecool.txtTwifc"),
-                                     DaConFRC(b.Tsa_batt, "Freecool.txtTaiFc")};
+const std::vector<Condizione> FRC = {DaConFRC(b.Tw_in_batt, Modo::Freecool, "txtTwifc"),
+                                     DaConFRC(b.Tsa_batt, Modo::Freecool, "txtTaiFc")};
 std::vector<Condizione> ConFRC(std::vector<Condizione> v) {
     v.insert(v.begin(), FRC.begin(), FRC.end());
     return v;
@@ -124,6 +124,7 @@ const Tabella& CasiRicalcolo() {
         {.tipi = {Tipo::WR},
          .condizioni = {Da(b.Tsa_batt, "txtUtTsaC"), Da(b.Ur_batt, "txtUtUrC"), Da(b.Tw_in_batt, "txtUtTw1C"),
                         Da(b.Tw_out_batt, "txtUtTw2C")},
+         .controlloGlicole = true,
          // The typed air flow is read by its leading number, like a glycol.
          .glicoli = {{&c.Glic_ev, "txtUtGlic"}, {&b.Portata_aria_txt, "txtaria"}},
          .dispatcher = {Dispatcher::AcquaRefrigerata},
@@ -169,8 +170,8 @@ namespace {
 // The conditions of a recompute: the per-mode store of the mode; for the
 // close-control types the boxes of the output's window, the typed air flow
 // always the detail window's (the chilled-water dispatcher reads it there
-// too). The glycol check on the store where the output asks for it; the
-// frequency the mode's.
+// too). The glycol check where the output asks for it, on what the rating
+// reads; the frequency the mode's.
 class CondizioniRicalcolo : public Sorgente {
   public:
     CondizioniRicalcolo(const Uscita& uscita, const std::string& modo)
@@ -178,7 +179,7 @@ class CondizioniRicalcolo : public Sorgente {
           memoria_(modo),
           caselle_(Ui::Forms(uscita.finestraCloseControl)),
           dettaglio_(Ui::Forms("frmDettaglio1")),
-          closeControl_(Codici::CloseControl(SelezioneCorrente.TipoMacchina)) {}
+          closeControl_(Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).CloseControl()) {}
     double Numero(const std::string& slot) override {
         return closeControl_ ? caselle_.Numero(slot) : memoria_.Numero(slot);
     }
@@ -186,8 +187,14 @@ class CondizioniRicalcolo : public Sorgente {
         if (!closeControl_) return memoria_.Glicole(slot);
         return slot == "txtaria" ? dettaglio_.Glicole(slot) : caselle_.Glicole(slot);
     }
+    // The check on what the rating reads: the boxes of a close-control
+    // unit, the store otherwise.
     void ControlloGlicole() override {
-        if (uscita_.controlloGlicole) memoria_.ControlloGlicole();
+        if (!uscita_.controlloGlicole) return;
+        if (closeControl_)
+            caselle_.ControlloGlicole();
+        else
+            memoria_.ControlloGlicole();
     }
     double Frequenza() override { return memoria_.Frequenza(); }
 

@@ -15,8 +15,6 @@
 // directivity) is written as an empty text.
 #include "print/righe_report.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "common/AccessoTecnico.h"
@@ -44,29 +42,26 @@ namespace Report {
 
 namespace Regole {
 
-bool Tra(const std::string& s, Modi lista) {
+bool Tra(const std::string& s, Testi lista) {
     for (const char* x : lista)
         if (s == x) return true;
     return false;
 }
 
 Quando Modo(Modi modi) {
-    std::vector<std::string> m(modi.begin(), modi.end());
+    std::vector<Codici::Modo> m(modi.begin(), modi.end());
     return [m](const Contesto& c) {
-        for (auto& x : m)
+        for (Codici::Modo x : m)
             if (c.Modo == x) return true;
         return false;
     };
 }
-Quando ModoETipo(Modi modi, Modi tipi) {
-    std::vector<std::string> t(tipi.begin(), tipi.end());
+Quando ModoEGenere(Modi modi, Codici::Genere genere) {
     Quando m = Modo(modi);
-    return [m, t](const Contesto& c) {
-        if (!m(c)) return false;
-        for (auto& x : t)
-            if (c.Tipo == x) return true;
-        return false;
-    };
+    return [m, genere](const Contesto& c) { return m(c) && GenereDi(c) == genere; };
+}
+Codici::Genere GenereDi(const Contesto& c) {
+    return Codici::FattiDelTipo(c.Tipo).genere;
 }
 Quando E(Quando a, Quando b) {
     return [a, b](const Contesto& c) { return a(c) && b(c); };
@@ -85,11 +80,8 @@ double PerditaBatteriaFC() {
 
 double PotenzaUnita() { return double(DatiMacchina.Potenza_ventilatori) + double(RisultatiUnita.Pot_ass_input); }
 
-std::optional<Single> CorrenteCompressori() {
-    const auto& m = DatiMacchina;
-    if (!Mod_main::CorrenteCalcolabile(m.Alimentazione, DatiCompressoreComuni.CosPhi)) return std::nullopt;
-    return Mod_main::CalcolaCorrenteAssorbita(RisultatiUnita.Pot_ass_input, m.Alimentazione,
-                                              DatiCompressoreComuni.CosPhi);
+std::string TemperaturaCiclo(double t) {
+    return Mod_main::ConCompressori() ? FormatoNumeri::Maschera(t, "##.##") : std::string();
 }
 
 double Prevalenza(String TDatiMacchina::*id, Single TPrevalenzePompe::*slot, bool doppia, Circuito circ) {
@@ -191,9 +183,7 @@ Valore PerditaSoglia(Single TRisultatiIdraulici::*d) {
     return [d](const Contesto&) -> std::optional<std::string> {
         double v = RisultatiIdraulici.*d;
         if (v < 5) return "<5";
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.7g", v);  // to seven significant digits
-        return Maschera(std::strtod(buf, nullptr), "###0");
+        return Maschera(ArrotondaCifre(v, 7), "###0");
     };
 }
 
@@ -245,7 +235,7 @@ std::string Sommario(const Contesto& c) {
     std::string t = "@";
     auto coppia = [&](double a, double b) { t += TestoDouble(a) + "/" + TestoDouble(b) + "\u00b0C;"; };
     auto uno = [&](double a) { t += TestoDouble(a) + "\u00b0C;"; };
-    if (c.Modo != "Freecool") {
+    if (c.Modo != Codici::Modo::Freecool) {
         if (s.StampaUtTw1C != 0) coppia(s.UtTw1C, s.UtTw2C);
         if (s.StampaUtTw1H != 0) coppia(s.UtTw1H, s.UtTw2H);
         if (Ui::Forms("frminput")("txtUtUrC").Visible()) t += "RH " + Campo("frminput", "txtUtUrC") + "%;";
@@ -267,15 +257,6 @@ using H = TRisultatiIdraulici;
 using U = TRisultatiUnita;
 using M = TDatiMacchina;
 using P = TPrevalenzePompe;
-
-const char* const R = "Raffreddamento";
-const char* const Ri = "Riscaldamento";
-const char* const F = "Freecool";
-const char* const RR = "Raffreddamento_Riscaldamento";
-const char* const RA = "Raffreddamento_ACS";
-const char* const A = "ACS";
-const Modi AriaAcqua = {"PA", "AW"};
-const Modi AcquaAcqua = {"PW", "WW"};
 
 // A row written by a condition with a plain converted caption.
 Riga Di(int numero, int gruppo, Quando quando, Testo descrizione, const char* unita, Valore valore) {
@@ -353,14 +334,15 @@ std::vector<Riga> Costruisci() {
     auto DP5 = [](Single H::*d) { return Misura{"kPa", PerditaSoglia(d)}; };
     struct Acqua {
         int numero;
-        const char* modo;
-        Modi tipi;
+        Codici::Modo modo;
+        Codici::Genere genere;
         int stringa;
         Misura misura;
     };
     auto acqua = [&](std::initializer_list<Acqua> righe) {
         for (const auto& a : righe)
-            add(Di(a.numero, 4, ModoETipo({a.modo}, a.tipi), Cap(a.stringa), a.misura.unita, a.misura.valore));
+            add(Di(a.numero, 4, ModoEGenere({a.modo}, a.genere), Cap(a.stringa), a.misura.unita,
+                   a.misura.valore));
     };
     acqua({{29, R, AriaAcqua, 231, Q(&H::Portata_acqua_ev)},
            {30, R, AriaAcqua, 236, DP5(&H::DP_acqua_ev)},
@@ -375,7 +357,7 @@ std::vector<Riga> Costruisci() {
            {39, Ri, AcquaAcqua, 232, Q(&H::Portata_acqua_ev)},
            {40, Ri, AcquaAcqua, 237, DP(&H::DP_acqua_ev)}});
     // The free-cooling coil's drop joins the evaporator's before it is shown.
-    add(Passo(41, 4, ModoETipo({F}, AriaAcqua), [](const Contesto&) {
+    add(Passo(41, 4, ModoEGenere({F}, AriaAcqua), [](const Contesto&) {
         RisultatiIdraulici.DP_acqua_ev = double(RisultatiIdraulici.DP_acqua_ev) + PerditaBatteriaFC();
     }));
     acqua({{41, F, AriaAcqua, 231, Q(&H::Portata_acqua_ev)},
@@ -402,26 +384,26 @@ std::vector<Riga> Costruisci() {
            {62, A, AcquaAcqua, 237, DP(&H::DP_acqua_ev)}});
 
     // Group 4: powers, currents and efficiencies.
-    const Quando nonFreecool = [](const Contesto& c) { return c.Modo != "Freecool"; };
+    const Quando nonFreecool = [](const Contesto& c) { return c.Modo != F; };
     add(Di(63, 4, nonFreecool, Cap(37), "kW", [](const Contesto&) {
         Single kw = PotenzaUnita() / 1000;
         return Arrotondato(kw, 1, "##0.0");
     }));
     add(Di(64, 4, nonFreecool, Cap(97), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         if (!i) return "";
         Single tot = double(*i) + double(DatiMacchina.Corrente_ventilatori);
         return Arrotondato(tot, 1, "##0.0");
     }));
     const Quando soloCompressori = [](const Contesto& c) {
-        return !Tra(c.Tipo, {"PW", "WW"}) && !Tra(c.Modo, {"Freecool", "Raffreddamento_ACS", "Raffreddamento_Riscaldamento"});
+        return GenereDi(c) != AcquaAcqua && !Codici::Tra(c.Modo, {F, RA, RR});
     };
     add(Di(65, 4, soloCompressori, Cap(38), "kW", [](const Contesto&) {
         Single kw = double(RisultatiUnita.Pot_ass_input) / 1000;
         return Arrotondato(kw, 1, "##0.0");
     }));
     add(Di(66, 4, soloCompressori, Cap(53), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         if (!i) return "";
         return Arrotondato(*i, 1, "##0.0");
     }));
@@ -461,8 +443,8 @@ std::vector<Riga> Costruisci() {
 
     // Group 4: the solution's temperatures, in technical mode.
     const Quando tecnico = [](const Contesto&) { return AccessoTecnico.ModoTecnico == 1; };
-    add(Di(89, 4, tecnico, Cap(41), "\u00b0C", [](const Contesto&) { return Maschera(StatoCiclo.Te_calc, "##.##"); }));
-    add(Di(90, 4, tecnico, Cap(42), "\u00b0C", [](const Contesto&) { return Maschera(StatoCiclo.Tc_calc, "##.##"); }));
+    add(Di(89, 4, tecnico, Cap(41), "\u00b0C", [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Te_calc); }));
+    add(Di(90, 4, tecnico, Cap(42), "\u00b0C", [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Tc_calc); }));
 
     // Group 5: unit data.
     add(Di(91, 5, sempre, Cap(55), "A", [](const Contesto&) { return Arrotondato(DatiMacchina.FLA, 0, "###0"); }));
@@ -486,10 +468,10 @@ std::vector<Riga> Costruisci() {
            [](const Contesto& c) { return Tra(c.Famiglia, {"QXBCL", "QXBCS", "QXBHS", "QXBHL", "QXBFS", "QXBFL"}); },
            Cap(71), "Pa", [](const Contesto&) { return TestoSingle(DatiMacchina.Kvs_AESP); }));
     const Quando ventilatori = [](const Contesto& c) {
-        return Tra(c.Tipo, {"PA", "AW"}) && DatiMacchina.NumVent != 0.0;
+        return GenereDi(c) == AriaAcqua && DatiMacchina.NumVent != 0.0;
     };
     const Quando ventilatoriPotenza = [ventilatori](const Contesto& c) {
-        return ventilatori(c) && !Tra(c.Modo, {"Raffreddamento_ACS", "Raffreddamento_Riscaldamento"});
+        return ventilatori(c) && !Codici::Tra(c.Modo, {RA, RR});
     };
     add(Di(99, 5, ventilatori, Cap(47), "m3/h",
            [](const Contesto&) { return Arrotondato(DatiMacchina.Portata_aria_cn, 0, "###0"); }));
@@ -536,22 +518,14 @@ Contesto ContestoDi(const std::string& modo) {
     c.Modo = modo;
     c.Tipo = SelezioneCorrente.TipoMacchina;
     c.Famiglia = SelezioneCorrente.IdFamiglia;
-    // Sides of the input rows.
-    c.LatoUtente = 34;
-    c.LatoSorgente = 26;
-    if (modo == "Raffreddamento_Riscaldamento") {
-        c.LatoUtente = 213;
-        c.LatoSorgente = 214;
-    } else if (modo == "Raffreddamento_ACS") {
-        c.LatoSorgente = 215;
-    } else if (modo == "ACS") {
-        c.LatoUtente = 215;
-    }
-    // Sides of the pump rows.
-    bool combinato = modo == "Raffreddamento_Riscaldamento";
-    c.PompeUtente = Didascalia(combinato ? 213 : 34);
-    c.PompeSorgente = Didascalia(combinato ? 214 : 26);
-    if (modo == "Raffreddamento_ACS" || modo == "ACS") c.PompeACS = Didascalia(215);
+    // Sides of the input rows and of the pump rows; a text that is no mode
+    // has those of cooling.
+    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(modo).value_or(Regole::R));
+    c.LatoUtente = m.titoloUtenza;
+    c.LatoSorgente = m.titoloSorgente;
+    c.PompeUtente = Didascalia(m.pompeUtenza);
+    c.PompeSorgente = Didascalia(m.pompeSorgente);
+    if (m.pompeAcs) c.PompeACS = Didascalia(m.pompeAcs);
     return c;
 }
 

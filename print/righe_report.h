@@ -13,6 +13,7 @@
 
 #include "common/DatiMacchina.h"
 #include "common/PrevalenzePompe.h"
+#include "common/codici.h"
 #include "common/types.h"
 
 namespace Report {
@@ -65,13 +66,26 @@ std::string Didascalia(int stringa);
 namespace Regole {
 
 using Quando = std::function<bool(const Contesto&)>;
-using Modi = std::initializer_list<const char*>;
+using Modi = std::initializer_list<Codici::Modo>;
+// The modes and the kinds of unit by the short names of the row tables.
+inline constexpr Codici::Modo R = Codici::Modo::Raffreddamento;
+inline constexpr Codici::Modo Ri = Codici::Modo::Riscaldamento;
+inline constexpr Codici::Modo F = Codici::Modo::Freecool;
+inline constexpr Codici::Modo RR = Codici::Modo::RaffreddamentoRiscaldamento;
+inline constexpr Codici::Modo RA = Codici::Modo::RaffreddamentoACS;
+inline constexpr Codici::Modo A = Codici::Modo::ACS;
+inline constexpr Codici::Genere AriaAcqua = Codici::Genere::AriaAcqua;
+inline constexpr Codici::Genere AcquaAcqua = Codici::Genere::AcquaAcqua;
+using Testi = std::initializer_list<const char*>;
 
-bool Tra(const std::string& s, Modi lista);
-// Conditions: the mode is one of `modi`; and the machine type one of `tipi`.
+bool Tra(const std::string& s, Testi lista);
+// Conditions: the mode is one of `modi`; and the machine type of the kind
+// `genere`.
 Quando Modo(Modi modi);
-Quando ModoETipo(Modi modi, Modi tipi);
+Quando ModoEGenere(Modi modi, Codici::Genere genere);
 Quando E(Quando a, Quando b);
+// The kind of the context's machine type.
+Codici::Genere GenereDi(const Contesto& c);
 
 // The text of a window's box; the selected item of a list (its text when
 // none is selected).
@@ -82,8 +96,9 @@ std::string Scelta(const char* finestra, const char* lista);
 double PerditaBatteriaFC();
 // The unit's power input: fans and compressors, W.
 double PotenzaUnita();
-// The compressors' current; nullopt without supply data or power factor.
-std::optional<Single> CorrenteCompressori();
+// An evaporating or condensing temperature of the cycle, "##.##"; empty for
+// a unit without compressors, which has no cycle.
+std::string TemperaturaCiclo(double t);
 
 // The available head of a pump on the water circuit of one exchanger, kept
 // in the pump's slot, kPa.

@@ -3,12 +3,14 @@
 #include <iostream>
 #include <string>
 
+#include "common/number_format.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "probe/probe.h"
 #include "spreadsheet/motore_foglio.h"
 
 int main(int argc, char** argv) {
+    FormatoNumeri::FissaLocaleC();
     std::string err;
     if (!Cartella::LeggiOpzioneCartella(argc, argv, err)) {
         std::cerr << "vantix-probe: " << err << "\n";

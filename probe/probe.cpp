@@ -7,14 +7,16 @@
 
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/DatiFamiglia.h"
+#include "common/DatiLingua.h"
 #include "common/DatiMacchina.h"
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
-#include "common/DatiLingua.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/lingue.h"
+#include "common/number_format.h"
 #include "common/registry.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
@@ -23,10 +25,10 @@
 #include "data/error_log.h"
 #include "data/machine_records.h"
 #include "data/refrigerant.h"
-#include "solvers/casi_calcolo.h"
-#include "solvers/valuta_modello.h"
 #include "probe/procedures.h"
 #include "shell/shell.h"
+#include "solvers/casi_calcolo.h"
+#include "solvers/valuta_modello.h"
 
 namespace Sonda {
 
@@ -70,10 +72,7 @@ std::string ControlloSconosciuto(const std::string& nome) {
 }
 
 bool ParseNumero(const std::string& t, double& out) {
-    if (t.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(t.c_str(), &end);
-    return *end == '\0';
+    return !t.empty() && FormatoNumeri::LeggiC(t, out) == t.size();
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ void CaricaTestiItaliani() {
     // The engine's reports take their texts from the string table: the probe
     // starts, like the program, in Italian.
     try {
-        DatiLingua.LinguaColonna = "ITALIANO";
+        DatiLingua.LinguaColonna = Lingue::Elenco[0].colonna;
         mic1::CaricaStringhe();
     } catch (const std::exception&) {
         // No engineering database: the texts stay empty.
@@ -305,10 +304,8 @@ std::string Sonda::Messages() {
 
 std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     auto& sel = SelezioneCorrente;
-    if (Codici::IndiceModo(modo) < 0) return "error: unknown mode " + OneLine(modo);
-    if (std::find(std::begin(Codici::TipiMacchina), std::end(Codici::TipiMacchina), sel.TipoMacchina) ==
-        std::end(Codici::TipiMacchina))
-        return "error: unknown machine type " + OneLine(sel.TipoMacchina);
+    if (!Codici::ModoDi(modo)) return "error: unknown mode " + OneLine(modo);
+    if (!Codici::TipoDi(sel.TipoMacchina)) return "error: unknown machine type " + OneLine(sel.TipoMacchina);
     // One rating is a run of its own; without a print database the error log
     // reports that itself. The family record is read first, its reports
     // naming the model about to be rated.
@@ -321,9 +318,9 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
         Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
     // The case of the type and mode, with the conditions and the frequency
-    // already set; in "Freecool" the free-cooling coils after it.
+    // already set; in free cooling the free-cooling coils after it.
     CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), sel.TipoMacchina, modo);
-    if (modo == Codici::Modo::Freecool)
+    if (Codici::FattiDelModo(modo).freecooling)
         for (const auto& p : CasiCalcolo::Passi::BatterieFreecooling()) caso.dopo.push_back(p);
     auto esito = CasiCalcolo::Valuta({.modello = modello, .modo = modo, .caso = &caso});
     return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";

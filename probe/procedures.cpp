@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/number_format.h"
 #include "common/runtime.h"
 
 namespace Sonda {
@@ -38,8 +39,11 @@ double NumeroDi(const Argomento& a) {
     switch (a.tipo) {
         case Argomento::Tipo::Numero: return a.numero;
         case Argomento::Tipo::Membro:
-            if (a.rif.tipo != Stato::Tipo::String && a.rif.tipo != Stato::Tipo::DoubleArray)
-                return std::strtod(Stato::Leggi(a.rif).c_str(), nullptr);
+            if (a.rif.tipo != Stato::Tipo::String && a.rif.tipo != Stato::Tipo::DoubleArray) {
+                double v = 0;
+                FormatoNumeri::LeggiC(Stato::Leggi(a.rif), v);
+                return v;
+            }
             break;
         default: break;
     }

@@ -10,6 +10,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libxlsxwriter-dev libssl-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
+  locales  # the sources of it_IT and de_DE, which the tests generate into the build folder
 )
 # The document tools, installed without recommended packages: LibreOffice
 # headless evaluates the close-control workbooks (through its UNO API) and

@@ -73,7 +73,7 @@ void DopoIlCalcolo(Ui::Modulo& f) {
     r("cmdPreced").SetLeft(r("cmdCalcola").Left() + r("cmdCalcola").Width() + 600);
     r("cmdExcel").SetLeft(r("cmdPreced").Left());
     r("cmdVisErrori").SetLeft(r("cmdPreced").Left() + r("cmdPreced").Width() + 600);
-    r("LogoImage").SetLeft(g.Left() + g.Width() - r("LogoImage").Width());
+    frmDettaglio::PosizionaLogo();
     r.MostraModale();
 }
 
@@ -144,7 +144,7 @@ void Disponi() {
     d("imgChiller").SetPicture(f("imgChiller").Picture());
     const auto& sel = SelezioneCorrente;
     d("frmaria").SetVisible(sel.IdFamiglia == "PDANCW");
-    const bool closeControl = Codici::CloseControl(sel.TipoMacchina);
+    const bool closeControl = Codici::FattiDelTipo(sel.TipoMacchina).CloseControl();
     d("CmdAnteprima").SetVisible(closeControl);
     d("cmdConfiguratore").SetVisible(closeControl);
     d("cmdStampa").SetVisible(!closeControl);

@@ -92,9 +92,8 @@ void Activate() {
     const auto& a = DatiAzienda;
     f.SetIcon(":/" + Maiuscolo(a.IconaAzienda));
     mic1::ImpostaSfondo(f("imgBackground"), f, a.IndiceLogo);
-    auto& logo = f("LogoImage");
-    mic1::ImpostaLogo(logo, f, a.IndiceLogo);
-    logo.SetLeft(g.Left() + g.Width() - logo.Width());
+    mic1::ImpostaLogo(f("LogoImage"), f, a.IndiceLogo);
+    PosizionaLogo();
     f.SetBackColor(a.ColoreSfondo);
     g.SetColoriGriglia(a.ColoreGriglia, a.ColoreGrigliaFondo, a.ColoreGrigliaFisse, a.ColoreGrigliaSel);
     if (g.Rows() > 2) {
@@ -103,6 +102,19 @@ void Activate() {
         grdResult_Click();
     }
     f("cmdVisErrori").SetVisible(AccessoTecnico.ModoTecnico == 1 && Mod_main::VisualizzaButErrori(""));
+}
+
+void PosizionaLogo() {
+    auto& f = Ui::Forms("frmDettaglio");
+    const auto& g = f("grdResult");
+    auto& logo = f("LogoImage");
+    const auto& avvisi = f("cmdVisErrori");
+    const auto& tecnico = f("lblTecnico2");
+    const int libero = std::max(avvisi.Left() + avvisi.Width(), tecnico.Left() + tecnico.Width()) + 120;
+    logo.SetLeft(std::max(g.Left() + g.Width() - logo.Width(), libero));
+    // The window, sized to the grid, widened to hold the logo so moved.
+    const int destra = logo.Left() + logo.Width() + g.Left() + 100;
+    if (f.Width() < destra) f.SetSize(destra, f.Height());
 }
 
 void grdResult_Click() {

@@ -12,10 +12,11 @@ namespace Risultati {
 
 namespace {
 
-bool Elenca(const std::vector<const char*>& elenco, const std::string& voce) {
+template <class Nome>
+bool Elenca(const std::vector<Nome>& elenco, const std::string& codice) {
     if (elenco.empty()) return true;
-    for (const char* e : elenco)
-        if (voce == e) return true;
+    for (Nome e : elenco)
+        if (codice == e) return true;
     return false;
 }
 

@@ -18,9 +18,9 @@ namespace Risultati {
 // modes it lists (none: any mode). The rules are tested in order; the first
 // that holds gives the code.
 struct RegolaCodice {
-    const char* tipo;
+    Codici::Tipo tipo;
     double pdc, frc;
-    std::vector<const char*> modi;
+    std::vector<Codici::Modo> modi;
     int codice;
 };
 const std::vector<RegolaCodice>& RegoleCodice();
@@ -57,7 +57,8 @@ struct Disposizione {
     std::vector<int> Larghezze;
 };
 struct DisposizioneColonne {
-    std::vector<const char*> tipi, modi;  // none: any
+    std::vector<Codici::Tipo> tipi;  // none: any
+    std::vector<Codici::Modo> modi;
     Disposizione disposizione;
 };
 const std::vector<DisposizioneColonne>& Disposizioni();
@@ -124,5 +125,9 @@ void cmdPreced_Click();
 void cmdExcel_Click();
 void cmdVisErrori_Click();
 void lblTecnico2_Click();
+// The brand logo at the right edge of the grid, moved right of "AVVISI" and
+// the technical-version label (the window widened to hold it) when a narrow
+// grid would put it over them.
+void PosizionaLogo();
 
 }  // namespace frmDettaglio

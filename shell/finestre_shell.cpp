@@ -61,13 +61,15 @@ namespace {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("Technical Version");
-    f.SetClientSize(2805, 1170);
+    // Wide enough for its title beside a desktop frame's icon and close box;
+    // the box and the button centred.
+    f.SetClientSize(3900, 1170);
     f.PulsanteMinimizza = false;
-    auto& pass = f.Aggiungi(T::Testo, "pass", {120, 120, 2535, 375});
+    auto& pass = f.Aggiungi(T::Testo, "pass", {682, 120, 2535, 375});
     pass.PasswordChar = '*';
     pass.Allinea = Ui::Allineamento::Centro;
     pass.SetFont({"", 9.75, true, 0});
-    auto& ok = f.Aggiungi(T::Comando, "OK", {960, 600, 735, 375}, "&OK");
+    auto& ok = f.Aggiungi(T::Comando, "OK", {1582, 600, 735, 375}, "&OK");
     ok.SetFont({"", 8.25, true, 0});
     ok.Click = OK_Click;
     f.Activate = Activate;

@@ -75,19 +75,26 @@ void Definisci(Ui::Modulo& f) {
     sfondi.AddItem("Sfondo Quarneti");
 
     // Left column: machine type, version, mode.
-    auto& tipi = f.Aggiungi(T::Cornice, "frmTipomac", {120, 1020, 3540, 390 + 4 * 300 + 60});
-    tipi.Bordo = true;
-    Gruppo(f, tipi, "lblfrmTipomac", "Tipo macchina", "optTipoMac", "lbloptTipoMac",
-           {"Acqua Aria", "Acqua Acqua", "Aria Aria", "Aria Acqua", "Acqua Refrigerata CW",
-            "Polivalente ad Aria", "Polivalente ad Acqua"},
-           {0, 1, 0, 0, 0, 2, 3}, optTipoMac_Click, lbloptTipoMac_Click);
-    // "AA", "WA" and "WR" stay hidden for the whole run; "AA" is also disabled.
-    for (int i : {2, 3, 4}) {
-        f("optTipoMac", i).SetVisible(false);
-        f("lbloptTipoMac", i).SetVisible(false);
+    // The options of the types the window shows stack from the top; the others
+    // stay hidden on the first row for the whole run.
+    std::vector<const char*> testiTipi;
+    std::vector<int> righeTipi;
+    int mostrati = 0;
+    for (const auto& t : Codici::FattiTipi) {
+        testiTipi.push_back(t.didascalia);
+        righeTipi.push_back(t.visibile ? mostrati++ : 0);
     }
-    f("optTipoMac", 2).SetEnabled(false);
-    f("lbloptTipoMac", 2).SetEnabled(false);
+    auto& tipi = f.Aggiungi(T::Cornice, "frmTipomac", {120, 1020, 3540, 390 + mostrati * 300 + 60});
+    tipi.Bordo = true;
+    Gruppo(f, tipi, "lblfrmTipomac", "Tipo macchina", "optTipoMac", "lbloptTipoMac", testiTipi, righeTipi,
+           optTipoMac_Click, lbloptTipoMac_Click);
+    for (int i = 0; i < Codici::NumTipi; ++i) {
+        const auto& t = Codici::FattiTipi[i];
+        for (const char* nome : {"optTipoMac", "lbloptTipoMac"}) {
+            f(nome, i).SetVisible(t.visibile);
+            f(nome, i).SetEnabled(t.abilitato);
+        }
+    }
 
     auto& versioni = f.Aggiungi(T::Cornice, "frmVersione", {120, 2790, 3540, 390 + 7 * 300 + 60});
     versioni.Bordo = true;
@@ -98,12 +105,17 @@ void Definisci(Ui::Modulo& f) {
     f("optTipoVer", 4).SetEnabled(false);
     f("lbloptTipoVer", 4).SetEnabled(false);
 
-    auto& modi = f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 5460, 3540, 390 + 6 * 300 + 60});
+    auto& modi =
+        f.Aggiungi(T::Cornice, "frmFunzionamento", {120, 5460, 3540, 390 + Codici::NumModi * 300 + 60});
     modi.Bordo = true;
-    Gruppo(f, modi, "lblfrmFunzionamento", "Funzionamento", "optModo", "lbloptModo",
-           {"Raffreddamento", "Riscaldamento", "Free cooling", "Raffreddamento + Riscaldamento",
-            "Raffreddamento + ACS", "Solo ACS"},
-           {0, 1, 2, 3, 4, 5}, optModo_Click, lbloptModo_Click);
+    std::vector<const char*> testiModi;
+    std::vector<int> righeModi;
+    for (const auto& m : Codici::FattiModi) {
+        righeModi.push_back(static_cast<int>(testiModi.size()));
+        testiModi.push_back(m.didascalia);
+    }
+    Gruppo(f, modi, "lblfrmFunzionamento", "Funzionamento", "optModo", "lbloptModo", testiModi, righeModi,
+           optModo_Click, lbloptModo_Click);
     for (int i : {1, 2}) {
         f("optModo", i).SetEnabled(false);
         f("lbloptModo", i).SetEnabled(false);
@@ -198,13 +210,13 @@ void Load() {
     auto& ref = f("cboTiporef");
     for (const char* r : {"R22", "R407C", "R410A", "R134a"}) ref.AddItem(r);
     ref.SetListIndex(2);
-    SelezioneCorrente.TipoMacchina = "AW";
-    SelezioneCorrente.ModoFunzionamento = Codici::Modo::Raffreddamento;
+    SelezioneCorrente.TipoMacchina = Codici::Codice(Codici::Tipo::AW);
+    SelezioneCorrente.ModoFunzionamento = Codici::Codice(Codici::Modo::Raffreddamento);
     SelezioneCorrente.FlagPDC = 0;
     SelezioneCorrente.FlagDueTubi = 0;
     SelezioneCorrente.FlagQuattroTubi = 0;
     Mod_main::CaricaDefaultModi("");
-    Mod_main::RipristinaValoriModo(f, Codici::Modo::Raffreddamento);
+    Mod_main::RipristinaValoriModo(f, Codici::Codice(Codici::Modo::Raffreddamento));
     f("optModo", 0).SetValue(true);
     mic1::AggiornaTipoVersione();
     mic1::AbilitaTipiMacchina();

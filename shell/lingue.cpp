@@ -47,40 +47,28 @@ void Testo(Ui::Modulo& f, const char* controllo, int n, const char* aggiunta = "
     f(controllo, indice).SetCaption(S(n) + aggiunta);
 }
 
-// Titles of the user-side and source-side frames by mode (0: leave them).
-void TitoliPerModo(int& utenza, int& sorgente) {
-    const std::string& m = SelezioneCorrente.ModoFunzionamento;
-    utenza = sorgente = 0;
-    if (m == Codici::Modo::Raffreddamento || m == Codici::Modo::Riscaldamento || m == Codici::Modo::Freecool) {
-        utenza = 34;
-        sorgente = 26;
-    } else if (m == Codici::Modo::RaffreddamentoRiscaldamento) {
-        utenza = 213;
-        sorgente = 214;
-    } else if (m == Codici::Modo::RaffreddamentoACS) {
-        utenza = 34;
-        sorgente = 215;
-    } else if (m == Codici::Modo::ACS) {
-        utenza = 215;
-        sorgente = 26;
-    }
+// Titles of the user-side and source-side frames by mode (a text that is no
+// mode leaves them).
+void TitoliCornici(Ui::Modulo& f) {
+    const auto& m = Codici::FattiDelModo(SelezioneCorrente.ModoFunzionamento);
+    if (m.titoloUtenza == 0) return;
+    Testo(f, "lblfrmutenza", m.titoloUtenza);
+    Testo(f, "lblfrmUtRisc", m.titoloUtenza);
+    Testo(f, "lblfrmSorgente", m.titoloSorgente);
+    Testo(f, "lblfrmSorRisc", m.titoloSorgente);
 }
 
-void TitoliCornici(Ui::Modulo& f) {
-    int u, s;
-    TitoliPerModo(u, s);
-    if (u == 0) return;
-    Testo(f, "lblfrmutenza", u);
-    Testo(f, "lblfrmUtRisc", u);
-    Testo(f, "lblfrmSorgente", s);
-    Testo(f, "lblfrmSorRisc", s);
+void DidascalieModi(Ui::Modulo& f) {
+    for (int i = 0; i < Codici::NumModi; ++i) Testo(f, "lbloptModo", Codici::FattiModi[i].stringa, "", i);
 }
 
 // The caption of the user-side cooling water pair. A chilled-water unit
 // rates the pair the other way round from a chiller: the first box holds the
 // water leaving its coil, the second the water entering it.
 int DidascaliaAcquaUtenza() {
-    return SelezioneCorrente.TipoMacchina == Codici::Tipo::WR ? 540 : 28;
+    const bool acquaRefrigerata =
+        Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).genere == Codici::Genere::AcquaRefrigerata;
+    return acquaRefrigerata ? 540 : 28;
 }
 
 // The labels of an option group take the Enabled state, then the Visible
@@ -102,16 +90,14 @@ void DidascalieFrminput() {
     f.SetCaption(titolo);
     Testo(f, "lbltitolo", 24);
     Testo(f, "lblfrmTipomac", 32);
-    const int tipi[] = {2, 1, 5, 4, 3, 206, 207};
-    for (int i = 0; i < 7; ++i) Testo(f, "lbloptTipoMac", tipi[i], "", i);
+    for (int i = 0; i < Codici::NumTipi; ++i) Testo(f, "lbloptTipoMac", Codici::FattiTipi[i].stringa, "", i);
     SpecchioEtichette(f, "optTipoMac", "lbloptTipoMac");
     Testo(f, "lblfrmVersione", 35);
     const int versioni[] = {25, 13, 18, 17, 16, 208, 209};
     for (int i = 0; i < 7; ++i) Testo(f, "lbloptTipoVer", versioni[i], "", i);
     SpecchioEtichette(f, "optTipoVer", "lbloptTipoVer");
     Testo(f, "lblfrmFunzionamento", 31);
-    const int modi[] = {20, 23, 13, 210, 211, 212};
-    for (int i = 0; i < 6; ++i) Testo(f, "lbloptModo", modi[i], "", i);
+    DidascalieModi(f);
     SpecchioEtichette(f, "optModo", "lbloptModo");
     Testo(f, "lblUtTSaC", 30, " (\u00b0C)");
     Testo(f, "lblUtTsaH", 30, " (\u00b0C)");
@@ -152,8 +138,7 @@ void DidascalieFrmDettaglio1() {
     f.SetCaption(S(62));
     Testo(f, "lblselmod", 15);
     Testo(f, "lblfrmFunzionamento", 31);
-    const int modi[] = {20, 23, 13, 210, 211, 212};
-    for (int i = 0; i < 6; ++i) Testo(f, "lbloptModo", modi[i], "", i);
+    DidascalieModi(f);
     Testo(f, "lblUtTSaC", 30, " (\u00b0C)");
     Testo(f, "lblUtTsaH", 30, " (\u00b0C)");
     Testo(f, "lblUtUrC", 33, " (%)");

@@ -11,7 +11,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
-#include "common/variant.h"
+#include "common/number_format.h"
 #include "components/circuito_acqua.h"
 #include "data/coil_plate_records.h"
 #include "data/compressor_records.h"
@@ -37,17 +37,18 @@ const char* Nome(Dispatcher d) {
     return "CalcolaModoCombinato";
 }
 
-// What the mode asks of the water side: nothing, cooling or heating.
+// What the mode asks of the water side: nothing, cooling or heating. A mode
+// of the multi-purpose units asks it only of its own dispatcher (the combined
+// modes of CalcolaModoCombinato, hot water of CalcolaAcquaAcquaACS); free
+// cooling asks nothing.
 enum class LatoAcqua { Nessuno, Raffreddamento, Riscaldamento };
 
 LatoAcqua LatoDelModo(Dispatcher d, const std::string& modo) {
-    if (modo == Codici::Modo::Raffreddamento) return LatoAcqua::Raffreddamento;
-    if (modo == Codici::Modo::Riscaldamento) return LatoAcqua::Riscaldamento;
-    if (d == Dispatcher::AcquaAcquaACS && modo == Codici::Modo::ACS) return LatoAcqua::Riscaldamento;
-    if (d == Dispatcher::ModoCombinato &&
-        (modo == Codici::Modo::RaffreddamentoACS || modo == Codici::Modo::RaffreddamentoRiscaldamento))
-        return LatoAcqua::Raffreddamento;
-    return LatoAcqua::Nessuno;
+    const Codici::FattiModo& m = Codici::FattiDelModo(modo);
+    if (!Codici::ModoDi(modo) || m.freecooling) return LatoAcqua::Nessuno;
+    if (m.polivalente && d != (m.combinato ? Dispatcher::ModoCombinato : Dispatcher::AcquaAcquaACS))
+        return LatoAcqua::Nessuno;
+    return m.riscaldamento ? LatoAcqua::Riscaldamento : LatoAcqua::Raffreddamento;
 }
 
 // The plates of the solver's two exchangers: the newer evaporator and
@@ -127,7 +128,7 @@ void Calcola(Dispatcher d) {
     if (!dueTipi) {
         LeggiPiastreScambiatori(evaporatore, condensatore, m.Note == "nuovo");
         LeggiCompressore1(m.Id_Compr1);
-        if (sel.ModoFunzionamento == Codici::Modo::Riscaldamento) {
+        if (Codici::FattiDelModo(sel.ModoFunzionamento).cicloInvertito) {
             // In heating the exchangers swap their duties: the evaporator takes
             // the condenser's plate count and the condenser the evaporator's.
             const Single evaporatorePrima = m.Num_Piastre1;
@@ -170,7 +171,7 @@ void Calcola(Dispatcher d) {
         Inviluppo(m.Id_Compr2);
     } else if (dueTipi) {
         Esito::NessunRamo(Nome(d), "two compressor models with Num_Evaporatori " +
-                                       Variant(double(m.Num_Evaporatori)).AsText());
+                                       FormatoNumeri::TestoDiagnostico(m.Num_Evaporatori));
     }
 
     const LatoAcqua lato = LatoDelModo(d, sel.ModoFunzionamento);

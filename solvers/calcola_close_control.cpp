@@ -75,9 +75,8 @@ Single NumeroDelTesto(const std::string& testo) {
     const std::string t = testo.substr(a, b - a + 1);
     if (!(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.' || t[0] == '-' || t[0] == '+'))
         return 0;
-    char* fine = nullptr;
-    const double v = std::strtod(t.c_str(), &fine);
-    if (*fine != '\0' || !std::isfinite(v) || std::fabs(v) > 3.4e38) return 0;
+    double v = 0;
+    if (FormatoNumeri::LeggiC(t, v) != t.size() || !std::isfinite(v) || std::fabs(v) > 3.4e38) return 0;
     return v;
 }
 

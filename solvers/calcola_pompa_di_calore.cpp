@@ -6,7 +6,7 @@
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoCiclo.h"
-#include "common/variant.h"
+#include "common/number_format.h"
 #include "components/circuito_acqua.h"
 #include "data/coil_plate_records.h"
 #include "data/compressor_records.h"
@@ -153,7 +153,7 @@ void Calcola(Dispatcher d, const char* nome) {
 
     if (!calcolato)
         Esito::NessunRamo(nome, "two compressor models with Num_Evaporatori " +
-                                    Variant(double(s.Num_Evaporatori_calc)).AsText());
+                                    FormatoNumeri::TestoDiagnostico(s.Num_Evaporatori_calc));
 
     // The condenser water side of the duty found, the heating correction and
     // the water side of the corrected duty. The source is air: no evaporator

@@ -20,10 +20,11 @@ namespace CasiCalcolo {
 
 namespace {
 
-bool Contiene(const std::vector<const char*>& elenco, const std::string& voce) {
+template <class Nome>
+bool Contiene(const std::vector<Nome>& elenco, const std::string& codice) {
     if (elenco.empty()) return true;
-    for (const char* e : elenco)
-        if (voce == e) return true;
+    for (Nome e : elenco)
+        if (codice == e) return true;
     return false;
 }
 
@@ -94,7 +95,12 @@ const Caso* Trova(const Tabella& tabella, const std::string& tipo, const std::st
 void LeggiCondizioni(const Caso& caso, Sorgente& sorgente) {
     for (const auto& c : caso.condizioni) {
         if (c.quando == Condizione::Quando::SoloConFRC && SelezioneCorrente.FlagFRC == 0) continue;
-        *c.membro = c.slot ? sorgente.Numero(c.slot) : c.valore;
+        if (!c.slot)
+            *c.membro = c.valore;
+        else if (c.modo)
+            *c.membro = sorgente.Numero(std::string(Codici::Codice(*c.modo)) + "." + c.slot);
+        else
+            *c.membro = sorgente.Numero(c.slot);
     }
     if (caso.controlloGlicole) sorgente.ControlloGlicole();
     const bool quattroTubi = SelezioneCorrente.FlagQuattroTubi == -1;

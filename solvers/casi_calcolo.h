@@ -25,9 +25,11 @@
 //      the `prima` steps, the dispatcher (the screw one for a screw family
 //      when the row names one), the `dopo` steps.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "common/types.h"
 #include "solvers/valuta_modello.h"
@@ -92,6 +94,8 @@ struct Condizione {
     const char* slot;  // nullptr: the fixed value
     double valore = 0;
     Quando quando = Quando::Sempre;
+    // The slot is one of another mode's record of the per-mode store.
+    std::optional<Codici::Modo> modo{};
 };
 inline Condizione Da(Single& membro, const char* slot) {
     return {&membro, slot};
@@ -101,6 +105,10 @@ inline Condizione Fisso(Single& membro, double valore) {
 }
 inline Condizione DaConFRC(Single& membro, const char* slot) {
     return {&membro, slot, 0, Condizione::Quando::SoloConFRC};
+}
+// The slot of the record of `modo`, only when FlagFRC is not 0.
+inline Condizione DaConFRC(Single& membro, Codici::Modo modo, const char* slot) {
+    return {&membro, slot, 0, Condizione::Quando::SoloConFRC, modo};
 }
 
 // A glycol percentage: the member, its slot and, where a 4-pipe unit reads
@@ -158,8 +166,8 @@ struct SceltaDispatcher {
 // One row of a table.
 struct Caso {
     // What the row matches: machine types and modes (empty: any).
-    std::vector<const char*> tipi{};
-    std::vector<const char*> modi{};
+    std::vector<Codici::Tipo> tipi{};
+    std::vector<Codici::Modo> modi{};
     std::vector<Condizione> condizioni{};
     bool controlloGlicole = false;
     std::vector<Glicole> glicoli{};

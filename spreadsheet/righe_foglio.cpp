@@ -23,6 +23,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"
+#include "components/sonoro_corrente.h"
 #include "data/connessioni.h"
 #include "spreadsheet/esportazione.h"
 
@@ -37,15 +38,6 @@ using namespace FormatoNumeri;
 using Valore = std::function<std::optional<std::string>(const Contesto&)>;
 using Testo = std::function<std::string(const Contesto&)>;
 
-const char* const R = Codici::Modo::Raffreddamento;
-const char* const Ri = Codici::Modo::Riscaldamento;
-const char* const F = Codici::Modo::Freecool;
-const char* const RR = Codici::Modo::RaffreddamentoRiscaldamento;
-const char* const RA = Codici::Modo::RaffreddamentoACS;
-const char* const A = Codici::Modo::ACS;
-const Modi AriaAcqua = {"PA", "AW"};
-const Modi AcquaAcqua = {"PW", "WW"};
-
 // Conditions on the field-visibility record: every named column holds true.
 Quando Vis(std::initializer_list<const char*> colonne) {
     std::vector<std::string> c(colonne.begin(), colonne.end());
@@ -59,7 +51,7 @@ Quando NonModo(Modi modi) {
     Quando m = Modo(modi);
     return [m](const Contesto& c) { return !m(c); };
 }
-Quando Famiglia(Modi famiglie) {
+Quando Famiglia(Testi famiglie) {
     std::vector<std::string> f(famiglie.begin(), famiglie.end());
     return [f](const Contesto& c) {
         for (const auto& x : f)
@@ -241,12 +233,12 @@ std::vector<Riga> Costruisci() {
     add(Di(Famiglia({"QXDCL", "QXDCS"}), 4, Cap(104), "kW", Kilowatt(term, "##.##")));
     add(Di(NonModo({F}), 4, Cap(38), "kW", Kilowatt(input, "##0.##")));
     add(Di(NonModo({F}), 4, Cap(53), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         return i ? Maschera(*i, "##0.##") : std::string();
     }));
     add(Di(NonModo({F, RR, RA}), 4, Cap(37), "kW", Kilowatt(totale, "##0.##")));
     add(Di(NonModo({F, RR, RA}), 4, Cap(97), "A", [](const Contesto&) -> std::optional<std::string> {
-        auto i = CorrenteCompressori();
+        auto i = Mod_main::CorrenteCompressori();
         if (!i) return "";
         Single tot = double(DatiMacchina.Corrente_ventilatori) + double(*i);
         return Maschera(tot, "##0.##");
@@ -264,14 +256,15 @@ std::vector<Riga> Costruisci() {
 
     // Group 4: water flows and drops of cooling and heating.
     struct Acqua {
-        const char* modo;
-        Modi tipi;
+        Codici::Modo modo;
+        Codici::Genere genere;
         int stringa;
         const char* unita;
         Valore valore;
     };
     auto acqua = [&](std::initializer_list<Acqua> righe) {
-        for (const auto& a : righe) add(Di(ModoETipo({a.modo}, a.tipi), 4, Cap(a.stringa), a.unita, a.valore));
+        for (const auto& a : righe)
+            add(Di(ModoEGenere({a.modo}, a.genere), 4, Cap(a.stringa), a.unita, a.valore));
     };
     auto Q = [](Single H::*f) { return Portata(f); };
     acqua({{R, AriaAcqua, 231, "l/h", Q(&H::Portata_acqua_ev)},
@@ -289,7 +282,7 @@ std::vector<Riga> Costruisci() {
 
     // Group 4: water flows and drops of the other modes. In free cooling the
     // coil's drop joins the evaporator's first.
-    add(Passo(ModoETipo({F}, AriaAcqua), [](const Contesto&) {
+    add(Passo(ModoEGenere({F}, AriaAcqua), [](const Contesto&) {
         RisultatiIdraulici.DP_acqua_ev = double(RisultatiIdraulici.DP_acqua_ev) + PerditaBatteriaFC();
     }));
     acqua({{F, AriaAcqua, 231, "l/h", Q(&H::Portata_acqua_ev)},
@@ -328,8 +321,8 @@ std::vector<Riga> Costruisci() {
     Pompe(v, {Ri, A}, {BpSorgente, HpSorgente}, ev, Lato::Sorgente);
 
     // Group 4: the cycle's temperatures, in every mode.
-    add(Di(sempre, 4, Cap(41), gradi, [](const Contesto&) { return Maschera(StatoCiclo.Te_calc, "##.##"); }));
-    add(Di(sempre, 4, Cap(42), gradi, [](const Contesto&) { return Maschera(StatoCiclo.Tc_calc, "##.##"); }));
+    add(Di(sempre, 4, Cap(41), gradi, [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Te_calc); }));
+    add(Di(sempre, 4, Cap(42), gradi, [](const Contesto&) { return TemperaturaCiclo(StatoCiclo.Tc_calc); }));
 
     // Group 5: unit data.
     add(Di(sempre, 5, Cap(55), "A", [](const Contesto&) { return Maschera(DatiMacchina.FLA, "####"); }));
@@ -348,7 +341,7 @@ std::vector<Riga> Costruisci() {
     add(Di(Famiglia({"QXBCL", "QXBCS", "QXBHS", "QXBHL", "QXBFS", "QXBFL"}), 5, Cap(71), "Pa",
            [](const Contesto&) { return TestoSingle(DatiMacchina.Kvs_AESP); }));
     const Quando ventilatori = [](const Contesto& c) {
-        return Tra(c.Tipo, {"PA", "AW"}) && DatiMacchina.NumVent != 0.0;
+        return GenereDi(c) == AriaAcqua && DatiMacchina.NumVent != 0.0;
     };
     const Quando ventilatoriPotenza = E(ventilatori, NonModo({RA}));
     add(Di(ventilatori, 5, Cap(47), "m3/h", [](const Contesto&) { return Maschera(DatiMacchina.Portata_aria_cn, "####"); }));
@@ -404,10 +397,12 @@ Report::Contesto ContestoDi(const std::string& Modo) {
     c.Modo = Modo;
     c.Tipo = SelezioneCorrente.TipoMacchina;
     c.Famiglia = SelezioneCorrente.IdFamiglia;
-    const bool combinato = Modo == Codici::Modo::RaffreddamentoRiscaldamento;
-    c.PompeUtente = Stringa(combinato ? 213 : 34);
-    c.PompeSorgente = Stringa(combinato ? 214 : 26);
-    if (Modo == Codici::Modo::RaffreddamentoACS || Modo == Codici::Modo::ACS) c.PompeACS = Stringa(215);
+    // The side names of the pump rows; a text that is no mode has those of
+    // cooling.
+    const Codici::FattiModo& m = Codici::Fatti(Codici::ModoDi(Modo).value_or(Report::Regole::R));
+    c.PompeUtente = Stringa(m.pompeUtenza);
+    c.PompeSorgente = Stringa(m.pompeSorgente);
+    if (m.pompeAcs) c.PompeACS = Stringa(m.pompeAcs);
     // A key without a record shows no input row.
     auto rs = Connessioni::Dati().OpenRecordset(
         "SELECT * FROM \"Vis_Campi\" WHERE \"Chiave\" = ? ORDER BY rowid LIMIT 1", {ChiaveVisibilita(Modo)});

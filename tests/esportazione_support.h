@@ -14,6 +14,7 @@
 
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "data/connessioni.h"
 #include "data/db.h"

@@ -101,7 +101,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
     k.Tw_out_cn = TwOutCn;
     b.Tw_in_batt = TwInB;
     b.Tw_out_batt = TwOutB;
-    k.Glic_ev = 0;
+    k.Glic_ev = 10;
     r.SHR = SHR;
     r.Corrente_compr = I;
     DatiMacchina.Portata_aria_ev = V;
@@ -161,6 +161,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
             expect(17, R(c.t->esp * rq * rq, 0), 0.51);
             expect(18, R(potVent, 2));
             expect(21, R(lw, 0), 0.51);
+            EXPECT_EQ(l.ValoriCCAC(14), "10");
             EXPECT_EQ(l.ValoriCCAC(34), c.codice);
             EXPECT_EQ(l.ValoriCCAC(35), "Downflow");
             EXPECT_EQ(l.DescrizioniCCAC(11), "Chilled water in / out");
@@ -192,6 +193,9 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
             expect(27, R(double(Single(Qbatt)), 2));
         else
             EXPECT_EQ(l.ValoriCCAC(27), "-");
+        // The glycol row says what the data sheet's first page says: "-" for
+        // the air-cooled kind A.
+        EXPECT_EQ(l.ValoriCCAC(30), c.codice[1] == 'A' ? "-" : "10");
         EXPECT_EQ(l.ValoriCCAC(41), c.codice);
         EXPECT_EQ(l.ValoriCCAC(43), "0025");
         EXPECT_EQ(l.DescrizioniCCAC(1), "Total cooling capacity");

@@ -141,8 +141,8 @@ TEST(CasiCalcolo, StepsRunAroundTheDispatcherAndAFailureIsReportedUnderTheStep) 
 TEST(CasiCalcolo, DispatchOfTypeAndMode) {
     using namespace Codici;
     struct Riga {
-        const char* tipo;
-        const char* modo;
+        Tipo tipo;
+        Modo modo;
         const char* atteso;
         bool preparazione;
     };
@@ -166,12 +166,13 @@ TEST(CasiCalcolo, DispatchOfTypeAndMode) {
     for (double vite : {0.0, -1.0}) {
         DatiFamiglia.Cp_vite = vite;
         for (const auto& r : righe) {
-            const Caso* c = Trova(DispatchDelTipoEModo(), r.tipo, r.modo);
-            ASSERT_NE(c, nullptr) << r.tipo << " " << r.modo;
+            const std::string tipo = Codice(r.tipo), modo = Codice(r.modo);
+            const Caso* c = Trova(DispatchDelTipoEModo(), tipo, modo);
+            ASSERT_NE(c, nullptr) << tipo << " " << modo;
             std::string atteso = r.atteso;
             if (vite != 0 && atteso == Dispatcher::Chiller) atteso = Dispatcher::ChillerVite;
-            EXPECT_EQ(c->dispatcher.Nome(), atteso) << r.tipo << " " << r.modo;
-            EXPECT_EQ(c->prima.size(), r.preparazione ? 2u : 0u) << r.tipo << " " << r.modo;
+            EXPECT_EQ(c->dispatcher.Nome(), atteso) << tipo << " " << modo;
+            EXPECT_EQ(c->prima.size(), r.preparazione ? 2u : 0u) << tipo << " " << modo;
         }
     }
     DatiFamiglia.Cp_vite = 0;

@@ -194,6 +194,44 @@ TEST_P(Glicole, LaddersByTypeModeAndTemperature) {
     }
 }
 
+// A chilled-water unit's coil takes the water at the colder temperature of
+// its pair, whichever box holds it: that temperature decides the user-side
+// glycol on the water ladder, as the leaving water does for a chiller.
+TEST_P(Glicole, TheChilledWaterCoilsColderWaterDecidesForAChilledWaterUnit) {
+    struct Caso {
+        double uno, due;  // the coil's water pair as the boxes give it
+        std::string ut, utDopo;
+        std::vector<int> messaggi;
+    };
+    const Caso casi[] = {
+        {-3, -8, "0", "25", {25}},   // -8 on the second box
+        {-8, -3, "0", "25", {25}},   // the same pair, not yet exchanged
+        {12, 7, "0", "0", {}},       // the defaults
+        {7, 2, "0", "10", {10}},     // the water ladder's edge
+        {7, 2.5, "0", "0", {}},
+        {0, -1, "20", "20", {}},     // above the minimum of -1 (15 %)
+        {0, -1, "15", "15", {}},     // equal to it
+    };
+    auto& d = Ui::Forms("frmDettaglio1");
+    SelezioneCorrente.TipoMacchina = "WR";
+    SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
+    CondizioniCalcolo.Tw_out_ev = 20;
+    CondizioniCalcolo.Tw_out_cn = 20;
+    for (const auto& c : casi) {
+        CondizioniBatteriaAcqua.Tw_in_batt = c.uno;
+        CondizioniBatteriaAcqua.Tw_out_batt = c.due;
+        d("txtUtGlic").SetText(c.ut);
+        d("txtdsGlic").SetText("0");
+        Mod_main::ControlloGlicole(d);
+        const std::string ctx = std::to_string(c.uno) + " / " + std::to_string(c.due);
+        EXPECT_EQ(d("txtUtGlic").Text(), c.utDopo) << ctx;
+        EXPECT_EQ(d("txtdsGlic").Text(), "0") << ctx;
+        std::vector<Messaggio> attesi;
+        for (int nn : c.messaggi) attesi.push_back({Testo(nn), Ui::vbOKOnly, ""});
+        EXPECT_EQ(Messaggi(), attesi) << ctx;
+    }
+}
+
 TEST_P(Glicole, OnlyTheBoxesInUseOfTheCheckedWindowAndBelowTheMinimumAreRaised) {
     // The selection run checks the main window, the detail recompute the
     // detail window: the other window's box is never looked at, so 30 % on

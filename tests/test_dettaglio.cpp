@@ -33,6 +33,8 @@
 #include "data/error_log.h"
 #include "print/stampa.h"
 #include "probe/probe.h"
+#include "spreadsheet/esportazione.h"
+#include "tests/esportazione_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -622,6 +624,79 @@ TEST_F(DettaglioMotore, ValuesThatCannotBeComputedShowNothing) {
     DatiMacchina.Potenza_ventilatori = 0;
     Mod_main::CaricaGrdDett();
     EXPECT_EQ(Valore(Stringa(247)), "");
+}
+
+// A chilled-water unit whose water would freeze: before its coil is rated the
+// colder water of the pair (-8 °C, on the second box) asks for 25 % glycol,
+// the user is told, the box is raised and the coil is rated with it.
+TEST_F(DettaglioMotore, AChilledWaterUnitAtFreezingWaterTakesTheGlycolItNeeds) {
+    Selezione("WR", "CCR", "Raffreddamento");
+    for (auto [casella, testo] : {std::pair{"txtUtTsaC", "24"}, {"txtUtUrC", "50"}, {"txtUtTw1C", "-3"},
+                                  {"txtUtTw2C", "-8"}, {"txtUtGlic", "0"}})
+        D()(casella).SetText(testo);
+    D()("txtUtGlic").SetVisible(true);
+    Ui::FinestreDiProva().TakeEvents();
+    Calcola("CCR 25");
+    std::vector<std::string> messaggi;
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) messaggi.push_back(e.Msg.Testo);
+    EXPECT_EQ(messaggi, std::vector<std::string>{Stringa(73) + " 25% "});
+    EXPECT_EQ(D()("txtUtGlic").Text(), "25");
+    EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
+    EXPECT_EQ(double(CondizioniBatteriaAcqua.Tw_in_batt), -8);
+    // At the rating conditions nothing is asked.
+    D()("txtUtTw1C").SetText("12");
+    D()("txtUtTw2C").SetText("7");
+    D()("txtUtGlic").SetText("0");
+    Calcola("CCR 25");
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents()) EXPECT_FALSE(e.IsMessage) << e.Msg.Testo;
+    EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 0);
+}
+
+// A unit without compressors (the chilled-water units) has neither a
+// compressor current nor a refrigerant cycle: the detail grid, the report and
+// the workbook leave those rows empty in one way, whatever the model rated
+// before it left in the calculation state, where a unit with compressors
+// shows them in all three.
+TEST_F(DettaglioMotore, AUnitWithoutCompressorsShowsNoCompressorFiguresInAnyOutput) {
+    AccessoTecnico.ModoTecnico = 1;  // the cycle temperatures are technical rows
+    for (auto [casella, testo] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtDSTsaC", "35"},
+                                  {"txtUtGlic", "0"}, {"txtUtTsaC", "24"}, {"txtUtUrC", "50"}})
+        D()(casella).SetText(testo);
+    // The value of the row of that caption in a table's rows (caption, unit
+    // and value their last three fields); "<none>" without such a row.
+    auto ValoreTabella = [](const std::vector<std::string>& righe, const std::string& didascalia) {
+        for (const auto& r : righe) {
+            const auto c = ProvaTabelle::Campi(r);
+            if (c.size() >= 3 && c[c.size() - 3] == didascalia) return c.back();
+        }
+        return std::string("<none>");
+    };
+    struct Caso {
+        const char *tipo, *famiglia, *modello;
+        bool compressori;
+    };
+    for (const Caso& c : {Caso{"AW", "QXA", "QXA 50", true}, Caso{"WR", "CCR", "CCR 25", false}}) {
+        SCOPED_TRACE(c.modello);
+        Selezione(c.tipo, c.famiglia, "Raffreddamento");
+        Calcola(c.modello);
+        const std::string report = Stampa::TabellaDelModo(0);
+        Mod_main::ScriviTOutput(report, "Raffreddamento");
+        Connessioni::ApriStampaXL().Execute("DELETE FROM \"T_OUTPUT_0\"");
+        Mod_main::ScriviTOutputXL("T_OUTPUT_0", c.modello, "Raffreddamento");
+        // Compressor current, unit current, evaporating and condensing temperature.
+        for (int n : {53, 97, 41, 42}) {
+            const std::string didascalia = Stringa(n);
+            const std::pair<const char*, std::string> uscite[] = {
+                {"grid", Valore(didascalia)},
+                {"report", ValoreTabella(ProvaTabelle::Righe(report), didascalia)},
+                {"workbook", ValoreTabella(ProvaEsportazione::Righe(0), didascalia)}};
+            for (const auto& [uscita, valore] : uscite) {
+                EXPECT_NE(valore, "<none>") << uscita << " " << didascalia;
+                EXPECT_EQ(valore.empty(), !c.compressori) << uscita << " " << didascalia << ": " << valore;
+            }
+        }
+    }
 }
 
 // While the print run is in progress the recompute leaves the grids alone and

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "common/AccessoTecnico.h"
+#include "common/CondizioniCalcolo.h"
 #include "common/StatoStampa.h"
 #include "common/ValoriModo.h"
 #include "common/codici.h"
@@ -172,6 +173,24 @@ TEST_F(Esportazione_, TheRunEmptiesEveryTableComputesOnlyEnabledModesAndRestores
     ASSERT_EQ(aperti.size(), 1u);
     EXPECT_EQ(fs::path(aperti[0]), file[0]);
     EXPECT_EQ(file[0].filename().string().substr(0, 4), "QXA-");
+}
+
+// A chilled-water unit rates the water pair of the main window's boxes: the
+// colder water (-8 °C) asks for 25 % glycol, once for the run, raised in the
+// box the rating reads and rated with it.
+TEST_F(Esportazione_, AChilledWaterUnitTakesTheGlycolItsColderWaterNeeds) {
+    const Caso c{"", {"WR", "CCR", 0, 0, 0, {0}}, 0, {"CCR 25", "CCR 40"}};
+    ProvaEsportazione::Scegli(c);
+    auto& m = Ui::Forms("frminput");
+    m("txtUtTw1C").SetText("-3");
+    m("txtUtTw2C").SetText("-8");
+    Messaggi();
+    Premi();
+    int glicole = 0;
+    for (const auto& t : Messaggi()) glicole += t == Stringa(73) + " 25% ";
+    EXPECT_EQ(glicole, 1);
+    EXPECT_EQ(m("txtUtGlic").Text(), "25");
+    EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
 }
 
 TEST_F(Esportazione_, AFailureEndsTheRunWithAMessageAndTheWindowUsable) {

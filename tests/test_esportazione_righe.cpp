@@ -51,6 +51,7 @@ class Righe : public ::testing::TestWithParam<char> {
         m.Alimentazione = "400/50/3";
         m.Fluido = "R410A";
         m.Compressori_Circuiti_Reali = "n";
+        m.N_compressori = 2;  // a unit with compressors, their current and cycle shown
         for (auto* p : {&m.Pompa_Bp_OR, &m.Pompa_Hp_OR, &m.Pompa_Bp_AND, &m.Pompa_Hp_AND, &m.Pompa_Bp_OR_Recupero,
                         &m.Pompa_Bp_ACS_AND, &m.Pompa_Bp_OR_Sorgente, &m.Pompa_Hp_OR_Sorgente})
             *p = "n";

@@ -25,7 +25,8 @@ class FinestraRisultati : public ::testing::Test {
         // The family flags that the test families leave empty.
         Connessioni::Dati().Execute(
             "UPDATE \"Famiglie\" SET \"Configuratore\" = 0, \"LRAss\" = 0, \"Cp_vite\" = 0, "
-            "\"TempControlloCondensazione\" = 25, \"Condensatori\" = 0, \"Spettro\" = 0");
+            "\"TempControlloCondensazione\" = 25, \"Condensatori\" = 0, \"Spettro\" = 0, "
+            "\"TabellaESEER\" = 0");
         Ui::Forms("frminput").Show();
         ProvaFront::Messaggi();
     }
@@ -95,7 +96,11 @@ TEST_F(FinestraRisultati, ARequestFillsTheGridAndPreparesTheDetailWindow) {
     EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
     auto& r = Risultati();
     EXPECT_EQ(r("cmdCalcola").Left(), g.Left());
-    EXPECT_EQ(r("LogoImage").Left() + r("LogoImage").Width(), g.Left() + g.Width());
+    // The grid is too narrow for the commands and the logo: the logo stands
+    // right of the technical-version label, in a window widened to hold it.
+    EXPECT_GT(r("LogoImage").Left() + r("LogoImage").Width(), g.Left() + g.Width());
+    EXPECT_EQ(r("LogoImage").Left(), r("lblTecnico2").Left() + r("lblTecnico2").Width() + 120);
+    EXPECT_GE(r.Width(), r("LogoImage").Left() + r("LogoImage").Width() + g.Left());
     EXPECT_FALSE(r("cmdVisErrori").Visible());  // commercial mode
 
     // "Precedente" empties the grid for the next run.

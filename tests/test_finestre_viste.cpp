@@ -21,6 +21,7 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "data/machine_records.h"
 #include "detail/dettaglio.h"
 #include "detail/viste.h"
 #include "selection/selezione.h"
@@ -266,19 +267,24 @@ TEST_F(FinestreViste, SeasonalEfficiencyWithoutStoredData) {
 // and when the log holds a row of the model, a warning "001" included; on the
 // results window for any row of the log.
 TEST_F(FinestreViste, ButtonRules) {
+    // "ESEER": in cooling, for the family whose row offers the stored
+    // seasonal efficiency (the sample KQV), read as "Calcola" reads it.
     struct Caso {
         const char* famiglia;
+        const char* refrigerante;
         const char* modo;
         bool eseer;
     };
-    const Caso casi[] = {{"KQV", "Raffreddamento", true},
-                         {"KQV", "Riscaldamento", false},
-                         {"QXA", "Raffreddamento", false},
-                         {"KQVX", "Raffreddamento", false},
-                         {"kqv", "Raffreddamento", false}};
+    const Caso casi[] = {{"KQV", "R407C", "Raffreddamento", true},
+                         {"KQV", "R407C", "Riscaldamento", false},
+                         {"QXA", "R410A", "Raffreddamento", false},
+                         {"KQV", "R407C", "Raffreddamento", true},
+                         {"QWP", "R410A", "Raffreddamento", false}};
     D().Carica();
     for (const auto& c : casi) {
         SelezioneCorrente.IdFamiglia = c.famiglia;
+        SelezioneCorrente.Refrigerante = c.refrigerante;
+        Mod_main::LeggiFamiglia();
         SelezioneCorrente.ModoFunzionamento = c.modo;
         frmDettaglio1::Activate();
         EXPECT_EQ(D()("CmdESEER").Visible(), c.eseer) << c.famiglia << " " << c.modo;

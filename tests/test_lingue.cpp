@@ -129,10 +129,11 @@ TEST_F(Lingue, AChilledWaterUnitsBoxesSayHowItUsesItsWaterPair) {
         f("cboLingue").SceltaUtente(lingua);
         const char* colonna = Colonne[lingua];
         EXPECT_NE(Testo(540, colonna), Testo(28, colonna)) << colonna;
-        for (const char* tipo : {Codici::Tipo::AW, Codici::Tipo::WR, Codici::Tipo::WA}) {
+        for (Codici::Tipo t : {Codici::Tipo::AW, Codici::Tipo::WR, Codici::Tipo::WA}) {
+            const char* tipo = Codici::Codice(t);
             SelezioneCorrente.TipoMacchina = tipo;
             mic1::CaricaLingua();
-            const int atteso = tipo == Codici::Tipo::WR ? 540 : 28;
+            const int atteso = t == Codici::Tipo::WR ? 540 : 28;
             EXPECT_EQ(f("lblUtTw1C").Caption(), Testo(atteso, colonna) + " (\u00b0C)") << colonna << " " << tipo;
             EXPECT_EQ(d("lblUtTw1C").Caption(), Testo(atteso, colonna) + " (\u00b0C)") << colonna << " " << tipo;
             // The other water pairs keep their caption.

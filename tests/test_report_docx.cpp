@@ -236,6 +236,10 @@ TEST_F(ReportDocx, LibreOfficeOpensTheReportOfAnAirCooledChiller) {
                                "Consegna entro marzo", "Vista dell'unit\u00e0", "Potenza frigorifera", "102.5",
                                "Alimentazione", "400/3/50"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+    // Every page's footer numbers it among the pages (the layout of the
+    // extracted text may close up the blanks).
+    for (const char* atteso : {"1 ?/ ?2", "2 ?/ ?2"})
+        EXPECT_TRUE(std::regex_search(testo, std::regex(std::string("(^|\\s)") + atteso + "($|\\s)"))) << atteso;
     auto pagine = Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "report-pages" / "chiller", 60);
     EXPECT_EQ(pagine.size(), 2u);
 }

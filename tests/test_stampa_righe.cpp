@@ -58,6 +58,7 @@ class Scrittore : public ::testing::TestWithParam<char> {
         dm.Alimentazione = "400/50/3";
         dm.Fluido = "R410A";
         dm.Compressori_Circuiti_Reali = "n";
+        dm.N_compressori = 2;  // a unit with compressors, their current and cycle shown
         for (auto* p : {&dm.Pompa_Bp_OR, &dm.Pompa_Hp_OR, &dm.Pompa_Bp_AND, &dm.Pompa_Hp_AND, &dm.Pompa_Bp_OR_Recupero,
                         &dm.Pompa_Bp_ACS_AND, &dm.Pompa_Bp_OR_Sorgente, &dm.Pompa_Hp_OR_Sorgente})
             *p = "n";

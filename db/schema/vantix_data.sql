@@ -118,7 +118,8 @@ CREATE TABLE "Famiglie" (
     "Cp_vite" INTEGER,
     "TempControlloCondensazione" REAL,
     "Condensatori" INTEGER,
-    "Spettro" INTEGER
+    "Spettro" INTEGER,
+    "TabellaESEER" INTEGER
 );
 CREATE INDEX "Famiglie__Indice" ON "Famiglie"("ID_Famiglia", "Fluido");
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/lingue.h"
+#include "common/number_format.h"
 #include "common/settings.h"
 #include "data/db.h"
 
@@ -167,6 +168,7 @@ void Costruisci(const fs::path& src, const fs::path& out, const std::string& nom
 }  // namespace
 
 int main(int argc, char** argv) {
+    FormatoNumeri::FissaLocaleC();
     std::optional<fs::path> src, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];

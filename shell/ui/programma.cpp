@@ -105,6 +105,9 @@ bool Avvia(int& codice, const std::string& marchio) {
     Ui::ImpostaFinestre(&finestre);
     Ui::ImpostaGestore(&Legame());
     StampaQt::Installa();
+    // The decimal separator the user sees is the program's own setting, taken
+    // from the system locale; the C library's conversions stay in "C".
+    FormatoNumeri::FissaLocaleC();
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
     frminput::MarchioAvvio(marchio);

@@ -10,10 +10,12 @@
 #include <iostream>
 #include <vector>
 
+#include "common/number_format.h"
 #include "spreadsheet/motore_foglio.h"
 #include "spreadsheet/sorgente_cartella.h"
 
 int main(int argc, char** argv) {
+    FormatoNumeri::FissaLocaleC();
     namespace fs = std::filesystem;
     fs::path src, out;
     for (int i = 1; i + 1 < argc; ++i) {

@@ -188,10 +188,11 @@ class FinestreComeUtente : public QObject {
             }
         }
         QVERIFY2(fuori.isEmpty(), qPrintable(fuori.join("\n")));
-        // The access dialog: its button whole below the code box.
+        // The access dialog: its button whole below the code box, both
+        // centred in a window wide enough for its title.
         auto* ok = Finestra("PSWD")->findChild<QPushButton*>("OK");
-        QCOMPARE(ok->geometry(), QRect(64, 40, 49, 25));
-        QCOMPARE(Finestra("PSWD")->size(), QSize(187, 78));
+        QCOMPARE(ok->geometry(), QRect(105, 40, 49, 25));
+        QCOMPARE(Finestra("PSWD")->size(), QSize(260, 78));
     }
 
     // The captions of every window in the six languages, the main window in

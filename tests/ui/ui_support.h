@@ -23,6 +23,7 @@
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
+#include "common/number_format.h"
 #include "common/program_folder.h"
 #include "common/registry.h"
 #include "data/connessioni.h"
@@ -31,6 +32,14 @@
 namespace ProvaUi {
 
 namespace fs = std::filesystem;
+
+// The test's application object sets the C library's locale from the
+// environment, as the program's does; the program's main then keeps numbers
+// out of it, and so does every window test.
+inline void LocaleC() {
+    FormatoNumeri::FissaLocaleC();
+}
+Q_COREAPP_STARTUP_FUNCTION(LocaleC)
 
 class Cartella {
   public:
