@@ -4,7 +4,12 @@
 // export, a family whose every model fails, and the same ratings through the
 // engine alone (the yardstick the window figures are compared with); and
 // "Stampa" on the detail window up to the print-data dialog shown, for the
-// multi-purpose sample model in its five modes.
+// multi-purpose sample model in its five modes. And the close-control units
+// of a workbook family (KADC, under the brand whose start-up offers the
+// air-cooled close-control units), LibreOffice computing their workbooks:
+// the first detail window of a session, the family having been chosen 2
+// seconds before; a recompute of the detail window; the first sound window
+// of a session; a recompute of the sound window.
 //
 // The families are made when the benchmark starts, in a private copy of the
 // program folder: the 20 models of QXS copied over and over under new names
@@ -15,7 +20,10 @@
 // measured by hand; the windows are closed outside it. The time reported is
 // the processor time of the program's thread (what the work costs, whatever
 // else the machine runs); the counter "parete_ms" gives the elapsed time of
-// the same span, which also holds the waits for the disk.
+// the same span, which also holds the waits for the disk. Where the wait for
+// LibreOffice's start is what is measured (the first detail and the first
+// sound window of a session), the elapsed time is the figure and the counter
+// "cpu_ms" gives the processor time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -50,6 +58,7 @@
 #include "shell/ui/legame_qt.h"
 #include "shell/ui/programma.h"
 #include "solvers/casi_calcolo.h"
+#include "spreadsheet/motore_foglio.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -75,6 +84,14 @@ void Registra(benchmark::State& state, const Istante& a, const Istante& b) {
     state.counters["parete_ms"] = benchmark::Counter(
         state.counters["parete_ms"].value + std::chrono::duration<double, std::milli>(b.parete - a.parete).count(),
         benchmark::Counter::kAvgIterations);
+}
+
+// The same, with the elapsed time as the iteration's time and the processor
+// time added to the counter "cpu_ms".
+void RegistraParete(benchmark::State& state, const Istante& a, const Istante& b) {
+    state.SetIterationTime(std::chrono::duration<double>(b.parete - a.parete).count());
+    state.counters["cpu_ms"] = benchmark::Counter(state.counters["cpu_ms"].value + (b.cpu - a.cpu) * 1e3,
+                                                  benchmark::Counter::kAvgIterations);
 }
 
 // ------------------------------------------------------------- the families
@@ -144,6 +161,30 @@ ProvaUi::Messaggi& IMessaggi() {
     return *g_messaggi;
 }
 
+// The brand word the running program was started under.
+std::string g_marchio = VANTIX_BRAND;
+
+// The program started afresh under the brand word `marchio`: the session
+// ended as the program's end does (its LibreOffice instance too), then
+// started as the user starts it.
+void Riavvia(const std::string& marchio) {
+    MotoreFoglio::Termina();
+    Programma::Legame().Chiudi();
+    Ui::AzzeraModuli();
+    Connessioni::ChiudiDatabaseDati();
+    Stato::Azzera();
+    int codice = 0;
+    if (!Programma::Avvia(codice, marchio)) std::abort();
+    Mod_main::ImpostaApritore([](const std::string&) { return 42; });
+    g_marchio = marchio;
+}
+
+// The program running under the brand word `marchio` (started afresh when it
+// runs under another).
+void Marchio(const std::string& marchio) {
+    if (g_marchio != marchio) Riavvia(marchio);
+}
+
 // The user's click on a button of a window.
 void Clic(const char* finestra, const char* pulsante) {
     Finestra(finestra)->findChild<QPushButton*>(pulsante)->click();
@@ -173,6 +214,7 @@ void QuandoMostrata(const char* nome, std::function<void(const Istante&)> passo)
 // The family `famiglia` of type `tipo` and version `versione`, chosen on the
 // main window as a user does, in cooling.
 void Scegli(int tipo, int versione, const std::string& famiglia) {
+    Marchio(VANTIX_BRAND);
     if (!ProvaUi::Scegli(tipo, versione, famiglia)) std::abort();
     Ui::Forms("frminput")("optModo", 0).Premi();
     QApplication::processEvents();
@@ -367,6 +409,137 @@ void BM_StampaFinestra(benchmark::State& state, int tipo, int versione, const ch
     if (!aperta) state.SkipWithError("the print-data dialog did not open");
 }
 
+// ------------------------------------------------------------- close control
+
+// The brand whose start-up offers the air-cooled close-control units, its
+// workbook family and the model opened.
+constexpr const char* MarchioCloseControl = "Palvin";
+constexpr const char* FamigliaCloseControl = "KADC";
+constexpr const char* ModelloCloseControl = "KADC0025";
+
+// The close-control family chosen by a click on its line of the family list,
+// in commercial mode.
+void ScegliCloseControl() {
+    if (!ProvaUi::ScegliFamiglia(FamigliaCloseControl)) std::abort();
+    AccessoTecnico.ModoTecnico = 0;
+    QApplication::processEvents();
+}
+
+// Whether the detail window shows the workbook's figures of the model.
+bool FigureCloseControl() {
+    auto& g = Ui::Forms("frmDettaglio1")("Grid_CCAC");
+    return g.Rows() == 47 && g.TextMatrix(0, 2) == ModelloCloseControl && !g.TextMatrix(1, 2).empty();
+}
+
+// Whether the sound window shows the spectrum's levels.
+bool LivelliSonori() {
+    auto& g = Ui::Forms("frmsonoro1")("Grid_sonoro");
+    return g.Rows() == 2 && !g.TextMatrix(1, 8).empty();
+}
+
+// "Calcola" on the main window, then "Calcola il modello selezionato" on the
+// results: `nelDettaglio` runs once the detail window of the first model is
+// shown (it is then closed); the time from the second click to the detail
+// shown.
+std::pair<Istante, Istante> DettaglioCloseControl(std::function<void()> nelDettaglio) {
+    Istante inizio, mostrata;
+    Calcola([&] {
+        QuandoMostrata("frmDettaglio1", [&](const Istante& t) {
+            mostrata = t;
+            nelDettaglio();
+            Clic("frmDettaglio1", "cmdFine");
+        });
+        inizio = Istante::Ora();
+        Clic("frmDettaglio", "cmdCalcola");
+    });
+    return {inizio, mostrata};
+}
+
+// The first close-control detail of a session: the program started, the
+// family chosen and shown for 2 seconds (the event loop running: LibreOffice
+// starts in the background meanwhile), "Calcola", then the first model
+// opened; the elapsed time from that click to the detail window shown with
+// the workbook's figures.
+void BM_PrimoDettaglioCloseControl(benchmark::State& state) {
+    bool figure = true;
+    for (auto _ : state) {
+        Riavvia(MarchioCloseControl);
+        ScegliCloseControl();
+        QTest::qWait(2000);
+        const auto [a, b] = DettaglioCloseControl([&] { figure = figure && FigureCloseControl(); });
+        RegistraParete(state, a, b);
+    }
+    if (!SenzaMessaggi(state)) return;
+    if (!figure) state.SkipWithError("the detail window shows no workbook figures");
+}
+
+// The first sound window of a session: as above, then "Dati sonori" on the
+// detail window as soon as it is shown; the elapsed time from that click to
+// the sound window shown with its levels.
+void BM_PrimoSonoroCloseControl(benchmark::State& state) {
+    bool livelli = true;
+    for (auto _ : state) {
+        Riavvia(MarchioCloseControl);
+        ScegliCloseControl();
+        QTest::qWait(2000);
+        Istante inizio, mostrata;
+        DettaglioCloseControl([&] {
+            QuandoMostrata("frmsonoro1", [&](const Istante& t) {
+                mostrata = t;
+                livelli = livelli && LivelliSonori();
+                Clic("frmsonoro1", "cmdFine");
+            });
+            inizio = Istante::Ora();
+            Clic("frmDettaglio1", "cmdsonoro");
+        });
+        RegistraParete(state, inizio, mostrata);
+    }
+    if (!SenzaMessaggi(state)) return;
+    if (!livelli) state.SkipWithError("the sound window shows no levels");
+}
+
+// "Ricalcola" on the detail window of the close-control model, LibreOffice
+// warm: the time from the click to the window repainted.
+void BM_RicalcoloCloseControl(benchmark::State& state) {
+    Marchio(MarchioCloseControl);
+    ScegliCloseControl();
+    bool figure = false;
+    DettaglioCloseControl([&] {
+        for (auto _ : state) {
+            const auto inizio = Istante::Ora();
+            Clic("frmDettaglio1", "cmdRicalcola");
+            QApplication::processEvents();
+            Registra(state, inizio, Istante::Ora());
+        }
+        figure = FigureCloseControl();
+    });
+    if (!SenzaMessaggi(state)) return;
+    if (!figure) state.SkipWithError("the detail window shows no workbook figures");
+}
+
+// "Ricalcola" on the sound window of the close-control model, LibreOffice
+// warm: the time from the click to the window repainted.
+void BM_RicalcoloSonoro(benchmark::State& state) {
+    Marchio(MarchioCloseControl);
+    ScegliCloseControl();
+    bool livelli = false;
+    DettaglioCloseControl([&] {
+        QuandoMostrata("frmsonoro1", [&](const Istante&) {
+            for (auto _ : state) {
+                const auto inizio = Istante::Ora();
+                Clic("frmsonoro1", "cmdRicalcola");
+                QApplication::processEvents();
+                Registra(state, inizio, Istante::Ora());
+            }
+            livelli = LivelliSonori();
+            Clic("frmsonoro1", "cmdFine");
+        });
+        Clic("frmDettaglio1", "cmdsonoro");
+    });
+    if (!SenzaMessaggi(state)) return;
+    if (!livelli) state.SkipWithError("the sound window shows no levels");
+}
+
 // What a grid widget shows, a line a row: each cell's text and background.
 std::string TestoGriglia(QTableWidget* t) {
     std::string out;
@@ -431,6 +604,10 @@ BENCHMARK_CAPTURE(BM_StampaFinestra, QXA50, 0, 0, "QXA", "QXA 50")
 BENCHMARK_CAPTURE(BM_StampaFinestra, QYA50, 5, 6, "QYA", "QYA 50")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimoDettaglioCloseControl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrimoSonoroCloseControl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RicalcoloCloseControl)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RicalcoloSonoro)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -452,6 +629,8 @@ int main(int argc, char** argv) {
     else
         benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The LibreOffice instance of the session ends with the program.
+    MotoreFoglio::Termina();
     g_messaggi = nullptr;
     return 0;
 }
