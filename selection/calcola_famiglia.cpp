@@ -71,15 +71,23 @@ void CalcolaFamiglia() {
             // A model without a record shows its name only, in both modes.
             if (esito == EsitoModello::MacchinaMancante || (fallito && !tecnico)) riga = modello;
             g.AddItem(riga);
-            if (tecnico) {
+            // Technical mode: a failed model's cells in red. The current
+            // cell moves only where a cell is coloured (each move costs the
+            // view's selection work); the run leaves it on the last cell of
+            // the last row, as a pass over every row would.
+            if (tecnico && fallito) {
                 g.SetRow(i + 1);
                 for (int c = 0; c < g.Cols(); ++c) {
                     g.SetCol(c);
-                    if (fallito) g.SetCellBackColor(Risultati::Rosso);
+                    g.SetCellBackColor(Risultati::Rosso);
                 }
             }
             barra.SetValoreBarra(static_cast<int>(FormatoNumeri::ArrotondaPari(double(i) / n * 100)));
             ui.DoEvents();
+        }
+        if (tecnico && n > 0) {
+            g.SetRow(n + 1);
+            if (g.Cols() > 0) g.SetCol(g.Cols() - 1);
         }
         if (g.FixedRows() == 0) g.SetFixedRows(2);
     }
