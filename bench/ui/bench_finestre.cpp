@@ -417,9 +417,10 @@ constexpr const char* MarchioCloseControl = "Palvin";
 constexpr const char* FamigliaCloseControl = "KADC";
 constexpr const char* ModelloCloseControl = "KADC0025";
 
-// The close-control family chosen by a click on its line of the family list,
-// in commercial mode.
+// The close-control family chosen by a click on its line of the family list
+// (the program running under the close-control brand), in commercial mode.
 void ScegliCloseControl() {
+    Marchio(MarchioCloseControl);
     if (!ProvaUi::ScegliFamiglia(FamigliaCloseControl)) std::abort();
     AccessoTecnico.ModoTecnico = 0;
     QApplication::processEvents();
@@ -435,6 +436,27 @@ bool FigureCloseControl() {
 bool LivelliSonori() {
     auto& g = Ui::Forms("frmsonoro1")("Grid_sonoro");
     return g.Rows() == 2 && !g.TextMatrix(1, 8).empty();
+}
+
+// A new session: the program started afresh under the close-control brand,
+// the family chosen and shown for 2 seconds, the event loop running (the
+// time a user looks at the choice; LibreOffice starts in the background
+// meanwhile).
+void NuovaSessioneCloseControl() {
+    Riavvia(MarchioCloseControl);
+    ScegliCloseControl();
+    QTest::qWait(2000);
+}
+
+// "Ricalcola" on the shown window `finestra` at every iteration: the time
+// from the click to the window repainted.
+void Ricalcoli(benchmark::State& state, const char* finestra) {
+    for (auto _ : state) {
+        const auto inizio = Istante::Ora();
+        Clic(finestra, "cmdRicalcola");
+        QApplication::processEvents();
+        Registra(state, inizio, Istante::Ora());
+    }
 }
 
 // "Calcola" on the main window, then "Calcola il modello selezionato" on the
@@ -455,17 +477,13 @@ std::pair<Istante, Istante> DettaglioCloseControl(std::function<void()> nelDetta
     return {inizio, mostrata};
 }
 
-// The first close-control detail of a session: the program started, the
-// family chosen and shown for 2 seconds (the event loop running: LibreOffice
-// starts in the background meanwhile), "Calcola", then the first model
-// opened; the elapsed time from that click to the detail window shown with
-// the workbook's figures.
+// The first close-control detail of a session (a new session at every
+// iteration): "Calcola", then the first model opened; the elapsed time from
+// that click to the detail window shown with the workbook's figures.
 void BM_PrimoDettaglioCloseControl(benchmark::State& state) {
     bool figure = true;
     for (auto _ : state) {
-        Riavvia(MarchioCloseControl);
-        ScegliCloseControl();
-        QTest::qWait(2000);
+        NuovaSessioneCloseControl();
         const auto [a, b] = DettaglioCloseControl([&] { figure = figure && FigureCloseControl(); });
         RegistraParete(state, a, b);
     }
@@ -479,9 +497,7 @@ void BM_PrimoDettaglioCloseControl(benchmark::State& state) {
 void BM_PrimoSonoroCloseControl(benchmark::State& state) {
     bool livelli = true;
     for (auto _ : state) {
-        Riavvia(MarchioCloseControl);
-        ScegliCloseControl();
-        QTest::qWait(2000);
+        NuovaSessioneCloseControl();
         Istante inizio, mostrata;
         DettaglioCloseControl([&] {
             QuandoMostrata("frmsonoro1", [&](const Istante& t) {
@@ -499,18 +515,12 @@ void BM_PrimoSonoroCloseControl(benchmark::State& state) {
 }
 
 // "Ricalcola" on the detail window of the close-control model, LibreOffice
-// warm: the time from the click to the window repainted.
+// warm.
 void BM_RicalcoloCloseControl(benchmark::State& state) {
-    Marchio(MarchioCloseControl);
     ScegliCloseControl();
     bool figure = false;
     DettaglioCloseControl([&] {
-        for (auto _ : state) {
-            const auto inizio = Istante::Ora();
-            Clic("frmDettaglio1", "cmdRicalcola");
-            QApplication::processEvents();
-            Registra(state, inizio, Istante::Ora());
-        }
+        Ricalcoli(state, "frmDettaglio1");
         figure = FigureCloseControl();
     });
     if (!SenzaMessaggi(state)) return;
@@ -518,19 +528,13 @@ void BM_RicalcoloCloseControl(benchmark::State& state) {
 }
 
 // "Ricalcola" on the sound window of the close-control model, LibreOffice
-// warm: the time from the click to the window repainted.
+// warm.
 void BM_RicalcoloSonoro(benchmark::State& state) {
-    Marchio(MarchioCloseControl);
     ScegliCloseControl();
     bool livelli = false;
     DettaglioCloseControl([&] {
         QuandoMostrata("frmsonoro1", [&](const Istante&) {
-            for (auto _ : state) {
-                const auto inizio = Istante::Ora();
-                Clic("frmsonoro1", "cmdRicalcola");
-                QApplication::processEvents();
-                Registra(state, inizio, Istante::Ora());
-            }
+            Ricalcoli(state, "frmsonoro1");
             livelli = LivelliSonori();
             Clic("frmsonoro1", "cmdFine");
         });
