@@ -36,6 +36,8 @@ TEST(Vocabolario, RowsFollowTheNamesAndCodesAreUnique) {
         EXPECT_EQ(ModoDi(Codice(m)), m) << Codice(m);
         EXPECT_EQ(IndiceModo(Codice(m)), i);
         EXPECT_EQ(Modi[i], Codice(m));
+        // The mode's result table bears its number.
+        EXPECT_EQ(std::string(Fatti(m).tabella), "T_OUTPUT_" + std::to_string(i)) << Codice(m);
         EXPECT_TRUE(codici.insert(Codice(m)).second) << Codice(m);
     }
     // Exact, case-sensitive; any other text is no code and has no facts.
