@@ -19,6 +19,25 @@ InputSospeso::InputSospeso() { ++g_inputSospeso; }
 InputSospeso::~InputSospeso() { --g_inputSospeso; }
 bool InputUtenteSospeso() { return g_inputSospeso > 0; }
 
+namespace {
+PrimaDiUnMessaggio* g_primaDiUnMessaggio = nullptr;
+}  // namespace
+
+PrimaDiUnMessaggio::PrimaDiUnMessaggio(std::function<void()> azione)
+    : azione_(std::move(azione)), precedente_(g_primaDiUnMessaggio) {
+    g_primaDiUnMessaggio = this;
+}
+
+PrimaDiUnMessaggio::~PrimaDiUnMessaggio() {
+    // Instances end in the reverse order of their start (they live in scopes).
+    g_primaDiUnMessaggio = precedente_;
+}
+
+void MessaggioInArrivo() {
+    for (PrimaDiUnMessaggio* p = g_primaDiUnMessaggio; p; p = p->precedente_)
+        if (p->azione_) p->azione_();
+}
+
 FinestreRegistrate& FinestreDiProva() {
     static FinestreRegistrate f;
     return f;
@@ -28,6 +47,7 @@ IFinestre& Finestre() { return g_current ? *g_current : FinestreDiProva(); }
 void ImpostaFinestre(IFinestre* impl) { g_current = impl; }
 
 int FinestreRegistrate::MsgBox(const std::string& text, int style, const std::string& title) {
+    MessaggioInArrivo();
     Evento e;
     e.Msg = {text, style, title};
     events_.push_back(e);

@@ -7,6 +7,7 @@
 // The desktop program installs its Qt implementation; tests and the probe use
 // the recording one.
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,25 @@ public:
     InputSospeso& operator=(const InputSospeso&) = delete;
 };
 bool InputUtenteSospeso();
+
+// While an instance lives, its action runs before every message box waits for
+// the user (the newest first): a run that holds a write transaction commits
+// it there, so that no other process waits on the database for as long as
+// the box stays open.
+class PrimaDiUnMessaggio {
+public:
+    explicit PrimaDiUnMessaggio(std::function<void()> azione);
+    ~PrimaDiUnMessaggio();
+    PrimaDiUnMessaggio(const PrimaDiUnMessaggio&) = delete;
+    PrimaDiUnMessaggio& operator=(const PrimaDiUnMessaggio&) = delete;
+
+private:
+    std::function<void()> azione_;
+    PrimaDiUnMessaggio* precedente_;
+    friend void MessaggioInArrivo();
+};
+// Runs the actions above; every implementation's MsgBox calls it first.
+void MessaggioInArrivo();
 
 // The implementation in use (the recording one until the program installs
 // its own).

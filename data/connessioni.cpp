@@ -95,14 +95,16 @@ Corsa::~Corsa() {
     if (propria_) CorsaInCorso() = nullptr;
 }
 
+Db::Database* StampaDellaCorsa() {
+    Corsa* corsa = CorsaInCorso();
+    if (!corsa) return nullptr;
+    if (!corsa->stampa_.IsOpen()) corsa->stampa_ = ApriStampa();
+    return corsa->stampa_.Path() == PercorsoStampa() ? &corsa->stampa_ : nullptr;
+}
+
 StampaPerOperazione::StampaPerOperazione() {
-    if (Corsa* corsa = CorsaInCorso()) {
-        if (!corsa->stampa_.IsOpen()) corsa->stampa_ = ApriStampa();
-        if (corsa->stampa_.Path() == PercorsoStampa()) {
-            db_ = &corsa->stampa_;
-            return;
-        }
-    }
+    db_ = StampaDellaCorsa();
+    if (db_) return;
     propria_ = ApriStampa();
     db_ = &propria_;
 }

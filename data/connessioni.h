@@ -39,11 +39,16 @@ public:
     Corsa& operator=(const Corsa&) = delete;
 
 private:
-    friend class StampaPerOperazione;
+    friend Db::Database* StampaDellaCorsa();
     std::optional<Db::ReadTransaction> lettura_;
     Db::Database stampa_;
     bool propria_ = false;  // the run in progress is this one, not an outer one
 };
+
+// The report print database of the run in progress (opened now if the run
+// has none yet), when it is on the current program folder's file; nullptr
+// outside a run. Opening the file may raise Db::Error.
+Db::Database* StampaDellaCorsa();
 
 // The report print database for one operation of the error log: the
 // connection of the run in progress (opened now if the run has none yet)

@@ -1,8 +1,6 @@
 // The detail window: its controls and handlers. The condition frames and boxes
 // bear the main window's names; the recompute is in detail/ricalcolo.cpp, the
 // grid fillers in detail/griglia_dettaglio.cpp and detail/dati_tecnici.cpp.
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +16,7 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/processi.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -33,8 +32,6 @@
 #include "shell/finestre.h"
 #include "shell/shell.h"
 #include "spreadsheet/foglio_ccac.h"
-
-extern char** environ;
 
 namespace frmDettaglio1 {
 
@@ -303,18 +300,6 @@ void RicalcolaBloccando() {
     CalcolaModello();
 }
 
-// Starts a program without a shell; false when it cannot be started.
-bool Avvia(const std::string& programma, const std::vector<std::string>& argomenti) {
-    std::vector<char*> argv;
-    std::string nome = programma;
-    argv.push_back(nome.data());
-    std::vector<std::string> copie = argomenti;
-    for (auto& a : copie) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
-}
-
 // The configurator program of the program folder, started with `argomenti`;
 // a configurator that is not installed, or does not start, is named in a
 // message.
@@ -324,7 +309,7 @@ void Configuratore(const std::vector<std::string>& argomenti) {
     int messaggio = 0;
     if (!std::filesystem::is_regular_file(programma, ec))
         messaggio = 541;
-    else if (!Avvia(programma, argomenti))
+    else if (!Processi::Avvia(programma, argomenti))
         messaggio = 542;
     if (messaggio)
         Ui::Finestre().MsgBox(Stringa(messaggio) + "\n" + programma, Ui::vbOKOnly | Ui::vbExclamation,
@@ -448,6 +433,11 @@ void Optionflusso_Click(int Index) {
 }
 
 void CmdAnteprima_Click() {
+    // A model the recompute could not rate has no data sheet.
+    if (StatoForm.FlagModelloFallito != 0) {
+        Ui::Finestre().MsgBox(Stringa(100), Ui::vbExclamation | Ui::vbOKOnly, Stringa(89));
+        return;
+    }
     StatoForm.FlagAnteprima = -1;
     Mod_main::FoglioDatiCCAC();
     if (StatoForm.FlagAnteprima != 0) return;

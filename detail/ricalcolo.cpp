@@ -205,8 +205,10 @@ void CalcolaModello() {
         }
         // A pair no row covers computes nothing: the record is read again and
         // the results of the last computation stay.
-        esito = CasiCalcolo::Valuta(
-            {.modello = modello, .modo = sel.ModoFunzionamento, .casi = &Dettaglio::CasiDettaglio(), .sorgente = &fonte});
+        esito = CasiCalcolo::Valuta({.modello = modello,
+                                     .modo = sel.ModoFunzionamento,
+                                     .casi = &Dettaglio::CasiDettaglio(),
+                                     .sorgente = &fonte});
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("CalcolaModello", e);
         esito = Mod_main::EsitoModello::Fallito;
@@ -222,6 +224,8 @@ void CalcolaModello() {
                                         ? 1.0
                                         : 0.0;
 
+    StatoForm.FlagModelloFallito = Mod_main::Fallito(esito) ? -1 : 0;
+
     f("warning").SetVisible(false);
     f("lblWarningControlloCondensazione")
         .SetVisible(static_cast<float>(StatoCiclo.Tc_calc) ==
@@ -230,11 +234,16 @@ void CalcolaModello() {
     if (!StampaInCorso()) {
         const char iniziale = DatiMacchina.CodiceModello.empty() ? '\0' : DatiMacchina.CodiceModello[0];
         if (iniziale == 'K' || iniziale == 'P') {
-            f("Grid_CCAC").SetVisible(true);
-            f("grdDett").SetVisible(false);
-            Mod_main::CaricaGridCCAC();
-            Ui::Finestre().SetMousePointer(Ui::vbDefault);
-            return;
+            if (!Mod_main::Fallito(esito)) {
+                f("Grid_CCAC").SetVisible(true);
+                f("grdDett").SetVisible(false);
+                Mod_main::CaricaGridCCAC();
+                Ui::Finestre().SetMousePointer(Ui::vbDefault);
+                return;
+            }
+            // A rating that failed leaves the workbook nothing to compute
+            // from: no workbook figures; the failure shows as for any model.
+            Mod_main::SenzaFoglioCCAC();
         }
         f("Grid_CCAC").SetVisible(false);
         f("grdDett").SetVisible(true);

@@ -209,8 +209,8 @@ class CondizioniRicalcolo : public Sorgente {
 // nothing.
 void SvuotaTabella(const Uscita& uscita, const char* tabella) {
     try {
-        Db::Database db = uscita.apri();
-        db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
+        ConnessioneUscita connessione(uscita);
+        connessione.Db().Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
     } catch (const Db::Error& e) {
         throw Errore(std::string(tabella) + ": " + e.what());
     }

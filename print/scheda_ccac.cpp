@@ -73,10 +73,12 @@ std::string N(double v) {
     return FormatoNumeri::TestoSingle(v);
 }
 
+// The air-flow direction in the language of the sheet, as the calculation
+// workbook's row of it reads.
 std::string Direzione(const std::string& d) {
-    if (d == "D") return "Downflow";
-    if (d == "U") return "Upflow";
-    if (d == "X") return "Displacement";
+    if (d == "D") return Stringa(121);
+    if (d == "U") return Stringa(122);
+    if (d == "X") return Stringa(123);
     return {};
 }
 

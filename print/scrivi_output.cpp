@@ -1,6 +1,7 @@
 // The result tables of the report and of the workbook export: one table per
 // mode, written from the calculation state right after the mode's recompute,
 // by one writer over the output's row list; the runs' flags and failures.
+#include <optional>
 #include <vector>
 
 #include "common/SelezioneCorrente.h"
@@ -53,7 +54,8 @@ InCorso::~InCorso() { bandiera_ = prima_; }
 bool StampaInCorso() { return StatoStampa.StampaInCorso != 0; }
 
 const Uscita& UscitaReport() {
-    static const Uscita u{.apri = &Connessioni::ApriStampa,
+    static const Uscita u{.dellaCorsa = &Connessioni::StampaDellaCorsa,
+                          .apri = &Connessioni::ApriStampa,
                           .righe = &Report::Righe,
                           .contesto = &Report::ContestoDi,
                           .condizioniStampa = &Mod_main::ImpostaDatiStampa,
@@ -64,6 +66,13 @@ const Uscita& UscitaReport() {
                           .senzaCasoFallito = false,
                           .falliti = StatoStampa.FallitiStampa};
     return u;
+}
+
+ConnessioneUscita::ConnessioneUscita(const Uscita& uscita) {
+    if (uscita.dellaCorsa) db_ = uscita.dellaCorsa();
+    if (db_) return;
+    propria_ = uscita.apri();
+    db_ = &propria_;
 }
 
 void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::string& Macchina,
@@ -90,14 +99,17 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
     }
 
     // Then the table, in one transaction (emptied first when it holds one
-    // model): a failure leaves it as it was.
+    // model): a failure leaves it as it was. A run that keeps its own
+    // transaction on the connection has the rows written in it.
     try {
-        Db::Database db = uscita.apri();
-        Db::Transaction t(db);
+        ConnessioneUscita connessione(uscita);
+        Db::Database& db = connessione.Db();
+        std::optional<Db::Transaction> t;
+        if (!db.InTransaction()) t.emplace(db);
         if (!uscita.perModello) db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
         Db::Inserimento ins = db.PreparaInserimento(tabella, colonne);
         for (const auto& valori : record) ins.Aggiungi(valori);
-        t.Commit();
+        if (t) t->Commit();
     } catch (const Db::Error& e) {
         throw Errore(std::string(tabella) + ": " + e.what());
     }

@@ -63,8 +63,11 @@ bool Fallito(const TFallimentiCorsa& falliti, const std::string& Modello, int Mo
 // (Ricalcola) and one writer (ScriviTabella), which read their differences
 // here.
 struct Uscita {
-    // The result tables: their database, the rows with what they share for
-    // one mode, and the print conditions (one operation under two names).
+    // The result tables: their database (the connection the run in progress
+    // keeps for it, nullptr when there is none; else one opened for the
+    // write), the rows with what they share for one mode, and the print
+    // conditions (one operation under two names).
+    Db::Database* (*dellaCorsa)();
     Db::Database (*apri)();
     const std::vector<Report::Riga>& (*righe)();
     Report::Contesto (*contesto)(const std::string& Modo);
@@ -87,6 +90,18 @@ struct Uscita {
     bool senzaCasoFallito;
     // Where the run keeps its failed ratings.
     TFallimentiCorsa& falliti;
+};
+
+// A connection to an output's tables for one operation: the run's, else one
+// of the operation's own, closed after it. Opening may raise Db::Error.
+class ConnessioneUscita {
+  public:
+    explicit ConnessioneUscita(const Uscita& uscita);
+    Db::Database& Db() { return *db_; }
+
+  private:
+    Db::Database propria_;
+    Db::Database* db_ = nullptr;
 };
 
 // The report's output: report print database, rows of righe_report.cpp,

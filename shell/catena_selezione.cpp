@@ -159,6 +159,7 @@ void lstFam_Click() {
     auto& e = ElencoFamiglie;
     auto& s = SelezioneCorrente;
     s.IdFamiglia = e.IdFamiglie(k);
+    FoglioCCAC::FamigliaScelta(s.TipoMacchina, s.IdFamiglia);
     mic1::CaricaLingua();
     Mod_main::CaricaDefaultModi(s.IdFamiglia);
     ImpostaDefaultCampi(s.IdFamiglia);

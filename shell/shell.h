@@ -85,6 +85,17 @@ void cmdCalcola_Click();
 
 }  // namespace frminput
 
+namespace FoglioCCAC {
+
+// A family of a machine type was chosen: for a close-control type, whose
+// families take their figures from the calculation workbooks, the spreadsheet
+// engine starts in the background when the program asked for it, and opens
+// there the family's workbook and the sound-spectrum workbook. Written with
+// the workbooks (spreadsheet/foglio_ccac.cpp).
+void FamigliaScelta(const std::string& tipoMacchina, const std::string& idFamiglia);
+
+}  // namespace FoglioCCAC
+
 namespace PSWD {
 
 // The access dialog: shown modally by the transparent label lblTecnico2 of

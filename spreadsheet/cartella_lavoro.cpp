@@ -48,7 +48,7 @@ struct RigaTabella {
 
 std::vector<RigaTabella> RigheModello(Db::Database& db, const char* tabella, const std::string& modello) {
     auto rs = db.OpenRecordset("SELECT * FROM " + Db::QuoteIdentifier(tabella) +
-                                   " WHERE \"Macchina\" = ? ORDER BY \"Gruppo\", \"Indice\"",
+                                   " WHERE \"Macchina\" = ? ORDER BY \"Gruppo\", \"Indice\", rowid",
                                {modello});
     std::vector<RigaTabella> out;
     for (; !rs.Fine(); rs.MoveNext()) {
@@ -189,7 +189,8 @@ std::vector<Foglio> Fogli() {
     std::vector<std::string> modelli;
     for (int j = 1; j <= ElencoModelli.NumModelli; ++j) modelli.push_back(ElencoModelli.Modelli(j));
     auto& principale = Ui::Forms("frminput");
-    Db::Database db = Connessioni::ApriStampaXL();
+    Stampa::ConnessioneUscita connessione(UscitaFoglio());
+    Db::Database& db = connessione.Db();
     const bool commerciale = AccessoTecnico.ModoTecnico != 1;
     for (int k = 0; k < Codici::NumModi; ++k) {
         if (ElencoFamiglie.ModiAbilitati(k) == 0) continue;
@@ -215,7 +216,11 @@ std::vector<Foglio> Fogli() {
             for (size_t i = 0; i < righe.size(); ++i) {
                 const auto& r = righe[i];
                 const Chiave& c = proprie[i];
-                auto it = std::find(chiavi.begin(), chiavi.end(), c);
+                // Keys are unique; most models have the rows of the one before,
+                // so the key is usually the one just after the last placed.
+                auto it = cursore < chiavi.size() && chiavi[cursore] == c
+                              ? chiavi.begin() + static_cast<long>(cursore)
+                              : std::find(chiavi.begin(), chiavi.end(), c);
                 size_t pos;
                 if (it == chiavi.end()) {
                     pos = chiavi.size();

@@ -1,9 +1,13 @@
 // The export run: the six tables emptied, every listed model recomputed in
 // every enabled mode and its rows appended, then the workbook.
+#include <optional>
+#include <string>
+
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/StatoStampa.h"
 #include "common/codici.h"
+#include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -11,10 +15,67 @@
 
 namespace Esportazione {
 
+namespace {
+
+// The writes of an export run: one connection to the spreadsheet print
+// database and one transaction, begun at the first write and committed once
+// the run's rows are all written (Conferma); before a message box waits for
+// the user it is committed too, and the next write begins another. Rolled
+// back when the run stops before. While an instance lives, the table writer
+// and the workbook builder use its connection.
+class ScritturaCorsa {
+  public:
+    ScritturaCorsa() : db_(Connessioni::ApriStampaXL()), prima_([this] { Chiudi(); }) { Corrente() = this; }
+    ~ScritturaCorsa() { Corrente() = nullptr; }
+    ScritturaCorsa(const ScritturaCorsa&) = delete;
+    ScritturaCorsa& operator=(const ScritturaCorsa&) = delete;
+    static ScritturaCorsa*& Corrente() {
+        static ScritturaCorsa* s = nullptr;
+        return s;
+    }
+    // The connection, inside the run's transaction until the run's rows are
+    // committed.
+    Db::Database& Db() {
+        if (!t_ && !confermata_ && errore_.empty()) t_.emplace(db_);
+        return db_;
+    }
+    void Conferma() {
+        Chiudi();
+        confermata_ = true;
+        if (!errore_.empty()) throw Errore("vantix_stampaXL: " + errore_);
+    }
+
+  private:
+    // Commits what the run wrote so far. A failure is reported when the run
+    // ends (a message box on its way must not fail in its place).
+    void Chiudi() {
+        if (!t_) return;
+        try {
+            t_->Commit();
+        } catch (const Db::Error& e) {
+            errore_ = e.what();
+        }
+        t_.reset();
+    }
+    Db::Database db_;
+    std::optional<Db::Transaction> t_;
+    bool confermata_ = false;
+    std::string errore_;
+    Ui::PrimaDiUnMessaggio prima_;
+};
+
+}  // namespace
+
+Db::Database* ConnessioneCorsa() {
+    ScritturaCorsa* s = ScritturaCorsa::Corrente();
+    return s ? &s->Db() : nullptr;
+}
+
 InCorso::InCorso() : Stampa::InCorso(StatoStampa.EsportazioneInCorso, StatoStampa.FallitiEsportazione) {}
 
 const Stampa::Uscita& UscitaFoglio() {
-    static const Stampa::Uscita u{.apri = &Connessioni::ApriStampaXL,
+    static const Stampa::Uscita u{.dellaCorsa = &ConnessioneCorsa,
+                                  .apri = &Connessioni::ApriStampaXL,
                                   .righe = &Righe,
                                   .contesto = &ContestoDi,
                                   .condizioniStampa = &Mod_main::ImpostaDatiStampaXL,
@@ -44,12 +105,13 @@ void ScriviTOutputXL(const std::string& Tabella, const std::string& Macchina, co
 }
 
 void EsportaExcel() {
+    // One connection and one transaction for the run: the tables emptied, every
+    // model's rows appended, committed, then the workbook read through it.
+    std::optional<Esportazione::ScritturaCorsa> scrittura;
     try {
-        Db::Database db = Connessioni::ApriStampaXL();
-        Db::Transaction t(db);
+        scrittura.emplace();
         for (int i = 0; i < Codici::NumModi; ++i)
-            db.Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
-        t.Commit();
+            scrittura->Db().Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
     } catch (const Db::Error& e) {
         throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
     }
@@ -64,6 +126,7 @@ void EsportaExcel() {
             for (int j = 1; j <= modelli; ++j) RicalcolaStampaXL(ElencoModelli.Modelli(j), Codici::Modi[k]);
         }
     }
+    scrittura->Conferma();
     StampaExcel();
 }
 

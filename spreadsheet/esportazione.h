@@ -65,6 +65,10 @@ struct InCorso : Stampa::InCorso {
 // conditions from the main window's boxes, a type and mode without a case
 // counted as failed.
 const Stampa::Uscita& UscitaFoglio();
+// The connection of the export run in progress to the spreadsheet print
+// database (its tables are written in the run's transaction), nullptr when no
+// run holds one.
+Db::Database* ConnessioneCorsa();
 
 // The rows of a mode's table, 1 to 102 with the steps among them, and what
 // they share for one mode (side names as stored, the field-visibility record

@@ -1,6 +1,9 @@
 #include "spreadsheet/foglio_ccac.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
@@ -10,6 +13,7 @@
 #include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/stringhe.h"
@@ -49,6 +53,19 @@ const std::vector<Serie>& TabellaSerie() {
     return t;
 }
 
+void FamigliaScelta(const std::string& tipoMacchina, const std::string& idFamiglia) {
+    using namespace Codici;
+    if (!FattiDelTipo(tipoMacchina).CloseControl()) return;
+    // The workbook of the family's models, whose codes begin with the
+    // family's letters.
+    std::vector<std::string> cartelle;
+    const std::string cartella =
+        Cartella(idFamiglia.empty() ? '\0' : idFamiglia[0], idFamiglia.size() > 3 ? idFamiglia[3] : '\0');
+    if (!cartella.empty()) cartelle.push_back(cartella);
+    cartelle.push_back(CartellaSpettro);
+    MotoreFoglio::Prepara(cartelle);
+}
+
 const Serie* TrovaSerie(const std::string& codice) {
     if (codice.size() != 4) return nullptr;
     const char flusso = codice[2];
@@ -75,44 +92,46 @@ Valore KW(Single w) {
     return Numero(Single(double(w) / 1000.0));
 }
 
-// The input cells of sheet INPUT in the order they are written: the value of
-// the unit kinds with a refrigerant coil, and of the chilled-water kind "C".
+// The input cells of sheet INPUT, column D, in the order they are written:
+// the value of the unit kinds with a refrigerant coil, and of the
+// chilled-water kind "C". Rows 24 and 27 are not written.
+constexpr int PrimaRigaIngressi = 8, UltimaRigaIngressi = 28;
 struct Ingresso {
-    const char* cella;
+    int riga;
     std::function<Valore()> espansione, acquaRefrigerata;
 };
 
-struct Codici {
+struct CodiciFoglio {
     std::string modello, serie, taglia;
 };
 
-std::vector<Ingresso> Ingressi(const Codici& c) {
+std::vector<Ingresso> Ingressi(const CodiciFoglio& c) {
     auto zero = [] { return Valore::Numero(0); };
     auto testo = [](const std::string& t) { return [t] { return Valore::Testo(t); }; };
-    auto ogni = [](const char* cella, std::function<Valore()> f) { return Ingresso{cella, f, f}; };
+    auto ogni = [](int riga, std::function<Valore()> f) { return Ingresso{riga, f, f}; };
     return {
-        {"D8", [] { return Numero(CondizioniCalcolo.Tsa_ev); },
+        {8, [] { return Numero(CondizioniCalcolo.Tsa_ev); },
          [] { return Numero(CondizioniBatteriaAcqua.Tsa_batt); }},
-        {"D9", [] { return Numero(CondizioniCalcolo.Ur_ev); },
+        {9, [] { return Numero(CondizioniCalcolo.Ur_ev); },
          [] { return Numero(CondizioniBatteriaAcqua.Ur_batt); }},
-        ogni("D10", zero),
-        ogni("D11", zero),
-        ogni("D12", [] { return Numero(CondizioniBatteriaAcqua.Tw_out_batt); }),
-        ogni("D13", [] { return Numero(CondizioniBatteriaAcqua.Tw_in_batt); }),
-        ogni("D14", [] { return Numero(CondizioniCalcolo.Tw_in_cn); }),
-        ogni("D15", [] { return Numero(CondizioniCalcolo.Tw_out_cn); }),
-        ogni("D16", [] { return Numero(CondizioniCalcolo.Glic_ev); }),
-        {"D17", [] { return KW(RisultatiUnita.Pot_frig); }, [] { return KW(RisultatiUnita.Pot_batt_acqua); }},
-        ogni("D18", [] { return Numero(RisultatiUnita.SHR); }),
-        {"D19", [] { return KW(RisultatiUnita.Pot_ass); }, zero},
-        ogni("D20", [] { return Numero(RisultatiUnita.Corrente_compr); }),
-        {"D21", [] { return KW(RisultatiUnita.Pot_batt_acqua); }, zero},
-        {"D22", [] { return Numero(DatiMacchina.Portata_aria_ev); },
+        ogni(10, zero),
+        ogni(11, zero),
+        ogni(12, [] { return Numero(CondizioniBatteriaAcqua.Tw_out_batt); }),
+        ogni(13, [] { return Numero(CondizioniBatteriaAcqua.Tw_in_batt); }),
+        ogni(14, [] { return Numero(CondizioniCalcolo.Tw_in_cn); }),
+        ogni(15, [] { return Numero(CondizioniCalcolo.Tw_out_cn); }),
+        ogni(16, [] { return Numero(CondizioniCalcolo.Glic_ev); }),
+        {17, [] { return KW(RisultatiUnita.Pot_frig); }, [] { return KW(RisultatiUnita.Pot_batt_acqua); }},
+        ogni(18, [] { return Numero(RisultatiUnita.SHR); }),
+        {19, [] { return KW(RisultatiUnita.Pot_ass); }, zero},
+        ogni(20, [] { return Numero(RisultatiUnita.Corrente_compr); }),
+        {21, [] { return KW(RisultatiUnita.Pot_batt_acqua); }, zero},
+        {22, [] { return Numero(DatiMacchina.Portata_aria_ev); },
          [] { return Numero(CondizioniBatteriaAcqua.Portata_aria_batt); }},
-        ogni("D23", testo(c.modello)),
-        ogni("D25", testo(c.serie)),
-        ogni("D26", testo(c.taglia)),
-        ogni("D28", testo(DatiLingua.LinguaColonna)),
+        ogni(23, testo(c.modello)),
+        ogni(25, testo(c.serie)),
+        ogni(26, testo(c.taglia)),
+        ogni(28, testo(DatiLingua.LinguaColonna)),
     };
 }
 
@@ -171,7 +190,7 @@ bool EseguiFoglio() {
         return false;
     }
     StatoForm.FlagAnteprima = 0;
-    Codici c;
+    CodiciFoglio c;
     c.modello = std::string(1, famiglia) + tipo + StatoForm.DirezioneFlusso + variante + taglia;
     if (c.modello.size() > 8) c.modello.resize(8);
     codice = c.modello;
@@ -179,54 +198,78 @@ bool EseguiFoglio() {
     c.taglia = taglia;
     const bool acquaRefrigerata = tipo == 'C';
 
-    std::unique_ptr<MotoreFoglio::CartellaLavoro> cartella;
     try {
-        cartella = MotoreFoglio::ApriCopiaDiSessione(file, MotoreFoglio::PasswordCartelle());
-        for (const auto& i : Ingressi(c)) {
-            Valore v = acquaRefrigerata ? i.acquaRefrigerata() : i.espansione();
-            if (v.tipo == Valore::Tipo::Testo)
-                cartella->ScriviTesto("INPUT", i.cella, v.testo);
-            else
-                cartella->ScriviNumero("INPUT", i.cella, v.numero);
-        }
-        cartella->Ricalcola();
-        const FoglioCCAC::Serie* serie = FoglioCCAC::TrovaSerie(c.serie);
-        if (!serie)
-            throw MotoreFoglio::Errore(MotoreFoglio::Causa::FoglioAssente,
-                                       "The series \"" + c.serie + "\" has no sheet in " + file + ".");
-        const std::string lingua = DatiLingua.LinguaColonna;
-        using T = TRisultatiFoglioCCAC;
-        const Blocco blocchi[] = {
-            {&T::ValoriCCAC, Colonna::Valori, 44, 3},
-            {&T::ValoriCondStd, Colonna::Valori, 13, 47},
-            {&T::ValoriCondLn, Colonna::Valori, 13, 63},
-            {&T::DescrizioniCCAC, Colonna::Descrizioni, 43, 2},
-            {&T::DescrizioniCond, Colonna::Descrizioni, 13, 46},
-            {&T::UnitaCCAC, Colonna::Unita, 43, 2},
-            {&T::UnitaCond, Colonna::Unita, 13, 46},
-        };
-        for (const auto& b : blocchi) {
-            const std::string foglio = b.colonna == Colonna::Valori ? serie->foglio : lingua;
-            const std::string colonna = b.colonna == Colonna::Valori        ? "U"
-                                        : b.colonna == Colonna::Descrizioni ? serie->colonnaDescrizioni
-                                                                            : serie->colonnaUnita;
-            auto valori = cartella->LeggiColonna(foglio, colonna, b.rigaPrimo, b.rigaPrimo + b.ultimo - 1);
-            for (int k = 1; k <= b.ultimo; ++k) (r.*b.lista)(k) = Testo(valori[static_cast<size_t>(k - 1)]);
-        }
-        cartella->Salva();
-        cartella->Chiudi();
+        MotoreFoglio::SuCopiaDiSessione(
+            file, MotoreFoglio::PasswordCartelle(), [&](MotoreFoglio::CartellaLavoro& cartella) {
+                std::vector<std::optional<Valore>> ingressi(UltimaRigaIngressi - PrimaRigaIngressi + 1);
+                for (const auto& i : Ingressi(c))
+                    ingressi[static_cast<size_t>(i.riga - PrimaRigaIngressi)] =
+                        acquaRefrigerata ? i.acquaRefrigerata() : i.espansione();
+                cartella.ScriviColonna("INPUT", "D", PrimaRigaIngressi, ingressi);
+                cartella.Ricalcola();
+                const FoglioCCAC::Serie* serie = FoglioCCAC::TrovaSerie(c.serie);
+                if (!serie)
+                    throw MotoreFoglio::Errore(
+                        MotoreFoglio::Causa::FoglioAssente,
+                        "The series \"" + c.serie + "\" has no sheet in " + file + ".");
+                const std::string lingua = DatiLingua.LinguaColonna;
+                using T = TRisultatiFoglioCCAC;
+                const Blocco blocchi[] = {
+                    {&T::ValoriCCAC, Colonna::Valori, 44, 3},
+                    {&T::ValoriCondStd, Colonna::Valori, 13, 47},
+                    {&T::ValoriCondLn, Colonna::Valori, 13, 63},
+                    {&T::DescrizioniCCAC, Colonna::Descrizioni, 43, 2},
+                    {&T::DescrizioniCond, Colonna::Descrizioni, 13, 46},
+                    {&T::UnitaCCAC, Colonna::Unita, 43, 2},
+                    {&T::UnitaCond, Colonna::Unita, 13, 46},
+                };
+                // Each column read once, from the first row a block takes to the last.
+                struct Lettura {
+                    int da = 0, a = 0;
+                    std::vector<Valore> valori;
+                };
+                std::map<Colonna, Lettura> letture;
+                for (const auto& b : blocchi) {
+                    auto [it, nuova] =
+                        letture.try_emplace(b.colonna, Lettura{b.rigaPrimo, b.rigaPrimo + b.ultimo - 1, {}});
+                    it->second.da = std::min(it->second.da, b.rigaPrimo);
+                    it->second.a = std::max(it->second.a, b.rigaPrimo + b.ultimo - 1);
+                }
+                for (auto& [colonna, l] : letture) {
+                    const bool valori = colonna == Colonna::Valori;
+                    const std::string foglio = valori ? serie->foglio : lingua;
+                    const std::string lettera = valori                            ? "U"
+                                                : colonna == Colonna::Descrizioni ? serie->colonnaDescrizioni
+                                                                                  : serie->colonnaUnita;
+                    l.valori = cartella.LeggiColonna(foglio, lettera, l.da, l.a);
+                }
+                for (const auto& b : blocchi) {
+                    const Lettura& l = letture[b.colonna];
+                    for (int k = 1; k <= b.ultimo; ++k)
+                        (r.*b.lista)(k) = Testo(l.valori[static_cast<size_t>(b.rigaPrimo + k - 1 - l.da)]);
+                }
+                // A workbook whose series sheet gives none of the unit's figures,
+                // or whose language sheet none of their captions (damaged, and
+                // opened as LibreOffice could repair it), has not run.
+                auto vuota = [](const VArray<std::string, 0, 50>& lista, int ultimo) {
+                    for (int k = 1; k <= ultimo; ++k)
+                        if (!lista(k).empty()) return false;
+                    return true;
+                };
+                const std::pair<std::string, const char*> mancanti[] = {
+                    {vuota(r.ValoriCCAC, 44) ? std::string(serie->foglio) : std::string(), "figures"},
+                    {vuota(r.DescrizioniCCAC, 43) ? lingua : std::string(), "captions"},
+                };
+                for (const auto& [foglio, cosa] : mancanti)
+                    if (!foglio.empty())
+                        throw MotoreFoglio::Errore(MotoreFoglio::Causa::FoglioAssente,
+                                                   "The sheet \"" + foglio + "\" is missing from " + file +
+                                                       " or gives no " + cosa + ": the workbook is damaged.");
+            });
         r.FlagFoglioFallito = 0;
         return true;
     } catch (const MotoreFoglio::Errore& e) {
         MostraErrore(e);
-        if (cartella) {
-            // What was written stays in the session copy; close what was opened.
-            try {
-                cartella->Salva();
-            } catch (const MotoreFoglio::Errore&) {
-            }
-            cartella->Chiudi();
-        }
     }
     Svuota();
     StatoForm.FlagAnteprima = -1;
@@ -243,6 +286,12 @@ void Intestazione(Ui::Controllo& g) {
 
 void FoglioDatiCCAC() {
     EseguiFoglio();
+}
+
+void SenzaFoglioCCAC() {
+    Svuota();
+    RisultatiFoglioCCAC.FlagFoglioFallito = -1;
+    StatoForm.FlagAnteprima = -1;
 }
 
 void CaricaGridCCAC() {
@@ -275,11 +324,19 @@ void CaricaGridCondensatore() {
 
 void SpettroSonoro() {
     auto& f = Ui::Forms("frmsonoro1");
-    // The distance as a number held to 1-50, the directivity from its list.
+    // The distance: a number held to 1-50 m; an empty box or a text that is
+    // not a number gives the design distance. The box shows the value used.
+    // Either decimal mark is taken.
     auto& box = f("txtDistanza");
-    double distanza = mic1::ValNumero(box.Text());
-    if (distanza < 1) distanza = 1;
-    if (distanza > 50) distanza = 50;
+    std::string testo = box.Text();
+    std::replace_if(
+        testo.begin(), testo.end(), [](char c) { return c == ',' || c == '.'; },
+        FormatoNumeri::SeparatoreDecimale());
+    double distanza = FoglioCCAC::DistanzaProgetto;
+    if (FormatoNumeri::LeggiRegionale(testo, distanza))
+        distanza = std::clamp(distanza, FoglioCCAC::DistanzaMinima, FoglioCCAC::DistanzaMassima);
+    else
+        distanza = FoglioCCAC::DistanzaProgetto;
     box.SetText(FormatoNumeri::TestoSingle(distanza));
     auto& cbo = f("cboDirezione1");
     double direttivita = cbo.ListIndex() >= 0 ? FormatoNumeri::Val(cbo.List(cbo.ListIndex())) : 2;
@@ -291,24 +348,32 @@ void SpettroSonoro() {
     g.SetFixedRows(0);
     g.SetFixedCols(0);
     g.SetRows(0);
+    const std::string file = FoglioCCAC::CartellaSpettro;
     try {
-        auto cartella =
-            MotoreFoglio::ApriCopiaDiSessione(FoglioCCAC::CartellaSpettro, MotoreFoglio::PasswordCartelle());
-        cartella->ScriviTesto("OUTPUT", "E3", Mid(DatiMacchina.CodiceModello, 4, 4));
-        cartella->ScriviNumero("OUTPUT", "E4", distanza);
-        cartella->ScriviNumero("OUTPUT", "E5", direttivita);
-        cartella->Ricalcola();
-        for (int j = 1; j <= 9; ++j) {
-            const std::string colonna(1, static_cast<char>('C' + j - 1));
-            bande[static_cast<size_t>(j - 1)] = Testo(cartella->Leggi("OUTPUT", colonna + "36"));
-            Valore v = cartella->Leggi("OUTPUT", colonna + "37");
-            double livello = v.tipo == Valore::Tipo::Numero  ? v.numero
-                             : v.tipo == Valore::Tipo::Testo ? FormatoNumeri::Val(v.testo)
-                                                             : 0;
-            RisultatiSpettro.LivelliSpettro(j) = Single(livello);
-        }
-        cartella->Salva();
-        cartella->Chiudi();
+        MotoreFoglio::SuCopiaDiSessione(
+            file, MotoreFoglio::PasswordCartelle(), [&](MotoreFoglio::CartellaLavoro& cartella) {
+                cartella.ScriviColonna("OUTPUT", "E", 3,
+                                       {Valore::Testo(Mid(DatiMacchina.CodiceModello, 4, 4)),
+                                        Valore::Numero(distanza), Valore::Numero(direttivita)});
+                cartella.Ricalcola();
+                bool figure = false;
+                for (int j = 1; j <= 9; ++j) {
+                    const std::string colonna(1, static_cast<char>('C' + j - 1));
+                    const auto celle = cartella.LeggiColonna("OUTPUT", colonna, 36, 37);
+                    bande[static_cast<size_t>(j - 1)] = Testo(celle[0]);
+                    const Valore& v = celle[1];
+                    double livello = v.tipo == Valore::Tipo::Numero  ? v.numero
+                                     : v.tipo == Valore::Tipo::Testo ? FormatoNumeri::Val(v.testo)
+                                                                     : 0;
+                    figure = figure || v.tipo == Valore::Tipo::Numero;
+                    RisultatiSpettro.LivelliSpettro(j) = Single(livello);
+                }
+                // A damaged workbook, opened as LibreOffice could repair it, has not run.
+                if (!figure)
+                    throw MotoreFoglio::Errore(MotoreFoglio::Causa::FoglioAssente,
+                                               "The sheet \"OUTPUT\" is missing from " + file +
+                                                   " or gives no figures: the workbook is damaged.");
+            });
     } catch (const MotoreFoglio::Errore& e) {
         MostraErrore(e);
         for (int j = 1; j <= 9; ++j) RisultatiSpettro.LivelliSpettro(j) = 0;

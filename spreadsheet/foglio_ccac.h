@@ -10,10 +10,14 @@
 // remote-condenser viewer and the data sheet show those lists.
 //
 // Each evaluation works on the session's copy of the installed workbook
-// (`MotoreFoglio::ApriCopiaDiSessione`): the installed files are never
-// written. A run starts with the lists emptied; a failed run (no engine, a
-// missing workbook, a wrong password, a missing sheet) shows one message
-// naming the cause, leaves the lists empty and `FlagAnteprima` at -1.
+// (`MotoreFoglio::CopiaDiSessione`), kept open for the session: the inputs
+// are written in one go, nothing is saved, and the installed files are
+// never written. A run starts with the lists emptied; a failed run (no
+// engine, a missing workbook, a wrong password, a missing sheet, a workbook
+// that gives none of the unit's figures) shows one message naming the
+// cause, leaves the lists empty, `FlagFoglioFallito` at -1 and
+// `FlagAnteprima` at -1, and closes the session copy so that the next run
+// opens it afresh.
 #include <string>
 #include <vector>
 
@@ -24,6 +28,10 @@ namespace Mod_main {
 // run succeeded (-1 for a code that is not a close-control code, "Not yet
 // available", and after a failure), the lists filled.
 void FoglioDatiCCAC();
+// No workbook run for the displayed model (its rating failed): the lists
+// emptied and the flags set as after a failed run, so that neither the
+// remote-condenser viewer nor the data sheet shows figures of another run.
+void SenzaFoglioCCAC();
 // Runs FoglioDatiCCAC, then fills frmDettaglio1.Grid_CCAC: the heading row
 // (string 15, "", CodiceModello) and 46 rows of caption, unit and value;
 // after a failed run the heading row only.
@@ -34,7 +42,8 @@ void CaricaGridCCAC();
 // failed run the heading rows only.
 void CaricaGridCondensatore();
 // Runs the sound-spectrum workbook for the displayed model with the distance
-// (held to 1-50) and directivity of frmsonoro1: LivelliSpettro, the grid
+// (held to 1-50 m; the design 2 m for an empty box or a text that is not a
+// number, the box then showing the value used) and directivity of frmsonoro1: LivelliSpettro, the grid
 // Grid_sonoro (a row of the nine band captions, a row of the nine levels)
 // and the chart MSChart1.
 void SpettroSonoro();
@@ -62,5 +71,8 @@ const Serie* TrovaSerie(const std::string& codiceSerie);
 const std::vector<Serie>& TabellaSerie();
 
 inline constexpr const char* CartellaSpettro = "Spectrum KDAN-PDAN.xls";
+// The listening distance of the sound spectrum, metres: the design distance
+// (the sound window's own design text) and the range a typed one is held to.
+inline constexpr double DistanzaProgetto = 2, DistanzaMinima = 1, DistanzaMassima = 50;
 
 }  // namespace FoglioCCAC

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <string>
 
 namespace MotoreFoglio {
 
@@ -133,6 +135,18 @@ std::unique_ptr<CartellaLavoro> Finto::Nuova(const std::string& primoFoglio) {
 
 bool Finto::Esiste(const fs::path& file) {
     return File_.count(file.string()) > 0;
+}
+
+std::string Finto::Impronta(const fs::path& file) {
+    auto it = File_.find(file.string());
+    if (it == File_.end()) return {};
+    std::string testo = it->second.password;
+    for (const auto& [nome, foglio] : it->second.fogli) {
+        testo += "\n#" + nome;
+        for (const auto& [cella, v] : foglio.celle)
+            testo += "\n" + cella + "=" + std::to_string(int(v.tipo)) + std::to_string(v.numero) + v.testo;
+    }
+    return std::to_string(std::hash<std::string>()(testo));
 }
 
 void Finto::Copia(const fs::path& da, const fs::path& a) {

@@ -38,6 +38,8 @@ class Finto final : public Motore {
                                          const std::string& password) override;
     std::unique_ptr<CartellaLavoro> Nuova(const std::string& primoFoglio) override;
     bool Esiste(const std::filesystem::path& file) override;
+    // Changes with the content and password of the workbook "on disk".
+    std::string Impronta(const std::filesystem::path& file) override;
     void Copia(const std::filesystem::path& da, const std::filesystem::path& a) override;
 
     // The workbooks "on disk", by path.

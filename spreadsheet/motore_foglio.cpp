@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <system_error>
 
 #include "common/program_folder.h"
 #include "common/settings.h"
+#include "common/windows_interface.h"
 
 #ifndef VANTIX_CALC_MODULE
 #define VANTIX_CALC_MODULE ""
@@ -63,17 +65,44 @@ std::unique_ptr<Motore> CaricaLibreOffice() {
     return Indisponibile("The spreadsheet engine is not available: " + perche + ".");
 }
 
+// A session copy open in the engine, with what it was opened from.
+struct CopiaAperta {
+    std::unique_ptr<CartellaLavoro> cartella;
+    std::string impronta;  // of the installed file when it was copied
+    std::string password;
+};
+
+// A session copy made for Prepara: what it was copied from.
+struct CopiaPreparata {
+    std::string impronta, password;
+};
+
 struct Stato {
     std::unique_ptr<Motore> motore;
+    std::map<std::string, CopiaAperta> copie;         // by workbook name
+    std::map<std::string, CopiaPreparata> preparate;  // by workbook name
+    bool anticipato = false;
     fs::path sessione;
     ~Stato() { Chiudi(); }
+    // The open copies go before their engine.
+    void CambiaMotore(std::unique_ptr<Motore> m) {
+        copie.clear();
+        preparate.clear();
+        motore = std::move(m);
+        if (motore && !motore->Attesa) motore->Attesa = Attendi;
+    }
     void Chiudi() {
-        motore.reset();
+        CambiaMotore(nullptr);
         if (!sessione.empty()) {
             std::error_code ec;
             fs::remove_all(sessione, ec);
             sessione.clear();
         }
+    }
+    // While the engine waits, the windows repaint; the user's input waits.
+    static void Attendi() {
+        Ui::InputSospeso sospeso;
+        Ui::Finestre().DoEvents();
     }
 };
 
@@ -90,12 +119,58 @@ std::unique_ptr<Motore> Indisponibile(std::string motivo) {
 
 Motore& Corrente() {
     auto& s = S();
-    if (!s.motore) s.motore = CaricaLibreOffice();
+    if (!s.motore) s.CambiaMotore(CaricaLibreOffice());
     return *s.motore;
 }
 
 void Imposta(std::unique_ptr<Motore> motore) {
-    S().motore = std::move(motore);
+    S().CambiaMotore(std::move(motore));
+}
+
+void AvvioAnticipato(bool si) {
+    S().anticipato = si;
+}
+
+namespace {
+
+fs::path Installato(const std::string& nome) {
+    return fs::path(Cartella::Programma()) / nome;
+}
+fs::path Copia(const std::string& nome) {
+    return CartellaSessione() / "cartelle" / nome;
+}
+
+}  // namespace
+
+void Prepara(const std::vector<std::string>& cartelle) {
+    auto& s = S();
+    if (!s.anticipato) return;
+    Motore& m = Corrente();
+    const std::string password = PasswordCartelle();
+    std::vector<fs::path> file;
+    for (const auto& nome : cartelle) {
+        const std::string impronta = m.Impronta(Installato(nome));
+        if (impronta.empty()) continue;
+        auto aperta = s.copie.find(nome);
+        if (aperta != s.copie.end() && aperta->second.impronta == impronta &&
+            aperta->second.password == password)
+            continue;
+        auto preparata = s.preparate.find(nome);
+        if (preparata != s.preparate.end() && preparata->second.impronta == impronta &&
+            preparata->second.password == password)
+            continue;
+        try {
+            std::error_code ec;
+            fs::create_directories(Copia(nome).parent_path(), ec);
+            if (aperta != s.copie.end()) s.copie.erase(aperta);
+            m.Copia(Installato(nome), Copia(nome));
+        } catch (const Errore&) {
+            continue;  // the run that needs it will say why
+        }
+        s.preparate[nome] = {impronta, password};
+        file.push_back(Copia(nome));
+    }
+    m.Prepara(file, password);
 }
 
 void Termina() {
@@ -115,18 +190,39 @@ fs::path CartellaSessione() {
     return s.sessione;
 }
 
-std::unique_ptr<CartellaLavoro> ApriCopiaDiSessione(const std::string& nome, const std::string& password) {
+CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& password) {
+    auto& s = S();
     Motore& m = Corrente();
-    fs::path installato = fs::path(Cartella::Programma()) / nome;
-    fs::path copia = CartellaSessione() / "cartelle" / nome;
-    if (!m.Esiste(copia)) {
-        if (!m.Esiste(installato))
-            throw Errore(Causa::CartellaAssente, "The workbook " + installato.string() + " is missing.");
-        std::error_code ec;
-        fs::create_directories(copia.parent_path(), ec);
-        m.Copia(installato, copia);
+    const std::string impronta = m.Impronta(Installato(nome));
+    if (impronta.empty()) {
+        s.copie.erase(nome);
+        throw Errore(Causa::CartellaAssente, "The workbook " + Installato(nome).string() + " is missing.");
     }
-    return m.Apri(copia, password);
+    auto it = s.copie.find(nome);
+    if (it != s.copie.end() && it->second.impronta == impronta && it->second.password == password)
+        return *it->second.cartella;
+    if (it != s.copie.end()) s.copie.erase(it);
+    // The copy Prepara made and had opened, when it is still the installed
+    // file with this password; any other that the engine holds goes.
+    auto preparata = s.preparate.find(nome);
+    const bool pronta = preparata != s.preparate.end() && preparata->second.impronta == impronta &&
+                        preparata->second.password == password;
+    if (preparata != s.preparate.end()) s.preparate.erase(preparata);
+    std::unique_ptr<CartellaLavoro> cartella = m.Precaricata(Copia(nome), password);
+    if (!pronta) cartella.reset();
+    if (!cartella) {
+        std::error_code ec;
+        fs::create_directories(Copia(nome).parent_path(), ec);
+        m.Copia(Installato(nome), Copia(nome));
+        cartella = m.Apri(Copia(nome), password);
+    }
+    CopiaAperta aperta{std::move(cartella), impronta, password};
+    return *s.copie.insert_or_assign(nome, std::move(aperta)).first->second.cartella;
+}
+
+void ChiudiCopiaDiSessione(const std::string& nome) {
+    S().copie.erase(nome);
+    S().preparate.erase(nome);
 }
 
 void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma) {
@@ -156,6 +252,10 @@ void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma
     voce("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
     voce("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
     f << "</oor:items>\n";
+    // The extension cache recorded as made by this version: an instance that
+    // finds none cleans it and asks to be started again (exit code 81).
+    fs::create_directories(profilo / "user" / "extensions");
+    std::ofstream(profilo / "user" / "extensions" / "buildid") << build;
 }
 
 std::string PasswordCartelle() {

@@ -11,11 +11,13 @@
 //     that says so.
 //
 // A workbook is opened with its password (never on a command line), written
-// and read cell by cell by sheet name and A1 address, recalculated, saved
-// whole with its password kept, and closed. Every failure is a
-// `MotoreFoglio::Errore` naming its cause.
+// and read by sheet name and A1 address (a cell, or a column of cells in one
+// call), recalculated, saved whole with its password kept, and closed. Every
+// failure is a `MotoreFoglio::Errore` naming its cause.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -91,6 +93,20 @@ class CartellaLavoro {
         for (int r = da; r <= a; ++r) out.push_back(Leggi(foglio, colonna + std::to_string(r)));
         return out;
     }
+    // The cells of a column from row `da` down, one value a cell: numbers as
+    // numbers, texts as texts; a cell without a value (nullopt) is left as it
+    // is. Each run of cells written is one call where the engine can.
+    virtual void ScriviColonna(const std::string& foglio, const std::string& colonna, int da,
+                               const std::vector<std::optional<Valore>>& valori) {
+        for (size_t i = 0; i < valori.size(); ++i) {
+            if (!valori[i]) continue;
+            const std::string cella = colonna + std::to_string(da + static_cast<int>(i));
+            if (valori[i]->tipo == Valore::Tipo::Testo)
+                ScriviTesto(foglio, cella, valori[i]->testo);
+            else
+                ScriviNumero(foglio, cella, valori[i]->numero);
+        }
+    }
     // Adds an empty sheet at the end (workbooks made by the build).
     virtual void AggiungiFoglio(const std::string& foglio) = 0;
     // Saves over the file it was opened from, whole, with its password.
@@ -113,6 +129,36 @@ class Motore {
         std::error_code ec;
         return std::filesystem::is_regular_file(file, ec);
     }
+    // What tells one state of a file from another (size and time of the last
+    // change); empty when the file is missing.
+    virtual std::string Impronta(const std::filesystem::path& file) {
+        std::error_code ec;
+        const auto dimensione = std::filesystem::file_size(file, ec);
+        if (ec) return {};
+        const auto modifica = std::filesystem::last_write_time(file, ec);
+        if (ec) return {};
+        return std::to_string(dimensione) + ":" + std::to_string(modifica.time_since_epoch().count());
+    }
+    // Makes the engine ready without waiting for it: an engine that starts a
+    // program starts it in the background and there opens the workbooks
+    // `file` with `password`, for Precaricata to hand over. A failure is
+    // reported by the first operation that needs the engine.
+    virtual void Prepara(const std::vector<std::filesystem::path>& file, const std::string& password) {
+        (void)file;
+        (void)password;
+    }
+    // The workbook `file` that Prepara opened, when it was opened with
+    // `password` (waiting for it if it is still being opened); nullptr when
+    // there is none. Either way the engine keeps it no longer.
+    virtual std::unique_ptr<CartellaLavoro> Precaricata(const std::filesystem::path& file,
+                                                        const std::string& password) {
+        (void)file;
+        (void)password;
+        return nullptr;
+    }
+    // What the engine runs while it waits for something of its own (the
+    // program lets its windows repaint); called every few milliseconds.
+    std::function<void()> Attesa;
     // A copy written whole, then renamed.
     virtual void Copia(const std::filesystem::path& da, const std::filesystem::path& a) {
         std::error_code ec;
@@ -136,19 +182,53 @@ void Imposta(std::unique_ptr<Motore> motore);
 void Termina();
 std::unique_ptr<Motore> Indisponibile(std::string motivo);
 
+// Starts the session's engine in the background when the program asked for
+// it (AvvioAnticipato), and has it open there the session copies of the
+// installed workbooks `cartelle`, so that their first run does not wait for
+// them; returns at once.
+void Prepara(const std::vector<std::string>& cartelle);
+// Whether Prepara starts the engine: the desktop program's choice (tests and
+// tools start it when they need it).
+void AvvioAnticipato(bool si);
+
 // The folder of this program session: the engine's profile and the working
 // copies of the workbooks; made at first need, removed by Termina.
 std::filesystem::path CartellaSessione();
 
-// Opens the session's working copy of an installed workbook `nome` of the
-// program folder: the installed file is copied once per session and never
-// written; the copy keeps the inputs of the last evaluation.
-std::unique_ptr<CartellaLavoro> ApriCopiaDiSessione(const std::string& nome, const std::string& password);
+// The session's working copy of an installed workbook `nome` of the program
+// folder, open for the whole session: the installed file is copied into the
+// session folder and opened at first need (or taken as Prepara opened it),
+// and copied and opened afresh when the installed file changes, the
+// password differs or the engine is another; the installed file is never
+// written, the copy never saved. What a run writes stays in the open copy
+// until the next run writes over it.
+CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& password);
+// Closes the session copy `nome` (after a failed run: the next run opens it
+// afresh).
+void ChiudiCopiaDiSessione(const std::string& nome);
+// Runs `f` on the session copy `nome`. When the engine's instance ended or
+// its connection dropped since the copy was opened, the copy is opened
+// afresh (the engine starting again) and `f` runs once more. A failure
+// closes the copy, so that the next run opens it afresh, and goes on to the
+// caller.
+template <class F>
+void SuCopiaDiSessione(const std::string& nome, const std::string& password, F&& f) {
+    for (int tentativo = 0;; ++tentativo) {
+        try {
+            f(CopiaDiSessione(nome, password));
+            return;
+        } catch (const Errore& e) {
+            ChiudiCopiaDiSessione(nome);
+            if (e.CausaErrore() != Causa::Avvio || tentativo > 0) throw;
+        }
+    }
+}
 
 // Seeds a LibreOffice profile folder so that an instance started on it skips
-// the first-run checks (extension compatibility, "what's new"): the
-// installed version of `programma` (LibreOffice's program folder) is
-// recorded as the last one run.
+// the first-run checks (extension compatibility, "what's new") and the
+// restart that a new profile's extension cache asks for: the installed
+// version of `programma` (LibreOffice's program folder) is recorded as the
+// last one run and as the maker of the extension cache.
 void SeminaProfiloLibreOffice(const std::filesystem::path& profilo, const std::filesystem::path& programma);
 
 // The workbooks' password (setting `calc_workbook_password`).

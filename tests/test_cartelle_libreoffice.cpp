@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
@@ -22,17 +26,25 @@
 #include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
+#include "common/codici.h"
 #include "common/controlli.h"
+#include "common/lingue.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
+#include "print/scheda_ccac.h"
 #include "probe/probe.h"
+#include "shell/shell.h"
 #include "spreadsheet/foglio_ccac.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/docx_support.h"
 #include "tests/support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The figures of a size as the workbooks' size tables hold them.
 struct Taglia {
@@ -43,10 +55,30 @@ const Taglia kP0025{5500, 2, 1.1, 2.1, 80, 72, 6.8};
 // The chilled-water units of the size: their own air flow, fans and sound.
 const Taglia kK0025CW{5000, 2, 1.0, 1.9, 50, 70, 6.8};
 const Taglia kP0025CW{5000, 2, 1.0, 1.9, 80, 70, 6.8};
-// Remote condensers, standard and low noise: name and capacity (kW, dT 15 K).
-const std::pair<const char*, double> kStd[] = {{"20", 22}, {"30", 32}, {"40", 43}, {"55", 58}, {"70", 75}};
-const std::pair<const char*, double> kLn[] = {
-    {"20", 17.2}, {"30", 25}, {"40", 33.5}, {"55", 45.2}, {"70", 58.5}};
+// Remote units, standard and low noise: name, capacity as a condenser (kW,
+// dT 15 K) and air flow (m3/h).
+struct Remoto {
+    const char* nome;
+    double capacita, aria;
+};
+const Remoto kStd[] = {{"20", 22, 7000},  {"30", 32, 10500},  {"40", 43, 14000},  {"55", 58, 19000},
+                       {"70", 75, 25000}, {"90", 100, 34000}, {"110", 125, 42000}};
+const Remoto kLn[] = {{"20", 17.2, 4900},  {"30", 25, 7350},  {"40", 33.5, 9800},  {"55", 45.2, 13300},
+                      {"70", 58.5, 17500}, {"90", 78, 23800}, {"110", 97.5, 29400}};
+
+// A remote unit as a dry cooler: its conductance from its condenser rating,
+// then a counterflow exchanger between the air (35 degC) and the water that
+// enters at `in` and must leave at `out`, rejecting `calore`; its capacity
+// there (kW).
+double CapacitaDryCooler(const Remoto& r, double calore, double in, double out) {
+    if (in - out <= 0 || in - 35 <= 0) return 0;
+    const double ca = 1.2 * 1.006 * r.aria / 3600, cw = calore / (in - out);
+    const double ua = -std::log(1 - r.capacita / (15 * ca)) * ca;
+    const double cmin = std::min(ca, cw), cr = cmin / std::max(ca, cw), ntu = ua / cmin;
+    const double eps = cr > 0.999999 ? ntu / (1 + ntu)
+                                     : (1 - std::exp(-ntu * (1 - cr))) / (1 - cr * std::exp(-ntu * (1 - cr)));
+    return eps * cmin * (in - 35);
+}
 
 double R(double v, int d) {
     double f = std::pow(10.0, d);
@@ -54,6 +86,19 @@ double R(double v, int d) {
 }
 double Pws(double t) {
     return 610.94 * std::exp(17.625 * t / (t + 243.04));
+}
+
+// A sample operating point of KADC0025 (and of its chilled-water sibling).
+void Punto() {
+    DatiMacchina.CodiceModello = "KADC0025";
+    DatiMacchina.Fluido = "R410A";
+    DatiMacchina.Portata_aria_ev = 5500;
+    CondizioniBatteriaAcqua.Portata_aria_batt = 5000;
+    CondizioniBatteriaAcqua.Tw_in_batt = 7;
+    CondizioniBatteriaAcqua.Tw_out_batt = 12;
+    RisultatiUnita.Pot_frig = RisultatiUnita.Pot_batt_acqua = 25000;
+    RisultatiUnita.Pot_ass = 6500;
+    RisultatiUnita.SHR = 0.85;
 }
 
 class CartelleLibreOffice : public ::testing::Test {
@@ -120,7 +165,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
         {"KZDR0025", &kK0025, true, false, false, "DRY"}, {"KCDR0025", &kK0025CW, false, false, true, ""},
         {"PADR0025", &kP0025, false, false, false, "RC"}, {"PWDR0025", &kP0025, true, false, false, "DRY"},
         {"PZDR0025", &kP0025, true, false, false, "DRY"}, {"PFDR0025", &kP0025, true, true, false, "DRY"},
-        {"PCDR0025", &kP0025CW, false, false, true, ""},    {"PDDR0025", &kP0025, false, false, false, "RC"},
+        {"PCDR0025", &kP0025CW, false, false, true, ""},  {"PDDR0025", &kP0025, false, false, false, "RC"},
         {"PQDR0025", &kP0025, true, true, false, "DRY"},
     };
     for (const auto& c : casi) {
@@ -171,7 +216,8 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
             continue;
         }
         const double p = double(Single(P));
-        const double calore = q + 0.95 * p;
+        // The energy balance of the unit.
+        const double calore = q + p;
         expect(4, R(p, 2));
         expect(5, R(q / p, 2));
         expect(10, R(tOut, 1), 0.051);
@@ -193,28 +239,69 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
             expect(27, R(double(Single(Qbatt)), 2));
         else
             EXPECT_EQ(l.ValoriCCAC(27), "-");
+        // The last rows: direction, size, model code, series.
+        EXPECT_EQ(l.DescrizioniCCAC(41), "Air flow direction");
+        EXPECT_EQ(l.ValoriCCAC(41), "Downflow");
+        EXPECT_EQ(l.DescrizioniCCAC(42), "Size");
+        EXPECT_EQ(l.ValoriCCAC(42), "0025");
+        EXPECT_EQ(l.DescrizioniCCAC(43), "Model");
+        EXPECT_EQ(l.ValoriCCAC(43), c.codice);
+        EXPECT_EQ(l.ValoriCCAC(44), std::string(c.codice).substr(0, 4));
         // The glycol row says what the data sheet's first page says: "-" for
         // the air-cooled kind A.
         EXPECT_EQ(l.ValoriCCAC(30), c.codice[1] == 'A' ? "-" : "10");
-        EXPECT_EQ(l.ValoriCCAC(41), c.codice);
-        EXPECT_EQ(l.ValoriCCAC(43), "0025");
         EXPECT_EQ(l.DescrizioniCCAC(1), "Total cooling capacity");
         EXPECT_EQ(l.DescrizioniCCAC(24), "Heat to reject");
         EXPECT_EQ(l.UnitaCCAC(22), "dB(A)");
-        // The remote condensers: the smallest that rejects the heat.
-        auto sceglie = [&](const auto& tabella) {
+        // The remote units, chosen at the design outdoor air, which a row shows.
+        for (const auto* v : {&l.ValoriCondStd, &l.ValoriCondLn}) {
+            EXPECT_NEAR(N((*v)(3)), R(calore, 2), 0.011);
+            EXPECT_EQ((*v)(4), "35");
+        }
+        EXPECT_EQ(l.DescrizioniCond(4), "Design outdoor air temperature");
+        if (!c.acqua) {
+            // Air-cooled: the smallest condenser that rejects the heat at 15 K.
+            auto sceglie = [&](const auto& tabella) {
+                size_t i = 0;
+                while (i + 1 < 7 && tabella[i].capacita < calore) ++i;
+                return tabella[i];
+            };
+            const Remoto std_ = sceglie(kStd), ln = sceglie(kLn);
+            EXPECT_EQ(l.ValoriCondStd(1), std::string("RC ") + std_.nome);
+            EXPECT_EQ(l.ValoriCondLn(1), std::string("RC ") + ln.nome + " LN");
+            EXPECT_NEAR(N(l.ValoriCondStd(5)), R(35 + 15 * calore / std_.capacita, 1), 0.051);
+            EXPECT_NEAR(N(l.ValoriCondLn(5)), R(35 + 15 * calore / ln.capacita, 1), 0.051);
+            EXPECT_EQ(l.DescrizioniCond(1), "Remote condenser model");
+            EXPECT_EQ(l.DescrizioniCond(5), "Condensing temperature");
+            EXPECT_EQ(l.UnitaCond(2), "kW");
+            continue;
+        }
+        // Water-cooled: no dry cooler gives 30 degC water with 35 degC air.
+        EXPECT_EQ(l.DescrizioniCond(1), "Dry cooler model");
+        EXPECT_EQ(l.DescrizioniCond(2), "Capacity at design conditions");
+        EXPECT_EQ(l.DescrizioniCond(5), "Dry cooler water in / out");
+        for (const auto* v : {&l.ValoriCondStd, &l.ValoriCondLn}) {
+            EXPECT_EQ((*v)(1), "None suitable");
+            EXPECT_EQ((*v)(5), "35 / 30");
+            for (int k : {2, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_EQ((*v)(k), "-") << k;
+        }
+        // At 45/40 degC: the smallest one that does, and its capacity there.
+        k.Tw_in_cn = 40;
+        k.Tw_out_cn = 45;
+        Mod_main::FoglioDatiCCAC();
+        k.Tw_in_cn = TwInCn;
+        k.Tw_out_cn = TwOutCn;
+        ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+        for (const auto& [tabella, v, suffisso] :
+             {std::tuple{kStd, &l.ValoriCondStd, ""}, std::tuple{kLn, &l.ValoriCondLn, " LN"}}) {
             size_t i = 0;
-            while (i + 1 < 5 && tabella[i].second < calore) ++i;
-            return tabella[i];
-        };
-        auto [nomeStd, capStd] = sceglie(kStd);
-        auto [nomeLn, capLn] = sceglie(kLn);
-        EXPECT_EQ(l.ValoriCondStd(1), std::string(c.prefisso) + " " + nomeStd);
-        EXPECT_EQ(l.ValoriCondLn(1), std::string(c.prefisso) + " " + nomeLn + " LN");
-        EXPECT_NEAR(N(l.ValoriCondStd(5)), R(35 + 15 * calore / capStd, 1), 0.051);
-        EXPECT_NEAR(N(l.ValoriCondLn(5)), R(35 + 15 * calore / capLn, 1), 0.051);
-        EXPECT_EQ(l.DescrizioniCond(1), "Remote condenser model");
-        EXPECT_EQ(l.UnitaCond(2), "kW");
+            while (i < 7 && CapacitaDryCooler(tabella[i], calore, 45, 40) < calore) ++i;
+            ASSERT_LT(i, 7u);
+            EXPECT_EQ((*v)(1), std::string("DRY ") + tabella[i].nome + suffisso);
+            EXPECT_NEAR(N((*v)(2)), R(CapacitaDryCooler(tabella[i], calore, 45, 40), 2), 0.011);
+            EXPECT_EQ((*v)(5), "45 / 40");
+            EXPECT_NEAR(N((*v)(6)), tabella[i].aria, 0.5);
+        }
     }
 }
 
@@ -225,7 +312,8 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
 // dimensions and weight.
 TEST_F(CartelleLibreOffice, EveryCatalogueModelHasTheWorkbookFiguresOfItsRecord) {
     auto rs = Connessioni::Dati().OpenRecordset(
-        "SELECT * FROM \"Macchine\" WHERE \"Macchina\" GLOB '[KP]???[0-9][0-9][0-9][0-9]' ORDER BY \"Macchina\"");
+        "SELECT * FROM \"Macchine\" WHERE \"Macchina\" GLOB '[KP]???[0-9][0-9][0-9][0-9]' ORDER BY "
+        "\"Macchina\"");
     // Entries of the unit's list: refrigerant-coil kinds, chilled-water kind.
     struct Voce {
         const char* campo;
@@ -233,10 +321,14 @@ TEST_F(CartelleLibreOffice, EveryCatalogueModelHasTheWorkbookFiguresOfItsRecord)
         double scala, tolleranza;
     };
     const Voce voci[] = {
-        {"Potenza_ventilatori", 17, 18, 0.001, 0.006}, {"Corrente_ventilatori", 18, 19, 1, 0.06},
-        {"Potenza_sonora", 22, 21, 1, 0.5},            {"FLA", 33, 24, 1, 0.06},
-        {"Altezza", 34, 25, 1, 0.5},                   {"Lunghezza", 35, 26, 1, 0.5},
-        {"Profondità", 36, 27, 1, 0.5},              {"Peso", 37, 28, 1, 0.5},
+        {"Potenza_ventilatori", 17, 18, 0.001, 0.006},
+        {"Corrente_ventilatori", 18, 19, 1, 0.06},
+        {"Potenza_sonora", 22, 21, 1, 0.5},
+        {"FLA", 33, 24, 1, 0.06},
+        {"Altezza", 34, 25, 1, 0.5},
+        {"Lunghezza", 35, 26, 1, 0.5},
+        {"Profondità", 36, 27, 1, 0.5},
+        {"Peso", 37, 28, 1, 0.5},
     };
     int modelli = 0;
     for (; !rs.Fine(); rs.MoveNext(), ++modelli) {
@@ -261,16 +353,64 @@ TEST_F(CartelleLibreOffice, EveryCatalogueModelHasTheWorkbookFiguresOfItsRecord)
         ASSERT_TRUE(Messaggi().empty());
         for (const auto& v : voci) {
             const int k = cw ? v.cw : v.dx;
-            EXPECT_NEAR(N(RisultatiFoglioCCAC.ValoriCCAC(k)), rs.Field(v.campo).AsDouble() * v.scala, v.tolleranza)
+            EXPECT_NEAR(N(RisultatiFoglioCCAC.ValoriCCAC(k)), rs.Field(v.campo).AsDouble() * v.scala,
+                        v.tolleranza)
                 << v.campo << " (" << RisultatiFoglioCCAC.DescrizioniCCAC(k) << ")";
         }
     }
     EXPECT_GE(modelli, 12);
 }
 
-// The session copy keeps the inputs of the last run and still needs the
-// password; the installed workbook is left as built; a wrong password
-// fails with a message and nothing left open.
+// The data sheet of a workbook run, in every language: the air-flow direction
+// of its configuration table in the language of the sheet, the same words
+// as the workbook's own row of it; the direct-expansion sheet's 42 result
+// rows and the chilled-water sheet's 36 end with the direction and the size.
+TEST_F(CartelleLibreOffice, TheDataSheetGivesTheDirectionAndTheSizeInTheLanguageOfTheSheet) {
+    std::vector<std::string> aperti;
+    Mod_main::ImpostaApritore([&](const std::string& p) {
+        aperti.push_back(p);
+        return 33;
+    });
+    for (const auto& l : Lingue::Elenco) {
+        const char* lingua = l.colonna;
+        for (const auto& [codice, direzione, flusso, riga] :
+             {std::tuple{"KADC0025", "U", 122, 41}, std::tuple{"KCDC0025", "X", 123, 35}}) {
+            SCOPED_TRACE(std::string(lingua) + " " + codice);
+            DatiLingua.LinguaColonna = lingua;
+            mic1::CaricaStringhe();
+            StatoForm.DirezioneFlusso = direzione;
+            Punto();
+            DatiMacchina.CodiceModello = codice;
+            Mod_main::FoglioDatiCCAC();
+            ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+            const auto& l = RisultatiFoglioCCAC;
+            EXPECT_EQ(l.ValoriCCAC(riga), Stringa(flusso));
+            if (std::string(lingua) != "INGLESE") {
+                EXPECT_NE(l.ValoriCCAC(riga), "Upflow");
+                EXPECT_NE(l.ValoriCCAC(riga), "Displacement");
+            }
+            Mod_main::DocumentoWordCCAC();
+            ASSERT_FALSE(aperti.empty());
+            const auto t = ProvaDocx::Celle(ProvaDocx::Parte(aperti.back(), "word/document.xml"));
+            // The configuration table: the direction in its seventh row.
+            EXPECT_EQ(t.at(1).at(7 * 3 + 2), Stringa(flusso));
+            // The technical data: the last two result rows typed.
+            const auto& dati = t.at(2);
+            auto caption = std::find(dati.begin(), dati.end(), l.DescrizioniCCAC(riga + 1));
+            ASSERT_NE(caption, dati.end()) << l.DescrizioniCCAC(riga + 1);
+            ASSERT_LT(caption + 2, dati.end());
+            EXPECT_EQ(*(caption + 2), "0025");
+            EXPECT_EQ(*(caption - 1), Stringa(flusso));
+        }
+    }
+    Mod_main::ImpostaApritore(nullptr);
+    EXPECT_TRUE(Messaggi().empty());
+}
+
+// The session copy is opened once and kept open: a run writes its inputs
+// into it and saves nothing, so the file copied stays as installed; the
+// installed workbook is left as built; both need the password; a wrong
+// password fails with a message and the next run opens the copy afresh.
 TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     auto& motore = MotoreFoglio::Corrente();
     RisultatiUnita.Pot_frig = 31000;
@@ -280,15 +420,20 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     ASSERT_EQ(StatoForm.FlagAnteprima, 0);
     const auto copia = MotoreFoglio::CartellaSessione() / "cartelle" / "DATIKDAN.xls";
     {
-        auto c = motore.Apri(copia, MotoreFoglio::PasswordCartelle());
-        EXPECT_EQ(c->Leggi("INPUT", "D26").testo, "0040");
-        EXPECT_DOUBLE_EQ(c->Leggi("INPUT", "D17").numero, 31);
+        auto& c = MotoreFoglio::CopiaDiSessione("DATIKDAN.xls", MotoreFoglio::PasswordCartelle());
+        EXPECT_EQ(c.Leggi("INPUT", "D26").testo, "0040");
+        EXPECT_DOUBLE_EQ(c.Leggi("INPUT", "D17").numero, 31);
+        // D24 and D27 are not written.
+        EXPECT_TRUE(c.Leggi("INPUT", "D24").Vuoto());
+        EXPECT_TRUE(c.Leggi("INPUT", "D27").Vuoto());
+        std::ifstream a(copia, std::ios::binary), b(Cartella::File("DATIKDAN.xls"), std::ios::binary);
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
         auto installata = motore.Apri(Cartella::File("DATIKDAN.xls"), MotoreFoglio::PasswordCartelle());
         EXPECT_EQ(installata->Leggi("INPUT", "D26").testo, "0025");
     }
     for (const char* pw : {"", "sbagliata"}) {
         try {
-            motore.Apri(copia, pw);
+            motore.Apri(Cartella::File("DATIKDAN.xls"), pw);
             ADD_FAILURE() << "opened with \"" << pw << "\"";
         } catch (const MotoreFoglio::Errore& e) {
             EXPECT_EQ(e.CausaErrore(), MotoreFoglio::Causa::Password);
@@ -305,6 +450,43 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     // The engine is still usable.
     Mod_main::FoglioDatiCCAC();
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
+}
+
+// A workbook that opens with its captions and none of the unit's figures (a
+// damaged file as LibreOffice repairs it) is a failed run, reported as a
+// missing sheet, with no figure and no data sheet; once the installed file
+// is mended, the next run takes a new copy of it.
+TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfresh) {
+    const fs::path installato = Cartella::File("DATIKDAN.xls");
+    const fs::path integro = cartella_.Path() / "DATIKDAN-integro.xls";
+    fs::copy_file(installato, integro);
+    Punto();
+    Mod_main::FoglioDatiCCAC();
+    ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+    {
+        auto c = MotoreFoglio::Corrente().Apri(installato, MotoreFoglio::PasswordCartelle());
+        for (int r = 3; r <= 75; ++r) c->ScriviFormula("KADC", "U" + std::to_string(r), "");
+        c->SalvaCome(installato, MotoreFoglio::PasswordCartelle());
+    }
+    auto& g = Ui::Forms("frmDettaglio1")("Grid_CCAC");
+    Mod_main::CaricaGridCCAC();
+    auto m = Messaggi();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0],
+              "Error 9: The sheet \"KADC\" is missing from DATIKDAN.xls or gives no figures: the "
+              "workbook is damaged.");
+    EXPECT_EQ(StatoForm.FlagAnteprima, -1);
+    EXPECT_EQ(RisultatiFoglioCCAC.FlagFoglioFallito, -1);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(RisultatiFoglioCCAC.DescrizioniCCAC(1), "");
+
+    fs::copy_file(integro, installato, fs::copy_options::overwrite_existing);
+    Mod_main::CaricaGridCCAC();
+    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_EQ(StatoForm.FlagAnteprima, 0);
+    ASSERT_EQ(g.Rows(), 47);
+    EXPECT_EQ(g.TextMatrix(1, 0), "Total cooling capacity");
+    EXPECT_EQ(g.TextMatrix(1, 2), "25");
 }
 
 namespace {
@@ -327,6 +509,143 @@ int TerminaIstanza() {
 
 }  // namespace
 
+// The processes this test process started and has not collected: here,
+// the engine's instances (counted from the fork, before they become
+// soffice.bin).
+int Istanze() {
+    int n = 0;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream figli(t.path() / "children");
+        pid_t pid = 0;
+        while (figli >> pid) ++n;
+    }
+    return n;
+}
+
+// The environment of the instance this process started.
+std::vector<std::string> AmbienteIstanza() {
+    std::vector<std::string> voci;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream figli(t.path() / "children");
+        pid_t pid = 0;
+        while (figli >> pid) {
+            std::ifstream f("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+            std::string voce;
+            while (std::getline(f, voce, '\0')) voci.push_back(voce);
+        }
+    }
+    return voci;
+}
+
+// The instance starts with the program's environment without its VANTIX_*
+// settings (the database key, access codes and passwords would be readable
+// in its /proc/<pid>/environ), with the numeric locale fixed.
+TEST_F(CartelleLibreOffice, TheInstanceStartsWithoutTheSettingsAndWithAFixedNumericLocale) {
+    MotoreFoglio::Termina();
+    struct Variabile {
+        const char *nome, *valore;
+        std::optional<std::string> prima;
+    };
+    Variabile variabili[] = {{"VANTIX_DATABASE_KEY", "chiave-di-prova", {}},
+                             {"VANTIX_TECHNICAL_CODE", "codice-di-prova", {}},
+                             {"LC_ALL", "it_IT.UTF-8", {}},
+                             {"LC_NUMERIC", "de_DE.UTF-8", {}}};
+    for (auto& v : variabili) {
+        if (const char* p = std::getenv(v.nome)) v.prima = p;
+        setenv(v.nome, v.valore, 1);
+    }
+    Punto();
+    Mod_main::FoglioDatiCCAC();
+    for (auto& v : variabili) {
+        if (v.prima)
+            setenv(v.nome, v.prima->c_str(), 1);
+        else
+            unsetenv(v.nome);
+    }
+    ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+    EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(24), "31.5");
+    const auto voci = AmbienteIstanza();
+    ASSERT_FALSE(voci.empty());
+    for (const auto& v : voci) {
+        EXPECT_NE(v.rfind("VANTIX_", 0), 0u) << v;
+        EXPECT_NE(v.rfind("LC_ALL=", 0), 0u) << v;
+    }
+    auto ha = [&](const char* v) { return std::find(voci.begin(), voci.end(), v) != voci.end(); };
+    EXPECT_TRUE(ha("LC_NUMERIC=C"));
+    EXPECT_TRUE(ha("LANG=it_IT.UTF-8"));
+    EXPECT_TRUE(ha("SAL_USE_VCLPLUGIN=svp"));
+    EXPECT_TRUE(Messaggi().empty());
+}
+
+// A family of a close-control type chosen starts the instance in the
+// background when the program asked for that (and only then), once, and has
+// the family's workbook opened there, which its first run takes as it is;
+// the first run waits for the instance with the windows repainting. A
+// family chosen later has its workbook opened in the background too. Ending
+// the engine ends the instance and leaves no process behind.
+TEST_F(CartelleLibreOffice, AChosenCloseControlFamilyStartsTheInstanceInTheBackground) {
+    MotoreFoglio::Termina();
+    ASSERT_EQ(Istanze(), 0);
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+    EXPECT_EQ(Istanze(), 0);
+    MotoreFoglio::AvvioAnticipato(true);
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AW), "QXA");
+    EXPECT_EQ(Istanze(), 0);
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+    EXPECT_EQ(Istanze(), 1);
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+    EXPECT_EQ(Istanze(), 1);
+    const int prima = Ui::FinestreDiProva().EventiProcessati;
+    Punto();
+    Mod_main::FoglioDatiCCAC();
+    EXPECT_EQ(StatoForm.FlagAnteprima, 0);
+    EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(1), "25");
+    EXPECT_GT(Ui::FinestreDiProva().EventiProcessati, prima);
+    // Its workbook was the one the background opened: no other is.
+    const auto cartelle = MotoreFoglio::CartellaSessione() / "cartelle";
+    EXPECT_TRUE(fs::exists(cartelle / "DATIKDAN.xls"));
+    EXPECT_TRUE(fs::exists(cartelle / FoglioCCAC::CartellaSpettro));
+    EXPECT_FALSE(fs::exists(cartelle / "DATIPDAN.xls"));
+    // Another family: its workbook opened while the program goes on.
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "PADR");
+    MotoreFoglio::AvvioAnticipato(false);
+    EXPECT_TRUE(fs::exists(cartelle / "DATIPDAN.xls"));
+    DatiMacchina.CodiceModello = "PADR0025";
+    Mod_main::FoglioDatiCCAC();
+    EXPECT_EQ(StatoForm.FlagAnteprima, 0);
+    EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(42), "0025");
+    EXPECT_EQ(Istanze(), 1);
+    MotoreFoglio::Termina();
+    EXPECT_EQ(Istanze(), 0);
+    EXPECT_TRUE(Messaggi().empty());
+}
+
+// An instance that cannot start is reported when a workbook needs it, as the
+// workbook's failure; the next run starts it again.
+TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
+    MotoreFoglio::Termina();
+    MotoreFoglio::Corrente();  // its profile made
+    const fs::path profilo = MotoreFoglio::CartellaSessione() / "libreoffice";
+    fs::remove_all(profilo);
+    std::ofstream(profilo) << "not a profile";
+    MotoreFoglio::AvvioAnticipato(true);
+    FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+    MotoreFoglio::AvvioAnticipato(false);
+    Punto();
+    Mod_main::CaricaGridCCAC();
+    auto m = Messaggi();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("Error 429: LibreOffice did not start", 0), 0u) << m[0];
+    EXPECT_EQ(StatoForm.FlagAnteprima, -1);
+    EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 1);
+    EXPECT_EQ(Istanze(), 0);
+    fs::remove(profilo);
+    MotoreFoglio::SeminaProfiloLibreOffice(profilo, "/usr/lib/libreoffice/program");
+    Mod_main::CaricaGridCCAC();
+    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 47);
+}
+
 // An instance that ends (it crashed, someone ended it) is started again at
 // the next evaluation: some time after it ended, or at once, while the
 // bridge may still write to its closed pipe (which must not end the program).
@@ -342,7 +661,7 @@ TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
         Mod_main::FoglioDatiCCAC();
         EXPECT_EQ(StatoForm.FlagAnteprima, 0);
         EXPECT_TRUE(Messaggi().empty());
-        EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(43), "0040");
+        EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(42), "0040");
     }
 }
 
@@ -364,19 +683,18 @@ TEST_F(CartelleLibreOffice, TheProbeRunsTheWorkbookAndEndsCleanly) {
                                                     "get RisultatiFoglioCCAC.ValoriCCAC(1)\n"
                                                     "get RisultatiFoglioCCAC.DescrizioniCCAC(12)\n"
                                                     "get RisultatiFoglioCCAC.ValoriCCAC(12)\n");
-    EXPECT_EQ(risposta,
-              "ok\nok\nok\nok\nok\nok\nok\nok\nok\nPCDR0040\n0\n40\nPortata acqua refrigerata\n" +
-                  FormatoNumeri::TestoDouble(R(40 / (4.186 * 5) * 3600, 0)) + "\n");
+    EXPECT_EQ(risposta, "ok\nok\nok\nok\nok\nok\nok\nok\nok\nPCDR0040\n0\n40\nPortata acqua refrigerata\n" +
+                            FormatoNumeri::TestoDouble(R(40 / (4.186 * 5) * 3600, 0)) + "\n");
 }
 
 // The spectrum workbook: the band levels from the size's band powers, the
 // distance and the directivity, and the A-weighted total.
 TEST_F(CartelleLibreOffice, TheSpectrumOfASize) {
-    auto c = MotoreFoglio::ApriCopiaDiSessione(FoglioCCAC::CartellaSpettro, MotoreFoglio::PasswordCartelle());
-    c->ScriviTesto("OUTPUT", "E3", "0040");
-    c->ScriviNumero("OUTPUT", "E4", 5);
-    c->ScriviNumero("OUTPUT", "E5", 4);
-    c->Ricalcola();
+    auto& c = MotoreFoglio::CopiaDiSessione(FoglioCCAC::CartellaSpettro, MotoreFoglio::PasswordCartelle());
+    c.ScriviTesto("OUTPUT", "E3", "0040");
+    c.ScriviNumero("OUTPUT", "E4", 5);
+    c.ScriviNumero("OUTPUT", "E5", 4);
+    c.Ricalcola();
     const double lw[] = {79, 77, 75, 73, 70, 67, 63, 58};
     const double a[] = {-26.2, -16.1, -8.6, -3.2, 0, 1.2, 1, -1.1};
     const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz",
@@ -385,12 +703,12 @@ TEST_F(CartelleLibreOffice, TheSpectrumOfASize) {
     double somma = 0;
     for (int j = 0; j < 8; ++j) {
         const std::string col(1, char('C' + j));
-        EXPECT_EQ(c->Leggi("OUTPUT", col + "36").testo, bande[j]);
-        EXPECT_NEAR(c->Leggi("OUTPUT", col + "37").numero, R(lw[j] + div, 1), 1e-9) << col;
+        EXPECT_EQ(c.Leggi("OUTPUT", col + "36").testo, bande[j]);
+        EXPECT_NEAR(c.Leggi("OUTPUT", col + "37").numero, R(lw[j] + div, 1), 1e-9) << col;
         somma += std::pow(10, (lw[j] + div + a[j]) / 10);
     }
-    EXPECT_EQ(c->Leggi("OUTPUT", "K36").testo, "dB(A)");
-    EXPECT_NEAR(c->Leggi("OUTPUT", "K37").numero, R(10 * std::log10(somma), 1), 1e-9);
+    EXPECT_EQ(c.Leggi("OUTPUT", "K36").testo, "dB(A)");
+    EXPECT_NEAR(c.Leggi("OUTPUT", "K37").numero, R(10 * std::log10(somma), 1), 1e-9);
 }
 
 }  // namespace

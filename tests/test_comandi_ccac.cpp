@@ -25,6 +25,7 @@
 #include "common/StatoForm.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "detail/dettaglio.h"
 #include "probe/probe.h"
@@ -33,6 +34,7 @@
 #include "spreadsheet/foglio_ccac.h"
 #include "spreadsheet/motore_finto.h"
 #include "tests/docx_support.h"
+#include "tests/foglio_finto_support.h"
 #include "tests/support.h"
 
 namespace fs = std::filesystem;
@@ -80,16 +82,9 @@ class ComandiCCAC : public ::testing::Test {
     // spectrum workbook; every value cell holds its row number.
     void Motore() {
         fs::remove_all(MotoreFoglio::CartellaSessione() / "cartelle");
-        motore_ = new MotoreFoglio::Finto;
-        MotoreFoglio::Imposta(std::unique_ptr<MotoreFoglio::Motore>(motore_));
-        auto& f = motore_->Crea(Cartella::File("DATIKDAN.xls"), MotoreFoglio::PasswordCartelle(),
-                                {"INPUT", "KADC", "ITALIANO"});
-        for (int r = 1; r <= 80; ++r) {
-            f.Imposta("KADC", "U" + std::to_string(r), Valore::Testo("v" + std::to_string(r)));
-            f.Imposta("ITALIANO", "A" + std::to_string(r), Valore::Testo("d" + std::to_string(r)));
-            f.Imposta("ITALIANO", "B" + std::to_string(r), Valore::Testo("u" + std::to_string(r)));
-        }
-        auto& s = motore_->Crea(Cartella::File("Spectrum KDAN-PDAN.xls"), MotoreFoglio::PasswordCartelle(), {"OUTPUT"});
+        motore_ = &Prova::MotoreFintoKADC();
+        auto& s = motore_->Crea(Cartella::File("Spectrum KDAN-PDAN.xls"), MotoreFoglio::PasswordCartelle(),
+                                {"OUTPUT"});
         const char* bande[] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000", "dB(A)"};
         for (int j = 0; j < 9; ++j) {
             const std::string c(1, static_cast<char>('C' + j));
@@ -99,7 +94,8 @@ class ComandiCCAC : public ::testing::Test {
         s.Calcolo = [](MotoreFoglio::Finto::File& x) {
             const double d = x.Cella("OUTPUT", "E4").numero;
             for (int j = 0; j < 9; ++j)
-                x.Imposta("OUTPUT", std::string(1, static_cast<char>('C' + j)) + "37", Valore::Numero(70 - j - d));
+                x.Imposta("OUTPUT", std::string(1, static_cast<char>('C' + j)) + "37",
+                          Valore::Numero(70 - j - d));
         };
     }
     static void Stato(const std::string& codice) {
@@ -133,7 +129,7 @@ TEST_F(ComandiCCAC, AnteprimaWritesTheSheetOfTheCodeTheWorkbookAccepted) {
     EXPECT_EQ(t[2][4], "KAXC0040");
     EXPECT_EQ(std::vector<std::string>(t[2].begin() + 5, t[2].begin() + 8),
               (std::vector<std::string>{"d2", "u2", "v3"}));
-    EXPECT_EQ(t[1][7 * 3 + 2], "Displacement");
+    EXPECT_EQ(t[1][7 * 3 + 2], Stringa(123));
     EXPECT_TRUE(Messaggi().empty());
 }
 

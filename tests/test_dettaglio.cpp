@@ -15,6 +15,7 @@
 #include "common/DatiBatteria.h"
 #include "common/DatiCompressoreComuni.h"
 #include "common/DatiFamiglia.h"
+#include "common/DatiLingua.h"
 #include "common/DatiMacchina.h"
 #include "common/PrevalenzePompe.h"
 #include "common/RisultatiIdraulici.h"
@@ -27,12 +28,13 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/Mod_Math.h"
+#include "data/error_log.h"
 #include "data/machine_records.h"
 #include "detail/dettaglio.h"
 #include "detail/ricalcolo.h"
-#include "data/error_log.h"
 #include "print/stampa.h"
 #include "probe/probe.h"
+#include "tests/foglio_finto_support.h"
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
 #include "tests/support.h"
@@ -408,9 +410,9 @@ TEST_F(DettaglioMotore, GridOfAnAirCooledChillerInCooling) {
     for (auto s : S({47, 103, 39, 54, 267, 102, 21, 128, 106})) attese.push_back(s);
     EXPECT_EQ(Colonna(0), attese);
     EXPECT_EQ(Colonna(1),
-              (std::vector<std::string>{"",    "kW",  "l/h", "kPa", "kW",  "A",     "kW",    "A",    "",
-                                        "kPa", "kPa", "kPa", "kPa", "A",   "A",     "A",     "db(A)", "db(A)",
-                                        "m3/h", " ",   "kW",  "A",   "",    " ",   " ",     "mm",    "kg"}));
+              (std::vector<std::string>{"",     "kW",  "l/h", "kPa", "kW", "A", "kW", "A",     "",
+                                        "kPa",  "kPa", "kPa", "kPa", "A",  "A", "A",  "db(A)", "db(A)",
+                                        "m3/h", " ",   "kW",  "A",   "",   " ", " ",  "mm",    "kg"}));
     auto& g = D()("grdDett");
     EXPECT_EQ(g.TextMatrix(0, 2), "QXA 50");
     EXPECT_EQ(g.FixedRows(), 1);
@@ -595,18 +597,37 @@ TEST_F(DettaglioMotore, AirToAirGrid) {
     EXPECT_EQ(D()("grdDett").FixedRows(), 1);
 }
 
-// A model whose code begins with "K" shows the close-control grid, header only.
+// A model whose code begins with "K" (or "P") shows the close-control grid
+// with its workbook's figures when it rates; any other model the detail grid.
 TEST_F(DettaglioMotore, CloseControlCodesShowTheirOwnGrid) {
-    Selezione("AW", "KQV", "Raffreddamento", -1, 0, "R407C");
-    Calcola("KQV 20 H");
+    // The workbook of the first family, in the fake engine.
+    auto& motore = Prova::MotoreFintoKADC();
+    Selezione("AA", "KADC", "Raffreddamento");
+    StatoForm.DirezioneFlusso = "D";
+    DatiLingua.LinguaColonna = "ITALIANO";
+    for (auto [nome, testo] : {std::pair{"txtUtTsaC", "24"}, {"txtUtUrC", "50"}, {"txtDSTsaC", "35"}})
+        D()(nome).SetText(testo);
+    Calcola("KADC0025");
+    EXPECT_EQ(StatoForm.FlagModelloFallito, 0);
     EXPECT_TRUE(D()("Grid_CCAC").Visible());
     EXPECT_FALSE(D()("grdDett").Visible());
-    EXPECT_EQ(D()("Grid_CCAC").Rows(), 1);
-    EXPECT_EQ(D()("Grid_CCAC").TextMatrix(0, 2), "KQV 20 H");
+    EXPECT_EQ(D()("Grid_CCAC").Rows(), 47);
+    EXPECT_EQ(D()("Grid_CCAC").TextMatrix(0, 2), "KADC0025");
+    EXPECT_EQ(D()("Grid_CCAC").TextMatrix(1, 2), "v3");
+    // A close-control code the recompute cannot rate (no machine record):
+    // its failure in the detail grid, no workbook.
+    motore.Eventi.clear();
+    Selezione("AW", "KQV", "Raffreddamento", -1, 0, "R407C");
+    Calcola("KQV 20 H");
+    EXPECT_EQ(StatoForm.FlagModelloFallito, -1);
+    EXPECT_FALSE(D()("Grid_CCAC").Visible());
+    EXPECT_TRUE(D()("grdDett").Visible());
+    EXPECT_TRUE(motore.Eventi.empty());
     Selezione("AW", "QXA", "Raffreddamento");
     Calcola("QXA 50");
     EXPECT_FALSE(D()("Grid_CCAC").Visible());
     EXPECT_TRUE(D()("grdDett").Visible());
+    MotoreFoglio::Imposta(nullptr);
 }
 
 // Values the grid cannot compute show an empty cell.
@@ -758,8 +779,8 @@ TEST_F(DettaglioMotore, CatalogueRowsOfAFailedModel) {
     Calcola("QXA 50");
     EXPECT_EQ(double(StatoForm.FlagErroreDettaglio), 0);
     // No seasonal-efficiency row: QXA 50 stores none.
-    std::vector<std::string> attese = S({15, 36, 45, 46, 37, 97,  38, 53, 90,  91,  164, 165, 55, 56,
-                                         57, 43, 44, 47, 103, 39, 54, 48, 102, 21, 128, 106});
+    std::vector<std::string> attese = S({15, 36, 45, 46, 37, 97,  38, 53, 90, 91,  164, 165, 55,
+                                         56, 57, 43, 44, 47, 103, 39, 54, 48, 102, 21,  128, 106});
     EXPECT_EQ(Colonna(0), attese);
     auto valori = Colonna(2);
     EXPECT_EQ(valori[1], "");      // capacity: no value

@@ -5,15 +5,20 @@
 // warning, label clicks).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
 #include "common/ElencoFamiglie.h"
+#include "common/RisultatiFoglioCCAC.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/ValoriModo.h"
@@ -26,6 +31,9 @@
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
 #include "selection/selezione.h"
+#include "shell/shell.h"
+#include "spreadsheet/foglio_ccac.h"
+#include "tests/foglio_finto_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -311,6 +319,31 @@ TEST_F(FinestraDettaglio, OtherCommands) {
             ASSERT_EQ(m.size(), 1u);
             EXPECT_EQ(m[0], Stringa(542) + "\n" + programma);
         }
+        // One that starts gets the program's environment without the
+        // program's settings (keys and passwords).
+        {
+            const std::string ambiente = Cartella::Programma() + "/ambiente-configuratore.txt";
+            std::filesystem::remove(programma);
+            std::ofstream(programma) << "#!/bin/sh\nenv > \"" << ambiente << ".tmp\"\n"
+                                     << "mv \"" << ambiente << ".tmp\" \"" << ambiente << "\"\n";
+            std::filesystem::permissions(programma, std::filesystem::perms::owner_all);
+            setenv("VANTIX_DATABASE_KEY", "segreta", 1);
+            setenv("PROVA_CONFIGURATORE", "visibile", 1);
+            d("cmdConfiguratore").Premi();
+            unsetenv("VANTIX_DATABASE_KEY");
+            unsetenv("PROVA_CONFIGURATORE");
+            EXPECT_TRUE(Messaggi().empty());
+            std::string testo;
+            for (int i = 0; i < 500 && testo.empty(); ++i) {
+                std::ifstream f(ambiente);
+                testo.assign(std::istreambuf_iterator<char>(f), {});
+                if (testo.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_NE(testo.find("PROVA_CONFIGURATORE=visibile"), std::string::npos) << testo;
+            EXPECT_EQ(testo.find("VANTIX_"), std::string::npos) << testo;
+            EXPECT_EQ(testo.find("segreta"), std::string::npos) << testo;
+            std::filesystem::remove(programma);
+        }
 
         // The technical document: only inside its folder.
         EXPECT_FALSE(d("imgDoc_pdf").Visible());
@@ -399,13 +432,13 @@ TEST_F(FinestraDettaglio, CloseControlRequestDoesNotRecomputeTheModelOfAnotherFa
         EXPECT_EQ(Messaggi(), std::vector<std::string>{});
         EXPECT_TRUE(D()("optModo", 0).Value());
         EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
-        for (const auto& r : Prova::Log()) ADD_FAILURE() << r.funzione << " " << r.codice << " " << r.descrizione;
+        for (const auto& r : Prova::Log())
+            ADD_FAILURE() << r.funzione << " " << r.codice << " " << r.descrizione;
         EXPECT_FALSE(Mod_main::VisualizzaButErrori(lasciato));
         EXPECT_FALSE(Ui::Forms("frmDettaglio")("cmdVisErrori").Visible());
     }
     AccessoTecnico.ModoTecnico = 0;
 }
-
 
 // The close-control types show the condition boxes their recompute reads:
 // the room air and its humidity on the user side, then the outdoor air (or
@@ -419,13 +452,21 @@ TEST_F(FinestraDettaglio, CloseControlTypesShowTheBoxesTheirRecomputeReads) {
         std::vector<const char*> mostrate, nascoste;
     };
     const Caso casi[] = {
-        {2, 0, "CCA", {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"}, {"txtUtTw1C", "txtDSTcond", "txtDsTw1C", "frmGlic"}},
+        {2,
+         0,
+         "CCA",
+         {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"},
+         {"txtUtTw1C", "txtDSTcond", "txtDsTw1C", "frmGlic"}},
         {2, 3, "CCA", {"txtUtTsaC", "txtUtUrC", "txtDSTcond"}, {"txtUtTw1C", "txtDSTsaC", "frmGlic"}},
         {2, 0, "KADC", {"txtUtTsaC", "txtUtUrC", "txtDSTsaC"}, {"txtUtTw1C", "txtDsTw1C", "frmGlic"}},
-        {3, 0, "CCW",
+        {3,
+         0,
+         "CCW",
          {"txtUtTsaC", "txtUtUrC", "txtDsTw1C", "txtDsTw2C", "txtdsGlic"},
          {"txtUtTw1C", "txtDSTsaC", "txtUtGlic"}},
-        {4, 0, "CCR",
+        {4,
+         0,
+         "CCR",
          {"txtUtTsaC", "txtUtUrC", "txtUtTw1C", "txtUtTw2C", "txtUtGlic"},
          {"txtDsTw1C", "txtdsGlic", "txtDSTsaC"}},
     };
@@ -439,6 +480,65 @@ TEST_F(FinestraDettaglio, CloseControlTypesShowTheBoxesTheirRecomputeReads) {
         });
         Ui::Forms("frmDettaglio")("cmdPreced").Premi();
     }
+}
+
+// A close-control model whose rating fails (KADC0025 with 28 degC room air
+// at 50 %: outside the unit's limits) shows its failure as every model does:
+// no workbook run and no workbook figures, the catalogue rows in commercial
+// mode, the warnings button in technical mode; "Anteprima" says the model
+// cannot run at these conditions and writes no sheet. Conditions that rate
+// bring the workbook's figures back.
+TEST_F(FinestraDettaglio, ACloseControlModelWhoseRatingFailsShowsItsFailure) {
+    auto& motore = Prova::MotoreFintoKADC();
+    std::vector<std::string> aperti;
+    Mod_main::ImpostaApritore([&](const std::string& p) {
+        aperti.push_back(p);
+        return 33;
+    });
+    for (const int tecnico : {0, 1}) {
+        SCOPED_TRACE(tecnico);
+        AccessoTecnico.ModoTecnico = tecnico;
+        Richiesta(2, 0, "KADC", [&] {
+            auto& d = D();
+            ASSERT_TRUE(d("Grid_CCAC").Visible());
+            EXPECT_EQ(d("Grid_CCAC").TextMatrix(1, 2), "v3");
+            EXPECT_EQ(StatoForm.FlagModelloFallito, 0);
+            d("txtUtTsaC").SetText("28");
+            d("txtUtUrC").SetText("50");
+            motore.Eventi.clear();
+            d("cmdRicalcola").Premi();
+            Messaggi();
+            EXPECT_EQ(StatoForm.FlagModelloFallito, -1);
+            EXPECT_TRUE(motore.Eventi.empty());
+            EXPECT_FALSE(d("Grid_CCAC").Visible());
+            EXPECT_TRUE(d("grdDett").Visible());
+            EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(1), "");
+            EXPECT_EQ(StatoForm.FlagAnteprima, -1);
+            EXPECT_EQ(d("cmdVisErrori").Visible(), tecnico == 1);
+            if (tecnico == 0) {
+                // The catalogue rows: the rated rows without a value.
+                EXPECT_EQ(Cella(0, 2), "KADC0025");
+                EXPECT_EQ(Cella(1, 0), Stringa(36));
+                EXPECT_EQ(Cella(1, 2), "");
+            }
+            d("CmdAnteprima").Premi();
+            EXPECT_EQ(Messaggi(), std::vector<std::string>{Stringa(100)});
+            EXPECT_TRUE(aperti.empty());
+            // The remote-condenser viewer has no figures either.
+            Mod_main::CaricaGridCondensatore();
+            EXPECT_EQ(Ui::Forms("frmcondensatore")("Grid_std").Rows(), 1);
+
+            d("txtUtTsaC").SetText("24");
+            d("cmdRicalcola").Premi();
+            EXPECT_EQ(StatoForm.FlagModelloFallito, 0);
+            EXPECT_TRUE(d("Grid_CCAC").Visible());
+            EXPECT_EQ(d("Grid_CCAC").TextMatrix(1, 2), "v3");
+            d("cmdFine").Premi();
+        });
+        Ui::Forms("frmDettaglio")("cmdPreced").Premi();
+    }
+    Mod_main::ImpostaApritore(nullptr);
+    MotoreFoglio::Imposta(nullptr);
 }
 
 }  // namespace

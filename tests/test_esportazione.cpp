@@ -122,9 +122,22 @@ TEST_F(Esportazione_, TheRunEmptiesEveryTableComputesOnlyEnabledModesAndRestores
         puntatore = Ui::Finestre().MousePointer();
         return 42;
     });
+    // The run holds no write transaction while a message box waits: another
+    // connection finds the old rows gone already and writes (a held lock
+    // would refuse it and end the run).
+    std::vector<size_t> vecchieAlMessaggio;
+    Ui::PrimaDiUnMessaggio spia([&] {
+        auto altra = Connessioni::ApriStampaXL();
+        vecchieAlMessaggio.push_back(
+            altra.OpenRecordset("SELECT 1 FROM T_OUTPUT_0 WHERE Macchina = 'VECCHIO'").RecordCount());
+        Db::Transaction t(altra);
+        altra.Execute("DELETE FROM T_OUTPUT_5 WHERE Macchina = 'ALTRO'");
+        t.Commit();
+    });
     auto& registro = Ui::FinestreDiProva();
     registro.TakeEvents();
     Premi();
+    EXPECT_EQ(vecchieAlMessaggio, std::vector<size_t>{0});
     EXPECT_FALSE(abilitato);
     EXPECT_EQ(inCorso, -1);
     EXPECT_EQ(puntatore, Ui::vbHourglass);

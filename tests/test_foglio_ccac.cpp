@@ -4,6 +4,7 @@
 // failures (lists emptied, grids heading-only, no data sheet) and the grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/lingue.h"
@@ -225,6 +226,7 @@ TEST_F(FoglioCCAC_, WorkbookSheetAndLanguageColumnsByCode) {
         {"PCUR0040", "D", "DATIPDAN.xls", "PCDR", "I", "J"},
         {"PQDR0030", "X", "DATIPDAN.xls", "PQDR", "M", "N"},
     };
+    std::vector<std::string> eventi;
     for (const auto& c : casi) {
         motore_->Eventi.clear();
         StatoForm.DirezioneFlusso = c.flusso;
@@ -232,7 +234,9 @@ TEST_F(FoglioCCAC_, WorkbookSheetAndLanguageColumnsByCode) {
         Mod_main::FoglioDatiCCAC();
         const auto& r = RisultatiFoglioCCAC;
         const std::string copia = (MotoreFoglio::CartellaSessione() / "cartelle" / c.file).string();
-        EXPECT_EQ(motore_->Eventi.front(), "apri " + copia) << c.codice;
+        // The session copy computes.
+        EXPECT_EQ(motore_->Eventi.back(), "ricalcola " + copia) << c.codice;
+        eventi.insert(eventi.end(), motore_->Eventi.begin(), motore_->Eventi.end());
         EXPECT_EQ(r.ValoriCCAC(1), Indirizzo(c.foglio, "U", 3)) << c.codice;
         EXPECT_EQ(r.ValoriCCAC(44), Indirizzo(c.foglio, "U", 46));
         EXPECT_EQ(r.ValoriCondStd(1), Indirizzo(c.foglio, "U", 47));
@@ -251,12 +255,20 @@ TEST_F(FoglioCCAC_, WorkbookSheetAndLanguageColumnsByCode) {
         EXPECT_EQ(r.DescrizioniCCAC(44), "");
         EXPECT_EQ(r.ValoriCondStd(14), "");
         EXPECT_EQ(r.ValoriCCAC(0), "");
-        // Saved (the session copy) and closed.
-        EXPECT_EQ(motore_->Eventi.back(), "chiudi " + copia);
-        EXPECT_NE(std::find(motore_->Eventi.begin(), motore_->Eventi.end(), "salva " + copia),
-                  motore_->Eventi.end());
-        EXPECT_EQ(motore_->Aperte, 0);
     }
+    // Each session copy opened once and kept open; nothing saved or closed.
+    std::vector<std::string> aperture;
+    for (const auto& e : eventi) {
+        EXPECT_EQ(e.rfind("salva ", 0), std::string::npos) << e;
+        EXPECT_EQ(e.rfind("chiudi ", 0), std::string::npos) << e;
+        if (e.rfind("apri ", 0) == 0) aperture.push_back(e);
+    }
+    const auto copia = [](const char* f) {
+        return "apri " + (MotoreFoglio::CartellaSessione() / "cartelle" / f).string();
+    };
+    EXPECT_EQ(aperture, (std::vector<std::string>{copia("DATIKDAN.xls"), copia("DATIKDANRAD.xls"),
+                                                  copia("DATIPDAN.xls")}));
+    EXPECT_EQ(motore_->Aperte, 3);
 }
 
 // The code takes the chosen air-flow letter and is cut to eight characters;
@@ -323,6 +335,10 @@ TEST_F(FoglioCCAC_, AFailedRunEmptiesTheListsAndBlocksTheDataSheet) {
          },
          "\"KADC\" is missing"},
         {"missing language sheet", [&] { DatiLingua.LinguaColonna = "ARABO"; }, "\"ARABO\" is missing"},
+        // A damaged workbook that opens with its captions and no figure.
+        {"series sheet without figures",
+         [&] { motore_->File_[Cartella::File("DATIKDAN.xls")].Trova("KADC")->celle.clear(); },
+         "Error 9: The sheet \"KADC\" is missing from DATIKDAN.xls or gives no figures"},
         {"no engine",
          [&] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed")); },
          "LibreOffice is not installed"},
@@ -367,19 +383,42 @@ TEST_F(FoglioCCAC_, TheCloseControlGridHas46Rows) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(g.TextMatrix(r, c), "");
 }
 
-// The installed workbook is never written: the session copy is made once,
-// keeps the inputs of the last run and is what later runs open.
-TEST_F(FoglioCCAC_, TheInstalledWorkbookIsNeverWritten) {
+// The installed workbook is never written: the session copy is made and
+// opened once and kept open for the later runs, which write into it and save
+// nothing; when the installed workbook changes (a damaged one replaced, say)
+// the copy is made and opened afresh.
+TEST_F(FoglioCCAC_, TheSessionCopyIsOpenedOnceAndTakenAfreshWhenTheInstalledWorkbookChanges) {
     const std::string installato = Cartella::File("DATIKDAN.xls");
     const std::string copia = (MotoreFoglio::CartellaSessione() / "cartelle" / "DATIKDAN.xls").string();
+    auto aperture = [&] {
+        return std::count(motore_->Eventi.begin(), motore_->Eventi.end(), "apri " + copia);
+    };
     DatiMacchina.CodiceModello = "KADC0025";
     Mod_main::FoglioDatiCCAC();
     DatiMacchina.CodiceModello = "KADC0040";
     Mod_main::FoglioDatiCCAC();
-    for (const auto& e : motore_->Eventi) EXPECT_EQ(e.find(installato), std::string::npos) << e;
+    for (const auto& e : motore_->Eventi) {
+        EXPECT_EQ(e.find(installato), std::string::npos) << e;
+        EXPECT_NE(e.rfind("salva ", 0), 0u) << e;
+    }
+    EXPECT_EQ(aperture(), 1);
+    EXPECT_EQ(motore_->Aperte, 1);
+    EXPECT_EQ(motore_->Scritture.back().file, copia);
+    EXPECT_EQ(std::find_if(motore_->Scritture.rbegin(), motore_->Scritture.rend(),
+                           [](const auto& w) { return w.cella == "D26"; })
+                  ->valore.testo,
+              "0040");
+    // Nothing saved: the files hold no input.
     EXPECT_TRUE(motore_->File_[installato].Cella("INPUT", "D26").Vuoto());
-    EXPECT_EQ(motore_->File_[copia].Cella("INPUT", "D26").testo, "0040");
+    EXPECT_TRUE(motore_->File_[copia].Cella("INPUT", "D26").Vuoto());
     EXPECT_EQ(motore_->File_[copia].password, MotoreFoglio::PasswordCartelle());
+
+    motore_->File_[installato].Imposta("KADC", "U3", Valore::Testo("installed again"));
+    Mod_main::FoglioDatiCCAC();
+    EXPECT_EQ(aperture(), 2);
+    EXPECT_EQ(motore_->Aperte, 1);
+    EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(1), "installed again");
+    EXPECT_TRUE(Messaggi().empty());
 }
 
 // The workbooks' password is a setting of its own.
@@ -431,7 +470,7 @@ TEST_F(FoglioCCAC_, TheRemoteCondenserGrids) {
     EXPECT_EQ(Messaggi().size(), 1u);
 }
 
-// The sound spectrum: size, distance (a number held to 1-50) and directivity
+// The sound spectrum: size, distance (a number held to 1-50 m, else 2 m) and directivity
 // written as values, nine captions and levels read back (an empty level is
 // 0), the grid of two rows and the chart; a second run replaces them.
 TEST_F(FoglioCCAC_, TheSoundSpectrum) {
@@ -451,7 +490,11 @@ TEST_F(FoglioCCAC_, TheSoundSpectrum) {
         int direzione;
         double e4, e5;
     };
-    const Caso casi[] = {{"75", "50", 2, 50, 4}, {"abc", "1", 0, 1, 1}, {"3,5", "3.5", 3, 3.5, 8}};
+    // Held to 1-50 m; an empty box or a text that is not a number gives the
+    // design 2 m, and the box shows the distance used.
+    const Caso casi[] = {{"75", "50", 2, 50, 4},       {"abc", "2", 0, 2, 1},    {"", "2", 1, 2, 2},
+                         {"0,2", "1", 1, 1, 2},        {" ", "2", 1, 2, 2},      {"5 m", "2", 1, 2, 2},
+                         {"12.5", "12.5", 1, 12.5, 2}, {"3,5", "3.5", 3, 3.5, 8}};
     for (const auto& c : casi) {
         motore_->Scritture.clear();
         f("txtDistanza").SetText(c.distanza);
@@ -480,9 +523,12 @@ TEST_F(FoglioCCAC_, TheSoundSpectrum) {
         EXPECT_EQ(punti[8].Valore, double(float(48.25)));
         EXPECT_EQ(punti[3].Valore, 0);
     }
-    // The workbook keeps the inputs of the last run; the installed one is untouched.
+    // The session copy, opened once, took the inputs; nothing is saved and
+    // the installed workbook is untouched.
     const auto copia = (MotoreFoglio::CartellaSessione() / "cartelle" / FoglioCCAC::CartellaSpettro).string();
-    EXPECT_EQ(motore_->File_[copia].Cella("OUTPUT", "E4").numero, 3.5);
+    EXPECT_EQ(std::count(motore_->Eventi.begin(), motore_->Eventi.end(), "apri " + copia), 1);
+    EXPECT_EQ(motore_->Scritture.back().file, copia);
+    EXPECT_TRUE(motore_->File_[copia].Cella("OUTPUT", "E4").Vuoto());
     EXPECT_TRUE(w.Cella("OUTPUT", "E4").Vuoto());
     EXPECT_TRUE(Messaggi().empty());
 

@@ -115,7 +115,7 @@ const std::string& Valore(const std::vector<std::string>& t, int r) {
 TEST_F(SchedaTecnica, TheWalkOfAnAirCooledUnitWithRemoteCondensers) {
     EXPECT_EQ(Cammino("KAUC0051"),
               "C1 | T: | C2 | T: | C2 | T:13/12/2026 | D7 | "
-              "C5 | T:Upflow | C6 | T:R410A | C18 | T:25.34 | C6 | T:24.5 | C3 | T:48 | C3 | T:0 | C3 | C3 | "
+              "C5 | T:" + Stringa(122) + " | C6 | T:R410A | C18 | T:25.34 | C6 | T:24.5 | C3 | T:48 | C3 | T:0 | C3 | C3 | "
               "C3 | T:- | C6 | T:Y | C3 | C36 | D2 | C3 | T:KAUC0051 | C1 | " +
                   Righe("D", "U", "V", 1, 42) + "D3 | T:" + Stringa(78) + " | C6 | " +
                   Righe("DC", "UC", "S", 1, 13) + "D4 | T:" + Stringa(80) + " | C6 | " +
@@ -126,7 +126,7 @@ TEST_F(SchedaTecnica, TheWalkOfAChilledWaterUnitStopsAtTheTitleOfItsNotes) {
     std::string w = Cammino("KCDC0071");
     EXPECT_EQ(w.substr(0, w.find(" | C36 |")),
               "C1 | T: | C2 | T: | C2 | T:13/12/2026 | D7 | "
-              "C5 | T:Upflow | C6 | T:" +
+              "C5 | T:" + Stringa(122) + " | C6 | T:" +
                   Stringa(77) +
                   " | C18 | T:31.25 | C6 | T:26 | C3 | T:45 | C3 | C3 | C3 | T:7 - 12.5 | C3 | T:20 | C6 | C3");
     EXPECT_NE(w.find("T:KCDC0071 | C1 | " + Righe("D", "U", "V", 1, 36) + "D3 | T:"), std::string::npos) << w;
@@ -196,7 +196,9 @@ TEST_F(SchedaTecnica, EveryKindFilledIntoItsTemplateReadsBackCellByCell) {
             ASSERT_EQ(t.size(), c.tabelle);
             EXPECT_EQ(t[0][5], "13/12/2026");
             ASSERT_EQ(t[1].size(), 38u * 3);
-            EXPECT_EQ(Valore(t[1], 7), "Upflow");
+            // The direction in the language of the sheet.
+            EXPECT_EQ(Valore(t[1], 7), Stringa(122));
+            EXPECT_EQ(Stringa(122) == "Upflow", std::string(lingua) == "INGLESE");
             const bool cw = c.codice[1] == 'C';
             EXPECT_EQ(Valore(t[1], 9), cw ? Stringa(77) : "R410A");
             EXPECT_EQ(Valore(t[1], 15), cw ? "31.25" : "25.34");

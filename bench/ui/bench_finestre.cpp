@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <ctime>
@@ -149,12 +150,16 @@ void Clic(const char* finestra, const char* pulsante) {
 }
 
 // Runs `passo` from the event loop as soon as the window `nome` is shown,
-// once; the time it was seen goes to `visto`.
+// once, with the moment it was seen.
 void QuandoMostrata(const char* nome, std::function<void(const Istante&)> passo) {
     auto* t = new QTimer;
     t->setInterval(0);
-    QObject::connect(t, &QTimer::timeout, [t, nome, passo] {
-        if (!Mostrata(nome)) return;
+    // Only from the event loop of the window shown modally, one level below
+    // this one: not from a turn that a computation gives the window system
+    // while the window is still being prepared (its activation, say).
+    const int livello = QThread::currentThread()->loopLevel();
+    QObject::connect(t, &QTimer::timeout, [t, nome, passo, livello] {
+        if (QThread::currentThread()->loopLevel() <= livello || !Mostrata(nome)) return;
         t->stop();
         t->deleteLater();
         // What the window's first display asks of the event loop (layout,

@@ -27,6 +27,7 @@ QWidget* FinestreQt::Trova(const std::string& name) {
 }
 
 int FinestreQt::MsgBox(const std::string& text, int style, const std::string& title) {
+    Ui::MessaggioInArrivo();
     // The box belongs to the window that is active, which becomes active again
     // when the box closes.
     QPointer<QWidget> prima = QApplication::activeWindow();

@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QUrl>
 #include <iostream>
 
 #include "common/number_format.h"
+#include "common/processi.h"
 #include "common/runtime.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -63,10 +62,10 @@ class TastoGuida : public QObject {
     }
 };
 
-// The desktop opens a document with the program associated with its type.
-int ApriConDesktop(const std::string& percorso) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(percorso))) ? 42 : 31;
-}
+// The desktop opens a document with the program associated with its type,
+// through its opener (xdg-open), started without the program's settings in
+// its environment.
+int ApriConDesktop(const std::string& percorso) { return Processi::Avvia("xdg-open", {percorso}) ? 42 : 31; }
 
 }  // namespace
 
@@ -111,6 +110,10 @@ bool Avvia(int& codice, const std::string& marchio) {
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
     frminput::MarchioAvvio(marchio);
+    // A brand whose start-up chooses a close-control family has LibreOffice
+    // started in the background at once, for the family's calculation
+    // workbook.
+    MotoreFoglio::AvvioAnticipato(true);
     try {
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {

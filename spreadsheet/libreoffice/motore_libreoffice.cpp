@@ -1,8 +1,18 @@
 // The spreadsheet engine over LibreOffice: one private headless instance per
 // program session (its own profile folder, which MotoreFoglio seeds so that
-// start-up skips the first-run checks, and its own pipe), started on first need, restarted when
-// the connection drops, ended with the program. Workbooks are loaded hidden
+// start-up skips the first-run checks, and its own pipe), restarted when the
+// connection drops, ended with the program. Workbooks are loaded hidden
 // with their password passed through the API, never on a command line.
+//
+// The instance starts in the background: the program's thread starts the
+// process (its environment built before the fork: the program's own
+// without its VANTIX_* settings, which hold keys and passwords, and with a
+// fixed numeric locale) and a thread of this engine waits until it listens,
+// connects and has it load its spreadsheet module once; it touches nothing
+// else. Whoever needs the instance first waits for that thread, letting the
+// program's windows repaint meanwhile (Motore::Attesa); from then on only
+// the program's thread talks to the instance. Ending it does not wait: the
+// instance holds nothing to keep, so it is killed with its process group.
 //
 // Built as a module of its own (libvantix_calc_lo.so), loaded by
 // MotoreFoglio::Corrente(): where LibreOffice is missing the module does not
@@ -13,11 +23,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/bridge/XBridgeFactory2.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XNamed.hpp>
@@ -41,19 +55,26 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <new>
 #include <osl/file.hxx>
 #include <random>
 #include <rtl/bootstrap.hxx>
+#include <set>
 #include <thread>
+#include <vector>
 
+#include "common/processi.h"
 #include "spreadsheet/motore_foglio.h"
 
 #ifndef VANTIX_LO_PROGRAM
 #define VANTIX_LO_PROGRAM "/usr/lib/libreoffice/program"
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -97,26 +118,58 @@ void FermaAllaFine();
 class MotoreLO final : public MotoreFoglio::Motore {
   public:
     explicit MotoreLO(fs::path sessione) : sessione_(std::move(sessione)) {}
-    ~MotoreLO() override {
-        Ferma();
-        if (g_attivo == this) g_attivo = nullptr;
-    }
+    ~MotoreLO() override;
     std::string Nome() const override { return "LibreOffice"; }
 
     std::unique_ptr<MotoreFoglio::CartellaLavoro> Apri(const fs::path& file,
                                                        const std::string& password) override;
     std::unique_ptr<MotoreFoglio::CartellaLavoro> Nuova(const std::string& primoFoglio) override;
 
+    void Prepara(const std::vector<fs::path>& file, const std::string& password) override;
+    std::unique_ptr<MotoreFoglio::CartellaLavoro> Precaricata(const fs::path& file,
+                                                              const std::string& password) override;
+    // Waits for the thread at work for the engine, if one is, and takes over
+    // what it made; every use of the instance starts here.
+    void Pronto();
+
   private:
+    // A workbook opened by the thread.
+    struct Precarica {
+        std::string password;
+        Reference<css::lang::XComponent> doc;
+    };
+    // The thread's work and what it hands over: it connects to a starting
+    // instance (when `desktop` is not given), then opens the workbooks of
+    // its list, which the program's thread may add to until it has taken
+    // the last.
+    struct Lavoro {
+        std::thread filo;
+        std::atomic<bool> fatto{false}, ferma{false};
+        Reference<css::uno::XComponentContext> locale;  // the UNO runtime of this process
+        Reference<css::frame::XDesktop2> desktop;
+        std::string errore;  // empty when it connected
+        int uscita = -1;     // the exit status of an instance that ended while starting
+        std::mutex m;
+        std::deque<std::pair<fs::path, std::string>> daAprire;  // under m
+        bool chiuso = false;                                    // under m: the list takes no more
+        std::vector<std::pair<fs::path, Precarica>> aperte;
+    };
+
     Reference<css::lang::XComponent> Carica(const rtl::OUString& url,
                                             const css::uno::Sequence<css::beans::PropertyValue>& arg);
-    void Avvia();
+    void Avvia(std::vector<std::pair<fs::path, std::string>> daAprire = {});
+    void Lancia(std::vector<std::pair<fs::path, std::string>> daAprire);
     void Ferma();
     bool Vivo();
+    static void Lavora(Lavoro& a, pid_t pid, std::string pipe);
 
     fs::path sessione_;
     pid_t pid_ = -1;
     std::string pipe_;
+    bool riavviato_ = false;                     // a first start that asked to be started again was
+    bool inAttesa_ = false;                      // Attesa is running (what it lets run may need the engine)
+    std::unique_ptr<Lavoro> avvio_;              // the thread at work, if one is
+    std::map<fs::path, Precarica> precaricate_;  // opened by the thread, not yet taken
     Reference<css::uno::XComponentContext> locale_;
     Reference<css::frame::XDesktop2> desktop_;
     friend void FermaAllaFine();
@@ -129,24 +182,46 @@ void Abbandona(Reference<T>& r) {
     new (&r) Reference<T>();
 }
 
-// At the end of the process the UNO runtime's own objects may be gone before
-// the engine: the instance is ended with signals only, and the references
-// are dropped without a call.
-void FermaAllaFine() {
-    if (!g_attivo) return;
-    Abbandona(g_attivo->desktop_);
-    Abbandona(g_attivo->locale_);
-    g_attivo->Ferma();
-    g_attivo = nullptr;
+// Closes a document without saving it; a failure (the instance gone) is the
+// same as closed.
+void ChiudiDocumento(Reference<css::lang::XComponent>& doc) {
+    if (!doc.is()) return;
+    try {
+        Reference<css::util::XCloseable> c(doc, UNO_QUERY);
+        if (c.is())
+            c->close(true);
+        else
+            doc->dispose();
+    } catch (const css::uno::Exception&) {
+    }
+    doc.clear();
+}
+
+class CartellaLO;
+// The workbooks open now, for the end of the process; never destroyed, as
+// workbooks may be closed by the destructors of the process's end.
+std::set<CartellaLO*>& Aperte() {
+    static auto* aperte = new std::set<CartellaLO*>;
+    return *aperte;
 }
 
 class CartellaLO final : public MotoreFoglio::CartellaLavoro {
   public:
-    CartellaLO(Reference<css::lang::XComponent> doc, fs::path file, std::string password)
-        : doc_(std::move(doc)), file_(std::move(file)), password_(std::move(password)) {
+    CartellaLO(Reference<css::lang::XComponent> doc, fs::path file, std::string password, MotoreLO* motore)
+        : doc_(std::move(doc)), file_(std::move(file)), password_(std::move(password)), motore_(motore) {
         sd_.set(doc_, UNO_QUERY_THROW);
+        Aperte().insert(this);
     }
-    ~CartellaLO() override { Chiudi(); }
+    ~CartellaLO() override {
+        Chiudi();
+        Aperte().erase(this);
+    }
+    // At the end of the process: the references dropped without a call.
+    void Lascia() {
+        Abbandona(doc_);
+        Abbandona(sd_);
+        for (auto& [nome, foglio] : fogli_) Abbandona(foglio);
+    }
 
     bool HaFoglio(const std::string& foglio) override {
         return Protetto([&] { return bool(sd_->getSheets()->hasByName(U(foglio))); });
@@ -215,6 +290,35 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
             return out;
         });
     }
+    void ScriviColonna(const std::string& foglio, const std::string& colonna, int da,
+                       const std::vector<std::optional<Valore>>& valori) override {
+        Protetto([&] {
+            const auto [c0, r0] = Posizione(colonna + std::to_string(da));
+            auto f = Foglio(foglio);
+            // Each run of cells with a value in one call.
+            for (size_t i = 0; i < valori.size();) {
+                if (!valori[i]) {
+                    ++i;
+                    continue;
+                }
+                size_t j = i;
+                while (j < valori.size() && valori[j]) ++j;
+                css::uno::Sequence<css::uno::Sequence<css::uno::Any>> dati(static_cast<sal_Int32>(j - i));
+                for (size_t k = i; k < j; ++k) {
+                    const Valore& v = *valori[k];
+                    const css::uno::Any a =
+                        v.tipo == Valore::Tipo::Testo ? css::uno::Any(U(v.testo)) : css::uno::Any(v.numero);
+                    dati.getArray()[static_cast<sal_Int32>(k - i)] = css::uno::Sequence<css::uno::Any>(&a, 1);
+                }
+                Reference<css::sheet::XCellRangeData>(
+                    f->getCellRangeByPosition(c0, r0 + static_cast<sal_Int32>(i), c0,
+                                              r0 + static_cast<sal_Int32>(j) - 1),
+                    UNO_QUERY_THROW)
+                    ->setDataArray(dati);
+                i = j;
+            }
+        });
+    }
     void AggiungiFoglio(const std::string& foglio) override {
         Protetto([&] {
             auto fogli = sd_->getSheets();
@@ -228,23 +332,24 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
     void Chiudi() override {
         if (!doc_.is()) return;
         try {
-            Reference<css::util::XCloseable> c(doc_, UNO_QUERY);
-            if (c.is())
-                c->close(true);
-            else
-                doc_->dispose();
-        } catch (const css::uno::Exception&) {
+            if (motore_) motore_->Pronto();
+        } catch (const Errore&) {
+            // A new instance that did not start: this workbook was in the old one.
         }
-        doc_.clear();
+        ChiudiDocumento(doc_);
         sd_.clear();
         fogli_.clear();
     }
+    // The engine goes before the workbook.
+    void SenzaMotore() { motore_ = nullptr; }
 
   private:
     template <class F>
     auto Protetto(F f) -> decltype(f()) {
         if (!doc_.is())
             throw Errore(Causa::Salvataggio, "The workbook " + file_.filename().string() + " is closed.");
+        // A thread of the engine at work with the instance finishes first.
+        if (motore_) motore_->Pronto();
         try {
             return f();
         } catch (const css::lang::DisposedException& e) {
@@ -313,7 +418,40 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
     std::map<std::string, Reference<css::sheet::XSpreadsheet>> fogli_;
     fs::path file_;
     std::string password_;
+    MotoreLO* motore_;
 };
+
+// At the end of the process (without Termina) the UNO runtime's own objects
+// may be gone before the engine and the open workbooks: every reference is
+// dropped without a call, and the instance is left to end with the process
+// (it asked for that when it started): killing it now would have the
+// bridge's own thread take the bridge down while the process's statics go.
+void FermaAllaFine() {
+    for (CartellaLO* c : Aperte()) c->Lascia();
+    if (!g_attivo) return;
+    MotoreLO& m = *g_attivo;
+    g_attivo = nullptr;
+    Abbandona(m.desktop_);
+    Abbandona(m.locale_);
+    for (auto& [file, p] : m.precaricate_) Abbandona(p.doc);
+    if (m.avvio_) {
+        m.avvio_->ferma = true;
+        if (m.avvio_->filo.joinable()) m.avvio_->filo.detach();
+        (void)m.avvio_.release();
+    }
+    m.pid_ = -1;
+    if (!m.pipe_.empty()) {
+        std::error_code ec;
+        fs::remove(fs::path("/tmp") / ("OSL_PIPE_" + std::to_string(getuid()) + "_" + m.pipe_), ec);
+        m.pipe_.clear();
+    }
+}
+
+MotoreLO::~MotoreLO() {
+    for (CartellaLO* c : Aperte()) c->SenzaMotore();
+    Ferma();
+    if (g_attivo == this) g_attivo = nullptr;
+}
 
 bool MotoreLO::Vivo() {
     if (pid_ <= 0 || !desktop_.is()) return false;
@@ -325,8 +463,39 @@ bool MotoreLO::Vivo() {
     return true;
 }
 
-void MotoreLO::Avvia() {
+// The environment the instance starts with: the program's own without its
+// VANTIX_* settings (the database key, access codes and passwords), with
+// LC_NUMERIC fixed to "C" (LC_ALL, which would override it, is dropped and
+// its value given to LANG, to which the other categories fall back) and the
+// headless window plugin.
+std::vector<std::string> Ambiente() {
+    std::vector<std::string> voci;
+    std::string tutto;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "LC_ALL=", 7) == 0) tutto = *e + 7;
+    auto nome = [](const std::string& v) { return v.substr(0, v.find('=')); };
+    for (const std::string& v : Processi::AmbienteFigli()) {
+        const std::string n = nome(v);
+        if (n == "LC_ALL" || n == "LC_NUMERIC" || n == "SAL_USE_VCLPLUGIN") continue;
+        if (!tutto.empty() && (n == "LANG" || n.rfind("LC_", 0) == 0)) continue;
+        voci.push_back(v);
+    }
+    if (!tutto.empty()) voci.push_back("LANG=" + tutto);
+    voci.push_back("LC_NUMERIC=C");
+    voci.push_back("SAL_USE_VCLPLUGIN=svp");
+    return voci;
+}
+
+void MotoreLO::Avvia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     Ferma();
+    riavviato_ = false;
+    Lancia(std::move(daAprire));
+}
+
+// Starts the process on the program's own thread (the instance is told to
+// end when that thread ends), then the thread that connects to it and opens
+// the workbooks `daAprire`.
+void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     if (!locale_.is()) {
         // The bridge writes to the instance's pipe without asking the system
         // to spare the writer: an instance that ends (or is ended) while a
@@ -343,90 +512,262 @@ void MotoreLO::Avvia() {
         (void)registrato;
     }
     g_attivo = this;
-    // The profile, seeded by the engine before this module was made.
-    const fs::path profilo = sessione_ / "libreoffice";
+    // Everything the child needs is made before the fork: after it, the
+    // child only calls what is safe in a copy of a process with threads.
+    const fs::path profilo = sessione_ / "libreoffice";  // seeded by MotoreFoglio
     std::random_device rd;
     pipe_ = "vantix-" + std::to_string(getpid()) + "-" + std::to_string(rd() % 1000000);
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";
     const std::string log = (sessione_ / "libreoffice.log").string();
-    const std::string prof = "-env:UserInstallation=" + S(Url(profilo));
-    const std::string accetta = "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext";
+    std::vector<std::string> argomenti = {soffice,
+                                          "--headless",
+                                          "--invisible",
+                                          "--norestore",
+                                          "--nologo",
+                                          "--nodefault",
+                                          "--nolockcheck",
+                                          "-env:UserInstallation=" + S(Url(profilo)),
+                                          "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"};
+    const std::vector<std::string> ambiente = Ambiente();
+    std::vector<char*> argv, envp;
+    for (auto& a : argomenti) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (const auto& v : ambiente) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
     const pid_t genitore = getpid();
-    auto lancia = [&] {
-        pid_ = fork();
-        if (pid_ < 0) throw Errore(Causa::Avvio, "LibreOffice could not be started.");
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            // The instance ends with the program, however the program ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != genitore) _exit(1);
-            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-                close(fd);
-            }
-            int nul = open("/dev/null", O_RDONLY);
-            if (nul >= 0) dup2(nul, 0);
-            setenv("SAL_USE_VCLPLUGIN", "svp", 1);
-            execl(soffice.c_str(), soffice.c_str(), "--headless", "--invisible", "--norestore", "--nologo",
-                  "--nodefault", "--nolockcheck", prof.c_str(), accetta.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+    pid_ = fork();
+    if (pid_ < 0) throw Errore(Causa::Avvio, "LibreOffice could not be started.");
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        // The instance ends with the program, however the program ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != genitore) _exit(1);
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
         }
-        setpgid(pid_, pid_);
-    };
-    lancia();
-    auto resolver = css::bridge::UnoUrlResolver::create(locale_);
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    Reference<css::uno::XInterface> remoto;
-    bool riavviato = false;
-    while (!remoto.is()) {
-        try {
-            remoto = resolver->resolve(U("uno:pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"));
-        } catch (const css::connection::NoConnectException&) {
-            int stato = 0;
-            const bool finito = waitpid(pid_, &stato, WNOHANG) == pid_;
-            // A new profile is made on the first start, which then asks to be
-            // started again (exit code 81).
-            if (finito && WIFEXITED(stato) && WEXITSTATUS(stato) == 81 && !riavviato) {
-                riavviato = true;
-                lancia();
-                continue;
-            }
-            if (finito || std::chrono::steady_clock::now() > fine) {
-                if (finito) pid_ = -1;
-                Ferma();
-                std::ifstream f(log);
-                std::string uscita((std::istreambuf_iterator<char>(f)), {});
-                if (uscita.size() > 300) uscita = uscita.substr(uscita.size() - 300);
-                throw Errore(Causa::Avvio,
-                             "LibreOffice did not start" + (uscita.empty() ? "" : ": " + uscita));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        int nul = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (nul >= 0) dup2(nul, 0);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
     }
-    Reference<css::uno::XComponentContext> ctx(remoto, UNO_QUERY_THROW);
-    desktop_ = css::frame::Desktop::create(ctx);
+    setpgid(pid_, pid_);
+    avvio_ = std::make_unique<Lavoro>();
+    avvio_->locale = locale_;
+    avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
+    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_);
 }
 
-void MotoreLO::Ferma() {
-    bool chiesto = false;
-    if (desktop_.is()) {
+// The thread: waits until a starting instance listens (or ends, or 90
+// seconds pass) and connects, then opens the workbooks of its list (when
+// the list is empty at that moment, an empty spreadsheet it closes at once:
+// the instance loads its spreadsheet module either way). A workbook that
+// does not open is left to the run that needs it, which says why. Every
+// reference it made but those it hands over is gone before it says it is
+// done.
+void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe) {
+    auto apri = [&](const rtl::OUString& url, const css::uno::Sequence<css::beans::PropertyValue>& arg) {
+        return Reference<css::frame::XComponentLoader>(a.desktop, UNO_QUERY_THROW)
+            ->loadComponentFromURL(url, "_blank", 0, arg);
+    };
+    try {
+        if (!a.desktop.is()) {
+            auto resolver = css::bridge::UnoUrlResolver::create(a.locale);
+            const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            Reference<css::uno::XInterface> remoto;
+            while (!remoto.is() && a.errore.empty()) {
+                try {
+                    remoto =
+                        resolver->resolve(U("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext"));
+                } catch (const css::connection::NoConnectException&) {
+                    siginfo_t info{};
+                    // Whether it ended, without collecting it: the program's
+                    // thread does that.
+                    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == pid) {
+                        a.uscita = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+                        a.errore = "it ended";
+                    } else if (a.ferma) {
+                        a.errore = "it was ended";
+                    } else if (std::chrono::steady_clock::now() > fine) {
+                        a.errore = "it did not answer in 90 seconds";
+                    } else {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                    }
+                }
+            }
+            if (remoto.is()) {
+                Reference<css::uno::XComponentContext> ctx(remoto, UNO_QUERY_THROW);
+                a.desktop = css::frame::Desktop::create(ctx);
+                bool vuota = false;
+                {
+                    std::lock_guard<std::mutex> l(a.m);
+                    vuota = a.daAprire.empty();
+                }
+                if (vuota) {
+                    Reference<css::util::XCloseable> c(
+                        apri("private:factory/scalc", Argomenti({Prop("Hidden", css::uno::Any(true))})),
+                        UNO_QUERY);
+                    if (c.is()) c->close(true);
+                }
+            }
+        }
+    } catch (const css::uno::Exception& e) {
+        a.errore = S(e.Message);
+        a.desktop.clear();
+    }
+    for (;;) {
+        std::pair<fs::path, std::string> f;
+        {
+            std::lock_guard<std::mutex> l(a.m);
+            if (!a.errore.empty() || a.ferma || a.daAprire.empty()) {
+                a.chiuso = true;
+                break;
+            }
+            f = a.daAprire.front();
+            a.daAprire.pop_front();
+        }
         try {
-            desktop_->terminate();
-            chiesto = true;
+            auto doc = apri(
+                Url(f.first),
+                Argomenti({Prop("Hidden", css::uno::Any(true)), Prop("Password", css::uno::Any(U(f.second))),
+                           Prop("MacroExecutionMode", css::uno::Any(sal_Int16(0)))}));
+            if (Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is())
+                a.aperte.push_back({f.first, {f.second, doc}});
+            else if (doc.is())
+                doc->dispose();
         } catch (const css::uno::Exception&) {
         }
-        desktop_.clear();
     }
+    a.fatto = true;
+}
+
+// Waits for the thread at work, letting the program's windows repaint, and
+// takes over what it made. A first start that ended asking to be started
+// again (a new profile does) is started again once; any other failure to
+// start ends the instance and is reported.
+void MotoreLO::Pronto() {
+    while (avvio_) {
+        if (!avvio_->fatto) {
+            if (Attesa && !inAttesa_) {
+                inAttesa_ = true;
+                try {
+                    Attesa();
+                } catch (...) {
+                    inAttesa_ = false;
+                    throw;
+                }
+                inAttesa_ = false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        avvio_->filo.join();
+        std::unique_ptr<Lavoro> a = std::move(avvio_);
+        for (auto& [file, p] : a->aperte) {
+            auto vecchia = precaricate_.find(file);
+            if (vecchia != precaricate_.end() && vecchia->second.doc.is())
+                ChiudiDocumento(vecchia->second.doc);
+            precaricate_[file] = std::move(p);
+        }
+        if (a->errore.empty()) {
+            desktop_ = a->desktop;
+            return;
+        }
+        std::vector<std::pair<fs::path, std::string>> daAprire(a->daAprire.begin(), a->daAprire.end());
+        if (a->uscita >= 0) {
+            int stato = 0;
+            waitpid(pid_, &stato, 0);
+            pid_ = -1;
+            if (a->uscita == 81 && !riavviato_) {
+                riavviato_ = true;
+                Lancia(std::move(daAprire));
+                continue;
+            }
+        }
+        Ferma();
+        std::ifstream f(sessione_ / "libreoffice.log");
+        std::string uscita((std::istreambuf_iterator<char>(f)), {});
+        if (uscita.size() > 300) uscita = uscita.substr(uscita.size() - 300);
+        throw Errore(Causa::Avvio, "LibreOffice did not start (" + a->errore + ")" +
+                                       (uscita.empty() ? std::string() : ": " + uscita));
+    }
+}
+
+void MotoreLO::Prepara(const std::vector<fs::path>& file, const std::string& password) {
+    std::vector<std::pair<fs::path, std::string>> daAprire;
+    for (const auto& f : file) daAprire.emplace_back(f, password);
+    if (avvio_) {
+        std::lock_guard<std::mutex> l(avvio_->m);
+        if (!avvio_->chiuso) {
+            avvio_->daAprire.insert(avvio_->daAprire.end(), daAprire.begin(), daAprire.end());
+            return;
+        }
+    }
+    try {
+        Pronto();
+    } catch (const Errore&) {
+        // Reported by the run that needs the engine, which starts it again.
+        return;
+    }
+    if (!Vivo()) {
+        Avvia(std::move(daAprire));
+        return;
+    }
+    if (daAprire.empty()) return;
+    // The instance runs: a thread opens the workbooks; until it is done,
+    // whatever needs the instance waits for it (Pronto).
+    avvio_ = std::make_unique<Lavoro>();
+    avvio_->locale = locale_;
+    avvio_->desktop = desktop_;
+    avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
+    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_);
+}
+
+std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Precaricata(const fs::path& file,
+                                                                    const std::string& password) {
+    Pronto();
+    auto it = precaricate_.find(file);
+    if (it == precaricate_.end()) return nullptr;
+    Precarica p = std::move(it->second);
+    precaricate_.erase(it);
+    if (p.password != password) {
+        ChiudiDocumento(p.doc);
+        return nullptr;
+    }
+    return std::make_unique<CartellaLO>(p.doc, file, password, this);
+}
+
+// Ends the instance without waiting for it to close down: nothing in it is
+// kept. The connecting thread is stopped, the bridge to the instance taken
+// down on this side (its threads end with it), then the process group is
+// killed and the process collected.
+void MotoreLO::Ferma() {
+    if (avvio_) {
+        avvio_->ferma = true;
+        // A thread waiting for an answer of the instance gets a failed call.
+        if (pid_ > 0 && !avvio_->fatto) kill(-pid_, SIGKILL);
+        if (avvio_->filo.joinable()) avvio_->filo.join();
+        avvio_.reset();
+    }
+    for (auto& [file, p] : precaricate_) ChiudiDocumento(p.doc);
+    precaricate_.clear();
+    desktop_.clear();
+    if (locale_.is()) {
+        try {
+            const auto ponti = css::bridge::BridgeFactory::create(locale_)->getExistingBridges();
+            for (const auto& p : ponti) {
+                Reference<css::lang::XComponent> c(p, UNO_QUERY);
+                if (c.is()) c->dispose();
+            }
+        } catch (const css::uno::Exception&) {
+        }
+    }
+    if (pid_ > 0) kill(-pid_, SIGKILL);
     if (pid_ > 0) {
-        if (!chiesto) kill(-pid_, SIGTERM);
-        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int stato = 0;
-        while (waitpid(pid_, &stato, WNOHANG) == 0 && std::chrono::steady_clock::now() < fine)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, &stato, WNOHANG);
+        waitpid(pid_, &stato, 0);
         pid_ = -1;
     }
     if (!pipe_.empty()) {
@@ -440,7 +781,8 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
                                                   const css::uno::Sequence<css::beans::PropertyValue>& arg) {
     // A dropped connection or an ended instance: start again, once.
     for (int tentativo = 0;; ++tentativo) {
-        if (!Vivo()) Avvia();
+        if (!avvio_ && !Vivo()) Avvia();
+        Pronto();
         try {
             return Reference<css::frame::XComponentLoader>(desktop_, UNO_QUERY_THROW)
                 ->loadComponentFromURL(url, "_blank", 0, arg);
@@ -473,13 +815,13 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& fil
         if (doc.is()) doc->dispose();
         throw Errore(Causa::Password, "The workbook " + file.filename().string() + " refused the password.");
     }
-    return std::make_unique<CartellaLO>(doc, file, password);
+    return std::make_unique<CartellaLO>(doc, file, password, this);
 }
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Nuova(const std::string& primoFoglio) {
     auto arg = Argomenti({Prop("Hidden", css::uno::Any(true))});
     auto doc = Carica("private:factory/scalc", arg);
-    auto c = std::make_unique<CartellaLO>(doc, sessione_ / "nuova.xls", std::string());
+    auto c = std::make_unique<CartellaLO>(doc, sessione_ / "nuova.xls", std::string(), this);
     // A new document has sheets of its own: the first one renamed, the others removed.
     Reference<css::sheet::XSpreadsheetDocument> sd(doc, UNO_QUERY_THROW);
     auto fogli = sd->getSheets();

@@ -147,7 +147,13 @@ class MarchiQt : public QObject {
         if (condensatori) {
             QVERIFY(!standard.isEmpty());
             QVERIFY(!silenziato.isEmpty());
-            QVERIFY(standard != silenziato);
+            // The air-cooled unit's condensers, standard and low noise; the
+            // water-cooled unit's dry coolers, none of which gives the default
+            // 30 degC condenser water with 35 degC air: both rows say so.
+            if (tipo == "AA")
+                QVERIFY(standard != silenziato);
+            else
+                QCOMPARE(standard, silenziato);
         }
         QCOMPARE(barre, 9);
         QVERIFY(!livello2m.isEmpty());
