@@ -1,4 +1,5 @@
 #pragma once
+#include "common/codici.h"
 #include "common/group.h"
 
 // Arrays behind the family list and the option groups of the main window.
@@ -10,7 +11,7 @@
     V(VDynArray<String>, IdFamiglie, VDynArrayDa<String>(0, 0))       /* family code */ \
     V(VDynArray<Single>, DescrizFamiglie, VDynArrayDa<Single>(0, 0))  /* string number of the family description; 0 = none */ \
     V(VDynArray<String>, FluidoFamiglie, VDynArrayDa<String>(0, 0))   /* refrigerant of the family */ \
-    A(Integer, ModiAbilitati, 0, 5)     /* -1 / 0: mode option enabled */ \
-    A(Integer, TipiAbilitati, 0, 6)     /* -1 / 0: machine-type option available */ \
-    A(Integer, VersioniAbilitate, 0, 6) /* -1 / 0: version option of the current type available */
+    A(Integer, ModiAbilitati, 0, Codici::NumModi - 1)         /* -1 / 0: mode option enabled */ \
+    A(Integer, TipiAbilitati, 0, Codici::NumTipi - 1)         /* -1 / 0: machine-type option available */ \
+    A(Integer, VersioniAbilitate, 0, Codici::NumVersioni - 1) /* -1 / 0: version option of the current type available */
 VANTIX_GROUP(ElencoFamiglie)

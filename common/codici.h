@@ -10,9 +10,9 @@
 // `FattiDelTipo` / `FattiDelModo` answer the facts of a code held as text (a
 // text that is no code has no facts: every flag false, every number 0).
 //
-// A machine type or a mode added to the program is a row here; the tables of
-// the callers that compute a type in a mode (docs/architecture.md) get a row
-// each where the new pair is computed differently from the pairs they hold.
+// A machine type or a mode added to the program is a row here; the case
+// tables of the callers and the data it also takes are listed in
+// docs/architecture.md ("How to add a machine type × mode").
 #include <array>
 #include <initializer_list>
 #include <optional>
@@ -28,7 +28,7 @@ namespace Codici {
 // The machine types, in the order of the option buttons that choose them.
 enum class Tipo { AW, WW, AA, WA, WR, PA, PW };
 // The operating modes, in the order of their option buttons; the index
-// numbers the report result tables (T_OUTPUT_<index>).
+// numbers the result tables (T_OUTPUT_<index>, `FattiModo::tabella`).
 enum class Modo {
     Raffreddamento,
     Riscaldamento,
@@ -89,6 +89,9 @@ using SlotModo = std::vector<std::pair<const char*, double*>>;
 
 struct FattiModo {
     const char* codice = "";
+    // The result table of the report and of the workbook export that holds
+    // the mode's rows, in each print database (T_OUTPUT_<index>).
+    const char* tabella = "";
     SlotModo (*slot)() = nullptr;   // the slots the mode stores
     SlotGlicole glicoleUtente{};    // the user-side glycol box txtUtGlic
     SlotGlicole glicoleSorgente{};  // the source-side glycol box txtdsGlic
@@ -140,40 +143,40 @@ inline constexpr FattiTipo FattiTipi[NumTipi] = {
 
 // The modes, row i the mode of option i.
 inline constexpr FattiModo FattiModi[NumModi] = {
-    {.codice = "Raffreddamento",
+    {.codice = "Raffreddamento", .tabella = "T_OUTPUT_0",
      .slot = &SlotDelRecord<&TValoriModo::Raffreddamento>,
      .glicoleUtente = {&TValoriModo::GlicoleFreddo, &TValoriModo::GlicoleFreddo4Tubi},
      .glicoleSorgente = {&TValoriModo::GlicoleSorgente, &TValoriModo::GlicoleSorgente},
      .titoloUtenza = 34, .titoloSorgente = 26, .pompeUtenza = 34, .pompeSorgente = 26,
      .stringa = 20, .didascalia = "Raffreddamento"},
-    {.codice = "Riscaldamento",
+    {.codice = "Riscaldamento", .tabella = "T_OUTPUT_1",
      .slot = &SlotDelRecord<&TValoriModo::Riscaldamento>,
      .glicoleUtente = {&TValoriModo::GlicoleFreddo, &TValoriModo::GlicoleCaldo},
      .glicoleSorgente = {&TValoriModo::GlicoleSorgente, &TValoriModo::GlicoleSorgente},
      .riscaldamento = true, .cicloInvertito = true,
      .titoloUtenza = 34, .titoloSorgente = 26, .pompeUtenza = 34, .pompeSorgente = 26,
      .stringa = 23, .didascalia = "Riscaldamento"},
-    {.codice = "Freecool",
+    {.codice = "Freecool", .tabella = "T_OUTPUT_2",
      .slot = &SlotDelRecord<&TValoriModo::Freecool>,
      .glicoleUtente = {&TValoriModo::GlicoleFreddo, &TValoriModo::GlicoleFreddo4Tubi},
      .freecooling = true,
      .titoloUtenza = 34, .titoloSorgente = 26, .pompeUtenza = 34, .pompeSorgente = 26,
      .stringa = 13, .didascalia = "Free cooling"},
-    {.codice = "Raffreddamento_Riscaldamento",
+    {.codice = "Raffreddamento_Riscaldamento", .tabella = "T_OUTPUT_3",
      .slot = &SlotDelRecord<&TValoriModo::Raffreddamento_Riscaldamento>,
      .glicoleUtente = {&TValoriModo::GlicoleFreddo, &TValoriModo::GlicoleFreddo4Tubi},
      .glicoleSorgente = {&TValoriModo::GlicoleSorgente, &TValoriModo::GlicoleCaldo},
      .combinato = true, .polivalente = true,
      .titoloUtenza = 213, .titoloSorgente = 214, .pompeUtenza = 213, .pompeSorgente = 214,
      .stringa = 210, .didascalia = "Raffreddamento + Riscaldamento"},
-    {.codice = "Raffreddamento_ACS",
+    {.codice = "Raffreddamento_ACS", .tabella = "T_OUTPUT_4",
      .slot = &SlotDelRecord<&TValoriModo::Raffreddamento_ACS>,
      .glicoleUtente = {&TValoriModo::GlicoleFreddo, &TValoriModo::GlicoleFreddo4Tubi},
      .glicoleSorgente = {&TValoriModo::GlicoleACS, &TValoriModo::GlicoleACS},
      .combinato = true, .polivalente = true,
      .titoloUtenza = 34, .titoloSorgente = 215, .pompeUtenza = 34, .pompeSorgente = 26, .pompeAcs = 215,
      .stringa = 211, .didascalia = "Raffreddamento + ACS"},
-    {.codice = "ACS",
+    {.codice = "ACS", .tabella = "T_OUTPUT_5",
      .slot = &SlotDelRecord<&TValoriModo::ACS>,
      .glicoleUtente = {&TValoriModo::GlicoleACS, &TValoriModo::GlicoleACS},
      .glicoleSorgente = {&TValoriModo::GlicoleSorgente, &TValoriModo::GlicoleSorgente},

@@ -236,7 +236,7 @@ void Definisci(Ui::Modulo& f) {
     };
     f.Activate = Activate;
     f("cboListaMacchine").Click = cboListaMacchine_Click;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < Codici::NumModi; ++i) {
         f("optModo", i).Click = [i] { optModo_Click(i); };
         f("lbloptModo", i).Click = [i] { lbloptModo_Click(i); };
     }

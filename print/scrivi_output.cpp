@@ -16,15 +16,10 @@
 
 namespace Stampa {
 
-namespace {
-
-// The only names a result table may have, by mode number.
-const char* const Tabelle[Codici::NumModi] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUTPUT_2",
-                                              "T_OUTPUT_3", "T_OUTPUT_4", "T_OUTPUT_5"};
-
-}  // namespace
-
-const char* TabellaDelModo(int modo) { return modo >= 0 && modo < Codici::NumModi ? Tabelle[modo] : nullptr; }
+// The only names a result table may have: the modes' own, by mode number.
+const char* TabellaDelModo(int modo) {
+    return modo >= 0 && modo < Codici::NumModi ? Codici::FattiModi[modo].tabella : nullptr;
+}
 
 namespace Fallimenti {
 

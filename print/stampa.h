@@ -41,7 +41,8 @@ void ScriviTOutput(const std::string& Tabella, const std::string& Modo);
 
 namespace Stampa {
 
-// The report result table of a mode number (0 .. 5); nullptr for any other.
+// The result table of a mode number (`Codici::FattiModo::tabella`); nullptr
+// for a number that is no mode.
 const char* TabellaDelModo(int modo);
 
 // The recompute's cases, the report's and the workbook export's: machine

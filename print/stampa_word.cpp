@@ -11,6 +11,7 @@
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoStampa.h"
+#include "common/codici.h"
 #include "common/controlli.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
@@ -28,7 +29,6 @@ namespace StampaReport {
 
 namespace {
 
-constexpr int ModoFreecool = 2;
 constexpr int Stadi = 9;
 
 FornitoreImmagini& Fornitore() {
@@ -119,11 +119,17 @@ std::string Titolo() {
         t = S(265) + " ";
     else if (!pdc && !frc && (due || quattro))
         t = S(266) + " ";
+    // The kind of the type chosen on the main window: air-to-water or
+    // water-to-water.
     auto& f = Ui::Forms("frminput");
-    if (f("optTipoMac", 0).Value() || f("optTipoMac", 5).Value())
-        t += S(268) + "-" + S(269);
-    else if (f("optTipoMac", 1).Value() || f("optTipoMac", 6).Value())
-        t += S(269) + "-" + S(269);
+    for (int i = 0; i < Codici::NumTipi; ++i) {
+        if (!f("optTipoMac", i).Value()) continue;
+        if (Codici::FattiTipi[i].genere == Codici::Genere::AriaAcqua)
+            t += S(268) + "-" + S(269);
+        else if (Codici::FattiTipi[i].genere == Codici::Genere::AcquaAcqua)
+            t += S(269) + "-" + S(269);
+        break;
+    }
     return t;
 }
 
@@ -189,14 +195,14 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     progresso.FineStadio();
 
     // 4. Input conditions of every enabled mode.
-    for (int n = 0; n <= ultimoModo && n < 6; ++n) {
+    for (int n = 0; n <= ultimoModo && n < Codici::NumModi; ++n) {
         if (!Abilitato(n)) continue;
         auto rs = Righe(db, n, "Gruppo < 4");
         doc.Grassetto(true);
         doc.Scrivi(mic1::ConvertiPerStampa(dettaglio("lbloptModo", n).Caption(), DatiLingua.LinguaColonna));
         doc.Grassetto(false);
         doc.Cella(3);
-        if (n == ModoFreecool) {
+        if (Codici::FattiModi[n].freecooling) {
             for (; !rs.Fine(); rs.MoveNext())
                 if (rs.Field("Gruppo").AsLong() == 3) StampaRiga(doc, rs);
         } else {
@@ -253,7 +259,7 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     progresso.FineStadio();
 
     // 7. Summary and performance of every enabled mode.
-    for (int n = 0; n <= ultimoModo && n < 6; ++n) {
+    for (int n = 0; n <= ultimoModo && n < Codici::NumModi; ++n) {
         if (!Abilitato(n)) continue;
         std::string sommario;
         {
@@ -276,7 +282,7 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
     progresso.FineStadio();
 
     // 8. Unit data, once, of the lowest enabled mode.
-    for (int n = 0; n <= ultimoModo && n < 6; ++n) {
+    for (int n = 0; n <= ultimoModo && n < Codici::NumModi; ++n) {
         if (!Abilitato(n)) continue;
         for (auto rs = Righe(db, n, "Gruppo = 5"); !rs.Fine(); rs.MoveNext()) StampaRiga(doc, rs);
         break;

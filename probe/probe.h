@@ -11,8 +11,9 @@
 // set, as the selection run does: family, machine record, refrigerant
 // tables, the dispatcher of the machine type and mode, and in "Freecool" the
 // free-cooling coils. It answers "ok", or "failed" when the error log holds
-// a blocking report for the model. The close-control types "AA", "WA" and
-// "WR" go to their own dispatchers, as the detail recompute calls them.
+// a blocking report for the model. The close-control types
+// (`Codici::FattiTipo::CloseControl()`) go to their own dispatchers, as the
+// detail recompute calls them.
 //
 // "dump" answers every value of a group or named record instance, one
 // "Group.Member(i)=value" line each, numbers as the shortest text that reads

@@ -85,9 +85,8 @@ void ApriDatabase() {
         NonVuoto(Connessioni::PercorsoStampa(), "Il database di stampa " + stampaNome);
         auto stampa = Connessioni::ApriStampa();
         Integro(stampa, "Il database di stampa " + stampaNome);
-        for (int i = 0; i < Codici::NumModi; ++i)
-            if (!stampa.HasTable("T_OUTPUT_" + std::to_string(i)))
-                throw Db::Error("manca la tabella T_OUTPUT_" + std::to_string(i));
+        for (const auto& m : Codici::FattiModi)
+            if (!stampa.HasTable(m.tabella)) throw Db::Error(std::string("manca la tabella ") + m.tabella);
         ControllaRegistroErrori(stampa);
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();

@@ -34,10 +34,6 @@ void Assicura(VDynArray<T>& a, int i) {
     if (a.UBound() < i) a.ReDimPreserve(i);
 }
 
-// The report print database's result tables, one per mode.
-constexpr const char* TabelleRisultati[] = {"T_OUTPUT_0", "T_OUTPUT_1", "T_OUTPUT_2",
-                                            "T_OUTPUT_3", "T_OUTPUT_4", "T_OUTPUT_5"};
-
 }  // namespace
 
 int FamiglieElencate() {
@@ -48,17 +44,20 @@ void optTipoMac_Click(int Index) {
     auto& f = F();
     f("lstFam").Clear();
     g_famiglieElencate = 0;
-    if (Index == 3) f("txtUTUrC").SetText("50");
+    // Choosing the water-cooled close-control type sets the room humidity to 50 %.
+    if (Codici::FattiTipi[Index].genere == Codici::Genere::AcquaAria) f("txtUTUrC").SetText("50");
     SelezioneCorrente.TipoMacchina = Codici::TipiMacchina[Index];
     mic1::AbilitaVersioni(Index);
 }
 
 void optTipoVer_Click(int Index) {
     {
-        // One result table per mode option of the detail window.
+        // The report print database's result tables, one per mode option of
+        // the detail window.
         auto db = Connessioni::ApriStampa();
-        int n = std::min<int>(Ui::Forms("frmDettaglio1").Conta("optModo"), 6);
-        for (int i = 0; i < n; ++i) db.Execute("DELETE FROM " + Db::QuoteIdentifier(TabelleRisultati[i]));
+        int n = std::min<int>(Ui::Forms("frmDettaglio1").Conta("optModo"), Codici::NumModi);
+        for (int i = 0; i < n; ++i)
+            db.Execute("DELETE FROM " + Db::QuoteIdentifier(Codici::FattiModi[i].tabella));
     }
     auto& s = SelezioneCorrente;
     switch (Index) {

@@ -28,14 +28,16 @@ TEST(Vocabolario, RowsFollowTheNamesAndCodesAreUnique) {
         const Tipo t = static_cast<Tipo>(i);
         EXPECT_EQ(Indice(t), i);
         EXPECT_EQ(TipoDi(Codice(t)), t) << Codice(t);
-        EXPECT_EQ(TipiMacchina[i], Codice(t));
+        EXPECT_STREQ(TipiMacchina[i], Codice(t));
         EXPECT_TRUE(codici.insert(Codice(t)).second) << Codice(t);
     }
     for (int i = 0; i < NumModi; ++i) {
         const Modo m = static_cast<Modo>(i);
         EXPECT_EQ(ModoDi(Codice(m)), m) << Codice(m);
         EXPECT_EQ(IndiceModo(Codice(m)), i);
-        EXPECT_EQ(Modi[i], Codice(m));
+        EXPECT_STREQ(Modi[i], Codice(m));
+        // The mode's result table bears its number.
+        EXPECT_EQ(std::string(Fatti(m).tabella), "T_OUTPUT_" + std::to_string(i)) << Codice(m);
         EXPECT_TRUE(codici.insert(Codice(m)).second) << Codice(m);
     }
     // Exact, case-sensitive; any other text is no code and has no facts.

@@ -9,10 +9,6 @@
 // Screenshots of each brand's main window and detail window are written to
 // the build folder (marchio-<word>-*.png).
 #include <optional>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest>
@@ -21,6 +17,7 @@
 #include "shell/shell.h"
 #include "shell/ui/programma.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/ui/spettro_support.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -36,13 +33,6 @@ using ProvaUi::Quando;
 bool Salva(QWidget* w, const std::string& nome) {
     const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / nome;
     return w->grab().save(QString::fromStdString(file.string()));
-}
-
-int Barre(FinestraQt* f) {
-    auto* v = f->findChild<QChartView*>("MSChart1");
-    if (!v || v->chart()->series().size() != 1) return 0;
-    auto* s = qobject_cast<QBarSeries*>(v->chart()->series()[0]);
-    return s && s->count() == 1 ? static_cast<int>(s->barSets()[0]->count()) : 0;
 }
 
 }  // namespace
@@ -120,7 +110,8 @@ class MarchiQt : public QObject {
                    [&] {
                        auto* s = Finestra("frmsonoro1");
                        QTest::qWait(50);
-                       barre = Barre(s);
+                       auto* b = ProvaUi::BarreSpettro(s);
+                       barre = b ? static_cast<int>(b->count()) : 0;
                        livello2m = Cella(s, "Grid_sonoro", 1, 8);
                        QVERIFY(Salva(s, sigla + "frmsonoro1.png"));
                        auto* box = s->findChild<QLineEdit*>("txtDistanza");

@@ -24,6 +24,7 @@
 #include "spreadsheet/motore_foglio.h"
 #include "common/stringhe.h"
 #include "shell/ui/programma.h"
+#include "tests/ui/spettro_support.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -78,13 +79,6 @@ void Condensatori() {
     }
 }
 
-QBarSet* Barre(FinestraQt* f) {
-    auto* v = f->findChild<QChartView*>("MSChart1");
-    if (!v || v->chart()->series().size() != 1) return nullptr;
-    auto* s = qobject_cast<QBarSeries*>(v->chart()->series()[0]);
-    return s && s->count() == 1 ? s->barSets()[0] : nullptr;
-}
-
 }  // namespace
 
 class VisteCCACQt : public QObject {
@@ -106,7 +100,7 @@ class VisteCCACQt : public QObject {
         m.Show();
         auto* f = Finestra("frmsonoro1");
         QVERIFY(QTest::qWaitForWindowExposed(f));
-        QBarSet* barre = Barre(f);
+        QBarSet* barre = ProvaUi::BarreSpettro(f);
         QVERIFY(barre);
         QCOMPARE(barre->count(), 9);
         QCOMPARE(barre->at(0), 62.1);
@@ -120,7 +114,7 @@ class VisteCCACQt : public QObject {
         QCOMPARE(g->item(1, 4)->text(), QString("52.6"));
         // Another distance: the new spectrum replaces the old one.
         Spettro({56.1, 54.4, 52.8, 49.2, 46.6, 43.9, 40.3, 35.0, 51.4});
-        barre = Barre(f);
+        barre = ProvaUi::BarreSpettro(f);
         QVERIFY(barre);
         QCOMPARE(barre->at(0), 56.1);
         QCOMPARE(g->rowCount(), 2);
