@@ -261,6 +261,12 @@ bool SenzaMessaggi(benchmark::State& state) {
     return false;
 }
 
+// The benchmark marked failed, with `perche`, unless no message box was
+// shown and `riuscito` holds.
+void Esito(benchmark::State& state, bool riuscito, const char* perche) {
+    if (SenzaMessaggi(state) && !riuscito) state.SkipWithError(perche);
+}
+
 // ------------------------------------------------------------- benchmarks
 
 void BM_CalcolaFinestra(benchmark::State& state, bool tecnico, bool falliscono) {
@@ -487,8 +493,7 @@ void BM_PrimoDettaglioCloseControl(benchmark::State& state) {
         const auto [a, b] = DettaglioCloseControl([&] { figure = figure && FigureCloseControl(); });
         RegistraParete(state, a, b);
     }
-    if (!SenzaMessaggi(state)) return;
-    if (!figure) state.SkipWithError("the detail window shows no workbook figures");
+    Esito(state, figure, "the detail window shows no workbook figures");
 }
 
 // The first sound window of a session: as above, then "Dati sonori" on the
@@ -510,8 +515,7 @@ void BM_PrimoSonoroCloseControl(benchmark::State& state) {
         });
         RegistraParete(state, inizio, mostrata);
     }
-    if (!SenzaMessaggi(state)) return;
-    if (!livelli) state.SkipWithError("the sound window shows no levels");
+    Esito(state, livelli, "the sound window shows no levels");
 }
 
 // "Ricalcola" on the detail window of the close-control model, LibreOffice
@@ -523,8 +527,7 @@ void BM_RicalcoloCloseControl(benchmark::State& state) {
         Ricalcoli(state, "frmDettaglio1");
         figure = FigureCloseControl();
     });
-    if (!SenzaMessaggi(state)) return;
-    if (!figure) state.SkipWithError("the detail window shows no workbook figures");
+    Esito(state, figure, "the detail window shows no workbook figures");
 }
 
 // "Ricalcola" on the sound window of the close-control model, LibreOffice
@@ -540,8 +543,7 @@ void BM_RicalcoloSonoro(benchmark::State& state) {
         });
         Clic("frmDettaglio1", "cmdsonoro");
     });
-    if (!SenzaMessaggi(state)) return;
-    if (!livelli) state.SkipWithError("the sound window shows no levels");
+    Esito(state, livelli, "the sound window shows no levels");
 }
 
 // What a grid widget shows, a line a row: each cell's text and background.
