@@ -54,7 +54,6 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -73,8 +72,6 @@
 #ifndef VANTIX_LO_PROGRAM
 #define VANTIX_LO_PROGRAM "/usr/lib/libreoffice/program"
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -469,12 +466,13 @@ bool MotoreLO::Vivo() {
 // its value given to LANG, to which the other categories fall back) and the
 // headless window plugin.
 std::vector<std::string> Ambiente() {
+    const std::vector<std::string> proprie = Processi::AmbienteFigli();
     std::vector<std::string> voci;
     std::string tutto;
-    for (char** e = environ; e && *e; ++e)
-        if (std::strncmp(*e, "LC_ALL=", 7) == 0) tutto = *e + 7;
+    for (const std::string& v : proprie)
+        if (v.rfind("LC_ALL=", 0) == 0) tutto = v.substr(7);
     auto nome = [](const std::string& v) { return v.substr(0, v.find('=')); };
-    for (const std::string& v : Processi::AmbienteFigli()) {
+    for (const std::string& v : proprie) {
         const std::string n = nome(v);
         if (n == "LC_ALL" || n == "LC_NUMERIC" || n == "SAL_USE_VCLPLUGIN") continue;
         if (!tutto.empty() && (n == "LANG" || n.rfind("LC_", 0) == 0)) continue;
