@@ -13,12 +13,15 @@
 
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
+#include "common/DatiLingua.h"
 #include "common/StatoStampa.h"
 #include "common/ValoriModo.h"
 #include "common/codici.h"
+#include "common/lingue.h"
 #include "common/windows_interface.h"
 #include "common/stringhe.h"
 #include "data/error_log.h"
+#include "print/righe_report.h"
 #include "selection/selezione.h"
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
@@ -357,22 +360,7 @@ TEST_F(Esportazione_, LibreOfficeReadsTheWorkbook) {
     auto file = ProvaEsportazione::Cartelle(cartella_.Path());
     ASSERT_EQ(file.size(), 1u);
     Prova::LibreOffice lo;
-    const fs::path csv = lo.Converti(file[0], "csv", cartella_.Path() / "csv", "Text - txt - csv (StarCalc):44,34,76");
-    std::ifstream in(csv);
-    std::vector<std::vector<std::string>> righe;
-    for (std::string r; std::getline(in, r);) {
-        if (!r.empty() && r.back() == '\r') r.pop_back();
-        std::vector<std::string> celle;
-        std::string cella;
-        bool virgolette = false;
-        for (char ch : r) {
-            if (ch == '"') virgolette = !virgolette;
-            else if (ch == ',' && !virgolette) celle.push_back(std::exchange(cella, ""));
-            else cella += ch;
-        }
-        celle.push_back(cella);
-        righe.push_back(celle);
-    }
+    const auto righe = lo.PrimoFoglio(file[0], cartella_.Path() / "csv");
     ASSERT_GT(righe.size(), 10u);
     EXPECT_EQ(righe[0][0], "Nome");
     EXPECT_EQ(righe[0][2], "QXS 17");
@@ -408,6 +396,51 @@ TEST_F(Esportazione_, LibreOfficeReadsTheWorkbook) {
     // A picture of the first sheet in the build folder.
     const fs::path pdf = lo.Converti(file[0], "pdf", cartella_.Path() / "pdf");
     const auto pagine = Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "esportazione" / "cartella", 70);
+    ASSERT_FALSE(pagine.empty());
+    EXPECT_GT(fs::file_size(pagine.front()), 1000u);
+}
+
+// A chilled-water unit rates its water pair the other way round from a
+// chiller: the first box holds the water leaving its coil, the second the
+// water entering it. The workbook's row of the pair says so in every
+// language, as the main window's boxes do, and LibreOffice reads it so; a
+// page image of the sheet is left in the build folder.
+TEST_F(Esportazione_, AChilledWaterUnitsWaterRowSaysWhichWaterLeavesTheCoil) {
+    if (!Prova::LibreOffice::Installato()) GTEST_SKIP() << "LibreOffice is not installed";
+    const Caso c{"", {"WR", "CCR", 0, 0, 0, {0}}, 0, {"CCR 25", "CCR 40"}};
+    // Italian last: its workbook is the one LibreOffice reads.
+    for (int lingua : {1, 2, 3, 4, 5, 0}) {
+        DatiLingua.LinguaColonna = Lingue::Elenco[lingua].colonna;
+        mic1::CaricaStringhe();
+        SCOPED_TRACE(DatiLingua.LinguaColonna);
+        ASSERT_NE(Report::Didascalia(540), Report::Didascalia(28));
+        ProvaEsportazione::Scegli(c);
+        for (const auto& f : ProvaEsportazione::Cartelle(cartella_.Path())) fs::remove(f);
+        {
+            Esportazione::InCorso inCorso;
+            Mod_main::EsportaExcel();
+        }
+        // The user-side rows holding a pair: one per model, captioned 540.
+        std::vector<std::string> coppie;
+        for (const auto& r : ProvaEsportazione::Righe(0)) {
+            const auto k = ProvaTabelle::Campi(r);
+            if (k[1] == "0" && k[5].find(" / ") != std::string::npos) coppie.push_back(k[0] + ": " + k[3]);
+        }
+        EXPECT_EQ(coppie, (std::vector<std::string>{"CCR 25: " + Report::Didascalia(540),
+                                                    "CCR 40: " + Report::Didascalia(540)}));
+    }
+    auto file = ProvaEsportazione::Cartelle(cartella_.Path());
+    ASSERT_EQ(file.size(), 1u);
+    Prova::LibreOffice lo;
+    const auto righe = lo.PrimoFoglio(file[0], cartella_.Path() / "csv");
+    std::vector<std::vector<std::string>> acqua;
+    for (const auto& r : righe)
+        if (r.size() > 1 && r[1] == "\u00b0C" && r[0].find("acqua") != std::string::npos) acqua.push_back(r);
+    EXPECT_EQ(acqua, (std::vector<std::vector<std::string>>{
+                         {"Temp. acqua uscita / ingresso", "\u00b0C", "12 / 7", "12 / 7"}}));
+    const fs::path pdf = lo.Converti(file[0], "pdf", cartella_.Path() / "pdf");
+    const auto pagine =
+        Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "esportazione" / "acqua_refrigerata", 70);
     ASSERT_FALSE(pagine.empty());
     EXPECT_GT(fs::file_size(pagine.front()), 1000u);
 }
