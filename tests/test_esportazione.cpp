@@ -3,11 +3,14 @@
 // separator; VANTIX_AGGIORNA_ATTESI=1 rewrites them after a deliberate change
 // of the sample figures); the export run (tables emptied, only enabled modes,
 // glycol raises kept, the user's mode restored, failed models marked); the
-// workbook read back; the same workbook converted by LibreOffice.
+// condition rows of the close-control types; the workbook read back; the same
+// workbook converted by LibreOffice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -194,6 +197,61 @@ TEST_F(Esportazione_, AChilledWaterUnitTakesTheGlycolItsColderWaterNeeds) {
     EXPECT_EQ(glicole, 1);
     EXPECT_EQ(m("txtUtGlic").Text(), "25");
     EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
+}
+
+// A close-control unit is rated from the main window's boxes, not from the
+// per-mode store, which the detail window rewrites with its own boxes
+// whenever it becomes active: the workbook's condition rows show the boxes
+// the rating read, as the other types' rows show the store they are rated
+// from.
+TEST_F(Esportazione_, CloseControlConditionRowsShowTheBoxesTheRatingRead) {
+    struct Riga {
+        int gruppo, stringa;
+        std::string valore;
+    };
+    struct CasoCC {
+        Caso caso;
+        std::function<void(TValoriModo&)> memoria;  // what the store holds instead
+        std::vector<Riga> righe;                    // of the first model
+    };
+    const CasoCC casi[] = {
+        {{"", {"WR", "CCR", 0, 0, 0, {0}}, 0, {"CCR 25"}},
+         [](TValoriModo& v) {
+             v.Raffreddamento.txtUtTw1C = 10;
+             v.Raffreddamento.txtUtTw2C = 15;
+             v.GlicoleFreddo = 30;
+         },
+         {{0, 540, "12 / 7"}, {0, 14, "0"}}},
+        {{"", {"WA", "CCW", 0, 0, 0, {0}}, 0, {"CCW 25"}},
+         [](TValoriModo& v) {
+             v.Raffreddamento.txtDsTw1C = 25;
+             v.Raffreddamento.txtDsTw2C = 28;
+             v.GlicoleSorgente = 20;
+         },
+         {{1, 28, "30 / 35"}, {1, 14, "0"}}},
+        {{"", {"AA", "CCA", 0, 0, 0, {0}}, 0, {"CCA 25"}},
+         [](TValoriModo& v) { v.Raffreddamento.txtDSTsaC = 30; },
+         {{1, 30, "35"}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso.famiglia.tipo);
+        ProvaEsportazione::Scegli(c.caso);
+        c.memoria(ValoriModo);
+        {
+            Esportazione::InCorso inCorso;
+            Mod_main::EsportaExcel();
+        }
+        std::vector<std::string> righe;
+        for (const auto& r : ProvaEsportazione::Righe(0)) {
+            const auto k = ProvaTabelle::Campi(r);
+            if (k[1] == "0" || k[1] == "1") righe.push_back(k[1] + " " + k[3] + ": " + k[5]);
+        }
+        for (const auto& r : c.righe) {
+            const std::string atteso = std::to_string(r.gruppo) + " " + Stringa(r.stringa) + ": " + r.valore;
+            EXPECT_NE(std::find(righe.begin(), righe.end(), atteso), righe.end())
+                << atteso << " in " << ::testing::PrintToString(righe);
+        }
+    }
 }
 
 TEST_F(Esportazione_, AFailureEndsTheRunWithAMessageAndTheWindowUsable) {
