@@ -12,12 +12,18 @@
 #include "common/ProprietaAcquaGlicole.h"
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
+#include "common/stringhe.h"
 #include "components/coils.h"
 #include "data/properties.h"
 
 namespace {
 
 const char* const NomeModello = "CalcolaBatteriaAcqua";
+// Cause of air no warmer than the chilled water leaving the coil.
+constexpr int StringaAriaNonPiuCaldaDellUscita = 904;
+// Cause of air too close to the water entering the coil to give up the least
+// heat the search starts from (500 J per kg of air, about half a kelvin).
+constexpr int StringaAriaVicinaAllIngresso = 905;
 
 // Enthalpy of air at T and the relative humidity UR (%).
 double Entalpia(double T, double UR) {
@@ -58,10 +64,11 @@ void CalcolaBatteriaAcqua() {
     const double pi = PiGreco;
     const double E = 21.76, I = 18.44;  // air-side and water-side surface factors
 
-    // Air no warmer than the water entering the coil cannot be cooled by it.
-    if (!(c.Tsa_batt > c.Tw_in_batt))
-        Interrompi(NomeModello,
-                   "aria in ingresso non più calda dell'acqua in ingresso: la batteria non raffredda");
+    // The water leaves the coil facing the entering air: air no warmer than
+    // the water at either end gives no positive log-mean difference, wet or
+    // dry, and the coil cannot take the water to its outlet temperature.
+    if (!(c.Tsa_batt > c.Tw_in_batt && c.Tsa_batt > c.Tw_out_batt))
+        Interrompi(NomeModello, Stringa(StringaAriaNonPiuCaldaDellUscita));
 
     DatiBatteriaComuni.Spess_Aletta = SpessoreAletta;
     const Single Af = b.Lunghezza * b.Tubi_Rango * 0.025;
@@ -101,7 +108,11 @@ void CalcolaBatteriaAcqua() {
     for (;;) {
         const Single G = (Glo + Ghi) / 2;
         RisultatiIdraulici.Portata_acqua_ev = G;
-        if (++passi > MaxPassiBatteriaAcqua) {
+        // The wet bound lies below zero when the entering air holds less heat
+        // than air at 80 % just above the water inlet: air so dry that the
+        // coil stays above its dew point. A wet search that reaches a negative
+        // flow has no wet rating to find, and the coil is rated dry.
+        if (++passi > MaxPassiBatteriaAcqua || (umido && G < 0)) {
             if (!umido) break;
             umido = false;
             passi = 0;
@@ -182,8 +193,10 @@ void CalcolaBatteriaAcqua() {
         break;
     }
 
-    // A rating that found no positive capacity is no rating of the coil.
-    if (!(Q > 0)) Interrompi(NomeModello, "nessuna potenza positiva: la batteria non raffredda l'aria");
+    // A rating that found no positive capacity is no rating of the coil: with
+    // the air warmer than the water at both ends, only a dry search whose
+    // lowest flow already cools the air below the water inlet ends so.
+    if (!(Q > 0)) Interrompi(NomeModello, Stringa(StringaAriaVicinaAllIngresso));
     RisultatiUnita.Pot_batt_acqua = Q;
     RisultatiUnita.SHR = Rt::Div(Qs, Q);
 }

@@ -32,8 +32,10 @@ void CalcolaBatteriaFreecooling();
 
 // Chilled-water coil of a close-control unit: capacity in Pot_batt_acqua,
 // sensible heat ratio in SHR and the water flow found in Portata_acqua_ev.
-// Air no warmer than the water inlet, or a rating without a positive
-// capacity, cannot be rated: "006" and the calculation ends (Interrompi).
+// Air no warmer than the water at either end of the coil (string 904), or a
+// rating without a positive capacity (air too close to the water inlet,
+// string 905), cannot be rated: "006" and the calculation ends (Interrompi).
+// Air too dry to wet the coil is rated dry.
 void CalcolaBatteriaAcqua();
 
 }  // namespace Mod_main

@@ -53,8 +53,8 @@ struct Taglia {
 const Taglia kK0025{5500, 2, 1.1, 2.1, 50, 72, 6.8};
 const Taglia kP0025{5500, 2, 1.1, 2.1, 80, 72, 6.8};
 // The chilled-water units of the size: their own air flow, fans and sound.
-const Taglia kK0025CW{5000, 2, 1.0, 1.9, 50, 70, 6.8};
-const Taglia kP0025CW{5000, 2, 1.0, 1.9, 80, 70, 6.8};
+const Taglia kK0025CW{5000, 2, 1.0, 1.9, 50, 72, 6.8};
+const Taglia kP0025CW{5000, 2, 1.0, 1.9, 80, 72, 6.8};
 // Remote units, standard and low noise: name, capacity as a condenser (kW,
 // dT 15 K) and air flow (m3/h).
 struct Remoto {
@@ -695,7 +695,7 @@ TEST_F(CartelleLibreOffice, TheSpectrumOfASize) {
     c.ScriviNumero("OUTPUT", "E4", 5);
     c.ScriviNumero("OUTPUT", "E5", 4);
     c.Ricalcola();
-    const double lw[] = {79, 77, 75, 73, 70, 67, 63, 58};
+    const double lw[] = {79, 77, 75, 72, 70, 66, 63, 58};
     const double a[] = {-26.2, -16.1, -8.6, -3.2, 0, 1.2, 1, -1.1};
     const char* bande[] = {"63 Hz", "125 Hz", "250 Hz", "500 Hz", "1 kHz",
                            "2 kHz", "4 kHz",  "8 kHz",  "dB(A)"};

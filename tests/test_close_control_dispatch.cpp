@@ -8,9 +8,13 @@
 #include <functional>
 
 #include "common/CoeffCCAC.h"
+#include "common/DatiLingua.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "components/circuito_acqua.h"
 #include "data/connessioni.h"
+#include "data/error_log.h"
+#include "shell/shell.h"
 #include "solvers/calcola_close_control.h"
 #include "tests/close_control_support.h"
 #include "tests/records_support.h"
@@ -242,4 +246,59 @@ TEST(CloseControlDispatch, ChilledWaterAirFlow) {
     }
     EXPECT_GT(q6000, 1.05 * q5000);
     EXPECT_TRUE(Registro().empty());
+}
+
+// The chilled-water coil of KCDC0025 and CCR 25 rated as every caller rates a
+// model, around 18 degC room air and water 14 -> 21.5 degC. Water leaving no
+// colder than the air cannot be reached (counterflow: the outlet faces the
+// entering air); air too dry to wet the coil (its enthalpy below that of air
+// at 80 % just above the water inlet) is rated dry; air within about half a
+// kelvin of the water inlet gives up less than the least heat the search
+// starts from. A failure names its cause, never a run-time error.
+TEST(CloseControlDispatch, ChilledWaterCoilRatesOrNamesItsCause) {
+    struct Caso {
+        double aria, ur, ingresso, uscita;
+        int causa;  // 0: rated; else the string of the logged cause
+    };
+    const Caso casi[] = {
+        {18, 32, 14, 21.5, 904}, {18, 32, 14, 18, 904},    {18, 70, 14, 21.5, 904}, {20, 32, 14, 21.5, 904},
+        {18, 32, 14, 17.5, 0},   {18, 32, 12, 17, 0},      {18, 30, 14, 16, 0},     {20, 32, 14, 16, 0},
+        {24.8, 30.5, 16.9, 21.8, 0}, {18, 32, 17.6, 17.95, 905}, {19, 32, 17.6, 17.95, 0},
+    };
+    // The causes as the run's language gives them (the string table put back
+    // afterwards).
+    Prova::CartellaTemporanea cartella;
+    const auto lingua = DatiLingua;
+    DatiLingua.LinguaColonna = "INGLESE";
+    mic1::CaricaStringhe();
+    ASSERT_EQ(Stringa(904), "air no warmer than the chilled-water outlet");
+    for (const char* modello : {"KCDC0025", "CCR 25"}) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(modello) + " air " + std::to_string(c.aria) + " / " + std::to_string(c.ur) +
+                         " %, water " + std::to_string(c.ingresso) + " -> " + std::to_string(c.uscita));
+            Mod_main::SvuotaErrori();
+            Prova::CondizioniCC condizioni;
+            condizioni.tsaEv = c.aria;
+            condizioni.urEv = c.ur;
+            condizioni.twInBatt = c.ingresso;
+            condizioni.twOutBatt = c.uscita;
+            Prova::SelezioneCloseControl("WR", modello[0] == 'K' ? "KCDC" : "CCR", condizioni);
+            const std::string esito = Prova::Valuta(modello);
+            const auto log = Prova::Log();
+            if (c.causa == 0) {
+                EXPECT_EQ(esito, "ok");
+                EXPECT_TRUE(log.empty());
+                // A dry coil: sensible heat all but the whole capacity.
+                EXPECT_GT(RisultatiUnita.Pot_batt_acqua, 0);
+                EXPECT_GT(RisultatiUnita.SHR, 0.95);
+                continue;
+            }
+            EXPECT_EQ(esito, "failed");
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].funzione, "CalcolaBatteriaAcqua");
+            EXPECT_EQ(log[0].codice, "006");
+            EXPECT_EQ(log[0].descrizione, Stringa(900) + "-" + Stringa(c.causa));
+        }
+    }
+    DatiLingua = lingua;
 }

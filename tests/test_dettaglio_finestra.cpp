@@ -542,3 +542,36 @@ TEST_F(FinestraDettaglio, ACloseControlModelWhoseRatingFailsShowsItsFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chilled-water outlet no colder than the room air cannot be reached by the
+// coil: "Ricalcola" names that cause (never a run-time error) and shows the
+// failure; an outlet below the air, with air too dry to wet the coil, rates.
+TEST_F(FinestraDettaglio, AChilledWaterOutletTheCoilCannotReachNamesItsCause) {
+    Richiesta(4, 0, "CCR", [&] {
+        auto& d = D();
+        ASSERT_EQ(SelezioneCorrente.ModelloCorrente, "CCR 25");
+        d("txtUtTsaC").SetText("18");
+        d("txtUtUrC").SetText("32");
+        d("txtUtTw2C").SetText("14");
+        d("txtUtTw1C").SetText("21.5");
+        Mod_main::SvuotaErrori();
+        d("cmdRicalcola").Premi();
+        EXPECT_EQ(StatoForm.FlagModelloFallito, -1);
+        const auto log = Prova::Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].descrizione, Stringa(900) + "-" + Stringa(904));
+        EXPECT_EQ(Cella(1, 2), "");
+
+        d("txtUtTw1C").SetText("17.5");
+        Mod_main::SvuotaErrori();
+        d("cmdRicalcola").Premi();
+        EXPECT_EQ(StatoForm.FlagModelloFallito, 0);
+        EXPECT_TRUE(Prova::Log().empty());
+        EXPECT_NE(Cella(1, 2), "");
+        d("cmdFine").Premi();
+    });
+}
+
+}  // namespace
