@@ -72,20 +72,25 @@ std::uint64_t NextSerial() {
 
 // What the authorizer learnt of the statement being prepared: it does
 // something other than read, control a transaction or change the
-// connection's temporary database; it reads the temporary database.
+// connection's temporary database; it reads the temporary database; it rolls
+// a transaction back, whole or to a savepoint (ROLLBACK, ROLLBACK TO).
 struct AzioniPreparate {
     bool fuoriTemp = false;
     bool leggeTemp = false;
+    bool annulla = false;
 };
 
 // Told of every action of a statement while it is prepared: notes the
 // actions that may change the database file, so that a statement that only
 // reads, controls a transaction or changes the connection's temporary
 // database ("temp") is not taken for a write.
-int Autorizza(void* dati, int azione, const char*, const char*, const char* database, const char*) {
+int Autorizza(void* dati, int azione, const char* operazione, const char*, const char* database, const char*) {
     auto& a = *static_cast<AzioniPreparate*>(dati);
     const bool temp = database && std::strcmp(database, "temp") == 0;
     if (azione == SQLITE_READ && temp) a.leggeTemp = true;
+    if ((azione == SQLITE_TRANSACTION || azione == SQLITE_SAVEPOINT) && operazione &&
+        std::strcmp(operazione, "ROLLBACK") == 0)
+        a.annulla = true;
     bool soloLettura = false;
     switch (azione) {
         case SQLITE_SELECT:
@@ -130,8 +135,13 @@ struct Database::Cache {
         bool busy = false;     // in use: a nested use of the same text prepares its own
         bool writes = false;   // may write the database file (ScriveIlFile)
         bool readsTemp = true;  // reads the connection's temporary database
+        bool rollsBack = false;  // ROLLBACK or ROLLBACK TO
     };
     AzioniPreparate azioni;  // of the statement being prepared
+    // Writes() when the connection was last outside a transaction: a rollback
+    // undoes at most the writes counted since.
+    std::uint64_t writesOutside = 0;
+    bool rolledBack = false;  // SQLite rolled a transaction back (its rollback hook)
     // The rows of the keyed reads, by statement and keys (KeepSeeks), kept
     // while Writes() is still `seeksWrites`.
     bool keepSeeks = false;
@@ -162,7 +172,8 @@ struct Database::Cache {
 // other is finalized.
 class Database::Statement {
 public:
-    Statement(sqlite3_stmt* st, Cache::Entry* entry) : st_(st), entry_(entry) {
+    Statement(sqlite3_stmt* st, Cache::Entry* entry, bool rollsBack)
+        : st_(st), entry_(entry), rollsBack_(rollsBack) {
         if (entry_) entry_->busy = true;
     }
     ~Statement() {
@@ -175,16 +186,19 @@ public:
             sqlite3_finalize(st_);
         }
     }
-    Statement(Statement&& o) noexcept : st_(std::exchange(o.st_, nullptr)), entry_(std::exchange(o.entry_, nullptr)) {}
+    Statement(Statement&& o) noexcept
+        : st_(std::exchange(o.st_, nullptr)), entry_(std::exchange(o.entry_, nullptr)), rollsBack_(o.rollsBack_) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement& operator=(Statement&&) = delete;
     sqlite3_stmt* get() const { return st_; }
     Cache::Entry* entry() const { return entry_; }
+    bool RollsBack() const { return rollsBack_; }  // ROLLBACK or ROLLBACK TO
 
 private:
     sqlite3_stmt* st_;
     Cache::Entry* entry_;
+    bool rollsBack_;
 };
 
 std::string QuoteIdentifier(const std::string& name) {
@@ -268,6 +282,7 @@ Database& Database::operator=(Database&& o) noexcept {
 }
 
 void Database::Close() {
+    if (h_) sqlite3_rollback_hook(h_, nullptr, nullptr);  // it tells the cache, which goes now
     cache_.reset();  // the kept statements go before the connection
     if (h_) {
         sqlite3_close_v2(h_);
@@ -331,6 +346,9 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     db.serial_ = NextSerial();
     db.cache_ = std::make_unique<Cache>();
     sqlite3_set_authorizer(h, &Autorizza, &db.cache_->azioni);
+    // Told of every transaction SQLite rolls back, asked for or its own after
+    // an error (StatementEnded).
+    sqlite3_rollback_hook(h, [](void* cache) { static_cast<Cache*>(cache)->rolledBack = true; }, db.cache_.get());
     return db;
 }
 
@@ -348,24 +366,29 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
     sqlite3_stmt* st = nullptr;
     auto it = cache_->statements.find(sql);
     bool scrive = false;
+    bool annulla = false;
     if (it != cache_->statements.end() && !it->second.busy) {
         entry = &it->second;
         st = entry->st;
         scrive = entry->writes;
+        annulla = entry->rollsBack;
     } else {
         st = PrepareNew(sql);
         scrive = ScriveIlFile(st);
+        annulla = cache_->azioni.annulla;
         if (st && it == cache_->statements.end() && cache_->statements.size() < kMaxStatements) {
             entry = &cache_->statements[sql];
             entry->st = st;
             entry->writes = scrive;
             entry->readsTemp = cache_->azioni.leggeTemp;
+            entry->rollsBack = annulla;
         }
     }
-    Statement s(st, entry);
+    Statement s(st, entry, annulla);
     if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size())
         throw Error("SQL parameter count does not match (" + FileName(path_) + ")");
     for (size_t i = 0; i < params.size(); ++i) Bind(st, static_cast<int>(i + 1), params[i]);
+    StatementStarts();
     if (scrive) ++writes_;
     return s;
 }
@@ -380,6 +403,15 @@ sqlite3_stmt* Database::PrepareNew(const std::string& sql) {
 
 bool Database::ScriveIlFile(sqlite3_stmt* st) const {
     return st && !sqlite3_stmt_readonly(st) && cache_->azioni.fuoriTemp;
+}
+
+void Database::StatementStarts() {
+    if (sqlite3_get_autocommit(h_)) cache_->writesOutside = writes_;
+}
+
+void Database::StatementEnded(bool rollsBack) {
+    const bool annullata = std::exchange(cache_->rolledBack, false) || rollsBack;
+    if (annullata && writes_ != cache_->writesOutside) ++writes_;
 }
 
 Recordset Database::Read(Statement& s) {
@@ -402,6 +434,7 @@ Recordset Database::Read(Statement& s) {
         for (int i = 0; i < n; ++i) valori.push_back(Column(st, i));
         ++rs.rows_;
     }
+    StatementEnded(s.RollsBack());
     if (rc != SQLITE_DONE) Fail("SQL error");
     rs.values_ = std::make_shared<const std::vector<Variant>>(std::move(valori));
     return rs;
@@ -454,6 +487,7 @@ int Database::Execute(const std::string& sql, const Params& params) {
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         }
+        StatementEnded(s.RollsBack());
         if (rc != SQLITE_DONE) Fail("SQL error");
     }
     if (ChangesSchema(sql)) ForgetSchema();
@@ -462,10 +496,12 @@ int Database::Execute(const std::string& sql, const Params& params) {
 
 void Database::ExecuteScript(const std::string& sql) {
     if (!h_) throw Error("Database not open");
+    StatementStarts();
     ++writes_;
     ForgetSchema();  // whatever the script does, nothing learnt before it is trusted after it
     char* err = nullptr;
     const int rc = sqlite3_exec(h_, sql.c_str(), nullptr, nullptr, &err);
+    StatementEnded(false);
     ForgetSchema();
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : "error";
@@ -620,12 +656,16 @@ Inserimento& Inserimento::operator=(Inserimento&& o) noexcept {
 
 void Inserimento::Aggiungi(const Params& valori) {
     if (!st_ || !db_) throw Error("Insert not prepared");
+    if (!db_->IsOpen()) throw Error("Database not open");
     if (valori.size() != colonne_) throw Error("SQL parameter count does not match (" + FileName(db_->path_) + ")");
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     for (size_t i = 0; i < valori.size(); ++i) Bind(st_, static_cast<int>(i + 1), valori[i]);
+    db_->StatementStarts();
     if (scrive_) ++db_->writes_;
-    if (sqlite3_step(st_) != SQLITE_DONE) db_->Fail("SQL error");  // reset by the next row or the end
+    const int rc = sqlite3_step(st_);
+    db_->StatementEnded(false);
+    if (rc != SQLITE_DONE) db_->Fail("SQL error");  // reset by the next row or the end
     sqlite3_reset(st_);
 }
 

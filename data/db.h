@@ -22,8 +22,8 @@
 // another connection is seen after reopening. Caches of data read through a
 // connection are keyed by its Serial() and Writes() (MemoriaDiConnessione,
 // below), so that they are dropped when the database is reopened or its file
-// written through the connection; writing the connection's temporary tables
-// keeps them.
+// written through the connection (a rollback of such a write included);
+// writing the connection's temporary tables keeps them.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -168,7 +168,9 @@ public:
     // may have written) the database file through this connection since it
     // opened. Reads, transaction control and changes to the connection's
     // temporary database ("temp": tables and rows that live and die with the
-    // connection) are not counted.
+    // connection) are not counted; a rollback (ROLLBACK, ROLLBACK TO, or
+    // SQLite's own after an error) of a transaction in which the file was
+    // written counts as a write, since it changes the file back.
     std::uint64_t Serial() const { return serial_; }
     std::uint64_t Writes() const { return writes_; }
 
@@ -210,6 +212,13 @@ private:
     Recordset Seek(const std::string& sql, const Params& keys);  // a keyed read, kept if it may be
     sqlite3_stmt* PrepareNew(const std::string& sql);  // a new statement, the authorizer told of it
     bool ScriveIlFile(sqlite3_stmt* st) const;         // what the authorizer saw: it may write the file
+    // Around each statement's run: before it, outside a transaction, the
+    // writes so far are those no rollback can undo; after it, when it rolled
+    // back (ROLLBACK, ROLLBACK TO, or SQLite's own rollback after an error)
+    // writes counted since then, what they changed is gone from the file, so
+    // the rollback counts as one more write and nothing read meanwhile is kept.
+    void StatementStarts();
+    void StatementEnded(bool rollsBack);
     Recordset Read(Statement& st);
     std::string CheckedTable(const std::string& table);  // the table's exact name, or Db::Error
     const std::string* FindTable(const std::string& table);  // the exact name, or null

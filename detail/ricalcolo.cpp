@@ -40,28 +40,6 @@ auto& R = RisultatiUnita;
 auto& I = RisultatiIdraulici;
 auto& M = DatiMacchina;
 
-std::vector<Passo> Insieme(std::vector<Passo> a, const std::vector<Passo>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The chilled-water coil's water enters at the lower of the two temperatures.
-void AcquaBatteriaDalBasso() {
-    if (double(B.Tw_in_batt) > double(B.Tw_out_batt)) {
-        B.T_scambio = B.Tw_in_batt;
-        B.Tw_in_batt = B.Tw_out_batt;
-        B.Tw_out_batt = B.T_scambio;
-    }
-}
-
-// Heating and hot water: the user's water on the condenser side, shown as the
-// unit's water flow and drop.
-const std::vector<Passo>& AcquaUtenteAlCondensatore() {
-    static const std::vector<Passo> p = {Copia(I.Portata_acqua_ev, I.Portata_acqua_cn),
-                                         Copia(I.DP_acqua_ev, I.DP_acqua_cn)};
-    return p;
-}
-
 }  // namespace
 
 const Tabella& CasiDettaglio() {
@@ -83,7 +61,7 @@ const Tabella& CasiDettaglio() {
          .glicoli = {{&C.Glic_cn, "txtUtGlic"}},
          .dispatcher = {Dispatcher::PompaDiCalore},
          .prima = Passi::PreparaPompaDiCalore(),
-         .dopo = AcquaUtenteAlCondensatore()},
+         .dopo = Passi::AcquaUtenteAlCondensatore()},
         {.tipi = {Tipo::AW},
          .modi = {Modo::Freecool},
          .condizioni = {Da(C.Tw_in_ev, "txtUtTw1C"), Da(C.Tw_out_ev, "txtUtTw2C"), Da(C.Tsa_cn, "txtDSTsaC"),
@@ -120,14 +98,14 @@ const Tabella& CasiDettaglio() {
                         Da(C.Glic_cn, "txtUtGlic"), Da(C.Ur_ev, "Text_RH_S_Ev")},
          .dispatcher = {Dispatcher::PompaDiCalore},
          .prima = Passi::PreparaPompaDiCalore(),
-         .dopo = AcquaUtenteAlCondensatore()},
+         .dopo = Passi::AcquaUtenteAlCondensatore()},
         {.tipi = {Tipo::PA},
          .modi = {Modo::ACS},
          .condizioni = {Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"), Da(C.Glic_cn, "txtUtGlic"),
                         Da(C.Ur_ev, "Text_RH_S_Ev"), Da(C.Tsa_ev, "txtDSTsaH")},
          .dispatcher = {Dispatcher::AriaAcquaACS},
          .prima = Passi::PreparaPompaDiCalore(),
-         .dopo = AcquaUtenteAlCondensatore()},
+         .dopo = Passi::AcquaUtenteAlCondensatore()},
         {.tipi = {Tipo::PW},
          .modi = {Modo::ACS},
          .condizioni = {Da(C.Tw_in_cn, "txtUtTw1H"), Da(C.Tw_out_cn, "txtUtTw2H"),
@@ -154,7 +132,7 @@ const Tabella& CasiDettaglio() {
          .controlloGlicole = true,
          .glicoli = {{&C.Glic_ev, "txtUtGlic"}},
          .dispatcher = {Dispatcher::AcquaRefrigerata},
-         .prima = {Chiama("AcquaBatteriaDalBasso", &AcquaBatteriaDalBasso)},
+         .prima = Passi::AcquaBatteriaDalBasso(),
          .dopo = {Copia(R.Pot_frig, R.Pot_batt_acqua)}},
     };
     return t;

@@ -37,20 +37,6 @@ auto& b = CondizioniBatteriaAcqua;
 auto& r = RisultatiUnita;
 auto& h = RisultatiIdraulici;
 
-// The coil is rated with its inlet the colder of the two temperatures.
-void AcquaInIngresso() {
-    if (double(b.Tw_in_batt) > double(b.Tw_out_batt)) {
-        b.T_scambio = b.Tw_in_batt;
-        b.Tw_in_batt = b.Tw_out_batt;
-        b.Tw_out_batt = b.T_scambio;
-    }
-}
-
-std::vector<Passo> Unisci(std::vector<Passo> a, const std::vector<Passo>& dopo) {
-    a.insert(a.end(), dopo.begin(), dopo.end());
-    return a;
-}
-
 // The conditions of the air-cooled units in cooling (and free cooling); the
 // free-cooling water and air of the free-cooling record go to the coils of a
 // free-cooling unit whatever the mode.
@@ -62,8 +48,6 @@ std::vector<Condizione> ConFRC(std::vector<Condizione> v) {
 }
 
 const Glicole UtenteFreddo{&c.Glic_ev, "GlicoleFreddo", "GlicoleFreddo4Tubi"};
-const std::vector<Passo> UtenteAlCondensatore = {Copia(h.Portata_acqua_ev, h.Portata_acqua_cn),
-                                                 Copia(h.DP_acqua_ev, h.DP_acqua_cn)};
 const SceltaDispatcher Chiller{Dispatcher::Chiller, Dispatcher::ChillerVite};
 
 }  // namespace
@@ -86,7 +70,7 @@ const Tabella& CasiRicalcolo() {
          .glicoli = {{&c.Glic_cn, "GlicoleFreddo", "GlicoleCaldo"}},
          .dispatcher = {Dispatcher::PompaDiCalore},
          .prima = Passi::PreparaPompaDiCalore(),
-         .dopo = UtenteAlCondensatore},
+         .dopo = Passi::AcquaUtenteAlCondensatore()},
         {.tipi = {Tipo::AW},
          .modi = {Modo::Freecool},
          .condizioni = ConFRC({Fisso(c.Ur_cn, 40), Fisso(c.Ur_ev, 50), Da(c.Tw_in_ev, "txtUtTw1C"),
@@ -94,7 +78,8 @@ const Tabella& CasiRicalcolo() {
          .controlloGlicole = true,
          .glicoli = {UtenteFreddo},
          .dispatcher = Chiller,
-         .dopo = Unisci(Passi::BatterieFreecooling(), {Azzera(r.Pot_frig), Azzera(r.Pot_ass), Azzera(r.Corrente_compr)})},
+         .dopo = Insieme(Passi::BatterieFreecooling(),
+                         {Azzera(r.Pot_frig), Azzera(r.Pot_ass), Azzera(r.Corrente_compr)})},
         {.tipi = {Tipo::WW, Tipo::PW},
          .modi = {Modo::Raffreddamento},
          .condizioni = {Da(c.Tw_in_ev, "txtUtTw1C"), Da(c.Tw_out_ev, "txtUtTw2C"), Da(c.Tw_in_cn, "txtDsTw1C"),
@@ -128,7 +113,7 @@ const Tabella& CasiRicalcolo() {
          // The typed air flow is read by its leading number, like a glycol.
          .glicoli = {{&c.Glic_ev, "txtUtGlic"}, {&b.Portata_aria_txt, "txtaria"}},
          .dispatcher = {Dispatcher::AcquaRefrigerata},
-         .prima = {Chiama("AcquaInIngresso", &AcquaInIngresso)},
+         .prima = Passi::AcquaBatteriaDalBasso(),
          .dopo = {Copia(r.Pot_frig, r.Pot_batt_acqua)}},
         {.tipi = {Tipo::PA, Tipo::PW},
          .modi = {Modo::RaffreddamentoRiscaldamento},
@@ -152,7 +137,7 @@ const Tabella& CasiRicalcolo() {
          .glicoli = {{&c.Glic_cn, "GlicoleACS"}},
          .dispatcher = {Dispatcher::AriaAcquaACS},
          .prima = Passi::PreparaPompaDiCalore(),
-         .dopo = UtenteAlCondensatore},
+         .dopo = Passi::AcquaUtenteAlCondensatore()},
         {.tipi = {Tipo::PW},
          .modi = {Modo::ACS},
          .condizioni = {Da(c.Tw_in_cn, "txtUtTw1H"), Da(c.Tw_out_cn, "txtUtTw2H"), Da(c.Tsa_ev, "txtDSTsaH"),

@@ -318,11 +318,9 @@ std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
         Mod_main::ErroreCalcolo("LeggiFamiglia", e);
     }
     // The case of the type and mode, with the conditions and the frequency
-    // already set; in free cooling the free-cooling coils after it.
-    CasiCalcolo::Caso caso = *CasiCalcolo::Trova(CasiCalcolo::DispatchDelTipoEModo(), sel.TipoMacchina, modo);
-    if (Codici::FattiDelModo(modo).freecooling)
-        for (const auto& p : CasiCalcolo::Passi::BatterieFreecooling()) caso.dopo.push_back(p);
-    auto esito = CasiCalcolo::Valuta({.modello = modello, .modo = modo, .caso = &caso});
+    // already set.
+    auto esito =
+        CasiCalcolo::Valuta({.modello = modello, .modo = modo, .casi = &CasiCalcolo::DispatchDelTipoEModo()});
     return esito == Mod_main::EsitoModello::Calcolato ? "ok" : "failed";
 }
 

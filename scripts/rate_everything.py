@@ -21,8 +21,9 @@ each value rounded to 0.1. A variable-speed family works at its maximum
 frequency at point 0 (as the main window sets it), then at 2/3, 1/3 and 0 of
 the way from its minimum to its maximum, each model held to its own range by
 Mod_main.ControlloFrequenza. The boxes go into the calculation state as the
-detail window reads them for the machine type and mode (CONDIZIONI below;
-the chilled water of a close-control coil enters at the lower temperature).
+detail window reads them for the machine type and mode (CONDIZIONI below);
+the rating's own steps (the chilled water of a close-control coil entering at
+the lower temperature, the free-cooling coils) are the probe's.
 
 Each block (family version, mode, point) starts from a reset probe, so a
 block's figures do not depend on the blocks before it; within a block the
@@ -108,7 +109,7 @@ CONDIZIONI = (
       (C + "Tw_out_cn", "txtDsTw2C"), (C + "Glic_cn", "txtdsGlic")]),
     (("WR",), (),
      [(B + "Tsa_batt", "txtUTTsaC"), (B + "Ur_batt", "txtUTUrC"), (C + "Glic_ev", "txtUtGlic"),
-      (B + "Tw_in_batt", "txtUtTw2C"), (B + "Tw_out_batt", "txtUtTw1C")]),
+      (B + "Tw_in_batt", "txtUtTw1C"), (B + "Tw_out_batt", "txtUtTw2C")]),
 )
 # A free-cooling version's coil conditions, in every mode.
 CONDIZIONI_FRC = [(B + "Tw_in_batt", "txtTwifc"), (B + "Tsa_batt", "txtTaiFc")]

@@ -77,6 +77,11 @@ double ValoriDelModo::Frequenza() {
     return Numero("txtFreq");
 }
 
+std::vector<Passo> Insieme(std::vector<Passo> primi, const std::vector<Passo>& poi) {
+    primi.insert(primi.end(), poi.begin(), poi.end());
+    return primi;
+}
+
 std::string SceltaDispatcher::Nome() const {
     if (vite && DatiFamiglia.Cp_vite != 0) return vite;
     return nome ? nome : "";
@@ -163,6 +168,15 @@ void CalcolaBatterie() {
     }
 }
 
+void AcquaDalBasso() {
+    auto& b = CondizioniBatteriaAcqua;
+    if (double(b.Tw_in_batt) > double(b.Tw_out_batt)) {
+        b.T_scambio = b.Tw_in_batt;
+        b.Tw_in_batt = b.Tw_out_batt;
+        b.Tw_out_batt = b.T_scambio;
+    }
+}
+
 }  // namespace
 
 const std::vector<Passo>& PreparaPompaDiCalore() {
@@ -173,11 +187,23 @@ const std::vector<Passo>& PreparaPompaDiCalore() {
     return p;
 }
 
+const std::vector<Passo>& AcquaBatteriaDalBasso() {
+    static const std::vector<Passo> p = {Chiama("AcquaBatteriaDalBasso", &AcquaDalBasso)};
+    return p;
+}
+
 const std::vector<Passo>& BatterieFreecooling() {
     static const std::vector<Passo> p = {
         Chiama("LeggiBatteriaFreecooling", &LeggiBatteria),
         Chiama("CalcolaBatteriaFreecooling", &CalcolaBatterie),
     };
+    return p;
+}
+
+const std::vector<Passo>& AcquaUtenteAlCondensatore() {
+    auto& i = RisultatiIdraulici;
+    static const std::vector<Passo> p = {Copia(i.Portata_acqua_ev, i.Portata_acqua_cn),
+                                         Copia(i.DP_acqua_ev, i.DP_acqua_cn)};
     return p;
 }
 
@@ -199,9 +225,12 @@ const Tabella& DispatchDelTipoEModo() {
          .dispatcher = {Dispatcher::AcquaAcqua}},
         {.tipi = {Tipo::AA}, .dispatcher = {Dispatcher::AriaAria}},
         {.tipi = {Tipo::WA}, .dispatcher = {Dispatcher::AcquaAria}},
-        {.tipi = {Tipo::WR}, .dispatcher = {Dispatcher::AcquaRefrigerata}},
+        {.tipi = {Tipo::WR},
+         .dispatcher = {Dispatcher::AcquaRefrigerata},
+         .prima = Passi::AcquaBatteriaDalBasso()},
         {.modi = {Modo::Riscaldamento}, .dispatcher = {Dispatcher::PompaDiCalore},
          .prima = Passi::PreparaPompaDiCalore()},
+        {.modi = {Modo::Freecool}, .dispatcher = chiller, .dopo = Passi::BatterieFreecooling()},
         {.dispatcher = chiller},
     };
     return t;

@@ -141,6 +141,9 @@ inline Passo Chiama(const char* nome, void (*procedura)()) {
     return {Passo::Tipo::Procedura, nullptr, nullptr, 0, procedura, nome};
 }
 
+// The steps of `primi` followed by those of `poi`.
+std::vector<Passo> Insieme(std::vector<Passo> primi, const std::vector<Passo>& poi);
+
 // The registered names of the dispatchers.
 namespace Dispatcher {
 inline constexpr const char Chiller[] = "Mod_main.CalcolaChiller";
@@ -191,20 +194,29 @@ void LeggiCondizioni(const Caso& caso, Sorgente& sorgente);
 // steps.
 Mod_main::EsitoModello ValutaCaso(const Caso& caso, const std::string& Modello);
 
-// The steps every table shares.
+// The steps that more than one table takes.
 namespace Passi {
 // Before the heat-pump and hot-water dispatchers: the evaporator air flow is
 // the condenser's and the working evaporator count the record's.
 const std::vector<Passo>& PreparaPompaDiCalore();
+// Before the chilled-water dispatcher: the coil's water enters at the lower
+// of its two temperatures (exchanged through T_scambio when Tw_in_batt is the
+// higher), whichever box the user typed it in.
+const std::vector<Passo>& AcquaBatteriaDalBasso();
 // After the chiller in free-cooling: the free-cooling coils (twice for four
 // circuits, on the air flow of each pair), their capacity and water flow
 // those of the unit.
 const std::vector<Passo>& BatterieFreecooling();
+// After the heating and hot-water dispatchers, for the detail grid and the
+// report: the user's water is on the condenser side, shown as the unit's
+// water flow and drop.
+const std::vector<Passo>& AcquaUtenteAlCondensatore();
 }  // namespace Passi
 
-// The table of the probe's rate: the dispatcher of a machine type and mode,
-// with the conditions already in place (no conditions read). In "Freecool"
-// rate adds the free-cooling coils to whatever row it finds.
+// The table of the probe's rate: the dispatcher of a machine type and mode and
+// the steps around it that rate something (the preparations, the free-cooling
+// coils), with the conditions already in place (no conditions read). Its
+// last row takes every pair.
 const Tabella& DispatchDelTipoEModo();
 
 // Rating a model of the current selection: the one way every caller rates a

@@ -136,32 +136,52 @@ TEST(CasiCalcolo, StepsRunAroundTheDispatcherAndAFailureIsReportedUnderTheStep) 
     EXPECT_EQ(Traccia, (std::vector<std::string>{"procedura", "dispatcher 7", "procedura"}));
 }
 
+// Two lists of steps that do the same: the same copies, values and
+// procedures in the same order.
+bool StessiPassi(const std::vector<Passo>& a, const std::vector<Passo>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].tipo != b[i].tipo || a[i].membro != b[i].membro || a[i].da != b[i].da ||
+            a[i].valore != b[i].valore || a[i].procedura != b[i].procedura)
+            return false;
+    return true;
+}
+
 // The probe's table: the dispatcher of every type and mode (sentinel: the
-// screw family's), and the heat-pump preparation where it belongs.
+// screw family's), and the steps of the rating where they belong: the
+// heat-pump preparation, the chilled water entering at the lower
+// temperature, the free-cooling coils after the chiller alone.
 TEST(CasiCalcolo, DispatchOfTypeAndMode) {
     using namespace Codici;
+    const std::vector<Passo> nessuno;
+    const auto& pdc = Passi::PreparaPompaDiCalore();
+    const auto& acqua = Passi::AcquaBatteriaDalBasso();
+    const auto& batterie = Passi::BatterieFreecooling();
     struct Riga {
         Tipo tipo;
         Modo modo;
         const char* atteso;
-        bool preparazione;
+        const std::vector<Passo>& prima;
+        const std::vector<Passo>& dopo;
     };
     const Riga righe[] = {
-        {Tipo::AW, Modo::Raffreddamento, Dispatcher::Chiller, false},
-        {Tipo::AW, Modo::Freecool, Dispatcher::Chiller, false},
-        {Tipo::AW, Modo::Riscaldamento, Dispatcher::PompaDiCalore, true},
-        {Tipo::PA, Modo::Riscaldamento, Dispatcher::PompaDiCalore, true},
-        {Tipo::PA, Modo::ACS, Dispatcher::AriaAcquaACS, true},
-        {Tipo::PW, Modo::ACS, Dispatcher::AcquaAcquaACS, true},
-        {Tipo::PA, Modo::RaffreddamentoRiscaldamento, Dispatcher::ModoCombinato, false},
-        {Tipo::PW, Modo::RaffreddamentoACS, Dispatcher::ModoCombinato, false},
-        {Tipo::PW, Modo::Riscaldamento, Dispatcher::AcquaAcqua, false},
-        {Tipo::WW, Modo::Riscaldamento, Dispatcher::AcquaAcqua, false},
-        {Tipo::WW, Modo::ACS, Dispatcher::AcquaAcqua, false},
-        {Tipo::AA, Modo::Riscaldamento, Dispatcher::AriaAria, false},
-        {Tipo::WA, Modo::Raffreddamento, Dispatcher::AcquaAria, false},
-        {Tipo::WR, Modo::Raffreddamento, Dispatcher::AcquaRefrigerata, false},
-        {Tipo::PW, Modo::Freecool, Dispatcher::Chiller, false},
+        {Tipo::AW, Modo::Raffreddamento, Dispatcher::Chiller, nessuno, nessuno},
+        {Tipo::AW, Modo::Freecool, Dispatcher::Chiller, nessuno, batterie},
+        {Tipo::AW, Modo::Riscaldamento, Dispatcher::PompaDiCalore, pdc, nessuno},
+        {Tipo::PA, Modo::Riscaldamento, Dispatcher::PompaDiCalore, pdc, nessuno},
+        {Tipo::PA, Modo::ACS, Dispatcher::AriaAcquaACS, pdc, nessuno},
+        {Tipo::PW, Modo::ACS, Dispatcher::AcquaAcquaACS, pdc, nessuno},
+        {Tipo::PA, Modo::RaffreddamentoRiscaldamento, Dispatcher::ModoCombinato, nessuno, nessuno},
+        {Tipo::PW, Modo::RaffreddamentoACS, Dispatcher::ModoCombinato, nessuno, nessuno},
+        {Tipo::PW, Modo::Riscaldamento, Dispatcher::AcquaAcqua, nessuno, nessuno},
+        {Tipo::WW, Modo::Riscaldamento, Dispatcher::AcquaAcqua, nessuno, nessuno},
+        {Tipo::WW, Modo::ACS, Dispatcher::AcquaAcqua, nessuno, nessuno},
+        {Tipo::AA, Modo::Riscaldamento, Dispatcher::AriaAria, nessuno, nessuno},
+        {Tipo::AA, Modo::Freecool, Dispatcher::AriaAria, nessuno, nessuno},
+        {Tipo::WA, Modo::Raffreddamento, Dispatcher::AcquaAria, nessuno, nessuno},
+        {Tipo::WR, Modo::Raffreddamento, Dispatcher::AcquaRefrigerata, acqua, nessuno},
+        {Tipo::WR, Modo::Freecool, Dispatcher::AcquaRefrigerata, acqua, nessuno},
+        {Tipo::PW, Modo::Freecool, Dispatcher::Chiller, nessuno, batterie},
     };
     for (double vite : {0.0, -1.0}) {
         DatiFamiglia.Cp_vite = vite;
@@ -172,7 +192,8 @@ TEST(CasiCalcolo, DispatchOfTypeAndMode) {
             std::string atteso = r.atteso;
             if (vite != 0 && atteso == Dispatcher::Chiller) atteso = Dispatcher::ChillerVite;
             EXPECT_EQ(c->dispatcher.Nome(), atteso) << tipo << " " << modo;
-            EXPECT_EQ(c->prima.size(), r.preparazione ? 2u : 0u) << tipo << " " << modo;
+            EXPECT_TRUE(StessiPassi(c->prima, r.prima)) << tipo << " " << modo;
+            EXPECT_TRUE(StessiPassi(c->dopo, r.dopo)) << tipo << " " << modo;
         }
     }
     DatiFamiglia.Cp_vite = 0;

@@ -1,8 +1,11 @@
 // The database layer on a small fixture database.
 #include <gtest/gtest.h>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "common/runtime.h"
 #include "data/db.h"
@@ -321,6 +324,69 @@ TEST_F(DbFixture, KeptSeeksUntilTheFileIsWrittenThroughTheConnection) {
     altra.Execute("UPDATE Macchine SET Potenza = 22 WHERE Macchina = 'QXA 20'");
     t.Seek("QXA 20");
     EXPECT_DOUBLE_EQ(t.Field("Potenza").AsDouble(), 22.0);
+}
+
+// A rollback takes back what was written inside it, so what the connection
+// read and kept after the write (its kept seeks, the data kept for it) is read
+// again from the file, whichever way the transaction was undone: ROLLBACK,
+// ROLLBACK TO a savepoint (the transaction goes on), or SQLite's own rollback
+// of a COMMIT that fails. A rollback with nothing written keeps them.
+TEST_F(DbFixture, RollbackDropsWhatWasKeptAfterAWriteInsideIt) {
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> inizio;
+        bool scrive;
+        std::vector<const char*> annulla;
+        bool commitRifiutato;  // SQLite turns the COMMIT into a rollback
+    };
+    const Caso casi[] = {
+        {"ROLLBACK", {"BEGIN IMMEDIATE"}, true, {"ROLLBACK"}, false},
+        {"ROLLBACK TO", {"BEGIN", "SAVEPOINT s"}, true, {"ROLLBACK TO s"}, false},
+        {"a savepoint as the transaction", {"SAVEPOINT s"}, true, {"ROLLBACK TO s", "RELEASE s"}, false},
+        {"COMMIT rolled back by SQLite", {"BEGIN"}, true, {"COMMIT"}, true},
+        {"nothing written", {"BEGIN"}, false, {"ROLLBACK"}, false},
+    };
+    auto altra = Apri();  // what the file holds
+    const std::string sql = "SELECT Potenza FROM Macchine WHERE Macchina = ?";
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto db = Apri();
+        db.KeepSeeks();
+        Db::MemoriaDiConnessione<std::map<std::string, double>> memoria;
+        auto potenza = [&] {
+            auto t = db.OpenTable("Macchine");
+            t.SetIndex("ID_Macc");
+            t.Seek("QXA 20");
+            return t.Field("Potenza").AsDouble();
+        };
+        auto ricordata = [&] {
+            auto& m = memoria.Di(db);
+            auto it = m.find("QXA 20");
+            if (it == m.end()) it = m.emplace("QXA 20", potenza()).first;
+            return it->second;
+        };
+        for (const char* sql : c.inizio) db.Execute(sql);
+        if (c.scrive) db.Execute("UPDATE Macchine SET Potenza = 99 WHERE Macchina = ?", {"QXA 20"});
+        const double letta = c.scrive ? 99 : 20.5;
+        EXPECT_DOUBLE_EQ(potenza(), letta);
+        EXPECT_DOUBLE_EQ(ricordata(), letta);
+        EXPECT_DOUBLE_EQ(potenza(), letta);  // kept
+        const auto scritte = db.Writes();
+        if (c.commitRifiutato) sqlite3_commit_hook(db.Handle(), [](void*) { return 1; }, nullptr);
+        for (const char* sql : c.annulla) {
+            if (c.commitRifiutato)
+                EXPECT_THROW(db.Execute(sql), Db::Error);
+            else
+                db.Execute(sql);
+        }
+        sqlite3_commit_hook(db.Handle(), nullptr, nullptr);
+        EXPECT_EQ(memoria.Valida(db), !c.scrive);
+        EXPECT_EQ(db.Writes() == scritte, !c.scrive);
+        EXPECT_DOUBLE_EQ(potenza(), 20.5);
+        EXPECT_DOUBLE_EQ(ricordata(), 20.5);
+        if (db.InTransaction()) db.Execute("COMMIT");
+        EXPECT_DOUBLE_EQ(altra.OpenRecordset(sql, {"QXA 20"}).Field("Potenza").AsDouble(), 20.5);
+    }
 }
 
 // A read transaction holds one state of the file for its reads, nests in

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,48 @@ TEST_F(DettaglioMotore, FreeCoolingOfAFourCircuitUnitMatchesTheRating) {
     EXPECT_EQ(double(RisultatiUnita.Pot_frig), 0);
     EXPECT_EQ(sonda_.Esegui("rate \"QXAF 150\" \"Freecool\""), "ok");
     EXPECT_EQ(double(RisultatiUnita.Pot_batt_acqua), dettaglio);
+}
+
+// A chilled-water unit: the probe's rate, given the members as the detail
+// window reads its boxes, rates what the window rates, whichever way round the
+// water is typed (the coil's water enters at the lower temperature in both).
+// Every figure is the same but the cooling capacity, which the window copies
+// from the coil's for its grid.
+TEST_F(DettaglioMotore, ChilledWaterRatedByTheProbeAsByTheWindow) {
+    Selezione("WR", "CCR", "Raffreddamento");
+    auto figure = [&] {
+        std::string out;
+        for (const char* g : {"RisultatiUnita", "StatoCiclo", "RisultatiIdraulici"}) {
+            std::istringstream righe(sonda_.Esegui(std::string("dump ") + g));
+            for (std::string r; std::getline(righe, r);)
+                if (r.rfind("RisultatiUnita.Pot_frig=", 0) != 0) out += r + "\n";
+        }
+        return out;
+    };
+    for (auto [primo, secondo] : {std::pair{"12", "7"}, {"7", "12"}}) {
+        SCOPED_TRACE(std::string(primo) + " / " + secondo);
+        for (auto [n, v] : {std::pair{"txtUtTsaC", "26"},
+                            {"txtUtUrC", "48"},
+                            {"txtUtGlic", "0"},
+                            {"txtUtTw1C", primo},
+                            {"txtUtTw2C", secondo},
+                            {"txtaria", "0"}})
+            D()(n).SetText(v);
+        Calcola("CCR 25");
+        ASSERT_EQ(sonda_.Esegui("log"), "0");
+        EXPECT_EQ(double(CondizioniBatteriaAcqua.Tw_in_batt), 7);
+        const std::string finestra = figure();
+        RisultatiUnita.Pot_batt_acqua = -1;
+        for (auto [m, v] : {std::pair{"CondizioniBatteriaAcqua.Tsa_batt", "26"},
+                            {"CondizioniBatteriaAcqua.Ur_batt", "48"},
+                            {"CondizioniCalcolo.Glic_ev", "0"},
+                            {"CondizioniBatteriaAcqua.Tw_in_batt", primo},
+                            {"CondizioniBatteriaAcqua.Tw_out_batt", secondo}})
+            ASSERT_EQ(sonda_.Esegui(std::string("set ") + m + " " + v), "ok");
+        EXPECT_EQ(sonda_.Esegui("rate \"CCR 25\" \"Raffreddamento\""), "ok");
+        EXPECT_GT(double(RisultatiUnita.Pot_batt_acqua), 0);
+        EXPECT_EQ(figure(), finestra);
+    }
 }
 
 // The condensation-control label shows exactly when the condensing
