@@ -6,7 +6,9 @@
 // "sessione" writes every figure the windows show and the documents hold, and
 // the main window at start-up, into build/.../regionale/; "confronto" then
 // finds the same figures under the three, only the decimal separator the
-// program takes from the regional settings changed, and the same pixels.
+// program takes from the regional settings changed in what it shows and
+// writes as text (the workbook's numbers exactly the same), and the same
+// pixels.
 #include <clocale>
 #include <locale.h>
 
@@ -131,15 +133,30 @@ void Digita(FinestraQt* w, const char* box, const char* testo, const char* poi) 
     QTRY_VERIFY(!b->hasFocus());
 }
 
-// Whether `regionale` is `c` with some points written as the decimal comma
-// (and how many).
+// Whether the text of a line follows the regional decimal separator: what
+// the windows show, the report's cells and the workbook's text cells do; a
+// workbook's number (a cell of type "" or "n") is stored the same whatever the
+// settings, so a comma in it is a fault.
+bool TestoRegionale(const std::string& dove) {
+    if (dove.rfind("xlsx", 0) != 0) return true;
+    const std::string tipo = dove.substr(dove.rfind('.') + 1);
+    return tipo == "s" || tipo == "str" || tipo == "inlineStr";
+}
+
+// Whether the line `regionale` is the line `c`: the same place and the same
+// text, except that a text that follows the regional separator may have
+// points written as the decimal comma (counted in `virgole`).
 bool ComeC(const std::string& c, const std::string& regionale, int& virgole) {
-    if (c.size() != regionale.size()) return false;
-    for (size_t i = 0; i < c.size(); ++i) {
+    const size_t tab = c.find('\t');
+    if (c.size() != regionale.size() || c.compare(0, tab, regionale, 0, tab) != 0) return false;
+    if (!TestoRegionale(c.substr(0, tab))) return c == regionale;
+    int n = 0;
+    for (size_t i = tab; i < c.size(); ++i) {
         if (c[i] == regionale[i]) continue;
         if (c[i] != '.' || regionale[i] != ',') return false;
-        ++virgole;
+        ++n;
     }
+    virgole += n;
     return true;
 }
 
