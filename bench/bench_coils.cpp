@@ -92,13 +92,14 @@ static void BM_CalcolaBatteriaEvaporantePDC(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcolaBatteriaEvaporantePDC);
 
-// Two free-cooling coils, 30000 m3/h of air at 2 degC, water at 12 degC.
-static void BM_CalcolaBatteriaFreecooling(benchmark::State& state) {
+// Two free-cooling coils, 30000 m3/h of air at 2 degC (or Ta), water at
+// 12 degC.
+static void BatterieFreecooling(benchmark::State& state, double Ta) {
     Batteria(BatteriaFreecooling, 2.0, 1.2, 2, 48, 12);
     BatteriaFreecooling.Diam_Tubo = 0.00882;
     auto& c = CondizioniBatteriaAcqua;
     c.Num_batterie = 2;
-    c.Tsa_batt = 2;
+    c.Tsa_batt = Ta;
     c.Tw_in_batt = 12;
     c.Portata_acqua_batt = 0.95;
     CondizioniCalcolo.Tw_out_ev = 7;
@@ -111,7 +112,17 @@ static void BM_CalcolaBatteriaFreecooling(benchmark::State& state) {
         benchmark::DoNotOptimize(RisultatiUnita.Pot_batt_acqua);
     }
 }
+
+static void BM_CalcolaBatteriaFreecooling(benchmark::State& state) {
+    BatterieFreecooling(state, 2);
+}
 BENCHMARK(BM_CalcolaBatteriaFreecooling);
+
+// The air 1 K colder than the water: the coils warm it by less than 1 K.
+static void BM_CalcolaBatteriaFreecoolingAriaVicina(benchmark::State& state) {
+    BatterieFreecooling(state, 11);
+}
+BENCHMARK(BM_CalcolaBatteriaFreecoolingAriaVicina);
 
 // Chilled-water close-control coil, 24 degC / 50 %, water 7/12 degC.
 static void BM_CalcolaBatteriaAcqua(benchmark::State& state) {

@@ -1,14 +1,47 @@
 #include "common/processi.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
 
 namespace Processi {
+
+namespace {
+
+// Children whose collecting thread could not start: collected by the next
+// start of a child, once they have ended.
+std::mutex g_mutex;
+std::vector<pid_t> g_daRaccogliere;
+
+void RaccogliFiniti() {
+    std::lock_guard<std::mutex> l(g_mutex);
+    std::erase_if(g_daRaccogliere, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// A thread that waits for the child and collects it; where no thread can
+// start, the child waits for the next start of a child.
+void Raccogli(pid_t pid) {
+    try {
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+        return;
+    } catch (...) {
+    }
+    try {
+        std::lock_guard<std::mutex> l(g_mutex);
+        g_daRaccogliere.push_back(pid);
+    } catch (...) {
+        // Without memory for one number it is collected when the program ends.
+    }
+}
+
+}  // namespace
 
 bool Riservata(const std::string& voce) { return voce.rfind("VANTIX_", 0) == 0; }
 
@@ -19,8 +52,19 @@ std::vector<std::string> AmbienteFigli() {
     return voci;
 }
 
+void SegnaliPredefiniti() {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    for (int s = 1; s < NSIG; ++s) sigaction(s, &sa, nullptr);  // SIGKILL, SIGSTOP and the C library's own refuse
+    sigset_t nessuno;
+    sigemptyset(&nessuno);
+    sigprocmask(SIG_SETMASK, &nessuno, nullptr);
+}
+
 bool Avvia(const std::string& programma, const std::vector<std::string>& argomenti,
-           const std::vector<std::string>& ambiente) {
+           const std::vector<std::string>& ambiente) try {
+    RaccogliFiniti();
     std::vector<std::string> testi;
     testi.reserve(argomenti.size() + 1);
     testi.push_back(programma);
@@ -35,16 +79,25 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) return false;
     // Its own session: the child neither shares the program's terminal
-    // signals nor ends with its process group.
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    // signals nor ends with its process group. Every signal at its default
+    // action and none blocked: what the program ignores or blocks for
+    // itself (the spreadsheet engine's SIGPIPE) is not the child's.
+    sigset_t tutti, nessuno;
+    sigfillset(&tutti);
+    sigemptyset(&nessuno);
+    posix_spawnattr_setsigdefault(&attr, &tutti);
+    posix_spawnattr_setsigmask(&attr, &nessuno);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
     const bool cerca = programma.find('/') == std::string::npos;
     const int esito = cerca ? posix_spawnp(&pid, programma.c_str(), nullptr, &attr, argv.data(), envp.data())
                             : posix_spawn(&pid, programma.c_str(), nullptr, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
     if (esito != 0) return false;
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    Raccogli(pid);
     return true;
+} catch (...) {
+    return false;
 }
 
 }  // namespace Processi

@@ -18,10 +18,16 @@ bool Riservata(const std::string& voce);
 // The program's environment without its settings, in the order it holds them.
 std::vector<std::string> AmbienteFigli();
 
+// In a child made with fork, before it runs its program: every signal at its
+// default action and none blocked, as Avvia starts its children. Only calls
+// that are safe in the copy of a process with threads.
+void SegnaliPredefiniti();
+
 // Starts `programma` (a path, or a name looked up in PATH when it holds no
-// '/') with `argomenti` and `ambiente`, in a session of its own; the child is
-// collected when it ends, so no finished program stays behind. False when it
-// could not be started.
+// '/') with `argomenti` and `ambiente`, in a session of its own, with every
+// signal at its default action and none blocked; the child is collected when
+// it ends (by a thread of its own, else by the next call), so no finished
+// program stays behind. False when it could not be started; never throws.
 bool Avvia(const std::string& programma, const std::vector<std::string>& argomenti,
            const std::vector<std::string>& ambiente = AmbienteFigli());
 

@@ -4,6 +4,20 @@
 // temperature rise that the capacity implies with the one that the coil's
 // transfer gives; then the water-side drop of one coil follows from the tube
 // type.
+//
+// The bisection starts between the capacities of a 1 K air rise and of an
+// air rise up to the water temperature. With the air only a little colder
+// than the water the coil warms it by less than 1 K (or the two bounds meet
+// or cross, within 1 K): the balance lies below that bracket and the
+// bisection cannot reach it. A second bisection then spans every capacity the
+// coil could transfer, from none to the one that brings the air up to the
+// water temperature, a capacity that would cool the water to the air
+// temperature counting as too much; the balance always lies there. It asks
+// the same share of the air's possible rise as the first asks of 1 K. Only
+// air within a few hundred-thousandths of a kelvin of the water, whose
+// capacity the single-precision temperatures cannot resolve, is left
+// unbalanced, and that is its cause.
+#include <algorithm>
 #include <cmath>
 
 #include "common/CondizioniBatteriaAcqua.h"
@@ -25,6 +39,12 @@ namespace {
 const char* const NomeModello = "CalcolaBatteriaFreecooling";
 // Cause of free-cooling air no colder than the water.
 constexpr int StringaAriaFreecoolingCalda = 902;
+// Cause of free-cooling air so close to the water temperature that the
+// capacity it takes cannot be resolved.
+constexpr int StringaAriaFreecoolingVicina = 903;
+// Largest difference between the air outlet temperature assumed and the one
+// that the computed capacity gives, K, for an air rise of 1 K or more.
+constexpr double ScartoAria = 0.01;
 
 void ProprietaFluido() {
     if (CondizioniCalcolo.Glic_ev == 0)
@@ -90,46 +110,67 @@ void CalcolaBatteriaFreecooling() {
     const Single Re = Rt::Sqr(b.PassoRanghi * b.PassoTubi / pi);
     const Single rhof = Rt::Div(Re, re);
 
-    // Bisection on the capacity of one coil.
+    // Bisection on the capacity of one coil between Qmin and Qmax, until the
+    // air outlet assumed and the one that follows from the capacity differ by
+    // less than tolleranza. False when MaxPassi passes do not get there.
+    // Within the exchange, a capacity that would warm the air to the water
+    // temperature or cool the water to the air temperature is more than the
+    // coil transfers; otherwise such a pass is held inside the coil by fixed
+    // outlets.
     Single P = 0, vel = 0, Rew = 0;
-    bool convergente = false;
-    for (int passo = 1; passo <= MaxPassi; ++passo) {
-        const Single Q = (Qmin + Qmax) / 2;
-        ProprietaFluido();
-        Single Two = Twi - Rt::Div(Q, w.Cp_acqua * Gw);
-        w.Tw_media = (Twi + Two) / 2;
-        ProprietaFluido();
-        const Single Tmw = (CondizioniCalcolo.Tw_out_ev + Twi) / 2;
-        Single Tao = Rt::Div(Q, ma * cpa) + Ta;
-        const Single tw = ((Tao + Ta) / 2 + Tmw) / 2;
-        const Single bs = PendenzaEntalpiaSatura(tw);
-        const Single m = Rt::Sqr(Rt::Div(bs * hAria, cpa * ConducibilitaAletta * tf / 2));
-        const Single eta = EfficienzaAletta(m * (Re - re), rhof);
-        const Single etao = 1 - (1 - eta) * phi;
+    auto bisezione = [&](Single Qmin, Single Qmax, double tolleranza, bool entroLoScambio) {
+        for (int passo = 1; passo <= MaxPassi; ++passo) {
+            const Single Q = (Qmin + Qmax) / 2;
+            ProprietaFluido();
+            Single Two = Twi - Rt::Div(Q, w.Cp_acqua * Gw);
+            Single Tao = Rt::Div(Q, ma * cpa) + Ta;
+            if (entroLoScambio && !(Tao < Twi && Two > Ta)) {
+                Qmax = Q;
+                continue;
+            }
+            w.Tw_media = (Twi + Two) / 2;
+            ProprietaFluido();
+            const Single Tmw = (CondizioniCalcolo.Tw_out_ev + Twi) / 2;
+            const Single tw = ((Tao + Ta) / 2 + Tmw) / 2;
+            const Single bs = PendenzaEntalpiaSatura(tw);
+            const Single m = Rt::Sqr(Rt::Div(bs * hAria, cpa * ConducibilitaAletta * tf / 2));
+            const Single eta = EfficienzaAletta(m * (Re - re), rhof);
+            const Single etao = 1 - (1 - eta) * phi;
 
-        // Water side.
-        const Single qv = Rt::Div(Gw, w.Rho_acqua);
-        vel = Rt::Div(Rt::Div(qv, pi * Di * Di / 4), C);
-        const Single Pr = Rt::Div(w.Mu_acqua * w.Cp_acqua, w.K_acqua);
-        Rew = Rt::Div(w.Rho_acqua * vel * Di, w.Mu_acqua);
-        const Single Nu = 0.023 * Rt::Pow(Rew, 0.8) * Rt::Pow(Pr, 1.0 / 3);
-        const Single hw = Rt::Div(w.K_acqua * Nu, Di);
-        const Single U = Rt::Div(1, Rt::Div(1, hAria * etao) + Rt::Div(AR, hw));
+            // Water side.
+            const Single qv = Rt::Div(Gw, w.Rho_acqua);
+            vel = Rt::Div(Rt::Div(qv, pi * Di * Di / 4), C);
+            const Single Pr = Rt::Div(w.Mu_acqua * w.Cp_acqua, w.K_acqua);
+            Rew = Rt::Div(w.Rho_acqua * vel * Di, w.Mu_acqua);
+            const Single Nu = 0.023 * Rt::Pow(Rew, 0.8) * Rt::Pow(Pr, 1.0 / 3);
+            const Single hw = Rt::Div(w.K_acqua * Nu, Di);
+            const Single U = Rt::Div(1, Rt::Div(1, hAria * etao) + Rt::Div(AR, hw));
 
-        if (Tao > Twi) Tao = Twi - 1;
-        if (Two < Ta) Two = Ta + 0.1;
-        P = Ae * U * MediaLogaritmica(Two - Ta, Twi - Tao);
-        RisultatiUnita.Pot_batt_acqua = P;
-        const Single Tac = Rt::Div(P, ma * cpa) + Ta;
-        const Single scarto = std::fabs(Tao - Tac);
-        if (scarto < 0.01) {
-            convergente = true;
-            break;
+            if (Tao > Twi) Tao = Twi - 1;
+            if (Two < Ta) Two = Ta + 0.1;
+            P = Ae * U * MediaLogaritmica(Two - Ta, Twi - Tao);
+            RisultatiUnita.Pot_batt_acqua = P;
+            const Single Tac = Rt::Div(P, ma * cpa) + Ta;
+            const Single scarto = std::fabs(Tao - Tac);
+            if (scarto < tolleranza) return true;
+            if (Q >= P)
+                Qmax = Q;
+            else
+                Qmin = Q;
         }
-        if (Q >= P)
-            Qmax = Q;
-        else
-            Qmin = Q;
+        return false;
+    };
+    const Single TwMediaIniziale = w.Tw_media;
+    bool convergente = bisezione(Qmin, Qmax, ScartoAria, false);
+    if (!convergente) {
+        // The balance lies outside the first bracket: search from no capacity
+        // to the one that brings the air up to the water temperature, with
+        // the water properties from where the first search began (its passes
+        // can leave the water far outside the coil's temperatures).
+        w.Tw_media = TwMediaIniziale;
+        const double differenza = Twi - Ta;
+        const Single QLimite = ma * cpa * differenza;
+        convergente = bisezione(0, QLimite, ScartoAria * std::min(1.0, differenza), true);
     }
 
     // Water-side drop of one coil.
@@ -148,9 +189,7 @@ void CalcolaBatteriaFreecooling() {
     RisultatiIdraulici.DP_acqua_FC = D / 1000000;
     RisultatiUnita.Pot_batt_acqua = P * Nb * DatiMacchina.Coeff_FC;
 
-    if (!convergente)
-        ErroreCalcolo(NomeModello,
-                      "bisezione sulla potenza non convergente in " + std::to_string(MaxPassi) + " passi");
+    if (!convergente) ErroreCalcolo(NomeModello, Stringa(StringaAriaFreecoolingVicina));
 }
 
 }  // namespace Mod_main

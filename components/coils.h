@@ -27,7 +27,10 @@ void CalcolaBatteriaEvaporantePDC();
 
 // Free-cooling coils of a chiller: the capacity of all coils (times Coeff_FC)
 // in Pot_batt_acqua and the water drop of one coil in DP_acqua_FC. Divides
-// Portata_aria_batt by Num_batterie in place.
+// Portata_aria_batt by Num_batterie in place. Air no colder than the water
+// (string 902) cannot be rated: "006" and the calculation ends (Interrompi).
+// Air so close to the water that the capacity it takes cannot be resolved
+// (string 903) logs "006" with that cause.
 void CalcolaBatteriaFreecooling();
 
 // Chilled-water coil of a close-control unit: capacity in Pot_batt_acqua,

@@ -14,6 +14,7 @@
 #include "common/ProprietaAcquaGlicole.h"
 #include "common/RisultatiIdraulici.h"
 #include "common/RisultatiUnita.h"
+#include "common/stringhe.h"
 #include "components/calcolo_interrotto.h"
 #include "components/coils.h"
 #include "data/connessioni.h"
@@ -278,18 +279,42 @@ TEST(FreeCoolingCoil, ColderAirAndGlycol) {
     EXPECT_TRUE(Log().empty());
 }
 
-TEST(FreeCoolingCoil, WaterWithinOneKelvinOfTheAirEndsAndIsReported) {
-    for (double Ta : {11.0, 11.5, 11.9}) {
-        Prova::CartellaTemporanea c;
+TEST(FreeCoolingCoil, AirALittleColderThanTheWaterIsRated) {
+    // Water at 12 degC. With the air 8 K colder the coils warm it by more
+    // than 1 K; closer to the water they warm it by less (from 2 K down),
+    // and within 1 K the capacity of a 1 K rise is more than the whole
+    // difference gives. The coils take about the same capacity per kelvin of
+    // difference all the way down, and the water leaves between the air and
+    // its inlet temperature.
+    auto capacita = [](double Ta) {
         Freecooling();
         CBA.Tsa_batt = Ta;
         Mod_main::CalcolaBatteriaFreecooling();
-        auto log = Log();
-        ASSERT_EQ(log.size(), 1u) << Ta;
-        EXPECT_EQ(log[0].funzione, "CalcolaBatteriaFreecooling");
-        EXPECT_EQ(log[0].codice, "006");
-        EXPECT_NE(log[0].descrizione.find("200 passi"), std::string::npos);
-    }
+        EXPECT_TRUE(Log().empty()) << Ta;
+        EXPECT_GT(ProprietaAcquaGlicole.Tw_media, Ta) << Ta;
+        EXPECT_LT(ProprietaAcquaGlicole.Tw_media, 12) << Ta;
+        return RisultatiUnita.Pot_batt_acqua / (12 - Ta);
+    };
+    Prova::CartellaTemporanea c;
+    const double perKelvin = capacita(4);
+    EXPECT_GT(perKelvin, 3000);
+    for (double Ta : {9.0, 10.0, 11.0, 11.5, 11.9, 11.99, 11.999})
+        EXPECT_NEAR(capacita(Ta), perKelvin, 0.02 * perKelvin) << Ta;
+}
+
+TEST(FreeCoolingCoil, AirWithinTheResolutionOfTheWaterReportsItsCause) {
+    // 0.00005 K between air and water: the few tenths of a watt the coils
+    // take cannot be resolved; the cause is logged under the coil with code
+    // "006".
+    Prova::CartellaTemporanea c;
+    Freecooling();
+    CBA.Tsa_batt = 11.99995;
+    Mod_main::CalcolaBatteriaFreecooling();
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].funzione, "CalcolaBatteriaFreecooling");
+    EXPECT_EQ(log[0].codice, "006");
+    EXPECT_EQ(log[0].descrizione, Stringa(900) + "-" + Stringa(903));
 }
 
 TEST(FreeCoolingCoil, CoilWithoutALawEndsTheCalculation) {

@@ -540,6 +540,8 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
         // The instance ends with the program, however the program ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != genitore) _exit(1);
+        // Not the program's SIGPIPE ignored above, nor its blocked signals.
+        Processi::SegnaliPredefiniti();
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd >= 0) {
             dup2(fd, 1);

@@ -1,0 +1,189 @@
+// The programs the program starts: each child starts with every signal at its
+// default action and none blocked, whatever the program ignores or blocks
+// for itself (once the spreadsheet engine runs it ignores SIGPIPE), whether
+// it is started by Processi::Avvia (the document opener, the configurator)
+// or forked as the engine's LibreOffice is; and a child is collected when it
+// ends, also where no thread can start to wait for it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "common/processi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A file of this test's own.
+fs::path File(const std::string& nome) {
+    return fs::temp_directory_path() / ("vantix-processi-" + std::to_string(getpid()) + "-" + nome);
+}
+
+// Waits until `file` exists (a child writes it and renames it into place).
+bool Atteso(const fs::path& file) {
+    for (auto fine = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < fine;) {
+        if (fs::exists(file)) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+// The value of a line "Nome:\t<hex>" of a /proc status file.
+uint64_t Maschera(const fs::path& status, const std::string& nome) {
+    std::ifstream f(status);
+    for (std::string riga; std::getline(f, riga);)
+        if (riga.rfind(nome + ":", 0) == 0) return std::stoull(riga.substr(nome.size() + 1), nullptr, 16);
+    ADD_FAILURE() << "no " << nome << " in " << status;
+    return ~uint64_t(0);
+}
+
+// The signals a program can name: the C library keeps those between 31 and
+// SIGRTMIN for itself (it sets their actions in every program it starts).
+uint64_t Nominabili() {
+    uint64_t m = 0;
+    for (int s = 1; s <= 64; ++s)
+        if (s < 32 || (s >= SIGRTMIN && s <= SIGRTMAX)) m |= uint64_t(1) << (s - 1);
+    return m;
+}
+
+// The program's signals as the spreadsheet engine leaves them, for the life
+// of the object: SIGPIPE and SIGHUP ignored, SIGUSR1 blocked.
+class SegnaliDelProgramma {
+  public:
+    SegnaliDelProgramma() {
+        signal(SIGPIPE, SIG_IGN);
+        signal(SIGHUP, SIG_IGN);
+        sigset_t s;
+        sigemptyset(&s);
+        sigaddset(&s, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &s, &prima_);
+    }
+    ~SegnaliDelProgramma() {
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        pthread_sigmask(SIG_SETMASK, &prima_, nullptr);
+    }
+
+  private:
+    sigset_t prima_;
+};
+
+// A shell that writes its own /proc status into `file` ($1).
+const char* const Riferisce = "cat /proc/self/status > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"";
+
+// Each way the program starts a child: the child writes its status into the
+// file given.
+struct Avvio {
+    const char* nome;
+    std::function<void(const fs::path&)> avvia;
+};
+
+const Avvio Avvii[] = {
+    {"Processi::Avvia", [](const fs::path& file) {
+         EXPECT_TRUE(Processi::Avvia("/bin/sh", {"-c", Riferisce, "sh", file.string()}));
+     }},
+    {"fork, then Processi::SegnaliPredefiniti (the engine's LibreOffice)",
+     [](const fs::path& file) {
+         const std::string percorso = file.string();
+         const pid_t pid = fork();
+         if (pid == 0) {
+             Processi::SegnaliPredefiniti();
+             execl("/bin/sh", "sh", "-c", Riferisce, "sh", percorso.c_str(), static_cast<char*>(nullptr));
+             _exit(127);
+         }
+         ASSERT_GT(pid, 0);
+         int stato = 0;
+         waitpid(pid, &stato, 0);
+     }},
+};
+
+}  // namespace
+
+TEST(Processi, ChildrenStartWithEverySignalAtItsDefaultAndNoneBlocked) {
+    SegnaliDelProgramma programma;
+    // The program itself as the test sets it.
+    const fs::path proprio = "/proc/self/status";
+    ASSERT_NE(Maschera(proprio, "SigIgn") & (uint64_t(1) << (SIGPIPE - 1)), 0u);
+    ASSERT_NE(Maschera(proprio, "SigBlk") & (uint64_t(1) << (SIGUSR1 - 1)), 0u);
+    for (const Avvio& a : Avvii) {
+        SCOPED_TRACE(a.nome);
+        const fs::path file = File("status");
+        a.avvia(file);
+        ASSERT_TRUE(Atteso(file));
+        EXPECT_EQ(Maschera(file, "SigIgn") & Nominabili(), 0u);
+        EXPECT_EQ(Maschera(file, "SigBlk") & Nominabili(), 0u);
+        fs::remove(file);
+    }
+}
+
+TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's process maps far more than its limit of address space allows";
+#else
+    const fs::path file = File("pid");
+    // In a process of its own: the limit of its address space leaves no room
+    // for a thread's stack.
+    const pid_t prova = fork();
+    if (prova == 0) {
+        rlimit prima{};
+        getrlimit(RLIMIT_AS, &prima);
+        long pagine = 0;
+        std::ifstream("/proc/self/statm") >> pagine;
+        rlimit stretto = prima;
+        stretto.rlim_cur = static_cast<rlim_t>(pagine) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1 << 20);
+        setrlimit(RLIMIT_AS, &stretto);
+        try {
+            std::thread([] {}).join();
+            _exit(77);  // a thread still starts: nothing to show here
+        } catch (const std::system_error&) {
+        }
+        bool avviato = false;
+        try {
+            avviato = Processi::Avvia("/bin/sh", {"-c", "echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"", "sh",
+                                                  file.string()});
+        } catch (...) {
+            _exit(2);  // an exception left Avvia
+        }
+        setrlimit(RLIMIT_AS, &prima);
+        if (!avviato || !Atteso(file)) _exit(3);
+        pid_t figlio = 0;
+        std::ifstream(file) >> figlio;
+        // Ended and not collected yet ...
+        auto stato = [figlio] {
+            std::ifstream f("/proc/" + std::to_string(figlio) + "/stat");
+            std::string pid, nome;
+            char s = '?';
+            f >> pid >> nome >> s;
+            return f ? s : '-';
+        };
+        for (auto fine = std::chrono::steady_clock::now() + 10s; stato() != 'Z';) {
+            if (std::chrono::steady_clock::now() > fine) _exit(4);
+            std::this_thread::sleep_for(5ms);
+        }
+        // ... collected by the next start of a child.
+        if (!Processi::Avvia("/bin/true", {})) _exit(5);
+        _exit(stato() == '-' ? 0 : 6);
+    }
+    ASSERT_GT(prova, 0);
+    int stato = 0;
+    ASSERT_EQ(waitpid(prova, &stato, 0), prova);
+    std::error_code ec;
+    fs::remove(file, ec);
+    ASSERT_TRUE(WIFEXITED(stato));
+    if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "a thread starts even so";
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "2: an exception left Avvia, 3: the child did not start, "
+                                        "4: it did not end, 6: it was not collected";
+#endif
+}
