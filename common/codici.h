@@ -68,6 +68,12 @@ struct FattiTipo {
     bool visibile = false;        // its option is shown on the main window
     bool abilitato = false;       // its option can be chosen
 
+    // The string that captions the user-side cooling water pair, on the
+    // windows and in the documents: a chilled-water unit rates the pair the
+    // other way round from a unit making water (its first box holds the water
+    // leaving its coil, the second the water entering it).
+    constexpr int StringaAcquaUtenza() const { return genere == Genere::AcquaRefrigerata ? 540 : 28; }
+
     // A close-control air conditioner: rated by its own dispatchers and
     // workbooks, never by the selection run; its detail window offers the
     // data sheet and the configurator instead of the report.

@@ -391,6 +391,9 @@ void cboListaMacchine_Click() {
 void optModo_Click(int Index) {
     auto& f = F();
     auto& sel = SelezioneCorrente;
+    // The old mode's boxes are checked as "Ricalcola" checks them before they
+    // are stored: the print run and the export rate every mode from the store.
+    Mod_main::ControlloTemperatureAcqua(f, sel.IdFamiglia);
     Mod_main::SalvaValoriModo(f, sel.ModoFunzionamento);
     Ui::Forms("frminput")("optModo", Index).SetValue(f("optModo", Index).Value());
     frminput::Disponi();
@@ -416,14 +419,16 @@ void lbloptModo_Click(int Index) {
 
 void cmdRicalcola_Click() {
     auto& f = F();
-    Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
     auto& b = f("cmdRicalcola");
     struct Riabilita {
         Ui::Controllo& b;
         ~Riabilita() { b.SetEnabled(true); }
     } riabilita{b};
     b.SetEnabled(false);
+    // The store takes the pairs as the check leaves them, what is rated and
+    // shown.
     Mod_main::ControlloTemperatureAcqua(f, SelezioneCorrente.IdFamiglia);
+    Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
     CalcolaModello();
 }
 

@@ -146,6 +146,25 @@ double CaselleDettaglio::Frequenza() {
     return Numero("txtFreq");
 }
 
+Mod_main::EsitoModello ValutaDalleCaselle(const std::string& modello, CasiCalcolo::Sorgente& fonte) {
+    const auto& sel = SelezioneCorrente;
+    try {
+        if (Codici::FattiDelTipo(sel.TipoMacchina).freecooling && double(sel.FlagFRC) != 0) {
+            CondizioniBatteriaAcqua.Tw_in_batt = fonte.Numero("txtTwifc");
+            CondizioniBatteriaAcqua.Tsa_batt = fonte.Numero("txtTaiFc");
+        }
+        // A pair no row covers computes nothing: the record is read again and
+        // the results of the last computation stay.
+        return CasiCalcolo::Valuta(
+            {.modello = modello, .modo = sel.ModoFunzionamento, .casi = &CasiDettaglio(), .sorgente = &fonte});
+    } catch (const Rt::Error& e) {
+        Mod_main::ErroreCalcolo("CalcolaModello", e);
+    } catch (const Db::Error& e) {
+        Mod_main::ErroreCalcolo("CalcolaModello", std::string(e.what()));
+    }
+    return Mod_main::EsitoModello::Fallito;
+}
+
 }  // namespace Dettaglio
 
 namespace frmDettaglio1 {
@@ -173,27 +192,7 @@ void CalcolaModello() {
     StatoForm.FlagErroreDettaglio = 0;
     const std::string modello = sel.ModelloCorrente;
     Dettaglio::CaselleDettaglio fonte(f);
-    Mod_main::EsitoModello esito;
-    try {
-        // The free-cooling conditions of a free-cooling version, whatever
-        // the mode.
-        if (Codici::FattiDelTipo(sel.TipoMacchina).freecooling && double(sel.FlagFRC) != 0) {
-            CondizioniBatteriaAcqua.Tw_in_batt = fonte.Numero("txtTwifc");
-            CondizioniBatteriaAcqua.Tsa_batt = fonte.Numero("txtTaiFc");
-        }
-        // A pair no row covers computes nothing: the record is read again and
-        // the results of the last computation stay.
-        esito = CasiCalcolo::Valuta({.modello = modello,
-                                     .modo = sel.ModoFunzionamento,
-                                     .casi = &Dettaglio::CasiDettaglio(),
-                                     .sorgente = &fonte});
-    } catch (const Rt::Error& e) {
-        Mod_main::ErroreCalcolo("CalcolaModello", e);
-        esito = Mod_main::EsitoModello::Fallito;
-    } catch (const Db::Error& e) {
-        Mod_main::ErroreCalcolo("CalcolaModello", std::string(e.what()));
-        esito = Mod_main::EsitoModello::Fallito;
-    }
+    const Mod_main::EsitoModello esito = Dettaglio::ValutaDalleCaselle(modello, fonte);
     // The outcome of the rating decides the catalogue rows: in commercial
     // mode, while the window shows and is not serving a print run (a failure
     // filling the grid below raises the flag as well, through the log).

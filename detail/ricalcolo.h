@@ -22,4 +22,12 @@ class CaselleDettaglio : public CasiCalcolo::CaselleFinestra {
     double Frequenza() override;
 };
 
+// The rating of the detail recompute without its windows: the free-cooling
+// coil's conditions of a free-cooling version (whatever the mode), then the
+// model's rating in the current mode through CasiDettaglio(), the conditions
+// read from `fonte`. A run-time or database error on the way (a box the
+// source cannot read) is logged as "006" under "CalcolaModello" and fails
+// the model.
+Mod_main::EsitoModello ValutaDalleCaselle(const std::string& modello, CasiCalcolo::Sorgente& fonte);
+
 }  // namespace Dettaglio

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/controlli.h"
 #include "common/types.h"
@@ -81,6 +82,24 @@ class RigaLimiti {
 std::optional<RigaLimiti> LimitiFamiglia(const std::string& IdFamiglia);
 // The technical record "TEC", if any.
 std::optional<RigaLimiti> LimitiTecnici();
+
+// The pairs of condition boxes whose values belong together: the water inlet
+// and outlet of each side in cooling and in heating, the free-cooling water
+// and air. The window check tests them on the boxes shown; a rating tests the
+// pairs its conditions read for a range (equal values give no water flow).
+struct CoppiaCaselle {
+    const char* prima;     // inlet (or water) box
+    const char* seconda;   // outlet (or air) box
+    int messaggio;         // the window's message for a wrong pair
+    int causa;             // the cause of a rating whose pair has no range (0: not tested there)
+    const char* default1;  // the limit record's columns the pair is reset to
+    const char* default2;
+    bool (*errata)(double primo, double secondo);
+};
+const std::vector<CoppiaCaselle>& CoppieCaselle();
+// Causes of a water pair without a range, in cooling and in heating.
+inline constexpr int StringaAcquaSenzaSaltoRaffreddamento = 910;
+inline constexpr int StringaAcquaSenzaSaltoRiscaldamento = 911;
 
 // The number that a condition box holds, read in the regional format (a text
 // that is not such a number is read by its leading number).

@@ -1,13 +1,16 @@
 // The print conditions at the head of every result table: which input rows the
-// machine type and mode show, and the stored conditions of the mode.
+// machine type and mode show, and the conditions of the mode as the rating
+// read them (the stored ones, or a close-control unit's boxes).
+#include <optional>
 #include <vector>
 
 #include "common/CondizioniStampa.h"
 #include "common/codici.h"
 #include "inputs/valori_modo.h"
 #include "print/stampa.h"
+#include "solvers/casi_calcolo.h"
 
-namespace Mod_main {
+namespace Stampa {
 
 namespace {
 
@@ -62,23 +65,35 @@ const Copia Copie[] = {
 
 }  // namespace
 
-void ImpostaDatiStampa(const std::string& TipoMacchina, const std::string& Modo) {
+void ImpostaCondizioniStampa(const std::string& TipoMacchina, const std::string& Modo, Ui::Modulo* caselle) {
     auto& c = CondizioniStampa;
     for (Flag f : Flags) c.*f = 0;
     if (Codici::IndiceModo(Modo) < 0) return;
     for (Flag f : RigheDelTipo(Codici::FattiDelTipo(TipoMacchina), Codici::FattiDelModo(Modo))) c.*f = -1;
+    // Each slot the mode stores: its stored value, or the box that stands for
+    // it, read as the rating reads it.
+    std::optional<CasiCalcolo::CaselleFinestra> finestra;
+    if (caselle) finestra.emplace(*caselle);
     double* freq = nullptr;
     for (auto [slot, valore] : MemoriaModi::Slot(Modo)) {
         std::string nome = slot;
         if (nome == "txtFreq") freq = valore;
         for (const auto& k : Copie)
-            if (nome == k.slot) c.*k.membro = *valore;
+            if (nome == k.slot) c.*k.membro = finestra ? finestra->Numero(nome) : *valore;
     }
     // The glycols by the mode and the 4-pipe flag; "Freecool" has no
     // source-side glycol, which keeps its value.
-    if (double* g = MemoriaModi::SlotGlicole(Modo, false)) c.UtGlic = *g;
-    if (double* g = MemoriaModi::SlotGlicole(Modo, true)) c.dsGlic = *g;
+    if (double* g = MemoriaModi::SlotGlicole(Modo, false)) c.UtGlic = finestra ? finestra->Glicole("txtUtGlic") : *g;
+    if (double* g = MemoriaModi::SlotGlicole(Modo, true)) c.dsGlic = finestra ? finestra->Glicole("txtdsGlic") : *g;
     if (c.FlagInverter != 0 && freq) c.Freq = *freq;
+}
+
+}  // namespace Stampa
+
+namespace Mod_main {
+
+void ImpostaDatiStampa(const std::string& TipoMacchina, const std::string& Modo) {
+    Stampa::ImpostaCondizioniStampa(TipoMacchina, Modo, nullptr);
 }
 
 void ImpostaDatiStampaXL(const std::string& TipoMacchina, const std::string& Modo) {

@@ -164,7 +164,7 @@ class CondizioniRicalcolo : public Sorgente {
           memoria_(modo),
           caselle_(Ui::Forms(uscita.finestraCloseControl)),
           dettaglio_(Ui::Forms("frmDettaglio1")),
-          closeControl_(Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).CloseControl()) {}
+          closeControl_(CaselleDiValutazione(uscita) != nullptr) {}
     double Numero(const std::string& slot) override {
         return closeControl_ ? caselle_.Numero(slot) : memoria_.Numero(slot);
     }

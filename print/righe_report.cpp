@@ -63,6 +63,9 @@ Quando ModoEGenere(Modi modi, Codici::Genere genere) {
 Codici::Genere GenereDi(const Contesto& c) {
     return Codici::FattiDelTipo(c.Tipo).genere;
 }
+int AcquaUtenza(const Contesto& c) {
+    return Codici::FattiDelTipo(c.Tipo).StringaAcquaUtenza();
+}
 Quando E(Quando a, Quando b) {
     return [a, b](const Contesto& c) { return a(c) && b(c); };
 }
@@ -142,11 +145,15 @@ bool Frequenza() {
 Testo Cap(int n) {
     return [n](const Contesto&) { return Didascalia(n); };
 }
-// String n, a blank and a side, joined and converted as a whole.
-Testo CapLato(int n, int Contesto::*lato) {
+// A string, a blank and a side, joined and converted as a whole; the string
+// fixed or chosen by the context.
+Testo CapLato(std::function<int(const Contesto&)> n, int Contesto::*lato) {
     return [n, lato](const Contesto& c) {
-        return mic1::ConvertiPerStampa(Stringa(n) + " " + Stringa(c.*lato), DatiLingua.LinguaColonna);
+        return mic1::ConvertiPerStampa(Stringa(n(c)) + " " + Stringa(c.*lato), DatiLingua.LinguaColonna);
     };
+}
+Testo CapLato(int n, int Contesto::*lato) {
+    return CapLato([n](const Contesto&) { return n; }, lato);
 }
 
 // Values.
@@ -288,7 +295,8 @@ std::vector<Riga> Costruisci() {
     add(Di(1, 0, [](const Contesto&) { return Frequenza(); }, Cap(216), "Hz",
            [](const Contesto&) { return TestoDouble(SelezioneCorrente.FrequenzaLavoro); }));
     add(Di(3, 0, Visibile("txtUtUrC"), Cap(33), "%", ValCampo("frmDettaglio1", "txtUtUrC")));
-    add(Di(4, 0, Flag(&S::StampaUtTw1C), CapLato(28, &Contesto::LatoUtente), "\u00b0C", Coppia(&S::UtTw1C, &S::UtTw2C)));
+    add(Di(4, 0, Flag(&S::StampaUtTw1C), CapLato(AcquaUtenza, &Contesto::LatoUtente), "\u00b0C",
+           Coppia(&S::UtTw1C, &S::UtTw2C)));
     add(Di(6, 0, Flag(&S::StampaUtTw1H), CapLato(28, &Contesto::LatoUtente), "\u00b0C", Coppia(&S::UtTw1H, &S::UtTw2H)));
     add(Di(7, 0, Flag(&S::StampaUtGlic), Cap(14), "%", Numero(&S::UtGlic)));
 

@@ -86,6 +86,9 @@ Quando ModoEGenere(Modi modi, Codici::Genere genere);
 Quando E(Quando a, Quando b);
 // The kind of the context's machine type.
 Codici::Genere GenereDi(const Contesto& c);
+// The string of the user-side cooling water pair of the context's machine
+// type, as the windows caption its boxes (Codici::FattiTipo::StringaAcquaUtenza).
+int AcquaUtenza(const Contesto& c);
 
 // The text of a window's box; the selected item of a list (its text when
 // none is selected).

@@ -58,7 +58,6 @@ const Uscita& UscitaReport() {
                           .apri = &Connessioni::ApriStampa,
                           .righe = &Report::Righe,
                           .contesto = &Report::ContestoDi,
-                          .condizioniStampa = &Mod_main::ImpostaDatiStampa,
                           .perModello = false,
                           .scriviSolo = &StatoStampa.StampaInCorso,
                           .controlloGlicole = false,
@@ -66,6 +65,11 @@ const Uscita& UscitaReport() {
                           .senzaCasoFallito = false,
                           .falliti = StatoStampa.FallitiStampa};
     return u;
+}
+
+Ui::Modulo* CaselleDiValutazione(const Uscita& uscita) {
+    if (!Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).CloseControl()) return nullptr;
+    return &Ui::Forms(uscita.finestraCloseControl);
 }
 
 ConnessioneUscita::ConnessioneUscita(const Uscita& uscita) {
@@ -85,8 +89,9 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
 
     // The rows first, from the calculation state as the recompute left it (the
     // pump heads open the engineering database and may log to the report
-    // database, so nothing is held open meanwhile).
-    uscita.condizioniStampa(SelezioneCorrente.TipoMacchina, Modo);
+    // database, so nothing is held open meanwhile); their conditions read
+    // where the rating read them.
+    ImpostaCondizioniStampa(SelezioneCorrente.TipoMacchina, Modo, CaselleDiValutazione(uscita));
     std::vector<std::string> colonne = {"Descrizione", "UnitaMis", "ValoreMin", "Indice", "Gruppo"};
     if (uscita.perModello) colonne.insert(colonne.begin(), "Macchina");
     std::vector<Db::Params> record;

@@ -45,6 +45,13 @@ namespace Stampa {
 // for a number that is no mode.
 const char* TabellaDelModo(int modo);
 
+// The print conditions (Mod_main::ImpostaDatiStampa) with the values read
+// where the rating read them: from the per-mode store, or, given the window
+// whose boxes a close-control unit is rated from, from those boxes as the
+// rating reads them (after the glycol check that may have raised one). The
+// flags and the frequency as ImpostaDatiStampa sets them.
+void ImpostaCondizioniStampa(const std::string& TipoMacchina, const std::string& Modo, Ui::Modulo* caselle);
+
 // The recompute's cases, the report's and the workbook export's: machine
 // type x mode -> conditions (from the per-mode store, the close-control types
 // from a window's boxes) -> glycol check -> dispatcher -> steps.
@@ -65,13 +72,11 @@ bool Fallito(const TFallimentiCorsa& falliti, const std::string& Modello, int Mo
 struct Uscita {
     // The result tables: their database (the connection the run in progress
     // keeps for it, nullptr when there is none; else one opened for the
-    // write), the rows with what they share for one mode, and the print
-    // conditions (one operation under two names).
+    // write), and the rows with what they share for one mode.
     Db::Database* (*dellaCorsa)();
     Db::Database (*apri)();
     const std::vector<Report::Riga>& (*righe)();
     Report::Contesto (*contesto)(const std::string& Modo);
-    void (*condizioniStampa)(const std::string& TipoMacchina, const std::string& Modo);
     // false: a table holds one model and is emptied and rewritten (the
     // report); true: each model's rows are appended, its name in Macchina
     // (the workbook, whose run empties the tables before its first model).
@@ -91,6 +96,11 @@ struct Uscita {
     // Where the run keeps its failed ratings.
     TFallimentiCorsa& falliti;
 };
+
+// The window whose boxes the output rates the current machine type from: the
+// output's close-control window for a close-control type; nullptr for the
+// other types, rated from the per-mode store.
+Ui::Modulo* CaselleDiValutazione(const Uscita& uscita);
 
 // A connection to an output's tables for one operation: the run's, else one
 // of the operation's own, closed after it. Opening may raise Db::Error.

@@ -90,7 +90,12 @@ void optTipoVer_Click(int Index) {
 void optModo_Click(int Index) {
     auto& f = F();
     // The store is left alone while a modal window covers the main window.
-    if (f.Enabled()) Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
+    // The old mode's boxes are checked as "Calcola" checks them before they
+    // are stored: the print run and the export rate every mode from the store.
+    if (f.Enabled()) {
+        Mod_main::ControlloTemperatureAcqua(f, SelezioneCorrente.IdFamiglia);
+        Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
+    }
     SelezioneCorrente.ModoFunzionamento = Codici::Modi[Index];
     mic1::VisualizzaCampi(f);
     mic1::CaricaLingua();

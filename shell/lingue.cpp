@@ -62,13 +62,9 @@ void DidascalieModi(Ui::Modulo& f) {
     for (int i = 0; i < Codici::NumModi; ++i) Testo(f, "lbloptModo", Codici::FattiModi[i].stringa, "", i);
 }
 
-// The caption of the user-side cooling water pair. A chilled-water unit
-// rates the pair the other way round from a chiller: the first box holds the
-// water leaving its coil, the second the water entering it.
+// The caption of the user-side cooling water pair, by the machine type.
 int DidascaliaAcquaUtenza() {
-    const bool acquaRefrigerata =
-        Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).genere == Codici::Genere::AcquaRefrigerata;
-    return acquaRefrigerata ? 540 : 28;
+    return Codici::FattiDelTipo(SelezioneCorrente.TipoMacchina).StringaAcquaUtenza();
 }
 
 // The labels of an option group take the Enabled state, then the Visible

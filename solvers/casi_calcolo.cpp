@@ -1,5 +1,7 @@
 #include "solvers/casi_calcolo.h"
 
+#include <string_view>
+
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/DatiFamiglia.h"
 #include "common/DatiMacchina.h"
@@ -10,6 +12,7 @@
 #include "common/codici.h"
 #include "common/number_format.h"
 #include "common/runtime.h"
+#include "common/stringhe.h"
 #include "components/coils.h"
 #include "data/coil_plate_records.h"
 #include "common/ValoriModo.h"
@@ -135,8 +138,33 @@ std::vector<Mod_main::PassoModello> Programma(const std::vector<Passo>& passi) {
 
 }  // namespace
 
+namespace {
+
+// The water pairs the row reads (its conditions from both boxes of a pair of
+// the window check): a pair whose two temperatures are one gives no water
+// flow, so the model fails with the pair's cause instead of dividing by the
+// range.
+void ControllaCoppie(const Caso& caso) {
+    for (const Condizioni::CoppiaCaselle& coppia : Condizioni::CoppieCaselle()) {
+        if (coppia.causa == 0) continue;
+        const Single *prima = nullptr, *seconda = nullptr;
+        for (const Condizione& c : caso.condizioni) {
+            if (!c.slot || c.modo) continue;
+            if (c.quando == Condizione::Quando::SoloConFRC && SelezioneCorrente.FlagFRC == 0) continue;
+            if (std::string_view(c.slot) == coppia.prima) prima = c.membro;
+            if (std::string_view(c.slot) == coppia.seconda) seconda = c.membro;
+        }
+        if (prima && seconda && double(*prima) == double(*seconda))
+            Batterie::Interrompi("ControlloTemperatureAcqua", Stringa(coppia.causa));
+    }
+}
+
+}  // namespace
+
 Mod_main::EsitoModello ValutaCaso(const Caso& caso, const std::string& modello) {
-    return Mod_main::ValutaModello(modello, caso.dispatcher.Nome(), Programma(caso.prima), Programma(caso.dopo));
+    std::vector<Mod_main::PassoModello> prima = {{"ControlloTemperatureAcqua", [&caso] { ControllaCoppie(caso); }}};
+    for (auto& p : Programma(caso.prima)) prima.push_back(std::move(p));
+    return Mod_main::ValutaModello(modello, caso.dispatcher.Nome(), prima, Programma(caso.dopo));
 }
 
 namespace Passi {

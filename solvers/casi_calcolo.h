@@ -22,8 +22,10 @@
 //   3. `glicoli`: each member gets the glycol slot (its 4-pipe slot for a
 //      4-pipe unit, when the row names one), read after the check;
 //   4. for each model (`ValutaCaso`): machine record, refrigerant tables,
-//      the `prima` steps, the dispatcher (the screw one for a screw family
-//      when the row names one), the `dopo` steps.
+//      the check of the water pairs the conditions read (a pair without a
+//      range fails the model with its cause), the `prima` steps, the
+//      dispatcher (the screw one for a screw family when the row names one),
+//      the `dopo` steps.
 #include <functional>
 #include <optional>
 #include <string>
@@ -191,7 +193,7 @@ const Caso* Trova(const Tabella& tabella, const std::string& TipoMacchina, const
 void LeggiCondizioni(const Caso& caso, Sorgente& sorgente);
 
 // Step 4 for one model: Mod_main::ValutaModello with the row's dispatcher and
-// steps.
+// steps, after the check of the row's water pairs.
 Mod_main::EsitoModello ValutaCaso(const Caso& caso, const std::string& Modello);
 
 // The steps that more than one table takes.

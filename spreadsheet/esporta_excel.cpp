@@ -78,7 +78,6 @@ const Stampa::Uscita& UscitaFoglio() {
                                   .apri = &Connessioni::ApriStampaXL,
                                   .righe = &Righe,
                                   .contesto = &ContestoDi,
-                                  .condizioniStampa = &Mod_main::ImpostaDatiStampaXL,
                                   .perModello = true,
                                   .scriviSolo = nullptr,
                                   .controlloGlicole = true,

@@ -67,6 +67,10 @@ Testo Cap(int n) {
 Testo Conv(int n) {
     return [n](const Contesto&) { return Report::Didascalia(n); };
 }
+// String n chosen by the context, converted.
+Testo Conv(int (*n)(const Contesto&)) {
+    return [n](const Contesto& c) { return Report::Didascalia(n(c)); };
+}
 Testo Etichetta(const char* finestra, const char* etichetta) {
     return [=](const Contesto&) { return Ui::Forms(finestra)(etichetta).Caption(); };
 }
@@ -192,10 +196,11 @@ std::vector<Riga> Costruisci() {
     const char* gradi = "\u00b0C";
 
     // Group 0: user-side inputs. The user-side air rows show the main
-    // window's boxes: the store keeps no such temperature.
+    // window's boxes: the store keeps no such temperature. The cooling water
+    // pair is captioned as the main window's boxes, by the machine type.
     add(Di(Vis({"frmutenza", "txtUTTsaC"}), 0, Conv(30), gradi, Casella("frminput", "txtUtTsaC")));
     add(Di(Vis({"frmutenza", "txtUTUrC"}), 0, Conv(33), "%", Casella("frminput", "txtUtUrC")));
-    add(Di(Vis({"frmutenza", "txtUtTw1C"}), 0, Conv(28), gradi, CoppiaStampa(&S::UtTw1C, &S::UtTw2C)));
+    add(Di(Vis({"frmutenza", "txtUtTw1C"}), 0, Conv(AcquaUtenza), gradi, CoppiaStampa(&S::UtTw1C, &S::UtTw2C)));
     add(Di(Vis({"frmUtRisc", "txtUtTsaH"}), 0, Conv(30), gradi, Casella("frminput", "txtUtTsaH")));
     add(Di(Vis({"frmUtRisc", "txtUtTw1H"}), 0, Conv(28), gradi, CoppiaStampa(&S::UtTw1H, &S::UtTw2H)));
     add(Di(Vis({"txtUtGlic"}), 0, Conv(14), "%", NumeroStampa(&S::UtGlic)));

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/motore_foglio.h"
@@ -169,6 +170,32 @@ class LibreOffice {
             throw std::runtime_error("LibreOffice did not convert " + file.string() + " (exit " + std::to_string(rc) +
                                      "): " + lo_detail::Leggi(log));
         return out;
+    }
+
+    // The first sheet of a workbook as LibreOffice reads it: converted to
+    // UTF-8 CSV in `cartella`, one vector of cell texts (as the sheet shows
+    // them) per line.
+    std::vector<std::vector<std::string>> PrimoFoglio(const std::filesystem::path& file,
+                                                      const std::filesystem::path& cartella) {
+        std::ifstream in(Converti(file, "csv", cartella, "Text - txt - csv (StarCalc):44,34,76"));
+        std::vector<std::vector<std::string>> righe;
+        for (std::string r; std::getline(in, r);) {
+            if (!r.empty() && r.back() == '\r') r.pop_back();
+            std::vector<std::string> celle;
+            std::string cella;
+            bool virgolette = false;
+            for (char ch : r) {
+                if (ch == '"')
+                    virgolette = !virgolette;
+                else if (ch == ',' && !virgolette)
+                    celle.push_back(std::exchange(cella, ""));
+                else
+                    cella += ch;
+            }
+            celle.push_back(cella);
+            righe.push_back(celle);
+        }
+        return righe;
     }
 
     // Starts an instance that listens for UNO connections on a private pipe

@@ -189,7 +189,12 @@ TEST_F(CondizioniDiStampa, ReachableThroughTheProbe) {
                       {"get CondizioniStampa.UtTw1H", "47.5"},
                       {"get CondizioniStampa.UtGlic", "12.5"},
                       {"call Mod_main.ImpostaDatiStampaXL \"AA\" \"ACS\"", "ok"},
-                      {"get CondizioniStampa.StampaDsTw1H", "0"}});
+                      {"get CondizioniStampa.StampaDsTw1H", "0"},
+                      {"set frminput.txtUtTw1C \"13\"", "ok"},
+                      {"set frminput.txtUtGlic \"20\"", "ok"},
+                      {"call Stampa.ImpostaCondizioniStampa \"WR\" \"Raffreddamento\" \"frminput\"", "ok"},
+                      {"get CondizioniStampa.UtTw1C", "13"},
+                      {"get CondizioniStampa.UtGlic", "20"}});
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
 #include "common/ElencoFamiglie.h"
+#include "common/ElencoModelli.h"
 #include "common/RisultatiFoglioCCAC.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/StatoStampa.h"
 #include "common/ValoriModo.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
@@ -30,8 +32,10 @@
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
+#include "print/stampa.h"
 #include "selection/selezione.h"
 #include "shell/shell.h"
+#include "spreadsheet/esportazione.h"
 #include "spreadsheet/foglio_ccac.h"
 #include "tests/foglio_finto_support.h"
 #include "tests/support.h"
@@ -88,6 +92,10 @@ class FinestraDettaglio : public ::testing::Test {
                    int riga = 2) {
         Scegli(tipo, versione, famiglia);
         if (HasFatalFailure()) return;
+        Calcola(std::move(passo), riga);
+    }
+    // "Calcola" on the family chosen, and the model of a row opened.
+    void Calcola(std::function<void()> passo, int riga = 2) {
         P()("cmdCalcola").Premi();
         auto& g = Ui::Forms("frmDettaglio")("grdResult");
         g.SetRow(riga);
@@ -160,6 +168,98 @@ TEST_F(FinestraDettaglio, ModeChangeSavesAndRestoresThePerModeStore) {
         EXPECT_EQ(Cella(1, 0), Stringa(36));
         EXPECT_FALSE(d("CmdESEER").Visible());
     });
+}
+
+// A water pair typed 7 / 7 in cooling on a free-cooling chiller, then "Free
+// cooling": the pair is checked before the store takes it, on the main
+// window and on the detail window alike, so the print run and the export rate
+// cooling at the family's defaults. A pair without a range that reaches the
+// store all the same (the store written directly here) fails each rating with
+// its cause in the log: no run-time error, no message box per model.
+class CoppiaNellaMemoria : public FinestraDettaglio {
+  protected:
+    enum class Via { Principale, Dettaglio, Ricalcola, Memoria };
+    void Prova(Via via) {
+        Scegli(0, 1, "QXAF");
+        ASSERT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
+        Connessioni::ApriStampa().Execute("DELETE FROM tbl_ERRORI");
+        Messaggi();
+        // The pair typed, then "Free cooling" chosen (or "Ricalcola"
+        // pressed, which stores the mode on screen): the refusal of the window
+        // that shows the pair, before the store takes it.
+        auto coppia = [](Ui::Modulo& f, bool ricalcola) {
+            f("txtUtTw1C").SetText("7");
+            f("txtUtTw2C").SetText("7");
+            if (ricalcola)
+                f("cmdRicalcola").Premi();
+            else
+                f("optModo", 2).Premi();
+            // (the free-cooling recompute of the detail window then raises
+            // the glycol for the air at -5 degC, with its own message)
+            const auto m = Messaggi();
+            ASSERT_FALSE(m.empty());
+            EXPECT_EQ(m[0], Stringa(221));
+            EXPECT_GT(ValoriModo.Raffreddamento.txtUtTw1C, ValoriModo.Raffreddamento.txtUtTw2C);
+            if (ricalcola) f("optModo", 2).Premi();
+        };
+        if (via == Via::Principale) coppia(P(), false);
+        std::vector<std::string> stampa;
+        std::string modello;
+        Calcola([&] {
+            auto& d = D();
+            if (via == Via::Dettaglio) coppia(d, false);
+            if (via == Via::Ricalcola) coppia(d, true);
+            if (via == Via::Memoria) {
+                d("optModo", 2).Premi();
+                ValoriModo.Raffreddamento.txtUtTw1C = ValoriModo.Raffreddamento.txtUtTw2C = 7;
+            }
+            ASSERT_EQ(SelezioneCorrente.ModoFunzionamento, "Freecool");
+            Messaggi();
+            modello = d("lblModello").Caption();
+            d("cmdStampa").Premi();
+            stampa = Messaggi();
+        });
+        EXPECT_EQ(modello, "QXAF 20");
+        EXPECT_EQ(stampa, std::vector<std::string>{});
+        const bool memoria = via == Via::Memoria;
+        EXPECT_EQ(Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, modello, 0), memoria);
+        EXPECT_FALSE(Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, modello, 2));
+
+        // "&Excel" on the results: every model in both modes.
+        Mod_main::ImpostaApritore([](const std::string&) { return 42; });
+        auto& excel = Ui::Forms("frmDettaglio")("cmdExcel");
+        excel.SetVisible(true);
+        excel.SetEnabled(true);
+        excel.Premi();
+        Mod_main::ImpostaApritore(nullptr);
+        EXPECT_EQ(Messaggi(), std::vector<std::string>{});
+        ASSERT_GT(ElencoModelli.NumModelli, 1);
+        for (int j = 1; j <= ElencoModelli.NumModelli; ++j) {
+            const std::string m = ElencoModelli.Modelli(j);
+            EXPECT_EQ(Esportazione::Fallito(m, 0), memoria) << m;
+            EXPECT_FALSE(Esportazione::Fallito(m, 2)) << m;
+        }
+        // What the log holds of the failures: the pair's cause, once a model.
+        const auto log = Prova::Log();
+        EXPECT_EQ(log.size(), memoria ? size_t(ElencoModelli.NumModelli) : 0u);
+        for (const auto& r : log) {
+            EXPECT_EQ(r.funzione, "ControlloTemperatureAcqua");
+            EXPECT_EQ(r.descrizione, Stringa(900) + "-" + Stringa(910));
+        }
+    }
+};
+
+TEST_F(CoppiaNellaMemoria, FromTheMainWindowsModeChange) {
+    Prova(Via::Principale);
+}
+TEST_F(CoppiaNellaMemoria, FromTheDetailWindowsModeChange) {
+    Prova(Via::Dettaglio);
+}
+TEST_F(CoppiaNellaMemoria, FromTheDetailWindowsRicalcola) {
+    Prova(Via::Ricalcola);
+}
+TEST_F(CoppiaNellaMemoria, WrittenIntoTheStoreDirectly) {
+    Prova(Via::Memoria);
 }
 
 TEST_F(FinestraDettaglio, ModelListFrequencyLimits) {

@@ -3,22 +3,28 @@
 // separator; VANTIX_AGGIORNA_ATTESI=1 rewrites them after a deliberate change
 // of the sample figures); the export run (tables emptied, only enabled modes,
 // glycol raises kept, the user's mode restored, failed models marked); the
-// workbook read back; the same workbook converted by LibreOffice.
+// condition rows of the close-control types; the workbook read back; the same
+// workbook converted by LibreOffice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
+#include "common/DatiLingua.h"
 #include "common/StatoStampa.h"
 #include "common/ValoriModo.h"
 #include "common/codici.h"
+#include "common/lingue.h"
 #include "common/windows_interface.h"
 #include "common/stringhe.h"
 #include "data/error_log.h"
+#include "print/righe_report.h"
 #include "selection/selezione.h"
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
@@ -193,6 +199,61 @@ TEST_F(Esportazione_, AChilledWaterUnitTakesTheGlycolItsColderWaterNeeds) {
     EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
 }
 
+// A close-control unit is rated from the main window's boxes, not from the
+// per-mode store, which the detail window rewrites with its own boxes
+// whenever it becomes active: the workbook's condition rows show the boxes
+// the rating read, as the other types' rows show the store they are rated
+// from.
+TEST_F(Esportazione_, CloseControlConditionRowsShowTheBoxesTheRatingRead) {
+    struct Riga {
+        int gruppo, stringa;
+        std::string valore;
+    };
+    struct CasoCC {
+        Caso caso;
+        std::function<void(TValoriModo&)> memoria;  // what the store holds instead
+        std::vector<Riga> righe;                    // of the first model
+    };
+    const CasoCC casi[] = {
+        {{"", {"WR", "CCR", 0, 0, 0, {0}}, 0, {"CCR 25"}},
+         [](TValoriModo& v) {
+             v.Raffreddamento.txtUtTw1C = 10;
+             v.Raffreddamento.txtUtTw2C = 15;
+             v.GlicoleFreddo = 30;
+         },
+         {{0, 540, "12 / 7"}, {0, 14, "0"}}},
+        {{"", {"WA", "CCW", 0, 0, 0, {0}}, 0, {"CCW 25"}},
+         [](TValoriModo& v) {
+             v.Raffreddamento.txtDsTw1C = 25;
+             v.Raffreddamento.txtDsTw2C = 28;
+             v.GlicoleSorgente = 20;
+         },
+         {{1, 28, "30 / 35"}, {1, 14, "0"}}},
+        {{"", {"AA", "CCA", 0, 0, 0, {0}}, 0, {"CCA 25"}},
+         [](TValoriModo& v) { v.Raffreddamento.txtDSTsaC = 30; },
+         {{1, 30, "35"}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso.famiglia.tipo);
+        ProvaEsportazione::Scegli(c.caso);
+        c.memoria(ValoriModo);
+        {
+            Esportazione::InCorso inCorso;
+            Mod_main::EsportaExcel();
+        }
+        std::vector<std::string> righe;
+        for (const auto& r : ProvaEsportazione::Righe(0)) {
+            const auto k = ProvaTabelle::Campi(r);
+            if (k[1] == "0" || k[1] == "1") righe.push_back(k[1] + " " + k[3] + ": " + k[5]);
+        }
+        for (const auto& r : c.righe) {
+            const std::string atteso = std::to_string(r.gruppo) + " " + Stringa(r.stringa) + ": " + r.valore;
+            EXPECT_NE(std::find(righe.begin(), righe.end(), atteso), righe.end())
+                << atteso << " in " << ::testing::PrintToString(righe);
+        }
+    }
+}
+
 TEST_F(Esportazione_, AFailureEndsTheRunWithAMessageAndTheWindowUsable) {
     const Caso c{"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50"}};
     ProvaEsportazione::Scegli(c);
@@ -357,22 +418,7 @@ TEST_F(Esportazione_, LibreOfficeReadsTheWorkbook) {
     auto file = ProvaEsportazione::Cartelle(cartella_.Path());
     ASSERT_EQ(file.size(), 1u);
     Prova::LibreOffice lo;
-    const fs::path csv = lo.Converti(file[0], "csv", cartella_.Path() / "csv", "Text - txt - csv (StarCalc):44,34,76");
-    std::ifstream in(csv);
-    std::vector<std::vector<std::string>> righe;
-    for (std::string r; std::getline(in, r);) {
-        if (!r.empty() && r.back() == '\r') r.pop_back();
-        std::vector<std::string> celle;
-        std::string cella;
-        bool virgolette = false;
-        for (char ch : r) {
-            if (ch == '"') virgolette = !virgolette;
-            else if (ch == ',' && !virgolette) celle.push_back(std::exchange(cella, ""));
-            else cella += ch;
-        }
-        celle.push_back(cella);
-        righe.push_back(celle);
-    }
+    const auto righe = lo.PrimoFoglio(file[0], cartella_.Path() / "csv");
     ASSERT_GT(righe.size(), 10u);
     EXPECT_EQ(righe[0][0], "Nome");
     EXPECT_EQ(righe[0][2], "QXS 17");
@@ -408,6 +454,51 @@ TEST_F(Esportazione_, LibreOfficeReadsTheWorkbook) {
     // A picture of the first sheet in the build folder.
     const fs::path pdf = lo.Converti(file[0], "pdf", cartella_.Path() / "pdf");
     const auto pagine = Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "esportazione" / "cartella", 70);
+    ASSERT_FALSE(pagine.empty());
+    EXPECT_GT(fs::file_size(pagine.front()), 1000u);
+}
+
+// A chilled-water unit rates its water pair the other way round from a
+// chiller: the first box holds the water leaving its coil, the second the
+// water entering it. The workbook's row of the pair says so in every
+// language, as the main window's boxes do, and LibreOffice reads it so; a
+// page image of the sheet is left in the build folder.
+TEST_F(Esportazione_, AChilledWaterUnitsWaterRowSaysWhichWaterLeavesTheCoil) {
+    if (!Prova::LibreOffice::Installato()) GTEST_SKIP() << "LibreOffice is not installed";
+    const Caso c{"", {"WR", "CCR", 0, 0, 0, {0}}, 0, {"CCR 25", "CCR 40"}};
+    // Italian last: its workbook is the one LibreOffice reads.
+    for (int lingua : {1, 2, 3, 4, 5, 0}) {
+        DatiLingua.LinguaColonna = Lingue::Elenco[lingua].colonna;
+        mic1::CaricaStringhe();
+        SCOPED_TRACE(DatiLingua.LinguaColonna);
+        ASSERT_NE(Report::Didascalia(540), Report::Didascalia(28));
+        ProvaEsportazione::Scegli(c);
+        for (const auto& f : ProvaEsportazione::Cartelle(cartella_.Path())) fs::remove(f);
+        {
+            Esportazione::InCorso inCorso;
+            Mod_main::EsportaExcel();
+        }
+        // The user-side rows holding a pair: one per model, captioned 540.
+        std::vector<std::string> coppie;
+        for (const auto& r : ProvaEsportazione::Righe(0)) {
+            const auto k = ProvaTabelle::Campi(r);
+            if (k[1] == "0" && k[5].find(" / ") != std::string::npos) coppie.push_back(k[0] + ": " + k[3]);
+        }
+        EXPECT_EQ(coppie, (std::vector<std::string>{"CCR 25: " + Report::Didascalia(540),
+                                                    "CCR 40: " + Report::Didascalia(540)}));
+    }
+    auto file = ProvaEsportazione::Cartelle(cartella_.Path());
+    ASSERT_EQ(file.size(), 1u);
+    Prova::LibreOffice lo;
+    const auto righe = lo.PrimoFoglio(file[0], cartella_.Path() / "csv");
+    std::vector<std::vector<std::string>> acqua;
+    for (const auto& r : righe)
+        if (r.size() > 1 && r[1] == "\u00b0C" && r[0].find("acqua") != std::string::npos) acqua.push_back(r);
+    EXPECT_EQ(acqua, (std::vector<std::vector<std::string>>{
+                         {"Temp. acqua uscita / ingresso", "\u00b0C", "12 / 7", "12 / 7"}}));
+    const fs::path pdf = lo.Converti(file[0], "pdf", cartella_.Path() / "pdf");
+    const auto pagine =
+        Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "esportazione" / "acqua_refrigerata", 70);
     ASSERT_FALSE(pagine.empty());
     EXPECT_GT(fs::file_size(pagine.front()), 1000u);
 }

@@ -19,6 +19,7 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "components/coils.h"
+#include "inputs/valori_modo.h"
 #include "print/stampa.h"
 #include "solvers/valuta_modello.h"
 #include "tests/tabelle_support.h"
@@ -155,6 +156,71 @@ TEST_F(Ricalcolo, EveryTypeAndModeSetsItsConditionsAndCallsItsDispatcher) {
         Mod_main::RicalcolaStampa(c.modello, c.modo);
         EXPECT_EQ(chiamato, c.dispatcher ? c.dispatcher : "");
         for (const auto& a : c.condizioni) EXPECT_FLOAT_EQ(viste.*a.membro, a.valore);
+    }
+}
+
+// A water pair whose two temperatures are one, stored for a mode (or typed in
+// the boxes a close-control unit is rated from): the rating fails with the
+// pair's cause in the log, never with a run-time error, and the mode's rows
+// are written all the same.
+TEST_F(Ricalcolo, AWaterPairWithoutARangeFailsWithItsCause) {
+    struct Caso {
+        const char* tipo;
+        const char* modo;
+        const char* famiglia;
+        const char* modello;
+        const char* prima;  // the pair: in the mode's record, or in the detail window for a close-control type
+        const char* seconda;
+        int causa;
+    };
+    const Caso casi[] = {
+        {"AW", "Raffreddamento", "QXA", "QXA 50", "txtUtTw1C", "txtUtTw2C", 910},
+        {"AW", "Riscaldamento", "QXAH", "QXA 50 H", "txtUtTw1H", "txtUtTw2H", 911},
+        {"AW", "Freecool", "QXAF", "QXAF 20", "txtUtTw1C", "txtUtTw2C", 910},
+        {"WW", "Raffreddamento", "QWA", "QWA 55 H", "txtDsTw1C", "txtDsTw2C", 910},
+        {"WW", "Riscaldamento", "QWA", "QWA 55 H", "txtDsTw1H", "txtDsTw2H", 911},
+        {"PA", "Raffreddamento_ACS", "QYA", "QYA 50", "txtDsTw1C", "txtDsTw2C", 910},
+        {"PA", "ACS", "QYA", "QYA 50", "txtUtTw1H", "txtUtTw2H", 911},
+        {"WR", "Raffreddamento", "CCR", "CCR 25", "txtUtTw1C", "txtUtTw2C", 910},
+        {"WA", "Raffreddamento", "CCW", "CCW 25", "txtDsTw1C", "txtDsTw2C", 910},
+    };
+    auto& d = Ui::Forms("frmDettaglio1");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.modo + " " + c.prima);
+        RiempiMemoria();
+        auto& sel = SelezioneCorrente;
+        sel.TipoMacchina = c.tipo;
+        sel.IdFamiglia = c.famiglia;
+        sel.FlagQuattroTubi = 0;
+        sel.FlagFRC = 0;
+        sel.ModoFunzionamento = c.modo;
+        Mod_main::LeggiFamiglia();
+        ValoriModo.GlicoleFreddo = ValoriModo.GlicoleSorgente = ValoriModo.GlicoleACS = 30;
+        if (Codici::FattiDelTipo(c.tipo).CloseControl()) {
+            d(c.prima).SetText("7");
+            d(c.seconda).SetText("7");
+        } else {
+            for (auto [nome, slot] : MemoriaModi::Slot(c.modo))
+                if (std::string(nome) == c.prima) *slot = 7;
+            for (auto [nome, slot] : MemoriaModi::Slot(c.modo))
+                if (std::string(nome) == c.seconda) *slot = 7;
+        }
+        Connessioni::ApriStampa().Execute("DELETE FROM tbl_ERRORI");
+        Ui::FinestreDiProva().TakeEvents();
+        {
+            Stampa::InCorso inCorso;
+            Mod_main::RicalcolaStampa(c.modello, c.modo);
+            EXPECT_TRUE(Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, c.modello, Codici::IndiceModo(c.modo)));
+        }
+        const auto log = Prova::Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].funzione, "ControlloTemperatureAcqua");
+        EXPECT_EQ(log[0].codice, "006");
+        EXPECT_EQ(log[0].descrizione, Stringa(900) + "-" + Stringa(c.causa));
+        for (auto& e : Ui::FinestreDiProva().TakeEvents()) EXPECT_FALSE(e.IsMessage) << e.Msg.Testo;
+        EXPECT_FALSE(ProvaTabelle::Righe(Stampa::TabellaDelModo(Codici::IndiceModo(c.modo))).empty());
+        d(c.prima).SetText("12");
+        d(c.seconda).SetText("7");
     }
 }
 

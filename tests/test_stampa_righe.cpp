@@ -130,6 +130,26 @@ TEST_P(Scrittore, SummaryLineAndAFixedSpeedModelWithoutFrequency) {
     EXPECT_EQ(Scrivi("Raffreddamento").back().descrizione, "@");
 }
 
+// The user-side water row is captioned by the rule of the windows' boxes: a
+// chilled-water unit's first temperature is the water leaving its coil. The
+// print conditions of the close-control types flag no input row, so the row
+// is evaluated with its flag set.
+TEST_P(Scrittore, TheUserWaterRowIsCaptionedAsTheBoxesOfTheType) {
+    auto& s = CondizioniStampa;
+    s.UtTw1C = 12;
+    s.UtTw2C = 7;
+    for (Codici::Tipo t : {Codici::Tipo::AW, Codici::Tipo::WW, Codici::Tipo::WR}) {
+        SelezioneCorrente.TipoMacchina = Codici::Codice(t);
+        SCOPED_TRACE(SelezioneCorrente.TipoMacchina);
+        s.StampaUtTw1C = -1;
+        std::vector<std::string> coppie;
+        for (const auto& r : Report::Valuta(Report::Righe(), Report::ContestoDi("Raffreddamento")))
+            if (r.gruppo == 0 && r.valore == "12 / 7") coppie.push_back(r.descrizione);
+        const int atteso = t == Codici::Tipo::WR ? 540 : 28;
+        EXPECT_EQ(coppie, std::vector<std::string>{Stringa(atteso) + " " + Stringa(34)});
+    }
+}
+
 TEST_P(Scrittore, FlowsDropsAndCapacities) {
     auto& h = RisultatiIdraulici;
     struct Caso {

@@ -1,23 +1,33 @@
 // "&Excel" on Qt, offscreen: start, choose a family, "Calcola", the export
 // button shown as the workbook access code shows it and pressed on the results
 // window; one workbook in Report/ opened with the desktop's program, the
-// button usable again and the user's mode kept.
+// button usable again and the user's mode kept. A chilled-water family's
+// workbook, read by LibreOffice, shows the conditions its rating used.
+#include <map>
 #include <optional>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
+#include "common/AccessoTecnico.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoStampa.h"
+#include "common/stringhe.h"
 #include "shell/shell.h"
 #include "shell/ui/programma.h"
+#include "spreadsheet/motore_foglio.h"
+#include "tests/libreoffice.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using ProvaUi::Clic;
+using ProvaUi::Digita;
 using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
@@ -29,7 +39,11 @@ class EsportazioneQt : public QObject {
   private slots:
     void initTestCase() { Programma::Risorse(); }
     void init() { ambiente_.emplace(); }
-    void cleanup() { ambiente_.reset(); }
+    void cleanup() {
+        // The spreadsheet engine (and the instance it started) ends with the session.
+        MotoreFoglio::Imposta(nullptr);
+        ambiente_.reset();
+    }
 
     void theExcelButtonWritesAndOpensOneWorkbook() {
         int codice = -1;
@@ -71,6 +85,63 @@ class EsportazioneQt : public QObject {
         QCOMPARE(fs::path(aperti[0]).extension().string(), std::string(".xlsx"));
         QCOMPARE(SelezioneCorrente.ModoFunzionamento, modo);
         QCOMPARE(StatoStampa.EsportazioneInCorso, 0);
+    }
+
+    // Epra's chilled-water family by clicks: the export unlocked by its code
+    // in the access dialog, the main window's water at -3 / -8 \u00b0C with 0 %
+    // glycol, "Calcola", "&Excel". The export's glycol check raises the
+    // glycol to 25 % and the models are rated at 25 %: the first workbook
+    // already says 25, beside the capacity rated so, and captions the water
+    // pair as the main window's boxes do. LibreOffice reads the workbook; a
+    // page image of it is left in the build folder.
+    void aChilledWaterExportShowsTheConditionsItsRatingUsed() {
+        if (!Prova::LibreOffice::Installato()) QSKIP("LibreOffice is not installed");
+        QVERIFY(ProvaUi::Avvia("Epra"));
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowActive(principale));
+        QVERIFY(ProvaUi::ScegliFamiglia("CCR"));
+        Digita(principale, "txtUtTw1C", "-3", "txtUTTsaC");
+        Digita(principale, "txtUtTw2C", "-8", "txtUTTsaC");
+        Digita(principale, "txtUtGlic", "0", "txtUTTsaC");
+        Quando([] { return Mostrata("PSWD"); },
+               [] {
+                   auto* p = Finestra("PSWD");
+                   QTest::keyClicks(p->findChild<QLineEdit*>("pass"), "QUOND");
+                   Clic(p, "OK");
+               });
+        QTest::mouseClick(principale->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+        QTRY_COMPARE(AccessoTecnico.StampaExcelAbilitata, -1);
+        ambiente_->messaggi.Prendi();
+        std::vector<std::string> aperti;
+        Mod_main::ImpostaApritore([&aperti](const std::string& p) {
+            aperti.push_back(p);
+            return 42;
+        });
+        Quando([] { return Mostrata("frmDettaglio"); },
+               [] {
+                   auto* r = Finestra("frmDettaglio");
+                   QTest::qWait(20);
+                   Clic(r, "cmdExcel");
+                   Clic(r, "cmdPreced");
+               });
+        Clic(principale, "cmdCalcola");
+        Mod_main::ImpostaApritore(nullptr);
+        int glicole = 0;
+        for (const auto& m : ambiente_->messaggi.Prendi()) glicole += m == Stringa(73) + " 25% ";
+        QCOMPARE(glicole, 1);
+        QCOMPARE(aperti.size(), size_t(1));
+
+        // The rows of the first sheet by caption: the two models' values, as
+        // the sheet shows them.
+        Prova::LibreOffice lo;
+        std::map<std::string, std::vector<std::string>> righe;
+        for (const auto& r : lo.PrimoFoglio(aperti[0], ambiente_->cartella.Path() / "csv"))
+            if (r.size() == 4) righe[r[0]] = {r[2], r[3]};
+        QCOMPARE(righe[Stringa(14)], (std::vector<std::string>{"25.00", "25.00"}));
+        QCOMPARE(righe[Stringa(36)].front(), std::string("58.38"));
+        QCOMPARE(righe[Stringa(540)], (std::vector<std::string>{"-3 / -8", "-3 / -8"}));
+        const fs::path pdf = lo.Converti(aperti[0], "pdf", ambiente_->cartella.Path() / "pdf");
+        QVERIFY(!Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "esportazione" / "epra_ccr", 70).empty());
     }
 
   private:

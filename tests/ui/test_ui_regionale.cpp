@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using ProvaUi::Digita;
 using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
@@ -120,18 +121,6 @@ class Figure {
   private:
     std::vector<std::string> righe_;
 };
-
-// Types `testo` into a box of the main window and moves the focus on, so that
-// the box is read and checked as it loses the focus.
-void Digita(FinestraQt* w, const char* box, const char* testo, const char* poi) {
-    auto* b = w->findChild<QLineEdit*>(box);
-    b->setFocus();
-    QTRY_VERIFY(b->hasFocus());
-    b->selectAll();
-    QTest::keyClicks(b, testo);
-    w->findChild<QLineEdit*>(poi)->setFocus();
-    QTRY_VERIFY(!b->hasFocus());
-}
 
 // Whether the text of a line follows the regional decimal separator: what
 // the windows show, the report's cells and the workbook's text cells do; a

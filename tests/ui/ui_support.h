@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,6 +151,18 @@ inline void Clic(QWidget* f, const char* nome) {
         return;
     }
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Types `testo` into the box `box` of window `w` and moves the focus on to
+// the box `poi`, so that the box is read and checked as it loses the focus.
+inline void Digita(QWidget* w, const char* box, const char* testo, const char* poi) {
+    auto* b = w->findChild<QLineEdit*>(box);
+    b->setFocus();
+    QTRY_VERIFY(b->hasFocus());
+    b->selectAll();
+    QTest::keyClicks(b, testo);
+    w->findChild<QLineEdit*>(poi)->setFocus();
+    QTRY_VERIFY(!b->hasFocus());
 }
 
 // The family `famiglia` (its code) chosen by a click on its line of the main
