@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -64,7 +66,13 @@ void SegnaliPredefiniti() {
 }
 
 bool Avvia(const std::string& programma, const std::vector<std::string>& argomenti,
-           const std::vector<std::string>& ambiente) try {
+           const std::vector<std::string>& ambiente) {
+    return AvviaEAttendi(programma, argomenti, std::chrono::milliseconds(0), ambiente).stato !=
+           Esito::NonAvviato;
+}
+
+Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>& argomenti,
+                    std::chrono::milliseconds attesa, const std::vector<std::string>& ambiente) try {
     RaccogliFiniti();
     std::vector<std::string> testi;
     testi.reserve(argomenti.size() + 1);
@@ -78,7 +86,7 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
     envp.push_back(nullptr);
 
     posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) return false;
+    if (posix_spawnattr_init(&attr) != 0) return {};
     // Its own session: the child neither shares the program's terminal
     // signals nor ends with its process group. Every signal at its default
     // action and none blocked: what the program ignores or blocks for
@@ -94,11 +102,27 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
     const int esito = cerca ? posix_spawnp(&pid, programma.c_str(), nullptr, &attr, argv.data(), envp.data())
                             : posix_spawn(&pid, programma.c_str(), nullptr, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
-    if (esito != 0) return false;
+    if (esito != 0) return {};
+    // Nothing below throws: the child is either collected here or handed to
+    // the collector.
+    const auto fine = std::chrono::steady_clock::now() + attesa;
+    for (;;) {
+        int stato = 0;
+        const pid_t r = waitpid(pid, &stato, WNOHANG);
+        if (r == pid) {
+            if (WIFEXITED(stato)) return {Esito::Uscito, WEXITSTATUS(stato)};
+            return {Esito::Terminato, WTERMSIG(stato)};
+        }
+        if (r < 0 && errno != EINTR) break;
+        const auto resta = fine - std::chrono::steady_clock::now();
+        if (resta <= std::chrono::steady_clock::duration::zero()) break;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(resta, std::chrono::milliseconds(5)));
+    }
     Raccogli(pid);
-    return true;
+    return {Esito::InCorso, 0};
 } catch (...) {
-    return false;
+    return {};
 }
 
 }  // namespace Processi

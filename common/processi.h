@@ -6,6 +6,7 @@
 // settings, which hold the database key, the access codes and the passwords
 // (a child's environment is readable by anyone who may read its /proc entry).
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,27 @@ void SegnaliPredefiniti();
 // program stays behind. False when it could not be started; never throws.
 bool Avvia(const std::string& programma, const std::vector<std::string>& argomenti,
            const std::vector<std::string>& ambiente = AmbienteFigli());
+
+// What became of a child of AvviaEAttendi within its wait.
+struct Esito {
+    enum Stato {
+        NonAvviato,  // it could not be started
+        InCorso,     // still running when the wait ended: left to the collector
+        Uscito,      // it ended with the exit status `codice`
+        Terminato,   // a signal ended it, `codice` the signal
+    };
+    Stato stato = NonAvviato;
+    int codice = 0;
+};
+
+// Starts the child as Avvia does, then waits at most `attesa` for its end:
+// a program that answers by its exit status (the desktop's opener) tells
+// whether it did its job, while one that goes on running past the wait
+// (an application kept in the foreground until it is closed) never holds
+// the caller longer; it is then collected when it ends, as Avvia's are.
+// Never throws.
+Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>& argomenti,
+                    std::chrono::milliseconds attesa,
+                    const std::vector<std::string>& ambiente = AmbienteFigli());
 
 }  // namespace Processi

@@ -3,7 +3,9 @@
 // for itself (once the spreadsheet engine runs it ignores SIGPIPE), whether
 // it is started by Processi::Avvia (the document opener, the configurator)
 // or forked as the engine's LibreOffice is; and a child is collected when it
-// ends, also where no thread can start to wait for it.
+// ends, also where no thread can start to wait for it; a start that waits
+// for the child's end answers how it ended within its bound, and a child
+// still running then is collected when it ends.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -94,6 +96,12 @@ const Avvio Avvii[] = {
     {"Processi::Avvia",
      [](const fs::path& file) {
          EXPECT_TRUE(Processi::Avvia("/bin/sh", {"-c", Riferisce, "sh", file.string()}));
+     }},
+    {"Processi::AvviaEAttendi",
+     [](const fs::path& file) {
+         const auto e = Processi::AvviaEAttendi("/bin/sh", {"-c", Riferisce, "sh", file.string()}, 5s);
+         EXPECT_EQ(e.stato, Processi::Esito::Uscito);
+         EXPECT_EQ(e.codice, 0);
      }},
     {"fork, then Processi::SegnaliPredefiniti (the engine's LibreOffice)",
      [](const fs::path& file) {
@@ -188,4 +196,75 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
     EXPECT_EQ(WEXITSTATUS(stato), 0) << "2: an exception left Avvia, 3: the child did not start, "
                                         "4: it did not end, 6: it was not collected";
 #endif
+}
+
+namespace {
+
+// The state letter of process `pid` in /proc, '-' once it is gone (ended and
+// collected).
+char StatoProcesso(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string numero, nome;
+    char s = '?';
+    f >> numero >> nome >> s;
+    return f ? s : '-';
+}
+
+struct Attesa {
+    const char* nome;
+    std::string programma;
+    std::string comando;  // for /bin/sh -c; $1 the file of the child's pid
+    Processi::Esito::Stato stato;
+    int codice;
+};
+
+}  // namespace
+
+TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
+    constexpr auto limite = 250ms;
+    // The child writes its pid first, then does what the case says.
+    const std::string pid = "echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\" && ";
+    const Attesa casi[] = {
+        {"exits 3 at once", "/bin/sh", pid + "exit 3", Processi::Esito::Uscito, 3},
+        {"exits 0 at once", "/bin/sh", pid + "exit 0", Processi::Esito::Uscito, 0},
+        {"ended by a signal", "/bin/sh", pid + "kill -TERM $$", Processi::Esito::Terminato, SIGTERM},
+        {"runs past the bound", "/bin/sh", pid + "exec sleep 0.6", Processi::Esito::InCorso, 0},
+        {"cannot start", "/nonexistent/vantix-opener", "", Processi::Esito::NonAvviato, 0},
+    };
+    for (const Attesa& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const fs::path file = File("attesa");
+        const auto inizio = std::chrono::steady_clock::now();
+        const auto e = Processi::AvviaEAttendi(c.programma, {"-c", c.comando, "sh", file.string()}, limite);
+        const auto durata = std::chrono::steady_clock::now() - inizio;
+        EXPECT_EQ(e.stato, c.stato);
+        EXPECT_EQ(e.codice, c.codice);
+        if (c.stato != Processi::Esito::InCorso) {
+            // Answered as soon as the child ended, not at the bound.
+            EXPECT_LT(durata, limite);
+            if (c.stato != Processi::Esito::NonAvviato) {
+                // ... and collected by the answer itself.
+                ASSERT_TRUE(Atteso(file));
+                pid_t figlio = 0;
+                std::ifstream(file) >> figlio;
+                EXPECT_EQ(StatoProcesso(figlio), '-');
+            }
+            fs::remove(file);
+            continue;
+        }
+        // Answered at the bound, the child still running ...
+        EXPECT_GE(durata, limite);
+        EXPECT_LT(durata, limite + 400ms);
+        ASSERT_TRUE(Atteso(file));
+        pid_t figlio = 0;
+        std::ifstream(file) >> figlio;
+        fs::remove(file);
+        EXPECT_NE(StatoProcesso(figlio), '-');
+        EXPECT_NE(StatoProcesso(figlio), 'Z');
+        // ... and collected once it ends.
+        const auto fine = std::chrono::steady_clock::now() + 10s;
+        while (StatoProcesso(figlio) != '-' && std::chrono::steady_clock::now() < fine)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(StatoProcesso(figlio), '-');
+    }
 }

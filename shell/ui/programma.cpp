@@ -72,10 +72,42 @@ class TastoGuida : public QObject {
     }
 };
 
+// How long the desktop's opener may take to say that it could not open a
+// document. A desktop hands the document to its launcher and the opener
+// returns at once; without one, the opener may run the application in the
+// foreground until it is closed, and the window must not wait for that: an
+// opener still running then has found a program for the document.
+constexpr std::chrono::milliseconds AttesaApritore{1000};
+
+// The opener's exit statuses that say the document was not opened, and the
+// reason each gives (MotivoApertura). Its own statuses: 2 the file does not
+// exist, 3 no program found for it, 4 the program found failed, 5 no
+// permission to read the file. Any other failure, and an opener that a
+// signal ended, leave the document without a program too.
+struct MotivoApritore {
+    int uscita, motivo;
+};
+constexpr MotivoApritore MotiviApritore[] = {{2, 2}, {3, 31}, {4, 31}, {5, 5}};
+
 // The desktop opens a document with the program associated with its type,
 // through its opener (xdg-open), started without the program's settings in
 // its environment.
-int ApriConDesktop(const std::string& percorso) { return Processi::Avvia("xdg-open", {percorso}) ? 42 : 31; }
+int ApriConDesktop(const std::string& percorso) {
+    const Processi::Esito e = Processi::AvviaEAttendi("xdg-open", {percorso}, AttesaApritore);
+    switch (e.stato) {
+        case Processi::Esito::InCorso:
+            return 42;
+        case Processi::Esito::Uscito:
+            if (e.codice == 0) return 42;
+            for (const auto& m : MotiviApritore)
+                if (m.uscita == e.codice) return m.motivo;
+            return 31;
+        case Processi::Esito::NonAvviato:
+        case Processi::Esito::Terminato:
+            break;
+    }
+    return 31;
+}
 
 // The folder of the documents the program writes.
 std::filesystem::path Report() {

@@ -14,8 +14,10 @@
 //     session folders with the pipes they list, their engine's pipes, their
 //     partial documents in Report/) and keeps finished documents and what
 //     running processes and other programs made;
-//   - the program hands a document to the desktop's opener, xdg-open; the
-//     window tests never do.
+//   - the program hands a document to the desktop's opener, xdg-open, and
+//     says "No association for file extension" when the opener answers that
+//     it has no program for it; an opener that goes on running does not
+//     hold the window; the window tests never hand a document to it.
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -47,7 +49,9 @@ using Orologio = std::chrono::steady_clock;
 // what the scenario does once the main window is shown: "attesa" nothing (the
 // test sends the signal), "modale" the about box opened and, inside it, the
 // signal sent; "calcola" "Calcola" pressed and the signal sent while the run
-// lets the windows repaint; "apri" the document `file` opened, then "Fine".
+// lets the windows repaint; "apri" the document `file` opened, the texts of
+// the message boxes that follow written into the file $MESSAGGI (each box
+// answered), then "Fine" clicked on the main window.
 // Before the program sends its own signal it creates `file`, so that the
 // test times the end from then.
 int Figlio(int argc, char** argv) {
@@ -86,8 +90,16 @@ int Figlio(int argc, char** argv) {
         if (scenario == "modale") (*principale)("Informazioni").Premi();
         if (scenario == "calcola") (*principale)("cmdCalcola").Premi();
         if (scenario == "apri") {
+            ProvaUi::Messaggi messaggi;
             Mod_main::ApriDocumento(segnalato.string(), "");
-            (*principale)("cmdFine").Premi();
+            std::ofstream elenco(qEnvironmentVariable("MESSAGGI").toStdString());
+            for (const auto& m : messaggi.Prendi()) elenco << m << "\n";
+            // No window of the opener's left over the main window: the
+            // click reaches "Fine" only where the user's click would.
+            if (QApplication::activeModalWidget()) elenco << "a modal window is still open\n";
+            elenco.close();
+            auto* fine = ProvaUi::Finestra("frminput")->findChild<QWidget*>("cmdFine");
+            if (fine && fine->isVisible() && fine->isEnabled()) QTest::mouseClick(fine, Qt::LeftButton);
         }
     });
     avvio->start(10);
@@ -267,11 +279,16 @@ class SessioneQt : public QObject {
 
     void documentsGoToTheDesktopsOpenerNeverInTheWindowTests() {
         Sessione s;
-        // An opener that records what it is given.
-        const fs::path bin = s.base / "bin", registro = s.base / "aperti",
+        // An opener that records what it is given, then ends with the status
+        // $ESITO as xdg-open does (0 opened, 3 no program for the document,
+        // 4 the program failed), or goes on running as an application kept
+        // in the foreground does ("resta", its pid written beside the list).
+        const fs::path bin = s.base / "bin", registro = s.base / "aperti", messaggi = s.base / "messaggi",
                        documento = s.base / "Offerta.docx";
         fs::create_directories(bin);
-        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$REGISTRO\"\n";
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$REGISTRO\"\n"
+                                        << "if [ \"$ESITO\" = resta ]; then echo $$ > \"$REGISTRO.pid\"; "
+                                        << "exec sleep 60; fi\nexit \"${ESITO:-0}\"\n";
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         std::ofstream(documento) << "x";
         const QString percorso = QString::fromStdString(bin.string()) + ":" + qEnvironmentVariable("PATH");
@@ -282,22 +299,46 @@ class SessioneQt : public QObject {
             return righe;
         };
 
-        // The program: the document goes to xdg-open.
-        QProcess figlio;
-        auto ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("PATH", percorso);
-        ambiente.insert("REGISTRO", QString::fromStdString(registro.string()));
-        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
-        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-        figlio.setProcessEnvironment(ambiente);
-        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {"--programma", "apri", VANTIX_BRAND, "0", QString::fromStdString(documento.string()),
-                      "--folder", QString::fromStdString(s.cartella.Path().string())});
-        QVERIFY(figlio.waitForFinished(30000));
-        QCOMPARE(figlio.exitCode(), 0);
-        QTRY_COMPARE(aperti(), std::vector<std::string>{documento.string()});
-        fs::remove(registro);
+        const std::string nessuna = "No association for file extension on " + documento.string();
+
+        // The program: the document goes to xdg-open; what the opener
+        // answers decides the message; the main window takes the click on
+        // "Fine" after it, and the program ends well before an opener that
+        // goes on running.
+        const struct {
+            const char* esito;
+            std::vector<std::string> messaggi;
+        } casi[] = {{"0", {}}, {"3", {nessuna}}, {"4", {nessuna}}, {"resta", {}}};
+        for (const auto& c : casi) {
+            QProcess figlio;
+            auto ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert("PATH", percorso);
+            ambiente.insert("REGISTRO", QString::fromStdString(registro.string()));
+            ambiente.insert("ESITO", c.esito);
+            ambiente.insert("MESSAGGI", QString::fromStdString(messaggi.string()));
+            ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
+            ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+            figlio.setProcessEnvironment(ambiente);
+            figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+            figlio.start(
+                QCoreApplication::applicationFilePath(),
+                {"--programma", "apri", VANTIX_BRAND, "0", QString::fromStdString(documento.string()),
+                 "--folder", QString::fromStdString(s.cartella.Path().string())});
+            const bool finito = figlio.waitForFinished(30000);
+            pid_t resta = 0;
+            std::ifstream(registro.string() + ".pid") >> resta;
+            if (resta > 0) ::kill(resta, SIGKILL);
+            fs::remove(registro.string() + ".pid");
+            QVERIFY2(finito, c.esito);
+            QCOMPARE(figlio.exitCode(), 0);
+            QCOMPARE(aperti(), std::vector<std::string>{documento.string()});
+            std::ifstream f(messaggi);
+            std::vector<std::string> mostrati;
+            for (std::string r; std::getline(f, r);) mostrati.push_back(r);
+            QVERIFY2(mostrati == c.messaggi, c.esito);
+            fs::remove(registro);
+            fs::remove(messaggi);
+        }
 
         // A window test, with the same opener on its PATH: nothing is handed
         // to it, the program says it has no program for the document.
