@@ -1,7 +1,8 @@
 // The cost of a rating with its database work, against the calculation
 // itself: one rating of each machine type as the selection run makes it
 // (machine record, refrigerant tables, dispatcher, error-log check, inside
-// the run's connections), and "Calcola" of the 20-model family QXS against
+// the run's connections), also with the upper halves of the vector registers
+// left in use before it, and "Calcola" of the 20-model family QXS against
 // the same twenty ratings with the records and tables already in memory.
 #include <benchmark/benchmark.h>
 
@@ -70,13 +71,11 @@ void Condizioni(const Tipo& t) {
     Ui::Finestre().SetText("frmDettaglio1.txtaria", "5000");
 }
 
-}  // namespace
-
-// One rating of each machine type inside a run: the run's print connection
-// and read transaction stay open across the iterations, as across the models
-// of a run.
-static void BM_ValutaUnModello(benchmark::State& state) {
-    const Tipo& t = kTipi[state.range(0)];
+// Rates `t` at each iteration inside a run, `prima` run before each rating:
+// the run's print connection and read transaction stay open across the
+// iterations, as across the models of a run.
+template <class Prima>
+void Valuta(benchmark::State& state, const Tipo& t, Prima prima) {
     Banco::CartellaPrivata("vantix-bench-velocita");
     Mod_main::SvuotaErrori();
     Condizioni(t);
@@ -85,6 +84,7 @@ static void BM_ValutaUnModello(benchmark::State& state) {
     Connessioni::Corsa corsa;
     Mod_main::EsitoModello esito{};
     for (auto _ : state) {
+        prima();
         SelezioneCorrente.ModelloCorrente = t.modello;
         esito = CasiCalcolo::ValutaCaso(caso, t.modello);
         benchmark::DoNotOptimize(esito);
@@ -92,7 +92,42 @@ static void BM_ValutaUnModello(benchmark::State& state) {
     state.SetLabel(std::string(t.modello) + " " + t.modo);
     if (esito != Mod_main::EsitoModello::Calcolato) state.SkipWithError("the model failed");
 }
+
+}  // namespace
+
+// One rating of each machine type inside a run.
+static void BM_ValutaUnModello(benchmark::State& state) { Valuta(state, kTipi[state.range(0)], [] {}); }
 BENCHMARK(BM_ValutaUnModello)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// The same ratings with the upper halves of the vector registers left in use
+// before each, as code built for AVX that returns without clearing them
+// leaves them (bits 128-255, or 128-511 on a processor with AVX-512), against
+// cleared as RegistriVettorialiPuliti clears them where control comes back
+// from Qt (second argument 0): the engine, built for the base instruction
+// set, then pays at its floating-point instructions.
+static void BM_ValutaUnModelloRegistriSporchi(benchmark::State& state) {
+    const Tipo& t = kTipi[state.range(0)];
+#if defined(__x86_64__)
+    switch (state.range(1)) {
+        case 0:
+            if (!__builtin_cpu_supports("avx")) break;
+            Valuta(state, t, [] { __asm__ volatile("vzeroupper" ::: "memory"); });
+            return;
+        case 256:
+            if (!__builtin_cpu_supports("avx")) break;
+            Valuta(state, t, [] { __asm__ volatile("vcmptrueps %%ymm15, %%ymm15, %%ymm15" ::: "xmm15"); });
+            return;
+        case 512:
+            if (!__builtin_cpu_supports("avx512f")) break;
+            Valuta(state, t, [] { __asm__ volatile("vpternlogd $0xff, %%zmm15, %%zmm15, %%zmm15" ::: "xmm15"); });
+            return;
+    }
+#endif
+    state.SkipWithError("the processor has no such vector registers");
+}
+BENCHMARK(BM_ValutaUnModelloRegistriSporchi)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 256, 512}})
+    ->Unit(benchmark::kMillisecond);
 
 namespace {
 

@@ -56,7 +56,8 @@ void SegnaliPredefiniti() {
     struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
-    for (int s = 1; s < NSIG; ++s) sigaction(s, &sa, nullptr);  // SIGKILL, SIGSTOP and the C library's own refuse
+    // SIGKILL, SIGSTOP and the signals the C library keeps for itself refuse.
+    for (int s = 1; s < NSIG; ++s) sigaction(s, &sa, nullptr);
     sigset_t nessuno;
     sigemptyset(&nessuno);
     sigprocmask(SIG_SETMASK, &nessuno, nullptr);

@@ -95,6 +95,18 @@ Corsa::~Corsa() {
     if (propria_) CorsaInCorso() = nullptr;
 }
 
+void InterrompiCorsa() {
+    if (Corsa* corsa = CorsaInCorso()) corsa->stampa_.Close();
+    auto& dati = ConnessioniDati.DatabaseDati;
+    if (dati.InTransaction()) {
+        try {
+            dati.Rollback();
+        } catch (const Db::Error&) {
+            // closing the connection ends it all the same
+        }
+    }
+}
+
 Db::Database* StampaDellaCorsa() {
     Corsa* corsa = CorsaInCorso();
     if (!corsa) return nullptr;

@@ -40,10 +40,16 @@ public:
 
 private:
     friend Db::Database* StampaDellaCorsa();
+    friend void InterrompiCorsa();
     std::optional<Db::ReadTransaction> lettura_;
     Db::Database stampa_;
     bool propria_ = false;  // the run in progress is this one, not an outer one
 };
+
+// The program ends in the middle of a run, which does not go on: what the
+// run had not committed is given up, its report print database closed and
+// the engineering database's read transaction ended.
+void InterrompiCorsa();
 
 // The report print database of the run in progress (opened now if the run
 // has none yet), when it is on the current program folder's file; nullptr

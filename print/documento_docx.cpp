@@ -1,7 +1,6 @@
 #include "print/documento_docx.h"
 
 #include <openssl/evp.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/avanzi.h"
 #include "common/testo_xml.h"
 
 namespace Documento {
@@ -788,7 +788,7 @@ void Docx::Salva(const fs::path& file) {
     if (s.Impostazioni.document_element()) s.Metti(s.ParteImpostazioni, Serializza(s.Impostazioni));
     for (const auto& p : s.Parti)
         if (p.Nome != "[Content_Types].xml") parti.push_back(p);
-    fs::path tmp = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+    const fs::path tmp = Avanzi::Provvisorio(file);
     try {
         ScriviZip(tmp, parti);
         fs::rename(tmp, file);

@@ -10,6 +10,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libxlsxwriter-dev libssl-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
+  xdg-utils  # xdg-open, with which the program opens the documents it writes
   locales  # the sources of it_IT and de_DE, which the tests generate into the build folder
 )
 # The document tools, installed without recommended packages: LibreOffice

@@ -226,7 +226,7 @@ void Activate() {
     mic1::CaricaLingua();
 }
 
-void Unload() {
+void SegnaUscita() {
     if (ConnessioniDati.DatabaseDati.IsOpen()) {
         try {
             // Every row ends holding 0; only a row that holds anything else
@@ -238,6 +238,10 @@ void Unload() {
         }
     }
     Connessioni::ChiudiDatabaseDati();
+}
+
+void Unload() {
+    SegnaUscita();
     Ui::TerminaProgramma(0);
 }
 

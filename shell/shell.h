@@ -58,7 +58,11 @@ namespace frminput {
 void MarchioAvvio(const std::string& parola);
 void Load();
 void Activate();
+// The exit: SegnaUscita, then the program ends.
 void Unload();
+// The exit's database steps: every row of Stato_DataBase holds 0 and the
+// engineering database is closed.
+void SegnaUscita();
 void cmdFine_Click();
 // Brand applied to the main window.
 void SELEZIONE_AZIENDA(const std::string& inAzienda);

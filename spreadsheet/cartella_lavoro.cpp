@@ -18,6 +18,7 @@
 #include "common/AccessoTecnico.h"
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
+#include "common/avanzi.h"
 #include "common/SelezioneCorrente.h"
 #include "common/codici.h"
 #include "common/controlli.h"
@@ -255,7 +256,7 @@ std::vector<Foglio> Fogli() {
 void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
     // Written beside its place, then renamed: no half-written workbook.
     const fs::path finale(file);
-    const fs::path provvisorio = finale.parent_path() / ("." + finale.filename().string() + ".tmp");
+    const fs::path provvisorio = Avanzi::Provvisorio(finale);
     lxw_workbook* wb = workbook_new(provvisorio.c_str());
     if (!wb) throw Errore("Impossibile creare " + provvisorio.string());
     try {

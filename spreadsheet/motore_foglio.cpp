@@ -1,13 +1,12 @@
 #include "spreadsheet/motore_foglio.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
-#include <random>
 #include <system_error>
 
+#include "common/avanzi.h"
 #include "common/program_folder.h"
 #include "common/settings.h"
 #include "common/windows_interface.h"
@@ -94,8 +93,7 @@ struct Stato {
     void Chiudi() {
         CambiaMotore(nullptr);
         if (!sessione.empty()) {
-            std::error_code ec;
-            fs::remove_all(sessione, ec);
+            Avanzi::RimuoviSessione(sessione);
             sessione.clear();
         }
     }
@@ -180,10 +178,7 @@ void Termina() {
 fs::path CartellaSessione() {
     auto& s = S();
     if (s.sessione.empty()) {
-        std::random_device rd;
-        fs::path base = fs::temp_directory_path();
-        if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x && fs::is_directory(x)) base = x;
-        s.sessione = base / ("vantix-" + std::to_string(getpid()) + "-" + std::to_string(rd() % 1000000));
+        s.sessione = Avanzi::CartelleDiSessione().front() / Avanzi::NomeDiSessione();
         fs::create_directories(s.sessione);
         fs::permissions(s.sessione, fs::perms::owner_all, fs::perm_options::replace);
     }

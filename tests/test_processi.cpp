@@ -91,7 +91,8 @@ struct Avvio {
 };
 
 const Avvio Avvii[] = {
-    {"Processi::Avvia", [](const fs::path& file) {
+    {"Processi::Avvia",
+     [](const fs::path& file) {
          EXPECT_TRUE(Processi::Avvia("/bin/sh", {"-c", Riferisce, "sh", file.string()}));
      }},
     {"fork, then Processi::SegnaliPredefiniti (the engine's LibreOffice)",
@@ -142,7 +143,8 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
         long pagine = 0;
         std::ifstream("/proc/self/statm") >> pagine;
         rlimit stretto = prima;
-        stretto.rlim_cur = static_cast<rlim_t>(pagine) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1 << 20);
+        stretto.rlim_cur =
+            static_cast<rlim_t>(pagine) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1 << 20);
         setrlimit(RLIMIT_AS, &stretto);
         try {
             std::thread([] {}).join();
@@ -151,8 +153,8 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
         }
         bool avviato = false;
         try {
-            avviato = Processi::Avvia("/bin/sh", {"-c", "echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"", "sh",
-                                                  file.string()});
+            avviato = Processi::Avvia(
+                "/bin/sh", {"-c", "echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"", "sh", file.string()});
         } catch (...) {
             _exit(2);  // an exception left Avvia
         }

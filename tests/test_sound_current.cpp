@@ -69,12 +69,12 @@ TEST(CorrenteAssorbita, FromPowerSupplyAndPowerFactor) {
             << c.alimentazione << " " << c.cosphi;
 }
 
-TEST(CorrenteAssorbita, TheSpecifiedWorkedValues) {
+TEST(CorrenteAssorbita, ThreePhaseAndSinglePhaseAt400V) {
     EXPECT_NEAR(Mod_main::CalcolaCorrenteAssorbita(10000, "400 V 3~ 50 Hz", 0.85), 16.98, 0.005);
     EXPECT_NEAR(Mod_main::CalcolaCorrenteAssorbita(10000, "400 V 1~ 50 Hz", 0.85), 29.41, 0.005);
 }
 
-TEST(SupplyText, LeadingNumberAsTheOldValReadsIt) {
+TEST(SupplyText, ValReadsTheLeadingNumberSkippingBlanks) {
     const std::pair<const char*, double> casi[] = {
         {"400", 400}, {"4 0 0", 400}, {"400V", 400}, {"", 0},     {"n", 0}, {"-12.5x", -12.5},
         {" 3", 3},    {"1.2.3", 1.2}, {"~3", 0},     {".5", 0.5}, {"-", 0}, {"23O", 23},

@@ -66,7 +66,7 @@ struct CasoAritmetica {
     int errore;  // 0: no error
 };
 
-TEST(CheckedArithmetic, RaisesTheOldRuntimeErrors) {
+TEST(CheckedArithmetic, RaisesDivisionByZeroOverflowAndInvalidArgument) {
     const CasoAritmetica casi[] = {
         {"div by zero", [] { return Rt::Div(1, 0); }, 11},
         {"zero by zero", [] { return Rt::Div(0, 0); }, 11},

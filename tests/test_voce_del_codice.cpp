@@ -21,25 +21,39 @@ namespace fs = std::filesystem;
 // A word that, before one of `Cose`, points at another program.
 constexpr std::array<std::string_view, 8> Aggettivi = {
     "old", "shipped", "earlier", "original", "previous", "legacy", "former", "existing"};
-constexpr std::array<std::string_view, 14> Cose = {
+constexpr std::array<std::string_view, 15> Cose = {
     "program",  "programs",  "runtime",  "run",   "forms",   "platform", "automation",
-    "application", "implementation", "software", "chart", "shell", "integer", "arrays"};
+    "application", "implementation", "software", "chart", "shell", "integer", "arrays", "val"};
 
 struct Parola {
     std::string testo;
     int riga;
 };
 
+// The words of a text, in lower case: runs of letters, an identifier split
+// at its capitals too ("ReadsTheBox", "HTMLText": a capital after a small
+// letter, or the last of a run of capitals before a small letter, starts a
+// word; "read_the_box" is split at the underscores as at any other character
+// that is not a letter).
 std::vector<Parola> Parole(const std::string& testo) {
     std::vector<Parola> parole;
     int riga = 1;
     std::string corrente;
     int rigaCorrente = 1;
-    for (char c : testo) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalpha(u)) {
-            if (corrente.empty()) rigaCorrente = riga;
-            corrente += static_cast<char>(std::tolower(u));
+    auto lettera = [&](std::size_t i) { return i < testo.size() && std::isalpha(static_cast<unsigned char>(testo[i])); };
+    auto maiuscola = [&](std::size_t i) { return i < testo.size() && std::isupper(static_cast<unsigned char>(testo[i])); };
+    auto minuscola = [&](std::size_t i) { return i < testo.size() && std::islower(static_cast<unsigned char>(testo[i])); };
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (lettera(i)) {
+            const bool inizia = !corrente.empty() && maiuscola(i) &&
+                                (minuscola(i - 1) || (maiuscola(i - 1) && minuscola(i + 1)));
+            if (inizia) parole.push_back({std::move(corrente), rigaCorrente});
+            if (inizia || corrente.empty()) {
+                corrente.clear();
+                rigaCorrente = riga;
+            }
+            corrente += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             continue;
         }
         if (!corrente.empty()) parole.push_back({std::move(corrente), rigaCorrente});
@@ -103,6 +117,23 @@ TEST(VoceDelCodice, TheWordsFindEveryKindOfAllusion) {
                 EXPECT_EQ(Allusioni(frase + " did").size(), 1u) << frase;
             }
     EXPECT_EQ(Allusioni("as in the " + std::string(Cose[0]) + " they rebuil" + "t").size(), 1u);
+    // Every pair inside an identifier: CamelCase, capitals in a row, snake_case.
+    auto maiuscole = [](std::string_view p, std::size_t quante) {
+        std::string out(p);
+        for (std::size_t i = 0; i < std::min(quante, out.size()); ++i)
+            out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[i])));
+        return out;
+    };
+    for (auto a : Aggettivi)
+        for (auto b : Cose) {
+            const bool run = b == "run";
+            for (const std::string& nome :
+                 {"RaisesThe" + maiuscole(a, 1) + maiuscole(b, 1) + (run ? "Time" : "") + "Errors",
+                  "raises_the_" + std::string(a) + "_" + std::string(b) + (run ? "_time" : ""),
+                  "k" + maiuscole(a, a.size()) + maiuscole(b, 1) + (run ? "Time" : ""),
+                  maiuscole(a, a.size()) + "_" + maiuscole(b, b.size()) + (run ? "_TIME" : "")})
+                EXPECT_EQ(Allusioni("TEST(Prova, " + nome + ")").size(), 1u) << nome;
+        }
     // A file's earlier contents, an old run of the tests, the version chosen
     // before: not another program.
     EXPECT_TRUE(Allusioni("a failure leaves the old file; the old run ends").empty());

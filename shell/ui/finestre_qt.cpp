@@ -86,8 +86,10 @@ void FinestreQt::DoEvents() {
     // otherwise repaint the windows at every record.
     static QElapsedTimer ultimo;
     if (ultimo.isValid() && !ultimo.hasExpired(IntervalloEventi)) return;
+    ++duranteDoEvents_;
     QApplication::processEvents(Ui::InputUtenteSospeso() ? QEventLoop::ExcludeUserInputEvents
                                                          : QEventLoop::AllEvents);
+    --duranteDoEvents_;
     ultimo.start();
     RegistriVettorialiPuliti();
 }

@@ -24,6 +24,9 @@ class FinestreQt : public Ui::IFinestre {
 
     // The window or control named "form" or "form.control", or nullptr.
     static QWidget* Trova(const std::string& name);
+    // Whether the window system's turn that runs now was given by DoEvents
+    // (the program's code waits below it).
+    static bool DuranteDoEvents() { return duranteDoEvents_ > 0; }
 
     // The shortest time between two turns of the window system that
     // DoEvents gives (milliseconds): the windows are brought up to date
@@ -32,4 +35,5 @@ class FinestreQt : public Ui::IFinestre {
 
   private:
     int pointer_ = Ui::vbDefault;
+    static inline int duranteDoEvents_ = 0;
 };

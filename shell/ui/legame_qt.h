@@ -98,11 +98,16 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
 
 // Clears the upper halves of the vector registers (on a processor with AVX):
 // Qt's code may leave them in use, and the program's arithmetic, compiled for
-// the base instruction set, then pays a merge at every floating-point
-// instruction (a rating several times slower). Called where control comes
-// back from Qt to the program's code: the handlers of the user's actions, the
-// end of a modal window, of the window system's turn and of a message box,
-// and after the binding copies a change into the widgets.
+// the base instruction set, then pays at its floating-point instructions.
+// Measured on AMD EPYC (Zen 4) processors: a rating with the upper halves
+// left in use on purpose took 1.2 to 2.1 times as long as with them cleared
+// (BM_ValutaUnModelloRegistriSporchi, bench/bench_velocita.cpp), while
+// "Calcola" of 2000 models in the window (BM_CalcolaFinestra,
+// bench/ui/bench_finestre.cpp) took the same time, within the measurement's
+// spread, with and without this clearing. Called where control comes back
+// from Qt to the program's code: the handlers of the user's actions, the end
+// of a modal window, of the window system's turn and of a message box, and
+// after the binding copies a change into the widgets.
 void RegistriVettorialiPuliti();
 
 // A font of the model as the Qt font that draws it: the forms' faces mapped to

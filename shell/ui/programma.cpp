@@ -1,16 +1,26 @@
 #include "shell/ui/programma.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QSocketNotifier>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "common/avanzi.h"
 #include "common/number_format.h"
 #include "common/processi.h"
+#include "common/program_folder.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "print/frmDatiStampa.h"
@@ -67,6 +77,55 @@ class TastoGuida : public QObject {
 // its environment.
 int ApriConDesktop(const std::string& percorso) { return Processi::Avvia("xdg-open", {percorso}) ? 42 : 31; }
 
+// The folder of the documents the program writes.
+std::filesystem::path Report() {
+    return std::filesystem::path(Cartella::Programma()) / "Report";
+}
+
+// How long the end a signal asks for may take before the guard ends the
+// process (Segnali): ending the spreadsheet engine and closing the
+// databases take well under a second.
+constexpr std::chrono::seconds AttesaFine{3};
+
+// The end a signal asks for where the program's own code waits below the
+// event loop (a modal window, a message box, a run letting the windows
+// repaint), which must not go on: the exit's database steps, the run's
+// databases given up, the spreadsheet engine ended, this process's files
+// removed, and the process ends here, none of the code below coming back.
+[[noreturn]] void FineSubito() {
+    for (void (*passo)() : {Connessioni::InterrompiCorsa, frminput::SegnaUscita, MotoreFoglio::Termina}) {
+        try {
+            passo();
+        } catch (...) {
+            // the end goes on
+        }
+    }
+    Avanzi::RimuoviPropri(Report());
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+// SIGTERM, SIGINT or SIGHUP: the program ends as "Fine" ends it. From the
+// event loop of the main window with nothing of the program's below it,
+// "Fine" itself (the main window unloaded, the event loop ends, then the
+// spreadsheet engine); else at once.
+void FineDaSegnale() {
+    static bool iniziata = false;
+    if (iniziata) return;
+    iniziata = true;
+    const bool primoLivello = QThread::currentThread()->loopLevel() <= 1 && !FinestreQt::DuranteDoEvents() &&
+                              Ui::ProfonditaModale() == 0;
+    Ui::Modulo* principale = Ui::FormSeEsiste("frminput");
+    if (!primoLivello || !principale) FineSubito();
+    try {
+        principale->Unload();
+    } catch (...) {
+        FineSubito();
+    }
+}
+
 }  // namespace
 
 void Desktop() {
@@ -110,6 +169,9 @@ bool Avvia(int& codice, const std::string& marchio) {
     QString sep = QLocale::system().decimalPoint();
     FormatoNumeri::ImpostaSeparatoreDecimale(sep.isEmpty() ? '.' : sep.at(0).toLatin1());
     frminput::MarchioAvvio(marchio);
+    // What killed sessions of the program left: their session folders and
+    // pipes, their partial documents.
+    Avanzi::RimuoviDiProcessiFiniti(Report());
     // A brand whose start-up chooses a close-control family has LibreOffice
     // started in the background at once, for the family's calculation
     // workbook.
@@ -134,9 +196,22 @@ bool Avvia(int& codice, const std::string& marchio) {
     return !Legame().Terminato();
 }
 
-int Esegui() {
+int Esegui(const std::string& marchio) {
+    // A signal that asks the program to end is read from the event loop. The
+    // guard's last step may run while the process ends: what it reads is
+    // never destroyed.
+    static const auto* report = new std::filesystem::path(Report());
+    const int segnali = Segnali::Installa(AttesaFine, [] { Avanzi::RimuoviPropri(*report); });
+    if (segnali >= 0) {
+        auto* notifica = new QSocketNotifier(segnali, QSocketNotifier::Read, qApp);
+        QObject::connect(notifica, &QSocketNotifier::activated, [] {
+            while (Segnali::Leggi() != 0) {
+            }
+            FineDaSegnale();
+        });
+    }
     int codice = 0;
-    if (!Avvia(codice)) return Legame().Terminato() ? Legame().Codice() : codice;
+    if (!Avvia(codice, marchio)) return Legame().Terminato() ? Legame().Codice() : codice;
     codice = QApplication::exec();
     Legame().Chiudi();
     // The spreadsheet engine's own LibreOffice instance ends with the

@@ -13,8 +13,9 @@ namespace Programma {
 // Returns false with the exit code when start-up cannot go on; the user has
 // then seen one message naming the problem and nothing stays open.
 bool Avvia(int& codice, const std::string& marchio = VANTIX_BRAND);
-// Avvia, then the event loop until the program ends; the exit code.
-int Esegui();
+// Avvia, then the event loop until the program ends ("Fine", or SIGTERM,
+// SIGINT or SIGHUP, which end it as "Fine" does); the exit code.
+int Esegui(const std::string& marchio = VANTIX_BRAND);
 // Makes the program's pictures (icons, logos, backgrounds, flags) available.
 void Risorse();
 // Fonts, the opener of documents and the help key of the desktop.

@@ -7,12 +7,14 @@
 // The instance starts in the background: the program's thread starts the
 // process (its environment built before the fork: the program's own
 // without its VANTIX_* settings, which hold keys and passwords, and with a
-// fixed numeric locale) and a thread of this engine waits until it listens,
-// connects and has it load its spreadsheet module once; it touches nothing
-// else. Whoever needs the instance first waits for that thread, letting the
-// program's windows repaint meanwhile (Motore::Attesa); from then on only
-// the program's thread talks to the instance. Ending it does not wait: the
-// instance holds nothing to keep, so it is killed with its process group.
+// fixed numeric locale, its temporary folder in the session folder) and a
+// thread of this engine waits until it listens, lists its pipes in the
+// session folder, connects and has it load its spreadsheet module once; it
+// touches nothing else. Whoever needs the instance first waits for that
+// thread, letting the program's windows repaint meanwhile (Motore::Attesa);
+// from then on only the program's thread talks to the instance. Ending it
+// does not wait: the instance holds nothing to keep, so it is killed with
+// its process group, and the pipes it leaves are removed.
 //
 // Built as a module of its own (libvantix_calc_lo.so), loaded by
 // MotoreFoglio::Corrente(): where LibreOffice is missing the module does not
@@ -60,12 +62,12 @@
 #include <mutex>
 #include <new>
 #include <osl/file.hxx>
-#include <random>
 #include <rtl/bootstrap.hxx>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "common/avanzi.h"
 #include "common/processi.h"
 #include "spreadsheet/motore_foglio.h"
 
@@ -158,7 +160,7 @@ class MotoreLO final : public MotoreFoglio::Motore {
     void Lancia(std::vector<std::pair<fs::path, std::string>> daAprire);
     void Ferma();
     bool Vivo();
-    static void Lavora(Lavoro& a, pid_t pid, std::string pipe);
+    static void Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione);
 
     fs::path sessione_;
     pid_t pid_ = -1;
@@ -437,9 +439,10 @@ void FermaAllaFine() {
         (void)m.avvio_.release();
     }
     m.pid_ = -1;
+    Avanzi::RimuoviPipe(m.sessione_);
     if (!m.pipe_.empty()) {
         std::error_code ec;
-        fs::remove(fs::path("/tmp") / ("OSL_PIPE_" + std::to_string(getuid()) + "_" + m.pipe_), ec);
+        fs::remove(Avanzi::Pipe(m.pipe_), ec);
         m.pipe_.clear();
     }
 }
@@ -463,9 +466,10 @@ bool MotoreLO::Vivo() {
 // The environment the instance starts with: the program's own without its
 // VANTIX_* settings (the database key, access codes and passwords), with
 // LC_NUMERIC fixed to "C" (LC_ALL, which would override it, is dropped and
-// its value given to LANG, to which the other categories fall back) and the
-// headless window plugin.
-std::vector<std::string> Ambiente() {
+// its value given to LANG, to which the other categories fall back), the
+// headless window plugin and the temporary folder `temporanea` (in the
+// session folder: what the instance leaves there goes with it).
+std::vector<std::string> Ambiente(const fs::path& temporanea) {
     const std::vector<std::string> proprie = Processi::AmbienteFigli();
     std::vector<std::string> voci;
     std::string tutto;
@@ -474,13 +478,14 @@ std::vector<std::string> Ambiente() {
     auto nome = [](const std::string& v) { return v.substr(0, v.find('=')); };
     for (const std::string& v : proprie) {
         const std::string n = nome(v);
-        if (n == "LC_ALL" || n == "LC_NUMERIC" || n == "SAL_USE_VCLPLUGIN") continue;
+        if (n == "LC_ALL" || n == "LC_NUMERIC" || n == "SAL_USE_VCLPLUGIN" || n == "TMPDIR") continue;
         if (!tutto.empty() && (n == "LANG" || n.rfind("LC_", 0) == 0)) continue;
         voci.push_back(v);
     }
     if (!tutto.empty()) voci.push_back("LANG=" + tutto);
     voci.push_back("LC_NUMERIC=C");
     voci.push_back("SAL_USE_VCLPLUGIN=svp");
+    voci.push_back("TMPDIR=" + temporanea.string());
     return voci;
 }
 
@@ -513,8 +518,7 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     // Everything the child needs is made before the fork: after it, the
     // child only calls what is safe in a copy of a process with threads.
     const fs::path profilo = sessione_ / "libreoffice";  // seeded by MotoreFoglio
-    std::random_device rd;
-    pipe_ = "vantix-" + std::to_string(getpid()) + "-" + std::to_string(rd() % 1000000);
+    pipe_ = Avanzi::NomeDiSessione();
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";
     const std::string log = (sessione_ / "libreoffice.log").string();
     std::vector<std::string> argomenti = {soffice,
@@ -526,7 +530,10 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
                                           "--nolockcheck",
                                           "-env:UserInstallation=" + S(Url(profilo)),
                                           "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"};
-    const std::vector<std::string> ambiente = Ambiente();
+    const fs::path temporanea = sessione_ / "tmp";
+    std::error_code ec;
+    fs::create_directories(temporanea, ec);
+    const std::vector<std::string> ambiente = Ambiente(temporanea);
     std::vector<char*> argv, envp;
     for (auto& a : argomenti) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -556,17 +563,18 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     avvio_ = std::make_unique<Lavoro>();
     avvio_->locale = locale_;
     avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
-    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_);
+    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_, sessione_);
 }
 
 // The thread: waits until a starting instance listens (or ends, or 90
-// seconds pass) and connects, then opens the workbooks of its list (when
+// seconds pass), lists the pipes it listens on in the session folder and
+// connects, then opens the workbooks of its list (when
 // the list is empty at that moment, an empty spreadsheet it closes at once:
 // the instance loads its spreadsheet module either way). A workbook that
 // does not open is left to the run that needs it, which says why. Every
 // reference it made but those it hands over is gone before it says it is
 // done.
-void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe) {
+void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione) {
     auto apri = [&](const rtl::OUString& url, const css::uno::Sequence<css::beans::PropertyValue>& arg) {
         return Reference<css::frame::XComponentLoader>(a.desktop, UNO_QUERY_THROW)
             ->loadComponentFromURL(url, "_blank", 0, arg);
@@ -598,6 +606,9 @@ void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe) {
                 }
             }
             if (remoto.is()) {
+                // The pipes it listens on by now, for whoever removes the
+                // session folder after a killed program.
+                Avanzi::RegistraPipe(sessione, Avanzi::PipeDi(pid));
                 Reference<css::uno::XComponentContext> ctx(remoto, UNO_QUERY_THROW);
                 a.desktop = css::frame::Desktop::create(ctx);
                 bool vuota = false;
@@ -722,7 +733,7 @@ void MotoreLO::Prepara(const std::vector<fs::path>& file, const std::string& pas
     avvio_->locale = locale_;
     avvio_->desktop = desktop_;
     avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
-    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_);
+    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_, sessione_);
 }
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Precaricata(const fs::path& file,
@@ -764,15 +775,20 @@ void MotoreLO::Ferma() {
         } catch (const css::uno::Exception&) {
         }
     }
+    // The pipes it listens on (a starting instance has not listed them yet)
+    // go once it is gone.
+    if (pid_ > 0) Avanzi::RegistraPipe(sessione_, Avanzi::PipeDi(pid_));
     if (pid_ > 0) kill(-pid_, SIGKILL);
     if (pid_ > 0) {
         int stato = 0;
         waitpid(pid_, &stato, 0);
         pid_ = -1;
     }
+    // A killed instance leaves its pipes behind.
+    Avanzi::RimuoviPipe(sessione_);
     if (!pipe_.empty()) {
         std::error_code ec;
-        fs::remove(fs::path("/tmp") / ("OSL_PIPE_" + std::to_string(getuid()) + "_" + pipe_), ec);
+        fs::remove(Avanzi::Pipe(pipe_), ec);
         pipe_.clear();
     }
 }

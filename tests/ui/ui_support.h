@@ -1,9 +1,9 @@
 #pragma once
 // What the window tests share: a private copy of the program folder (with the
-// settings folder inside it and the workbooks), the answer to every message
-// box (its text kept), putting the program's state back between tests,
-// starting the program and
-// waiting for a window.
+// settings folder inside it and the workbooks) where no document is handed to
+// the desktop, the answer to every message box (its text kept), putting the
+// program's state back between tests, starting the program and waiting for a
+// window.
 #include <unistd.h>
 
 #include <QApplication>
@@ -28,6 +28,7 @@
 #include "common/program_folder.h"
 #include "common/registry.h"
 #include "data/connessioni.h"
+#include "shell/shell.h"
 #include "shell/ui/programma.h"
 
 namespace ProvaUi {
@@ -58,6 +59,11 @@ class Cartella {
             if (e.path().extension() == ".xls") fs::copy_file(e.path(), dir_ / e.path().filename());
         ::Cartella::ImpostaProgramma(dir_.string());
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        // No document is handed to the desktop's opener, which would open it
+        // on the machine running the tests: the program's opener goes, and a
+        // test that follows the openings installs one that records them.
+        Programma::Desktop();
+        Mod_main::ImpostaApritore(nullptr);
     }
     ~Cartella() {
         Programma::Legame().Chiudi();

@@ -1,0 +1,63 @@
+#include "common/segnali.h"
+
+#include <fcntl.h>
+#include <semaphore.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+namespace Segnali {
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+sem_t g_guardia;
+
+// Only calls that are safe inside a signal handler: errno is kept for the
+// code it interrupted.
+extern "C" void AllArrivo(int segnale) {
+    const int errnoPrima = errno;
+    const unsigned char b = static_cast<unsigned char>(segnale);
+    // A full pipe already holds a signal to act on.
+    [[maybe_unused]] ssize_t scritti = ::write(g_pipe[1], &b, 1);
+    ::sem_post(&g_guardia);
+    errno = errnoPrima;
+}
+
+}  // namespace
+
+int Installa(std::chrono::milliseconds attesa, void (*ultima)()) {
+    static const int lettura = [&] {
+        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+        if (::sem_init(&g_guardia, 0, 0) != 0) return -1;
+        try {
+            std::thread([attesa, ultima] {
+                while (::sem_wait(&g_guardia) != 0 && errno == EINTR) {
+                }
+                std::this_thread::sleep_for(attesa);
+                if (ultima) ultima();
+                ::_exit(1);
+            }).detach();
+        } catch (const std::system_error&) {
+            // No guard: the event loop alone ends the program.
+        }
+        struct sigaction sa {};
+        sa.sa_handler = AllArrivo;
+        sigemptyset(&sa.sa_mask);
+        // Calls the signal interrupts go on: the program does not expect
+        // them to fail for it.
+        sa.sa_flags = SA_RESTART;
+        for (int s : Catturati) ::sigaction(s, &sa, nullptr);
+        return g_pipe[0];
+    }();
+    return lettura;
+}
+
+int Leggi() {
+    unsigned char b = 0;
+    return g_pipe[0] >= 0 && ::read(g_pipe[0], &b, 1) == 1 ? b : 0;
+}
+
+}  // namespace Segnali

@@ -1,0 +1,390 @@
+// The program's session: its end asked by a signal, what an ended session
+// leaves behind, and the documents it hands to the desktop. The program runs
+// in a child process of the test (this program started with --programma, as
+// the desktop program's main runs it, under a brand word), with a temporary
+// folder and a runtime folder of its own:
+//
+//   - SIGTERM once a close-control brand's start-up has chosen its family
+//     and LibreOffice answers, SIGINT while a modal window is open, SIGHUP
+//     while "Calcola" rates the family: the program ends within 5 seconds
+//     with the exit of "Fine" (code 0, Stato_DataBase marked), leaving
+//     nothing in its temporary and runtime folders and none of the engine's
+//     pipes or processes;
+//   - a start of the program removes what killed sessions left (their
+//     session folders with the pipes they list, their engine's pipes, their
+//     partial documents in Report/) and keeps finished documents and what
+//     running processes and other programs made;
+//   - the program hands a document to the desktop's opener, xdg-open; the
+//     window tests never do.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "common/avanzi.h"
+#include "common/settings.h"
+#include "shell/shell.h"
+#include "shell/ui/finestre_qt.h"
+#include "shell/ui/programma.h"
+#include "tests/ui/ui_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Orologio = std::chrono::steady_clock;
+
+// --------------------------------------------------------------- the child
+
+// The program as its main runs it, in the program folder of --folder, with
+// what the scenario does once the main window is shown: "attesa" nothing (the
+// test sends the signal), "modale" the about box opened and, inside it, the
+// signal sent; "calcola" "Calcola" pressed and the signal sent while the run
+// lets the windows repaint; "apri" the document `file` opened, then "Fine".
+// Before the program sends its own signal it creates `file`, so that the
+// test times the end from then.
+int Figlio(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FormatoNumeri::FissaLocaleC();
+    std::string errore;
+    if (!Cartella::LeggiOpzioneCartella(argc, argv, errore) || argc < 6) return 2;
+    const std::string scenario = argv[2], marchio = argv[3];
+    const int segnale = std::atoi(argv[4]);
+    const fs::path segnalato = argv[5];
+    Programma::Risorse();
+    // No document is handed to the desktop but the one the scenario opens.
+    Programma::Desktop();
+    if (scenario != "apri") Mod_main::ImpostaApritore(nullptr);
+    auto manda = [segnale, segnalato] {
+        std::ofstream(segnalato) << "1";
+        ::kill(::getpid(), segnale);
+    };
+    // One timer sends the signal once the program is where the scenario
+    // wants it; another starts the scenario (its click returns only when
+    // the modal window closes or the run ends).
+    auto* controllo = new QTimer(&app);
+    QObject::connect(controllo, &QTimer::timeout, [=] {
+        if ((scenario == "modale" && Ui::ProfonditaModale() > 0) ||
+            (scenario == "calcola" && FinestreQt::DuranteDoEvents())) {
+            controllo->stop();
+            manda();
+        }
+    });
+    auto* avvio = new QTimer(&app);
+    QObject::connect(avvio, &QTimer::timeout, [=] {
+        Ui::Modulo* principale = Ui::FormSeEsiste("frminput");
+        if (!principale || !principale->Visible()) return;
+        avvio->stop();
+        controllo->start(1);
+        if (scenario == "modale") (*principale)("Informazioni").Premi();
+        if (scenario == "calcola") (*principale)("cmdCalcola").Premi();
+        if (scenario == "apri") {
+            Mod_main::ApriDocumento(segnalato.string(), "");
+            (*principale)("cmdFine").Premi();
+        }
+    });
+    avvio->start(10);
+    return Programma::Esegui(marchio);
+}
+
+// ---------------------------------------------------------------- the test
+
+// A program folder, a temporary folder and a runtime folder of the child's.
+struct Sessione {
+    ProvaUi::Cartella cartella;
+    fs::path base = cartella.Path().parent_path() / (cartella.Path().filename().string() + "-cartelle");
+    fs::path tmp = base / "tmp", run = base / "run";
+    Sessione() {
+        fs::create_directories(tmp);
+        // The runtime folder as a desktop session has it: the user's settings
+        // service keeps a file there, which any program may open.
+        fs::create_directories(run / "dconf");
+        std::ofstream(run / "dconf" / "user") << "\n";
+        fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ~Sessione() {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+};
+
+// Every path under `cartella`, sorted.
+std::vector<std::string> Contenuto(const fs::path& cartella) {
+    std::vector<std::string> nomi;
+    for (const auto& e : fs::recursive_directory_iterator(cartella))
+        nomi.push_back(fs::relative(e.path(), cartella).string());
+    std::sort(nomi.begin(), nomi.end());
+    return nomi;
+}
+
+long StatoDb() {
+    auto db = Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted,
+                                 Settings::Get(Settings::ChiaveDatabase));
+    return db.OpenRecordset("SELECT MAX(\"Stato_DB\") AS m FROM \"Stato_DataBase\"").Field("m").AsLong();
+}
+
+void ImpostaStatoDb(long v) {
+    auto db = Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted,
+                                 Settings::Get(Settings::ChiaveDatabase));
+    db.Execute("UPDATE \"Stato_DataBase\" SET \"Stato_DB\" = " + std::to_string(v));
+}
+
+// The engine's pipes in /tmp of process `pid` (named as its session).
+std::vector<fs::path> PipeDelProcesso(pid_t pid) {
+    std::vector<fs::path> pipe;
+    const std::string prefisso = Avanzi::Pipe("vantix-" + std::to_string(pid) + "-").filename().string();
+    for (const auto& e : fs::directory_iterator(Avanzi::CartellaPipe()))
+        if (e.path().filename().string().rfind(prefisso, 0) == 0) pipe.push_back(e.path());
+    return pipe;
+}
+
+// The processes whose command line holds `testo`.
+std::vector<pid_t> Processi(const std::string& testo) {
+    std::vector<pid_t> trovati;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
+        if (pid <= 0) continue;
+        std::ifstream f(e.path() / "cmdline");
+        std::string riga((std::istreambuf_iterator<char>(f)), {});
+        if (riga.find(testo) != std::string::npos && riga.find("soffice") != std::string::npos)
+            trovati.push_back(pid);
+    }
+    return trovati;
+}
+
+// A socket file at `p`, bound and left as a killed process leaves it.
+void Presa(const fs::path& p) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
+    QVERIFY(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0);
+    ::close(s);
+}
+
+// The pid of a process that has ended.
+pid_t PidFinito() {
+    QProcess p;
+    p.start("true", {});
+    if (!p.waitForStarted()) return 0;
+    const pid_t pid = static_cast<pid_t>(p.processId());
+    p.waitForFinished();
+    return pid;
+}
+
+}  // namespace
+
+class SessioneQt : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { Programma::Risorse(); }
+
+    void aSignalEndsTheProgramAsFineDoes_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("marchio");
+        QTest::addColumn<int>("segnale");
+        QTest::newRow("SIGTERM after a close-control family's choice") << "attesa"
+                                                                       << "Epra" << SIGTERM;
+        QTest::newRow("SIGINT in a modal window") << "modale" << VANTIX_BRAND << SIGINT;
+        QTest::newRow("SIGHUP while Calcola runs") << "calcola" << VANTIX_BRAND << SIGHUP;
+    }
+    void aSignalEndsTheProgramAsFineDoes() {
+        QFETCH(QString, scenario);
+        QFETCH(QString, marchio);
+        QFETCH(int, segnale);
+        Sessione s;
+        ImpostaStatoDb(7);
+        const auto runPrima = Contenuto(s.run);
+        const fs::path segnalato = s.base / "segnalato";
+        QProcess figlio;
+        auto ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("TMPDIR", QString::fromStdString(s.tmp.string()));
+        ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(s.run.string()));
+        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {"--programma", scenario, marchio, QString::number(segnale),
+                      QString::fromStdString(segnalato.string()), "--folder",
+                      QString::fromStdString(s.cartella.Path().string())});
+        QVERIFY(figlio.waitForStarted());
+        const pid_t pid = static_cast<pid_t>(figlio.processId());
+
+        std::vector<fs::path> pipe;
+        std::vector<pid_t> libreoffice;
+        auto inizio = Orologio::now();
+        if (scenario == "attesa") {
+            // The family is chosen and LibreOffice answers once the session
+            // folder lists its pipes.
+            const auto limite = Orologio::now() + std::chrono::seconds(90);
+            fs::path lista;
+            while (lista.empty() && Orologio::now() < limite && figlio.state() == QProcess::Running) {
+                for (const auto& e : fs::directory_iterator(s.run))
+                    if (Avanzi::PidDiSessione(e.path().filename().string()) == pid &&
+                        fs::exists(e.path() / "prese"))
+                        lista = e.path() / "prese";
+                if (lista.empty()) QTest::qWait(50);
+            }
+            QVERIFY2(!lista.empty(), "LibreOffice did not answer");
+            std::ifstream f(lista);
+            for (std::string riga; std::getline(f, riga);) pipe.emplace_back(riga);
+            QVERIFY(pipe.size() >= 2);  // the program's pipe and LibreOffice's own
+            libreoffice = Processi("vantix-" + std::to_string(pid) + "-");
+            QCOMPARE(libreoffice.size(), size_t(1));
+            inizio = Orologio::now();
+            QCOMPARE(::kill(pid, segnale), 0);
+        } else {
+            const auto limite = Orologio::now() + std::chrono::seconds(60);
+            while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
+                QTest::qWait(5);
+            QVERIFY2(fs::exists(segnalato), "the program did not reach the point of the signal");
+            inizio = Orologio::now();
+        }
+        QVERIFY2(figlio.waitForFinished(5000), "the program did not end within 5 seconds");
+        const auto durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
+        QVERIFY(durata < std::chrono::seconds(5));
+        QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(figlio.exitCode(), 0);
+
+        // As "Fine": the database marked and closed.
+        QCOMPARE(StatoDb(), 0L);
+        // Nothing left: not in the temporary folder, not in the runtime
+        // folder, no pipe, no process of the engine.
+        QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
+        QCOMPARE(Contenuto(s.run), runPrima);
+        QVERIFY(PipeDelProcesso(pid).empty());
+        for (const auto& p : pipe) QVERIFY2(!fs::exists(fs::symlink_status(p)), p.c_str());
+        for (pid_t lo : libreoffice) QTRY_VERIFY_WITH_TIMEOUT(::kill(lo, 0) != 0, 2000);
+    }
+
+    void documentsGoToTheDesktopsOpenerNeverInTheWindowTests() {
+        Sessione s;
+        // An opener that records what it is given.
+        const fs::path bin = s.base / "bin", registro = s.base / "aperti",
+                       documento = s.base / "Offerta.docx";
+        fs::create_directories(bin);
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$REGISTRO\"\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        std::ofstream(documento) << "x";
+        const QString percorso = QString::fromStdString(bin.string()) + ":" + qEnvironmentVariable("PATH");
+        auto aperti = [&] {
+            std::ifstream f(registro);
+            std::vector<std::string> righe;
+            for (std::string r; std::getline(f, r);) righe.push_back(r);
+            return righe;
+        };
+
+        // The program: the document goes to xdg-open.
+        QProcess figlio;
+        auto ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("PATH", percorso);
+        ambiente.insert("REGISTRO", QString::fromStdString(registro.string()));
+        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {"--programma", "apri", VANTIX_BRAND, "0", QString::fromStdString(documento.string()),
+                      "--folder", QString::fromStdString(s.cartella.Path().string())});
+        QVERIFY(figlio.waitForFinished(30000));
+        QCOMPARE(figlio.exitCode(), 0);
+        QTRY_COMPARE(aperti(), std::vector<std::string>{documento.string()});
+        fs::remove(registro);
+
+        // A window test, with the same opener on its PATH: nothing is handed
+        // to it, the program says it has no program for the document.
+        ProvaUi::Ambiente prova;
+        const QByteArray pathPrima = qgetenv("PATH");
+        qputenv("PATH", percorso.toUtf8());
+        qputenv("REGISTRO", QByteArray::fromStdString(registro.string()));
+        QVERIFY(ProvaUi::Avvia());
+        Mod_main::ApriDocumento(documento.string(), "");
+        QTest::qWait(200);
+        qputenv("PATH", pathPrima);
+        QCOMPARE(aperti(), std::vector<std::string>{});
+        QCOMPARE(prova.messaggi.Prendi(),
+                 std::vector<std::string>{"No association for file extension on " + documento.string()});
+    }
+
+    void theNextStartRemovesWhatKilledSessionsLeft() {
+        Sessione s;
+        ProvaUi::Messaggi messaggi;
+        const std::string tmpPrima = qEnvironmentVariable("TMPDIR").toStdString();
+        const std::string runPrima = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
+        setenv("TMPDIR", s.tmp.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", s.run.c_str(), 1);
+        const pid_t morto = PidFinito();
+        QVERIFY(morto > 0 && !Avanzi::Vivo(morto));
+        const std::string m = std::to_string(morto), io = std::to_string(::getpid());
+
+        // Session folders: a dead process's in each folder, with what its
+        // engine made in them and the pipes it listed.
+        const fs::path sessione = s.run / ("vantix-" + m + "-123456");
+        fs::create_directories(sessione / "libreoffice" / "user");
+        std::ofstream(sessione / "libreoffice" / "user" / "registrymodifications.xcu") << "x";
+        fs::create_directories(s.tmp / ("vantix-" + m + "-654321") / "cartelle");
+        const fs::path propria = Avanzi::Pipe("SingleOfficeIPC_vantixfine" + io);
+        Presa(propria);
+        // A listed file that is no pipe of this user's in /tmp stays.
+        const fs::path altrove = s.base / "altrove";
+        Presa(altrove);
+        std::ofstream(sessione / "prese") << propria.string() << "\n" << altrove.string() << "\n";
+        const fs::path pipeMorta = Avanzi::Pipe("vantix-" + m + "-42");
+        Presa(pipeMorta);
+        // ... and what must stay: a running process's session, another
+        // program's folders.
+        const std::vector<fs::path> restano = {
+            s.run / ("vantix-" + io + "-7"), s.run / ("vantix-ui-" + m + "-1"),
+            s.tmp / ("vantix-" + m + "-x"), s.tmp / ("vantix-lo-" + m + "-5")};
+        for (const auto& d : restano) fs::create_directories(d);
+
+        // Report/: partial documents of a dead process and of earlier builds
+        // go; finished documents, a running process's partial document and
+        // another file stay.
+        const fs::path report = s.cartella.Path() / "Report";
+        fs::create_directories(report);
+        const std::vector<std::string> vanno = {".QXA 20-01-02-2024-10-00-00.docx." + m + ".tmp.Ab12Cd",
+                                                ".KCDC0025-01-02-2024-10-00-00.docx." + m + ".tmp",
+                                                ".QXA-01-02-2024-10-00-00.xlsx.tmp",
+                                                ".QXA-01-02-2024-10-00-01.xlsx." + m + ".tmp"};
+        const std::vector<std::string> stanno = {"QXA 20-01-02-2024-10-00-00.docx",
+                                                 "QXA-01-02-2024-10-00-00.xlsx",
+                                                 ".QXA-01-02-2024-10-00-02.xlsx." + io + ".tmp",
+                                                 ".appunti.txt." + m + ".tmp", ".~lock.QXA-01.xlsx#"};
+        for (const auto& n : vanno) std::ofstream(report / n) << "x";
+        for (const auto& n : stanno) std::ofstream(report / n) << "x";
+
+        QVERIFY(ProvaUi::Avvia());
+
+        QVERIFY(!fs::exists(sessione));
+        QVERIFY(!fs::exists(s.tmp / ("vantix-" + m + "-654321")));
+        QVERIFY(!fs::exists(fs::symlink_status(propria)));
+        QVERIFY(!fs::exists(fs::symlink_status(pipeMorta)));
+        QVERIFY(fs::exists(fs::symlink_status(altrove)));
+        for (const auto& d : restano) QVERIFY2(fs::is_directory(d), d.c_str());
+        for (const auto& n : vanno) QVERIFY2(!fs::exists(report / n), n.c_str());
+        for (const auto& n : stanno) QVERIFY2(fs::exists(report / n), n.c_str());
+
+        setenv("TMPDIR", tmpPrima.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runPrima.c_str(), 1);
+        if (tmpPrima.empty()) unsetenv("TMPDIR");
+        if (runPrima.empty()) unsetenv("XDG_RUNTIME_DIR");
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--programma") return Figlio(argc, argv);
+    QApplication app(argc, argv);
+    SessioneQt prova;
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "test_ui_sessione.moc"
