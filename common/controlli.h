@@ -356,6 +356,8 @@ class Modulo {
     // out (the system's close command, Alt+F4, does nothing).
     bool PulsanteChiudi = true;
     bool BarraTitolo = true;
+    // A window without a title bar: a single line round it.
+    bool BordoSingolo = false;
     bool CentraSchermo = true;
 
     bool Caricato() const { return caricato_; }

@@ -274,11 +274,9 @@ bool SenzaNumero(const std::string& text) {
     bool cifre;
     LeggiNumeroIniziale(text, cifre);
     if (cifre) return false;
-    // A letter of any script: an ASCII letter or a character beyond ASCII.
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalpha(u) || u >= 0x80) return true;
-    }
+    // Anything but the blanks the reading skips.
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return true;
     return false;
 }
 

@@ -59,8 +59,8 @@ bool LeggiRegionale(const std::string& text, double& out);
 // character that cannot continue the number; a text without a number gives 0.
 double Val(const std::string& text);
 // True for a text in which that reading finds no digit at all and which holds
-// a letter, ASCII or beyond ("abc", "x", "e5", "°"): not a number, unlike an
-// empty text or a lone sign, which read as 0.
+// more than blanks ("abc", "e5", "°", "$%", "_", "-", "."): not a number,
+// unlike an empty or blank text, which reads as 0.
 bool SenzaNumero(const std::string& text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour.

@@ -122,10 +122,16 @@ EsitoInCorso::~EsitoInCorso() {
 
 void SvuotaErrori() {
     FallimentiNonScritti().clear();
-    Connessioni::StampaPerOperazione stampa;
-    auto& db = stampa.Db();
-    // An empty log is left as it is: no write, and no wait for the disk.
-    if (!db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine()) db.Execute("DELETE FROM tbl_ERRORI");
+    try {
+        Connessioni::StampaPerOperazione stampa;
+        auto& db = stampa.Db();
+        // An empty log is left as it is: no write, and no wait for the disk.
+        if (!db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine()) db.Execute("DELETE FROM tbl_ERRORI");
+    } catch (const Db::Error& e) {
+        // A log that cannot be emptied cannot be written either: the run
+        // stops as it does at its first report.
+        throw RegistroNonScritto(e.what(), e.Codice);
+    }
 }
 
 bool ModelloConErroreBloccante(const std::string& NomeModello) {

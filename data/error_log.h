@@ -16,10 +16,11 @@
 
 namespace Mod_main {
 
-// The log could not be written while a model was being rated (a print
-// database another process holds locked, a full disk): the calculation and
-// the run around it stop, and the run's caller shows one message for it, as
-// for any failure of the print database, instead of one per model.
+// The log could not be written while a model was being rated, or emptied
+// for a new run (a print database another process holds locked, a full
+// disk): the calculation and the run around it stop, and the run's caller
+// shows one message for it, as for any failure of the print database, instead
+// of one per model.
 class RegistroNonScritto : public Db::Error {
   public:
     using Db::Error::Error;
@@ -44,7 +45,7 @@ void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio
 void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e);
 
 // Empties the log for a new selection (rows and the failures remembered when
-// a row could not be written).
+// a row could not be written); RegistroNonScritto when it cannot.
 void SvuotaErrori();
 
 // The outcome of one model's calculation, followed while it runs: while an

@@ -24,9 +24,9 @@ double LeggiCasella(const std::string& testo) {
 }
 
 void PerditaFuoco(Ui::Controllo& casella, bool impostaFrequenzaLavoro) {
-    // Letters without a number are not read as 0: the check names the
-    // quantity and the box takes its row's default. A box without a row has
-    // neither, and reads them as 0 like an emptied box or a lone sign.
+    // A text without a number (letters, signs, symbols) is not read as 0:
+    // the check names the quantity and the box takes its row's default. A box
+    // without a row has neither, and reads it as 0 like an emptied box.
     const std::string testo = casella.Text();
     const std::string controllato =
         FormatoNumeri::SenzaNumero(testo) ? Mod_main::ControlloLimitiCampo(casella.Nome(), testo) : testo;

@@ -46,11 +46,16 @@ void Load() {
 void Definisci(Ui::Modulo& f) {
     using T = Ui::TipoControllo;
     f.SetCaption("");
+    // No title text and no control box: the window has no title bar, so no
+    // window manager gives it a close box ("Esci" is the way out), also one
+    // that draws a close box on every title bar whatever the window asks.
+    f.BarraTitolo = false;
+    f.BordoSingolo = true;
     f.SetClientSize(5175, 6405);
     f.CentraSchermo = true;
     f.PulsanteMinimizza = false;
     f.PulsanteMassimizza = false;
-    f.PulsanteChiudi = false;  // "Esci" is the way out
+    f.PulsanteChiudi = false;
     struct Riga {
         const char* etichetta;
         const char* testo;

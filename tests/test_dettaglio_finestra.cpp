@@ -311,9 +311,9 @@ TEST_F(FinestraDettaglio, ConditionFields) {
         d("txtUtTw1C").SetText("12,5");
         d("txtUtTw2C").SetFocus();
         EXPECT_EQ(d("txtUtTw1C").Text(), "12.5");
-        d("txtUtTw2C").SetText("-");
+        d("txtUtTw2C").SetText("");
         d("txtDSTsaC").SetFocus();
-        EXPECT_EQ(d("txtUtTw2C").Text(), "0");  // inside the range: no message
+        EXPECT_EQ(d("txtUtTw2C").Text(), "0");  // an emptied box, inside the range: no message
         EXPECT_TRUE(Messaggi().empty());
         // Letters without a number: the not-a-number message, the default.
         d("txtUtTw2C").SetFocus();

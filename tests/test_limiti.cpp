@@ -157,13 +157,21 @@ TEST_P(ControlloCampo, LostFocusNormalisesTheNumberAndChecksIt) {
     const std::vector<Caso> casi = {
         {"txtUtTw2C", "12,5", N("12.5"), 0},  // a decimal comma is always read
         {"txtUtTw2C", "12.5", N("12.5"), 0},
-        // Letters without a number: the not-a-number message and the default.
+        // A text without a number: the not-a-number message and the default.
         {"txtUtTw2C", "letters", "7", 1},    {"txtUtTw2C", "x", "7", 1},
         {"txtUtTw2C", "e5", "7", 1},         {"txtUtTw2C", " abc1", "7", 1},
-        {"txtUtTw2C", "-.", "0", 0},         {"txtUtTw2C", "\u00e8", "7", 1},
+        {"txtUtTw2C", "\u00e8", "7", 1},     {"txtUtTw2C", "$%", "7", 1},
+        {"txtUtTw2C", "_", "7", 1},          {"txtUtTw2C", "$5", "7", 1},
+        {"txtUtTw2C", "-.", "7", 1},         {"txtUtTw2C", "-", "7", 1},
+        {"txtUtTw2C", "+", "7", 1},          {"txtUtTw2C", ".", "7", 1},
+        {"txtUtTw2C", ",", "7", 1},          {"txtUtTw2C", " / ", "7", 1},
         {"txtUtTsaH", "abc", "0", 0},        // no row: no quantity to name, read as 0
+        {"txtUtTsaH", "$%", "0", 0},
         {"txtUtTw2C", "12abc", "12", 0},     // a leading number is read
-        {"txtUtTw2C", "-", "0", 0},          {"txtUtTw2C", "", "0", 0},  // read as 0, then tested
+        {"txtUtTw2C", "-5$", "-5", 0},
+        // A blank or emptied box: read as 0, then tested.
+        {"txtUtTw2C", "", "0", 0},           {"txtUtTw2C", "  ", "0", 0},
+        {"txtUtTw2C", "\t", "0", 0},
         {"txtUtTw2C", "7.5.3", N("7.5"), 0}, {"txtUtTw2C", "1 2", "12", 0},
         {"txtUtTw2C", "25", "7", 1},          // out of range: the default
         {"txtUtTsaH", "33,3", N("33.3"), 0},  // no row: normalised, never rejected

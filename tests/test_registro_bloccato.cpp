@@ -1,8 +1,9 @@
 // A print database that another connection holds locked (a write transaction
 // of another process) while "Calcola" rates a family whose models fail: the
-// error log cannot be written, so the run stops with one message instead of
-// one per model after a wait each; the window is usable again and the next
-// run, the lock gone, lists the family.
+// error log cannot be written (nor emptied, after a run that left rows in
+// it), so the run stops with one message instead of one per model after a
+// wait each; the window is usable again and the next run, the lock gone,
+// lists the family.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,7 +56,11 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     f("txtUtTw1C").SetText("60");
     f("txtUtTw2C").SetText("55");
     Messaggi();
-    {
+    // "Calcola" while another connection holds the lock: one message, the
+    // same whether the log is empty (the first report fails) or holds the
+    // rows of an earlier run (emptying it fails).
+    auto bloccato = [&] {
+        const int mostrati = gestore.mostrati;
         Db::Database altro = Connessioni::ApriStampa();
         altro.Execute("BEGIN IMMEDIATE");
         f("cmdCalcola").Premi();
@@ -63,17 +68,20 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         ASSERT_EQ(testi.size(), 1u);
         EXPECT_EQ(testi[0].rfind("Calcolo interrotto: ", 0), 0u) << testi[0];
         EXPECT_NE(testi[0].find("locked"), std::string::npos) << testi[0];
-        EXPECT_EQ(gestore.mostrati, 0);
+        EXPECT_EQ(gestore.mostrati, mostrati);
         EXPECT_TRUE(f("cmdCalcola").Enabled());
         EXPECT_TRUE(f("lstFam").Enabled());
         EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
         altro.Execute("ROLLBACK");
-    }
+    };
+    bloccato();
     // The lock gone: the next run lists every model of the family, each failed.
     f("cmdCalcola").Premi();
     EXPECT_EQ(gestore.mostrati, 1);
     EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
     for (const auto& t : Messaggi()) EXPECT_EQ(t.find("locked"), std::string::npos) << t;
+    ASSERT_FALSE(Prova::Log().empty());
+    bloccato();
     Ui::ImpostaGestore(nullptr);
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QFontMetrics>
@@ -823,6 +824,16 @@ void FinestraQt::closeEvent(QCloseEvent* e) {
         return;
     }
     Protetto(m->Nome(), "Unload", [m] { m->Unload(); });
+}
+
+void FinestraQt::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    // A window without a title bar gets no frame from the window manager:
+    // its single border is drawn here.
+    if (modello_->BarraTitolo || !modello_->BordoSingolo) return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void FinestraQt::changeEvent(QEvent* e) {

@@ -99,7 +99,9 @@ class DatiStampaQt : public QObject {
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
     }
 
-    // No close box: Esc and the system's close command (Alt+F4) leave the
+    // No close box: the window manager is asked for no title bar (a window
+    // manager may draw a close box on any title bar, whatever the window's
+    // functions say), Esc and the system's close command (Alt+F4) leave the
     // dialog shown; "Esci" is the way out.
     void onlyEsciClosesTheDialog() {
         bool visto = false;
@@ -107,6 +109,8 @@ class DatiStampaQt : public QObject {
                         [&] {
                             auto* w = FinestraQt::Di(Ui::Forms("frmDatiStampa"));
                             QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+                            QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+                            QVERIFY(!(w->windowFlags() & Qt::WindowTitleHint));
                             QTest::keyClick(Widget<QLineEdit>("txtCliente"), Qt::Key_Escape);
                             QTest::keyClick(w, Qt::Key_Escape);
                             QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier);
