@@ -268,3 +268,18 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libreflectionlo.so\nleak:libstocserviceslo.so\nleak:libbootstraplo.so\n"
            "leak:libuuresolverlo.so\nleak:libconnectorlo.so\nleak:libvantix_calc_lo.so\n";
 }
+
+// The same runtime holds thread-local data in libraries loaded after the
+// start (libuno_cppu: 48 bytes a thread), which the C library allocates with
+// malloc at first use. The address sanitizer's hook on __tls_get_addr (in
+// GCC 12's runtime) takes such a block that happens to start 16 bytes past a
+// page boundary for one of a C library older than 2.25 and records as its
+// range the two words before it, the allocator's own chunk header; the leak
+// check at the end of the process scans that range and dies ("Tracer caught
+// signal 11"), now and then, whichever threads are alive. Every other block
+// it records with an empty range, which is not scanned: with the hook off
+// the leak check scans what it scanned before, never the false range
+// (tests/test_controllo_perdite.cpp).
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
