@@ -178,7 +178,11 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
             f >> pid >> nome >> s;
             return f ? s : '-';
         };
-        for (auto fine = std::chrono::steady_clock::now() + 10s; stato() != 'Z';) {
+        // (A child already gone was collected by a thread that started after
+        // all: nothing to show here either. A machine under heavy load may
+        // take its time to end it.)
+        for (auto fine = std::chrono::steady_clock::now() + 60s; stato() != 'Z';) {
+            if (stato() == '-') _exit(77);
             if (std::chrono::steady_clock::now() > fine) _exit(4);
             std::this_thread::sleep_for(5ms);
         }

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "common/avanzi.h"
@@ -158,15 +159,32 @@ std::vector<fs::path> PipeDelProcesso(pid_t pid) {
 }
 
 // The processes whose command line holds `testo`.
-std::vector<pid_t> Processi(const std::string& testo) {
+// The parent of process `pid` (0 when it is gone).
+pid_t Genitore(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    const auto fine = stat.rfind(')');
+    if (fine == std::string::npos) return 0;
+    std::istringstream resto(stat.substr(fine + 1));
+    char stato = 0;
+    long genitore = 0;
+    resto >> stato >> genitore;
+    return static_cast<pid_t>(genitore);
+}
+
+// The LibreOffice processes whose command line holds `testo`; with
+// `genitore`, only those it started itself (a process LibreOffice forks
+// shows the same command line until it runs its own program).
+std::vector<pid_t> Processi(const std::string& testo, pid_t genitore = 0) {
     std::vector<pid_t> trovati;
     for (const auto& e : fs::directory_iterator("/proc")) {
         const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
         if (pid <= 0) continue;
         std::ifstream f(e.path() / "cmdline");
         std::string riga((std::istreambuf_iterator<char>(f)), {});
-        if (riga.find(testo) != std::string::npos && riga.find("soffice") != std::string::npos)
-            trovati.push_back(pid);
+        if (riga.find(testo) == std::string::npos || riga.find("soffice") == std::string::npos) continue;
+        if (genitore != 0 && Genitore(pid) != genitore) continue;
+        trovati.push_back(pid);
     }
     return trovati;
 }
@@ -249,8 +267,9 @@ class SessioneQt : public QObject {
             std::ifstream f(lista);
             for (std::string riga; std::getline(f, riga);) pipe.emplace_back(riga);
             QVERIFY(pipe.size() >= 2);  // the program's pipe and LibreOffice's own
+            // One instance for the session, and whatever it has forked.
+            QCOMPARE(Processi("vantix-" + std::to_string(pid) + "-", pid).size(), size_t(1));
             libreoffice = Processi("vantix-" + std::to_string(pid) + "-");
-            QCOMPARE(libreoffice.size(), size_t(1));
             inizio = Orologio::now();
             QCOMPARE(::kill(pid, segnale), 0);
         } else {
