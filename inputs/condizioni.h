@@ -95,6 +95,7 @@ struct CoppiaCaselle {
     const char* default1;  // the limit record's columns the pair is reset to
     const char* default2;
     bool (*errata)(double primo, double secondo);
+    bool acquaCaldaUtente = false;  // the user's hot water: reset to 45 / 50 in mode "ACS"
 };
 const std::vector<CoppiaCaselle>& CoppieCaselle();
 // Causes of a water pair without a range, in cooling and in heating.

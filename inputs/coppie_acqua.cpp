@@ -18,7 +18,7 @@ const std::vector<CoppiaCaselle>& CoppieCaselle() {
         {"txtDsTw1C", "txtDsTw2C", 221, StringaAcquaSenzaSaltoRaffreddamento, "txtDsTw1C_def", "txtDsTw2C_def",
          [](double in, double out) { return out <= in; }},
         {"txtUtTw1H", "txtUtTw2H", 222, StringaAcquaSenzaSaltoRiscaldamento, "txtUtTw1H_def", "txtUtTw2H_def",
-         [](double in, double out) { return out <= in; }},
+         [](double in, double out) { return out <= in; }, true},
         {"txtDsTw1H", "txtDsTw2H", 222, StringaAcquaSenzaSaltoRiscaldamento, "txtDsTw1H_def", "txtDsTw2H_def",
          [](double in, double out) { return out >= in; }},
         // Air as warm as the water: the free-cooling coil reports its own
@@ -47,7 +47,6 @@ bool ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia
     const std::string titolo = Stringa(220);
     auto r = Condizioni::LimitiFamiglia(IdFamiglia);
     if (!r) return true;
-    // In mode "ACS" the user's hot water is put back to 45 / 50.
     const bool acs = SelezioneCorrente.ModoFunzionamento == Codici::Modo::ACS;
     bool accettate = true;
     for (const Condizioni::CoppiaCaselle& c : Condizioni::CoppieCaselle()) {
@@ -56,7 +55,7 @@ bool ControlloTemperatureAcqua(Ui::Modulo& Modulo, const std::string& IdFamiglia
         if (!a.Visible() || !b.Visible()) continue;
         if (!c.errata(Condizioni::LeggiCasella(a.Text()), Condizioni::LeggiCasella(b.Text()))) continue;
         Ui::Finestre().MsgBox(Stringa(c.messaggio), Ui::vbOKOnly | Ui::vbExclamation, titolo);
-        const bool acquaCalda = acs && std::string(c.prima) == "txtUtTw1H";
+        const bool acquaCalda = acs && c.acquaCaldaUtente;
         a.SetText(FormatoNumeri::TestoDouble(acquaCalda ? 45.0 : Intero(*r, c.default1)));
         b.SetText(FormatoNumeri::TestoDouble(acquaCalda ? 50.0 : Intero(*r, c.default2)));
         accettate = false;

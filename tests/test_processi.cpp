@@ -42,6 +42,16 @@ bool Atteso(const fs::path& file) {
     return false;
 }
 
+// The state letter of process `pid` in /proc, '-' once it is gone (ended and
+// collected).
+char StatoProcesso(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string numero, nome;
+    char s = '?';
+    f >> numero >> nome >> s;
+    return f ? s : '-';
+}
+
 // The value of a line "Nome:\t<hex>" of a /proc status file.
 uint64_t Maschera(const fs::path& status, const std::string& nome) {
     std::ifstream f(status);
@@ -171,13 +181,7 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
         pid_t figlio = 0;
         std::ifstream(file) >> figlio;
         // Ended and not collected yet ...
-        auto stato = [figlio] {
-            std::ifstream f("/proc/" + std::to_string(figlio) + "/stat");
-            std::string pid, nome;
-            char s = '?';
-            f >> pid >> nome >> s;
-            return f ? s : '-';
-        };
+        auto stato = [figlio] { return StatoProcesso(figlio); };
         // (A child already gone was collected by a thread that started after
         // all: nothing to show here either. A machine under heavy load may
         // take its time to end it.)
@@ -203,16 +207,6 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
 }
 
 namespace {
-
-// The state letter of process `pid` in /proc, '-' once it is gone (ended and
-// collected).
-char StatoProcesso(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string numero, nome;
-    char s = '?';
-    f >> numero >> nome >> s;
-    return f ? s : '-';
-}
 
 struct Attesa {
     const char* nome;

@@ -158,7 +158,6 @@ std::vector<fs::path> PipeDelProcesso(pid_t pid) {
     return pipe;
 }
 
-// The processes whose command line holds `testo`.
 // The parent of process `pid` (0 when it is gone).
 pid_t Genitore(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
