@@ -79,27 +79,37 @@ struct Caso {
 
 }  // namespace
 
+// In a process of its own (a forked child makes its own folder): the first
+// call makes it, wherever this test process made its own before.
 TEST(Sessione, TheFolderIsMadeOnceNamedForTheProcessReadableByTheUserAloneAndLocked) {
     Base base;
-    const fs::path cartella = Sessione::Cartella();
-    EXPECT_EQ(cartella.parent_path(), base.Cartella());
-    EXPECT_EQ(Avanzi::PidDiSessione(cartella.filename().string()), getpid());
-    EXPECT_EQ(Sessione::Cartella(), cartella);
-    EXPECT_EQ(Sessione::Fatta(), cartella);
-    EXPECT_EQ(MotoreFoglio::CartellaSessione(), cartella);
-    struct stat st {};
-    ASSERT_EQ(lstat(cartella.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    // Its lock file, which this process holds locked: another open of it
-    // cannot take the lock, even in this process.
-    const Sessione::Blocco b(cartella);
-    EXPECT_TRUE(b.HaFile());
-    EXPECT_FALSE(b.Preso());
-    // Nothing else was made beside it (no folder under another name).
-    int cartelle = 0;
-    for (const auto& e : fs::directory_iterator(base.Cartella())) ++cartelle, (void)e;
-    EXPECT_EQ(cartelle, 1);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const fs::path cartella = Sessione::Cartella();
+        EXPECT_EQ(cartella.parent_path(), base.Cartella());
+        EXPECT_EQ(Avanzi::PidDiSessione(cartella.filename().string()), getpid());
+        EXPECT_EQ(Sessione::Cartella(), cartella);
+        EXPECT_EQ(Sessione::Fatta(), cartella);
+        EXPECT_EQ(MotoreFoglio::CartellaSessione(), cartella);
+        struct stat st {};
+        EXPECT_EQ(lstat(cartella.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        // Its lock file, which this process holds locked: another open of
+        // it cannot take the lock, even in this process.
+        const Sessione::Blocco b(cartella);
+        EXPECT_TRUE(b.HaFile());
+        EXPECT_FALSE(b.Preso());
+        // Nothing else was made beside it (no folder under another name).
+        int cartelle = 0;
+        for (const auto& e : fs::directory_iterator(base.Cartella())) ++cartelle, (void)e;
+        EXPECT_EQ(cartelle, 1);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the checks above failed in the child";
 }
 
 TEST(Sessione, TheLockGoesWithTheProcessHoweverItEndsAndNoChildKeepsIt) {
