@@ -85,7 +85,9 @@ TEST(ErrorLog, EachCauseOfAModelOnceASelection) {
         EXPECT_EQ(Righe(), p.righe);
         auto b = Boxes();
         ASSERT_EQ(b.size(), p.box ? 1u : 0u);
-        if (p.box) EXPECT_EQ(b[0].testo, p.descrizione);
+        if (p.box) {
+            EXPECT_EQ(b[0].testo, p.descrizione);
+        }
     }
     auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT Descrizione FROM tbl_ERRORI ORDER BY rowid");
     std::vector<std::string> righe;
