@@ -36,7 +36,9 @@ int Log(const std::string& fn, const std::string& model, const std::string& code
 }  // namespace
 
 TEST(ErrorLog, EmptyDescriptionDoesNothing) {
-    Prova::CartellaTemporanea c(false);
+    // The detail window, once shown, checks its water pairs against the
+    // family's limits: the engineering database open, as in the program.
+    Prova::CartellaTemporanea c;
     Ui::Finestre().SetVisible("frmDettaglio1", true);
     EXPECT_EQ(Log("CHILLER", "QXA 20", "002", ""), 1);
     EXPECT_EQ(Righe(), 0u);
@@ -85,7 +87,9 @@ TEST(ErrorLog, EachCauseOfAModelOnceASelection) {
         EXPECT_EQ(Righe(), p.righe);
         auto b = Boxes();
         ASSERT_EQ(b.size(), p.box ? 1u : 0u);
-        if (p.box) EXPECT_EQ(b[0].testo, p.descrizione);
+        if (p.box) {
+            EXPECT_EQ(b[0].testo, p.descrizione);
+        }
     }
     auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT Descrizione FROM tbl_ERRORI ORDER BY rowid");
     std::vector<std::string> righe;
@@ -107,7 +111,7 @@ TEST(ErrorLog, CommercialModeShowsOnlyTheWarning) {
 }
 
 TEST(ErrorLog, DetailFlagForBlockingCodesOnly) {
-    Prova::CartellaTemporanea c(false);
+    Prova::CartellaTemporanea c;  // the detail window shown below reads the family's limits
     AccessoTecnico.ModoTecnico = 0;
     Log("CHILLER", "QXA 20", "003");  // detail window hidden: no flag
     EXPECT_EQ(StatoForm.FlagErroreDettaglio, 0.0);

@@ -282,6 +282,55 @@ class DettaglioQt : public QObject {
         QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
+    // A water pair typed 7 / 7 in cooling in the detail window, "Chiudi
+    // dettaglio" without "Ricalcola", then "Calcola il modello selezionato":
+    // the opening refuses the pair with its message, as the mode switch does,
+    // and the model is rated at the family's defaults. A screenshot of the
+    // window so opened is written to the build folder.
+    void aPairTypedBeforeClosingIsCheckedWhenTheWindowOpens() {
+        QVERIFY(ProvaUi::Avvia());
+        QVERIFY(Scegli(0, 0, "QXA"));
+        QString ingresso, uscita, capacita;
+        std::vector<std::string> apertura;
+        QImage immagine;
+        Quando([] { return Mostrata("frmDettaglio"); },
+               [&] {
+                   auto* r = Finestra("frmDettaglio");
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [&] {
+                              auto* d = Finestra("frmDettaglio1");
+                              QTest::qWait(50);
+                              ProvaUi::Digita(d, "txtUtTw1C", "7", "txtUtTw2C");
+                              ProvaUi::Digita(d, "txtUtTw2C", "7", "txtUtTw1C");
+                              ambiente_->messaggi.Prendi();
+                              ProvaUi::Clic(d, "cmdFine");
+                          });
+                   ProvaUi::Clic(r, "cmdCalcola");
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [&] {
+                              auto* d = Finestra("frmDettaglio1");
+                              QTest::qWait(50);
+                              apertura = ambiente_->messaggi.Prendi();
+                              ingresso = d->findChild<QLineEdit*>("txtUtTw1C")->text();
+                              uscita = d->findChild<QLineEdit*>("txtUtTw2C")->text();
+                              capacita = Cella(d, 1, 2);
+                              immagine = d->grab().toImage();
+                              ProvaUi::Clic(d, "cmdFine");
+                          });
+                   ProvaUi::Clic(r, "cmdCalcola");
+                   ProvaUi::Clic(r, "cmdPreced");
+               });
+        ProvaUi::Clic(Finestra("frminput"), "cmdCalcola");
+        QCOMPARE(apertura, std::vector<std::string>{Stringa(221)});
+        QCOMPARE(ingresso, QString("12"));
+        QCOMPARE(uscita, QString("7"));
+        QVERIFY(!capacita.isEmpty());
+        // No rating of the refused pair before the window showed.
+        QVERIFY(!Mod_main::ModelloConErroreBloccante("QXA 20"));
+        const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / "frmDettaglio1-coppia-riaperta.png";
+        QVERIFY(immagine.save(QString::fromStdString(file.string())));
+    }
+
     // Technical mode on by its code, a chilled-water close-control model
     // opened with the air at 18 degC too close to the water inlet (17.95 /
     // 17.6 degC) and recomputed there, then "Ricalcola" at 21.5 / 14 degC,
