@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
@@ -25,6 +26,7 @@
 #include "data/error_log.h"
 #include "shell/shell.h"
 #include "shell/ui/programma.h"
+#include "spreadsheet/motore_foglio.h"
 #include "tests/docx_support.h"
 #include "tests/libreoffice.h"
 #include "tests/ui/ui_support.h"
@@ -55,6 +57,9 @@ class DettaglioQt : public QObject {
     void initTestCase() { Programma::Risorse(); }
     void init() { ambiente_.emplace(); }
     void cleanup() { ambiente_.reset(); }
+    // The spreadsheet engine that a close-control family started ends before
+    // the test process.
+    void cleanupTestCase() { MotoreFoglio::Termina(); }
 
     void aSessionInTheDetailWindow() {
         QVERIFY(ProvaUi::Avvia());
@@ -351,6 +356,65 @@ class DettaglioQt : public QObject {
         QCOMPARE(modello, QString("QXA 20 H"));
         QCOMPARE(direzioni, 4);
         QVERIFY(ambiente_->messaggi.Prendi().empty());
+    }
+
+    // Technical mode on by its code, a chilled-water close-control model
+    // opened with the air at 18 degC too close to the water inlet (17.95 /
+    // 17.6 degC) and recomputed there, then "Ricalcola" at 21.5 / 14 degC,
+    // where the air is no warmer than the outlet. The second cause has its
+    // box, and the warnings list of the detail window lists both causes, the
+    // second last; a recompute of the same cause adds nothing. A screenshot
+    // of the list is written to the build folder.
+    void theWarningsNameTheCauseOfThePointLastRated() {
+        QVERIFY(ProvaUi::Avvia("Epra"));
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowActive(principale));
+        QVERIFY(ProvaUi::ScegliFamiglia("KCDC"));
+        const auto numero = [](const char* t) { return FormatoNumeri::ConSeparatore(t); };
+        ProvaUi::Digita(principale, "txtUtTw1C", numero("17.95").c_str(), "txtUTUrC");
+        ProvaUi::Digita(principale, "txtUtTw2C", numero("17.6").c_str(), "txtUTUrC");
+        ProvaUi::Digita(principale, "txtUTTsaC", "18", "txtUTUrC");
+        Quando([] { return Mostrata("PSWD"); },
+               [] {
+                   auto* p = Finestra("PSWD");
+                   QTest::keyClicks(p->findChild<QLineEdit*>("pass"), "BRAVENT");
+                   ProvaUi::Clic(p, "OK");
+               });
+        QTest::mouseClick(principale->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+        QTRY_COMPARE(AccessoTecnico.ModoTecnico, 1);
+        ambiente_->messaggi.Prendi();
+        const std::string vicina = Stringa(900) + "-" + Stringa(905);
+        const std::string fredda = Stringa(900) + "-" + Stringa(904);
+        std::vector<std::string> apertura, stessa, seconda;
+        QStringList elenco;
+        QImage immagine;
+        bool ok = Richiesta([&](FinestraQt* d) {
+            apertura = ambiente_->messaggi.Prendi();
+            ProvaUi::Clic(d, "cmdRicalcola");
+            stessa = ambiente_->messaggi.Prendi();
+            ProvaUi::Digita(d, "txtUtTw1C", numero("21.5").c_str(), "txtUTUrC");
+            ProvaUi::Digita(d, "txtUtTw2C", "14", "txtUTUrC");
+            ProvaUi::Clic(d, "cmdRicalcola");
+            seconda = ambiente_->messaggi.Prendi();
+            Quando([] { return Mostrata("frmErrori"); },
+                   [&] {
+                       auto* e = Finestra("frmErrori");
+                       QTest::qWait(50);
+                       auto* g = e->findChild<QTableWidget*>("grdErrori");
+                       for (int r = 1; g && r < g->rowCount(); ++r)
+                           elenco << (g->item(r, 4) ? g->item(r, 4)->text() : QString());
+                       immagine = e->grab().toImage();
+                       ProvaUi::Clic(e, "CmdEsci");
+                   });
+            ProvaUi::Clic(d, "cmdVisErrori");
+        });
+        QVERIFY(ok);
+        QCOMPARE(apertura, std::vector<std::string>{vicina});
+        QCOMPARE(stessa, std::vector<std::string>{});
+        QCOMPARE(seconda, std::vector<std::string>{fredda});
+        QCOMPARE(elenco, (QStringList{QString::fromStdString(vicina), QString::fromStdString(fredda)}));
+        const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / "frmErrori-kcdc-due-cause.png";
+        QVERIFY(immagine.save(QString::fromStdString(file.string())));
     }
 
   private:
