@@ -22,6 +22,7 @@
 #include "common/program_folder.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
+#include "common/sessione.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "print/frmDatiStampa.h"
@@ -223,6 +224,9 @@ bool Avvia(int& codice, const std::string& marchio) {
     // workbook.
     MotoreFoglio::AvvioAnticipato(true);
     try {
+        // The session folder, locked for the life of the process, before
+        // anything may need it.
+        Sessione::Cartella();
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {
         Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + e.what());
