@@ -14,6 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/sessione.h"
+
 namespace Avanzi {
 
 namespace fs = std::filesystem;
@@ -149,7 +151,13 @@ void RimuoviPipe(const fs::path& sessione) {
 
 void RimuoviSessione(const fs::path& sessione) {
     RimuoviPipe(sessione);
+    // Its lock file last: a removal cut short leaves a folder that still
+    // tells whether its session runs.
     std::error_code ec;
+    for (fs::directory_iterator it(sessione, ec), fine; !ec && it != fine; it.increment(ec)) {
+        std::error_code e;
+        if (it->path().filename() != Sessione::FileBlocco) fs::remove_all(it->path(), e);
+    }
     fs::remove_all(sessione, ec);
 }
 

@@ -55,12 +55,15 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         Connessioni::StampaPerOperazione stampa;
         auto& db = stampa.Db();
         // Two look-ups on the log's indexes, each stopping at the first row.
+        // A report is a duplicate only with the same description: another
+        // cause of the same model under the same code is written (and shown)
+        // too, so that the log names the cause of the point last rated.
         if (!db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE CodiceErrore = ? LIMIT 1", {CodiceErrore}).Fine())
             NuovoCodice = 0;
         auto dup = db.OpenRecordset(
             "SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? AND CodiceErrore = ? AND NomeFunzione = ? AND "
-            "NomeFamiglia = ? LIMIT 1",
-            {NomeModello, CodiceErrore, NomeFunzione, NomeFamiglia});
+            "NomeFamiglia = ? AND Descrizione = ? LIMIT 1",
+            {NomeModello, CodiceErrore, NomeFunzione, NomeFamiglia, Descrizione});
         if (dup.Fine()) {
             db.AddNew("tbl_ERRORI", {{"NomeFunzione", NomeFunzione},
                                      {"NomeFamiglia", NomeFamiglia},

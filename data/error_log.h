@@ -26,8 +26,9 @@ class RegistroNonScritto : public Db::Error {
     using Db::Error::Error;
 };
 
-// Writes one row unless the same function, family, model and code are
-// already logged; shows the description in technical mode (and "001" in
+// Writes one row unless the same function, family, model, code and
+// description are already logged (each different cause of a model once per
+// selection); shows the description in technical mode (and "001" in
 // commercial mode); raises FlagErroreDettaglio for a blocking code while the
 // detail window is shown in commercial mode. NuovoCodice becomes 0 when the
 // code is already in the table for any model.

@@ -17,7 +17,16 @@ through the probe's "rate", at four points:
   point 2  every box 1/3 of the way from its default to its minimum;
   point 3  every box 2/3 of the way from its default to its maximum;
 
-each value rounded to 0.1. A variable-speed family works at its maximum
+each value rounded to 0.1. The windows refuse a pair of water temperatures
+that runs the wrong way (Condizioni::CoppieCaselle: the user's chilled water
+and the source's heat-pump water must cool down, the source's condenser water
+and the user's hot water warm up, the free-cooling air lie below its water),
+so a pair whose two boxes, each moved on its own, would run the wrong way
+(any pair, also one the mode does not read) moves as one: both boxes by the same amount, that fraction of the shorter of
+their two ways to the limit, keeping the pair's default range. Before it is
+rated, each point is typed into the detail window's boxes and put to the
+window's check (Mod_main.ControlloTemperatureAcqua): a point it refuses ends
+the run with an error. A variable-speed family works at its maximum
 frequency at point 0 (as the main window sets it), then at 2/3, 1/3 and 0 of
 the way from its minimum to its maximum, each model held to its own range by
 Mod_main.ControlloFrequenza. The boxes go into the calculation state as the
@@ -68,6 +77,11 @@ CASELLE = ("Text_RH_S_Ev", "txtUTTsaC", "txtUTUrC", "txtUtTw1C", "txtUtTw2C", "t
 # (positive) or to the minimum (negative), and the working frequency's
 # fraction of the way from the family's minimum to its maximum.
 PUNTI = ((Fraction(1, 3), Fraction(2, 3)), (Fraction(-1, 3), Fraction(1, 3)), (Fraction(2, 3), Fraction(0)))
+
+# The pairs of water temperatures the windows check (Condizioni::CoppieCaselle): the first box, the second,
+# and the side of the first the second must lie on (-1 below, 1 above).
+COPPIE = (("txtUtTw1C", "txtUtTw2C", -1), ("txtDsTw1C", "txtDsTw2C", 1), ("txtUtTw1H", "txtUtTw2H", 1),
+          ("txtDsTw1H", "txtDsTw2H", -1), ("txtTwifc", "txtTaiFc", -1))
 
 C = "CondizioniCalcolo."
 B = "CondizioniBatteriaAcqua."
@@ -231,10 +245,19 @@ def punti(limite, modo, frequenza):
         default["txtUtTw1H"], default["txtUtTw2H"] = Fraction(45), Fraction(50)
     out = [(default, frequenza[1] if frequenza else None)]
     for t, tf in PUNTI:
-        p = {}
-        for k, d in default.items():
+        verso = 1 if t > 0 else -1
+
+        def via(k):
+            """The way from a box's default to its limit on this point's side."""
             lim = limite[k.lower() + ("_max" if t > 0 else "_min")]
-            p[k] = d + abs(t) * (Fraction(lim) - d) if lim else d
+            return Fraction(lim) - default[k] if lim else Fraction(0)
+
+        p = {k: d + abs(t) * via(k) for k, d in default.items()}
+        for a, b, lato in COPPIE:
+            if a in p and b in p and lato * (Fraction(testo(p[b])) - Fraction(testo(p[a]))) <= 0:
+                # Each box on its own would turn the pair round: both move by the shorter way.
+                comune = verso * min(max(Fraction(0), verso * via(k)) for k in (a, b))
+                p[a], p[b] = default[a] + abs(t) * comune, default[b] + abs(t) * comune
         out.append((p, frequenza[0] + tf * (frequenza[1] - frequenza[0]) if frequenza else None))
     return out
 
@@ -271,6 +294,14 @@ def valuta(probe, versioni, cartella):
                 if freq is not None:
                     testata += f" frequency={testo(freq)}"
                 out.append(f"## {famiglia} mode {modo} point {k}: {testata}")
+                # The point as the detail window's boxes hold it, put to the window's check.
+                seleziona(famiglia, tipo, fluido, flag, moto)
+                s.lotto([(f"set frmDettaglio1.{c} {testo(v)}", Sonda.OK) for c, v in caselle.items()] +
+                        [(f"call Mod_main.ControlloTemperatureAcqua \"frmDettaglio1\" {quotato(famiglia)}",
+                          Sonda.OK)])
+                if s.chiedi("messages") != "0":
+                    sys.exit(f"rate_everything: {famiglia} mode {modo} point {k}: the windows refuse its water "
+                             f"temperatures ({testata})")
                 seleziona(famiglia, tipo, fluido, flag, moto)
                 s.lotto([("clearlog", Sonda.OK)] + [(f"set {m} {v}", Sonda.OK) for m, v in valori])
                 # Each model held to its own frequency range, as the selection run holds it.

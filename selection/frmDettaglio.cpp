@@ -169,6 +169,10 @@ void cmdCalcola_Click() {
         }
         ui.MsgBox(Stringa(98), Ui::vbExclamation | Ui::vbOKOnly, Stringa(89));
     }
+    // The detail window keeps its boxes when it is closed: a pair typed there
+    // before is checked, as the mode switch checks it, before the model
+    // chosen below is rated with it.
+    Mod_main::ControlloTemperatureAcqua(d, SelezioneCorrente.IdFamiglia);
     // Every opening computes the air flow downflow and shows it so.
     StatoForm.DirezioneFlusso = "D";
     d("Optionflusso", 0).SetValue(true);

@@ -8,6 +8,7 @@
 
 #include "common/avanzi.h"
 #include "common/program_folder.h"
+#include "common/sessione.h"
 #include "common/settings.h"
 #include "common/windows_interface.h"
 
@@ -37,6 +38,12 @@ class Indisponibile_ final : public Motore {
 };
 
 using Fabbrica = Motore* (*)(const char* cartellaSessione, char* errore, unsigned long dimensione);
+
+// What the engine makes in the session folder: LibreOffice's profile, its
+// log and temporary folder, the working copies of the workbooks; with the
+// pipes the folder lists, they go when the engine ends (the folder itself
+// goes with the process).
+constexpr const char* FileDelMotore[] = {"libreoffice", "libreoffice.log", "tmp", "cartelle"};
 
 // LibreOffice's engine lives in a module of its own, so that the program
 // starts (with the unavailable engine) where LibreOffice is missing.
@@ -81,7 +88,6 @@ struct Stato {
     std::map<std::string, CopiaAperta> copie;         // by workbook name
     std::map<std::string, CopiaPreparata> preparate;  // by workbook name
     bool anticipato = false;
-    fs::path sessione;
     ~Stato() { Chiudi(); }
     // The open copies go before their engine.
     void CambiaMotore(std::unique_ptr<Motore> m) {
@@ -92,9 +98,12 @@ struct Stato {
     }
     void Chiudi() {
         CambiaMotore(nullptr);
-        if (!sessione.empty()) {
-            Avanzi::RimuoviSessione(sessione);
-            sessione.clear();
+        const fs::path sessione = Sessione::Fatta();
+        if (sessione.empty()) return;
+        Avanzi::RimuoviPipe(sessione);
+        for (const char* f : FileDelMotore) {
+            std::error_code ec;
+            fs::remove_all(sessione / f, ec);
         }
     }
     // While the engine waits, the windows repaint; the user's input waits.
@@ -176,13 +185,7 @@ void Termina() {
 }
 
 fs::path CartellaSessione() {
-    auto& s = S();
-    if (s.sessione.empty()) {
-        s.sessione = Avanzi::CartelleDiSessione().front() / Avanzi::NomeDiSessione();
-        fs::create_directories(s.sessione);
-        fs::permissions(s.sessione, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    return s.sessione;
+    return Sessione::Cartella();
 }
 
 CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& password) {

@@ -178,7 +178,8 @@ class Motore {
 Motore& Corrente();
 // Installs an engine (tests: the fake); nullptr goes back to the default.
 void Imposta(std::unique_ptr<Motore> motore);
-// Ends the session's engine and removes the session folder (program exit).
+// Ends the session's engine and removes what it made in the session folder
+// (program exit).
 void Termina();
 std::unique_ptr<Motore> Indisponibile(std::string motivo);
 
@@ -191,8 +192,9 @@ void Prepara(const std::vector<std::string>& cartelle);
 // tools start it when they need it).
 void AvvioAnticipato(bool si);
 
-// The folder of this program session: the engine's profile and the working
-// copies of the workbooks; made at first need, removed by Termina.
+// The session folder of this process (Sessione::Cartella), where the engine
+// keeps its profile and the working copies of the workbooks; what the
+// engine made there goes with Termina.
 std::filesystem::path CartellaSessione();
 
 // The session's working copy of an installed workbook `nome` of the program

@@ -257,11 +257,15 @@ TEST(PlateRecord, MissingPlateOrCoefficients) {
         b = Boxes();
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].testo, "Errore lettura parametri piastrePXD-60");
+        // One row per cause of the model under the procedure and code.
         auto r = RigheErrori();
-        ASSERT_EQ(r.size(), 1u);  // one row per procedure, model and code
-        EXPECT_EQ(r[0].funzione, k.funzione);
-        EXPECT_EQ(r[0].codice, "006");
+        ASSERT_EQ(r.size(), 2u);
+        for (const auto& riga : r) {
+            EXPECT_EQ(riga.funzione, k.funzione);
+            EXPECT_EQ(riga.codice, "006");
+        }
         EXPECT_NE(r[0].descrizione.find("Errore lettura piastrePXD-3'0"), std::string::npos);
+        EXPECT_NE(r[1].descrizione.find("Errore lettura parametri piastrePXD-60"), std::string::npos);
     }
 }
 

@@ -173,13 +173,15 @@ TEST(CompressorRecord, CompressorWithoutMapRowsIsACalculationFailure) {
     EXPECT_EQ(DatiCompressoreComuni.NumPunti, 0);
     EXPECT_EQ(Istantanea(Compressore1), matrici);  // no row changed the curves
     EXPECT_TRUE(Boxes().empty());
-    // Points and curves are both missing; the log keeps one row per procedure,
-    // model and code: the first.
+    // Points and curves are both missing: one row for each cause.
     auto r = RigheErrori();
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].funzione, "LeggiCompressore1");
-    EXPECT_EQ(r[0].codice, "006");
+    ASSERT_EQ(r.size(), 2u);
+    for (const auto& riga : r) {
+        EXPECT_EQ(riga.funzione, "LeggiCompressore1");
+        EXPECT_EQ(riga.codice, "006");
+    }
     EXPECT_NE(r[0].descrizione.find("-Errore lettura punti compressoreSCR-00"), std::string::npos);
+    EXPECT_NE(r[1].descrizione.find("-Errore lettura curve compressoreSCR-00"), std::string::npos);
 }
 
 // A compressor is read from the database once per connection; a write
@@ -249,7 +251,7 @@ TEST(CompressorRecord, KeptPerConnectionUntilWrittenOrReopened) {
         EXPECT_EQ(DatiCompressoreComuni.NumPunti, 0) << volta;
     }
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(RigheErrori().size(), 1u);
+    EXPECT_EQ(RigheErrori().size(), 2u);  // points and curves, each once
 }
 
 TEST(CompressorRecord, FrequencyPolynomials) {
@@ -268,15 +270,18 @@ TEST(CompressorRecord, FrequencyPolynomials) {
     }
     EXPECT_TRUE(RigheErrori().empty());
     // A fixed-speed compressor has no polynomials: the values stay and the
-    // calculation is marked failed (one row: the log keeps the first report).
+    // calculation is marked failed (a row for each missing group).
     auto prima = Istantanea(CoeffScala);
     Mod_main::LeggiCoeffScala("SCR-20");
     EXPECT_EQ(Istantanea(CoeffScala), prima);
     auto r = RigheErrori();
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].funzione, "LeggiCoeffScala");
-    EXPECT_EQ(r[0].codice, "006");
+    ASSERT_EQ(r.size(), 2u);
+    for (const auto& riga : r) {
+        EXPECT_EQ(riga.funzione, "LeggiCoeffScala");
+        EXPECT_EQ(riga.codice, "006");
+    }
     EXPECT_NE(r[0].descrizione.find("Capacity SCR-20"), r[0].descrizione.npos);
+    EXPECT_NE(r[1].descrizione.find("Input SCR-20"), r[1].descrizione.npos);
 }
 
 TEST(CompressorRecord, PositionsWithoutARowKeepTheirValues) {

@@ -36,7 +36,9 @@ int Log(const std::string& fn, const std::string& model, const std::string& code
 }  // namespace
 
 TEST(ErrorLog, EmptyDescriptionDoesNothing) {
-    Prova::CartellaTemporanea c(false);
+    // The detail window, once shown, checks its water pairs against the
+    // family's limits: the engineering database open, as in the program.
+    Prova::CartellaTemporanea c;
     Ui::Finestre().SetVisible("frmDettaglio1", true);
     EXPECT_EQ(Log("CHILLER", "QXA 20", "002", ""), 1);
     EXPECT_EQ(Righe(), 0u);
@@ -62,6 +64,39 @@ TEST(ErrorLog, DedupeAndBoxesInTechnicalMode) {
     EXPECT_EQ(StatoForm.FlagErroreDettaglio, 0.0);  // technical mode never raises the flag
 }
 
+// Two causes of one model under one procedure and code (the chilled-water
+// coil's air too close to the water inlet, then air no warmer than the
+// outlet): each is written and shown once in the selection, however often
+// the model is recomputed, so that the log names the cause of the point
+// last rated; the first row keeps its place.
+TEST(ErrorLog, EachCauseOfAModelOnceASelection) {
+    Prova::CartellaTemporanea c(false);
+    AccessoTecnico.ModoTecnico = 1;
+    const std::string vicina = "Calcolo non possibile-aria troppo vicina";
+    const std::string fredda = "Calcolo non possibile-aria non piu calda";
+    struct Passo {
+        std::string descrizione;
+        size_t righe;
+        bool box;
+    };
+    const Passo passi[] = {{vicina, 1, true}, {vicina, 1, false}, {fredda, 2, true},
+                           {fredda, 2, false}, {vicina, 2, false}};
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.descrizione);
+        Log("CalcolaBatteriaAcqua", "KCDC0025", "006", p.descrizione);
+        EXPECT_EQ(Righe(), p.righe);
+        auto b = Boxes();
+        ASSERT_EQ(b.size(), p.box ? 1u : 0u);
+        if (p.box) {
+            EXPECT_EQ(b[0].testo, p.descrizione);
+        }
+    }
+    auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT Descrizione FROM tbl_ERRORI ORDER BY rowid");
+    std::vector<std::string> righe;
+    for (rs.MoveFirst(); !rs.Fine(); rs.MoveNext()) righe.push_back(rs.Field("Descrizione").AsText());
+    EXPECT_EQ(righe, (std::vector<std::string>{vicina, fredda}));
+}
+
 TEST(ErrorLog, CommercialModeShowsOnlyTheWarning) {
     Prova::CartellaTemporanea c(false);
     AccessoTecnico.ModoTecnico = 0;
@@ -76,7 +111,7 @@ TEST(ErrorLog, CommercialModeShowsOnlyTheWarning) {
 }
 
 TEST(ErrorLog, DetailFlagForBlockingCodesOnly) {
-    Prova::CartellaTemporanea c(false);
+    Prova::CartellaTemporanea c;  // the detail window shown below reads the family's limits
     AccessoTecnico.ModoTecnico = 0;
     Log("CHILLER", "QXA 20", "003");  // detail window hidden: no flag
     EXPECT_EQ(StatoForm.FlagErroreDettaglio, 0.0);

@@ -166,12 +166,16 @@ TEST(RefrigerantLoader, RefrigerantWithoutRowsIsLoggedAndLoadsNothing) {
         EXPECT_EQ(Tab.NumRighePropB, 0) << c.nome;
         EXPECT_EQ(Tab.NumRighePropS, 0) << c.nome;
         EXPECT_EQ(Tab.TabPropB(10, 1).Value(), prima) << c.nome;  // nothing overwritten
+        // One row for each table: their causes differ.
         auto log = Log();
-        ASSERT_EQ(log.size(), 1u) << c.nome;  // one row: the second table's report is the same key
-        EXPECT_EQ(log[0].funzione, "CaricaTabelleRefrigerante");
-        EXPECT_EQ(log[0].modello, "QXA 50");
-        EXPECT_EQ(log[0].codice, "006");
+        ASSERT_EQ(log.size(), 2u) << c.nome;
+        for (const auto& riga : log) {
+            EXPECT_EQ(riga.funzione, "CaricaTabelleRefrigerante");
+            EXPECT_EQ(riga.modello, "QXA 50");
+            EXPECT_EQ(riga.codice, "006");
+        }
         EXPECT_NE(log[0].descrizione.find("prop_b: no rows"), std::string::npos) << log[0].descrizione;
+        EXPECT_NE(log[1].descrizione.find("prop_s: no rows"), std::string::npos) << log[1].descrizione;
         EXPECT_TRUE(Mod_main::ModelloConErroreBloccante("QXA 50"));
         // Every lookup of the empty tables gives zeros.
         Saturo(3, 5.0);

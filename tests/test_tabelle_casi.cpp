@@ -10,9 +10,12 @@
 // and `InPiuDelDettaglio` below:
 // - where the conditions come from (the main window's boxes, the detail
 //   window's, the per-mode store, whose slots bear the boxes' names, or none
-//   for the probe, whose conditions are set member by member), how a glycol
-//   percentage is read and whether the row runs the glycol check: the
-//   members are compared, a glycol's slot and the check are not;
+//   for the probe, whose conditions are set member by member) and how a
+//   glycol percentage is read (a regional number or its leading number): a
+//   glycol is compared as the box it stands for, a slot of the store as the
+//   glycol box of the mode that mirrors it, for a 2-pipe and a 4-pipe unit;
+// - whether the row runs the glycol check, only in the pairs of
+//   `ControlloGlicoleDiverso`, each with its reason;
 // - the free-cooling coil's water and air, read only for the free-cooling
 //   version (`DaConFRC`): each caller reads them where it needs them (the
 //   detail window before its table, whatever the mode);
@@ -37,6 +40,7 @@
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiFamiglia.h"
+#include "common/ValoriModo.h"
 #include "common/codici.h"
 #include "common/registry.h"
 #include "data/connessioni.h"
@@ -97,22 +101,48 @@ std::vector<std::string> CheValutano(const std::vector<Passo>& passi) {
     return out;
 }
 
+// The glycol box of a mode that a glycol slot stands for, for a 2-pipe unit
+// (`quattroTubi` false) or a 4-pipe one: a box of a window is itself; a slot
+// of the per-mode store ("GlicoleFreddo") is the box (txtUtGlic, txtdsGlic)
+// whose slot it is in the mode's record.
+std::string BoxDelGlicole(const std::string& slot, Modo modo, bool quattroTubi) {
+    Stato::Riferimento r;
+    std::string errore;
+    if (!Stato::Risolvi("ValoriModo." + slot, r, errore)) return slot;  // a window's box
+    const auto& fatti = Codici::Fatti(modo);
+    std::string box;
+    for (auto [casella, g] :
+         {std::pair{"txtUtGlic", fatti.glicoleUtente}, {"txtdsGlic", fatti.glicoleSorgente}}) {
+        const auto membro = quattroTubi ? g.quattroTubi : g.normale;
+        if (membro && &(ValoriModo.*membro) == r.ptr)
+            box += (box.empty() ? "" : " and ") + std::string(casella);
+    }
+    return box.empty() ? "the store's " + slot + ", which no glycol box of the mode stands for" : box;
+}
+
 // What a row puts into the calculation state, by member: the box (or the
 // store's slot of that name) or the fixed value of a temperature or a
-// humidity, "glycol" for a glycol percentage, the slot of anything else read
-// like a glycol. The free-cooling coil's conditions are left out.
-std::map<std::string, std::string> Condizioni(const Caso& c) {
+// humidity; for a glycol percentage, read as a number or as a glycol, the
+// glycol box it stands for in a 2-pipe and in a 4-pipe unit; the slot of
+// anything else read like a glycol. The free-cooling coil's conditions are
+// left out.
+std::map<std::string, std::string> Condizioni(const Caso& c, Modo modo) {
     auto glicole = [](const Single* m) {
         return m == &CondizioniCalcolo.Glic_ev || m == &CondizioniCalcolo.Glic_cn;
+    };
+    auto box = [&](const char* slot, const char* slot4Tubi) {
+        return "glycol of " + BoxDelGlicole(slot, modo, false) + ", 4-pipe " +
+               BoxDelGlicole(slot4Tubi ? slot4Tubi : slot, modo, true);
     };
     std::map<std::string, std::string> out;
     for (const auto& k : c.condizioni) {
         if (k.quando == Condizione::Quando::SoloConFRC) continue;
-        out[NomeDel(k.membro)] = glicole(k.membro) ? "glycol"
-                                 : k.slot          ? k.slot
-                                                   : "= " + Stato::FormatDouble(k.valore);
+        out[NomeDel(k.membro)] = glicole(k.membro) && k.slot ? box(k.slot, nullptr)
+                                 : k.slot                    ? k.slot
+                                                             : "= " + Stato::FormatDouble(k.valore);
     }
-    for (const auto& g : c.glicoli) out[NomeDel(g.membro)] = glicole(g.membro) ? "glycol" : g.slot;
+    for (const auto& g : c.glicoli)
+        out[NomeDel(g.membro)] = glicole(g.membro) ? box(g.slot, g.slot4Tubi) : g.slot;
     return out;
 }
 
@@ -177,6 +207,24 @@ const InPiu InPiuDelDettaglio[] = {
     {kStampa, Tipo::WR, std::nullopt, "CondizioniBatteriaAcqua.Portata_aria_txt"},
 };
 
+// The pairs whose glycol check a caller runs and the detail window does not.
+struct ControlloDiverso {
+    const char* chiamante;
+    Tipo tipo;
+    Modo modo;
+};
+const ControlloDiverso ControlloGlicoleDiverso[] = {
+    // An air-source multi-purpose unit heating or making hot water: the
+    // detail window's recompute reads its glycol box as it stands, with no
+    // check; the selection run and the recompute of the report and the
+    // export raise it to the minimum of the leaving water, as they do for
+    // every water-making type.
+    {kSelezione, Tipo::PA, Modo::Riscaldamento},
+    {kStampa, Tipo::PA, Modo::Riscaldamento},
+    {kSelezione, Tipo::PA, Modo::ACS},
+    {kStampa, Tipo::PA, Modo::ACS},
+};
+
 // The versions in which the sample families offer each pair (the main window
 // enables a family's modes from Famiglia_Modo); the motor-evaporating version,
 // with all four flags set, is chosen with the flags at 0.
@@ -211,19 +259,31 @@ std::vector<std::string> Dispatcher(const Caso& c) {
     return out;
 }
 
+// The pairs of `ControlloGlicoleDiverso` compared.
+std::set<const ControlloDiverso*> diversiVisti;
+
 void Confronta(const Chiamante& chi, Tipo tipo, Modo modo, const Caso& atteso, const Caso& caso) {
     SCOPED_TRACE(chi.nome);
     EXPECT_EQ(Dispatcher(caso), Dispatcher(atteso));
     EXPECT_EQ(Descrivi(caso.prima), Descrivi(atteso.prima));
     EXPECT_EQ(Descrivi(caso.dopo), chi.mostra ? Descrivi(atteso.dopo) : CheValutano(atteso.dopo));
     if (!chi.condizioni) return;
-    auto condizioni = Condizioni(caso);
+    const ControlloDiverso* diverso = nullptr;
+    for (const auto& d : ControlloGlicoleDiverso)
+        if (std::string(d.chiamante) == chi.nome && d.tipo == tipo && d.modo == modo) diverso = &d;
+    if (diverso) {
+        diversiVisti.insert(diverso);
+        EXPECT_NE(caso.controlloGlicole, atteso.controlloGlicole) << "the glycol check is now alike";
+    } else {
+        EXPECT_EQ(caso.controlloGlicole, atteso.controlloGlicole) << "the glycol check";
+    }
+    auto condizioni = Condizioni(caso, modo);
     for (const auto& p : InPiuDelDettaglio) {
         if (std::string(p.chiamante) == chi.nome && p.tipo == tipo && (!p.modo || *p.modo == modo)) {
             EXPECT_EQ(condizioni.erase(p.membro), 1u) << p.membro << " is no longer read";
         }
     }
-    EXPECT_EQ(condizioni, Condizioni(atteso));
+    EXPECT_EQ(condizioni, Condizioni(atteso, modo));
 }
 
 TEST(TabelleCasi, EveryCallerRatesEachPairAsTheDetailWindow) {
@@ -275,6 +335,9 @@ TEST(TabelleCasi, EveryCallerRatesEachPairAsTheDetailWindow) {
     // Every branch of the selection run was compared in a version that offers it.
     for (const auto& r : Risultati::Rami())
         EXPECT_TRUE(rami.count(&r)) << "branch " << r.codice << " was not compared";
+    for (const auto& d : ControlloGlicoleDiverso)
+        EXPECT_TRUE(diversiVisti.count(&d)) << d.chiamante << " " << Codici::Codice(d.tipo) << " "
+                                            << Codici::Codice(d.modo) << " was not compared";
 }
 
 // The comparison above names a procedure by the name its step runs under:

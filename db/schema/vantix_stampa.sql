@@ -3,8 +3,8 @@
 -- No table has a rowid alias: rows keep their insertion order through the
 -- implicit rowid, and the error log is read back in that order.
 
--- Calculation error log: one row per reporting routine, family, model and
--- error code ("001" warning, "002" to "005" blocking). Emptied by the compute
+-- Calculation error log: one row per reporting routine, family, model, error
+-- code ("001" warning, "002" to "006" blocking) and description. Emptied by the compute
 -- action of the selection run; appended by the error logger of the
 -- engineering data; read by the selection run, the results grid, the detail
 -- window and the warnings list.
@@ -18,9 +18,10 @@ CREATE TABLE "tbl_ERRORI" (
     "Descrizione" TEXT,
     "Data" TEXT
 );
--- The look-ups of the log: a model's rows (by code, by reporting routine and
--- family within a code), and whether a code is logged at all.
-CREATE INDEX "tbl_ERRORI__Modello" ON "tbl_ERRORI"("NomeModello", "CodiceErrore", "NomeFunzione", "NomeFamiglia");
+-- The look-ups of the log: a model's rows (by code, by reporting routine,
+-- family and description within a code: the duplicate check of a report),
+-- and whether a code is logged at all.
+CREATE INDEX "tbl_ERRORI__Modello" ON "tbl_ERRORI"("NomeModello", "CodiceErrore", "NomeFunzione", "NomeFamiglia", "Descrizione");
 CREATE INDEX "tbl_ERRORI__Codice" ON "tbl_ERRORI"("CodiceErrore");
 
 -- Report rows of mode 0 ("Raffreddamento") for the model being printed: caption,
