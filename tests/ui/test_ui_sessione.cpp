@@ -9,7 +9,9 @@
 //     while "Calcola" rates the family: the program ends within 5 seconds
 //     with the exit of "Fine" (code 0, Stato_DataBase marked), leaving
 //     nothing in its temporary and runtime folders and none of the engine's
-//     pipes or processes;
+//     pipes or processes; SIGTERM while "Calcola" waits for a database
+//     that another process holds locked ends it the same way at once (the
+//     database it waits for cannot be marked);
 //   - a start of the program removes what killed sessions left (their
 //     session folders with the pipes they list, their engine's pipes, their
 //     partial documents in Report/) and keeps finished documents and what
@@ -20,6 +22,7 @@
 //     hold the window; the window tests never hand a document to it.
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,7 +53,9 @@ using Orologio = std::chrono::steady_clock;
 // what the scenario does once the main window is shown: "attesa" nothing (the
 // test sends the signal), "modale" the about box opened and, inside it, the
 // signal sent; "calcola" "Calcola" pressed and the signal sent while the run
-// lets the windows repaint; "apri" the document `file` opened, the texts of
+// lets the windows repaint; "bloccato" "Calcola" pressed once the file
+// `file`.bloccato exists (`file`.pronto written when the main window is
+// shown), the test sending the signal; "apri" the document `file` opened, the texts of
 // the message boxes that follow written into the file $MESSAGGI (each box
 // answered), then "Fine" clicked on the main window.
 // Before the program sends its own signal it creates `file`, so that the
@@ -90,6 +95,17 @@ int Figlio(int argc, char** argv) {
         controllo->start(1);
         if (scenario == "modale") (*principale)("Informazioni").Premi();
         if (scenario == "calcola") (*principale)("cmdCalcola").Premi();
+        if (scenario == "bloccato") {
+            // Ready: the test takes its lock, then says so.
+            std::ofstream(segnalato.string() + ".pronto") << "1";
+            auto* bloccato = new QTimer(qApp);
+            QObject::connect(bloccato, &QTimer::timeout, [=] {
+                if (!fs::exists(segnalato.string() + ".bloccato")) return;
+                bloccato->stop();
+                (*principale)("cmdCalcola").Premi();
+            });
+            bloccato->start(10);
+        }
         if (scenario == "apri") {
             ProvaUi::Messaggi messaggi;
             Mod_main::ApriDocumento(segnalato.string(), "");
@@ -208,6 +224,33 @@ pid_t PidFinito() {
     return pid;
 }
 
+// Whether the main thread of process `pid` sleeps in a timed wait (a wait
+// for a database lock sleeps in short steps; the event loop waits in poll).
+bool Dorme(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    long numero = -1;
+    f >> numero;
+#ifdef SYS_nanosleep
+    if (numero == SYS_nanosleep) return true;
+#endif
+    return numero == SYS_clock_nanosleep;
+}
+
+// Starts the program in a child process on the session's folders, as the
+// desktop program's main runs it, with the scenario's arguments.
+void AvviaFiglio(QProcess& figlio, const Sessione& s, const QStringList& argomenti) {
+    auto ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TMPDIR", QString::fromStdString(s.tmp.string()));
+    ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(s.run.string()));
+    ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 QStringList{"--programma"} + argomenti +
+                     QStringList{"--folder", QString::fromStdString(s.cartella.Path().string())});
+}
+
 }  // namespace
 
 class SessioneQt : public QObject {
@@ -233,17 +276,8 @@ class SessioneQt : public QObject {
         const auto runPrima = Contenuto(s.run);
         const fs::path segnalato = s.base / "segnalato";
         QProcess figlio;
-        auto ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("TMPDIR", QString::fromStdString(s.tmp.string()));
-        ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(s.run.string()));
-        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
-        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-        figlio.setProcessEnvironment(ambiente);
-        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {"--programma", scenario, marchio, QString::number(segnale),
-                      QString::fromStdString(segnalato.string()), "--folder",
-                      QString::fromStdString(s.cartella.Path().string())});
+        AvviaFiglio(figlio, s,
+                    {scenario, marchio, QString::number(segnale), QString::fromStdString(segnalato.string())});
         QVERIFY(figlio.waitForStarted());
         const pid_t pid = static_cast<pid_t>(figlio.processId());
 
@@ -293,6 +327,39 @@ class SessioneQt : public QObject {
         QVERIFY(PipeDelProcesso(pid).empty());
         for (const auto& p : pipe) QVERIFY2(!fs::exists(fs::symlink_status(p)), p.c_str());
         for (pid_t lo : libreoffice) QTRY_VERIFY_WITH_TIMEOUT(::kill(lo, 0) != 0, 2000);
+    }
+
+    // "Calcola" waits for the engineering database, which another process
+    // holds locked (its own end marking the database, say): SIGTERM during
+    // the wait ends the program at once with the exit of "Fine", code 0,
+    // not through the guard's code 1 three seconds later, and leaves nothing
+    // behind.
+    void aSignalDuringAWaitForALockEndsTheProgramAsFineDoes() {
+        Sessione s;
+        const auto runPrima = Contenuto(s.run);
+        const fs::path segnalato = s.base / "segnalato";
+        QProcess figlio;
+        AvviaFiglio(figlio, s, {"bloccato", VANTIX_BRAND, "0", QString::fromStdString(segnalato.string())});
+        QVERIFY(figlio.waitForStarted());
+        const pid_t pid = static_cast<pid_t>(figlio.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(segnalato.string() + ".pronto"), 60000);
+        auto dati = Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted,
+                                       Settings::Get(Settings::ChiaveDatabase));
+        dati.Execute("BEGIN EXCLUSIVE");
+        std::ofstream(segnalato.string() + ".bloccato") << "1";
+        QTRY_VERIFY_WITH_TIMEOUT(Dorme(pid), 4000);
+        const auto inizio = Orologio::now();
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        const bool finito = figlio.waitForFinished(5000);
+        const auto durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
+        dati.Execute("ROLLBACK");
+        QVERIFY2(finito, "the program did not end within 5 seconds");
+        QVERIFY2(durata < std::chrono::seconds(2), std::to_string(durata.count()).c_str());
+        QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(figlio.exitCode(), 0);
+        QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
+        QCOMPARE(Contenuto(s.run), runPrima);
+        QVERIFY(PipeDelProcesso(pid).empty());
     }
 
     void documentsGoToTheDesktopsOpenerNeverInTheWindowTests() {
