@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -14,12 +15,16 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 sem_t g_guardia;
+std::atomic<bool> g_chiesta{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set inside a signal handler");
+std::atomic<void (*)()> g_interruzione{nullptr};
 
 // Only calls that are safe inside a signal handler: errno is kept for the
 // code it interrupted.
 extern "C" void AllArrivo(int segnale) {
     const int errnoPrima = errno;
     const unsigned char b = static_cast<unsigned char>(segnale);
+    g_chiesta.store(true);
     // A full pipe already holds a signal to act on.
     [[maybe_unused]] ssize_t scritti = ::write(g_pipe[1], &b, 1);
     ::sem_post(&g_guardia);
@@ -58,6 +63,18 @@ int Installa(std::chrono::milliseconds attesa, void (*ultima)()) {
 int Leggi() {
     unsigned char b = 0;
     return g_pipe[0] >= 0 && ::read(g_pipe[0], &b, 1) == 1 ? b : 0;
+}
+
+bool Chiesta() {
+    return g_chiesta.load();
+}
+
+void ImpostaInterruzione(void (*fine)()) {
+    g_interruzione.store(fine);
+}
+
+void Interrompi() {
+    if (void (*fine)() = g_interruzione.load(); fine && Chiesta()) fine();
 }
 
 }  // namespace Segnali

@@ -26,4 +26,17 @@ int Installa(std::chrono::milliseconds attesa, void (*ultima)());
 // The next signal waiting in the pipe, 0 when none is.
 int Leggi();
 
+// Whether a caught signal has asked the program to end (from any thread).
+bool Chiesta();
+
+// A wait for something another process holds (a lock on a database) gives
+// up as soon as the end is asked (Chiesta), so that the end does not wait
+// for it; once out of the calls it waited in, the waiting code calls
+// Interrompi. That runs the program's end at once (`fine`, given here,
+// which does not come back) unless the program has none or is ending
+// already; then Interrompi returns and the code fails as it would have
+// after its wait.
+void ImpostaInterruzione(void (*fine)());
+void Interrompi();
+
 }  // namespace Segnali

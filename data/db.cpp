@@ -6,8 +6,12 @@
 #include <bit>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include "common/segnali.h"
 
 namespace Db {
 
@@ -119,6 +123,36 @@ int Autorizza(void* dati, int azione, const char* operazione, const char*, const
     }
     if (!soloLettura) a.fuoriTemp = true;
     return SQLITE_OK;
+}
+
+// How long a statement waits for a lock that another connection holds (a
+// commit of another process, the checkpoint of its closing connection)
+// before it fails with "database is locked".
+constexpr int kAttesaBloccoMs = 5000;
+
+// SQLite's busy handler, called each time a statement finds the lock taken
+// (`volte` calls before this one): sleeps a short step and lets it try again,
+// the steps growing from 1 to 25 ms, until kAttesaBloccoMs have gone. The
+// wait ends at once when the program is asked to end (Segnali::Chiesta): the
+// statement then fails with SQLITE_BUSY and, outside SQLite,
+// FineSeAbbandonata lets the end happen. It never touches the connection.
+int AttendiBlocco(void*, int volte) {
+    constexpr int passi[] = {1, 2, 5, 10, 15, 20, 25};
+    constexpr int n = static_cast<int>(std::size(passi));
+    int atteso = 0;
+    for (int i = 0; i < std::min(volte, n); ++i) atteso += passi[i];
+    if (volte > n) atteso += (volte - n) * passi[n - 1];
+    if (atteso >= kAttesaBloccoMs || Segnali::Chiesta()) return 0;
+    const int passo = std::min(passi[std::min(volte, n - 1)], kAttesaBloccoMs - atteso);
+    std::this_thread::sleep_for(std::chrono::milliseconds(passo));
+    return Segnali::Chiesta() ? 0 : 1;
+}
+
+// After a statement or an open failed with result `rc`: a wait for a lock
+// given up because the program is asked to end lets the end happen here,
+// where no SQLite call is under way (Segnali::Interrompi).
+void FineSeAbbandonata(int rc) {
+    if ((rc & 0xff) == SQLITE_BUSY && Segnali::Chiesta()) Segnali::Interrompi();
 }
 
 // Statements kept per connection; a program uses a few dozen texts, so the
@@ -293,6 +327,7 @@ void Database::Close() {
 }
 
 void Database::Fail(const std::string& what) const {
+    if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
     throw Error(what + " (" + FileName(path_) + "): " + msg, h_ ? sqlite3_extended_errcode(h_) : 0);
 }
@@ -311,6 +346,9 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         throw Error("Cannot open database " + FileName(path) + ": " + msg);
     }
     sqlite3_extended_result_codes(h, 1);
+    // Set before the first statement: opening a file that another process is
+    // writing waits for its lock instead of failing.
+    sqlite3_busy_handler(h, &AttendiBlocco, nullptr);
     if (mode == Database::Mode::Encrypted) {
         if (key.empty()) {
             sqlite3_close_v2(h);
@@ -325,12 +363,12 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         std::string msg = err ? err : sqlite3_errmsg(h);
         sqlite3_free(err);
         sqlite3_close_v2(h);
+        FineSeAbbandonata(rc);
         if ((rc & 0xff) == SQLITE_NOTADB)
             throw Error("Cannot open database " + FileName(path) +
                         ": wrong key, or the file is not a database");
         throw Error("Cannot open database " + FileName(path) + ": " + msg);
     }
-    sqlite3_busy_timeout(h, 5000);
     if (mode == Database::Mode::Plain) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         // The print databases hold results that every run writes again: a
@@ -506,6 +544,7 @@ void Database::ExecuteScript(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : "error";
         sqlite3_free(err);
+        FineSeAbbandonata(sqlite3_extended_errcode(h_));
         throw Error("SQL error (" + FileName(path_) + "): " + msg);
     }
 }

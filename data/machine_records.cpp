@@ -116,6 +116,15 @@ void LeggiMacchina(const std::string& NomeModello) {
     }
 }
 
+Single PortataAriaUnita(const std::string& NomeModello) {
+    Db::Table t = ApriTabella("Macchine", "ID_Macc");
+    t.Seek(NomeModello);
+    if (t.NoMatch()) return 0;
+    Single portata = ASingle(t.Field("Portata_aria_cn"));
+    if (ASingle(t.Field("Circuiti")) == 4.0) portata = portata + ASingle(t.Field("Portata_aria_cn_02"));
+    return portata;
+}
+
 void LeggiFamiglia() {
     Ui::Finestre().SetMousePointer(Ui::vbHourglass);
     Db::Table t = ApriTabella("Famiglie", "Indice");

@@ -12,6 +12,7 @@
 #include "common/number_format.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/machine_records.h"
 #include "detail/dettaglio.h"
 
 namespace {
@@ -105,7 +106,8 @@ const std::vector<Riga>& Righe() {
         {[] { return Famiglia(FamiglieStatica); }, 71, "Pa", [] { return Testo(M.Kvs_AESP); }},
         {[] { return !Famiglia(FamiglieStatica); }, 43, "db(A)", [] { return Testo(M.Potenza_sonora); }},
         {[] { return !Famiglia(FamiglieStatica); }, 44, "db(A)", Pressione},
-        {ConVentilatori, 47, "m3/h", [] { return Maschera(M.Portata_aria_cn, "####"); }},
+        {ConVentilatori, 47, "m3/h",
+         [] { return Maschera(Mod_main::PortataAriaUnita(M.CodiceModello), "####"); }},
         {ConVentilatori, 103, " ", [] { return Testo(M.NumVent); }},
         {ConVentilatori, 39, "kW",
          [] { return Maschera(Single(double(M.Potenza_ventilatori) / 1000), "#0.##"); }},

@@ -335,6 +335,10 @@ void Activate() {
     for (const char* nome : Sfondi) f(nome).SetBackColor(a.ColoreSfondo);
     for (int i = 0; i < f.Conta("optModo"); ++i) f("optModo", i).SetBackColor(a.ColoreSfondo);
     g.SetColoriGriglia(a.ColoreGriglia, a.ColoreGrigliaFondo, a.ColoreGrigliaFisse, a.ColoreGrigliaSel);
+    // The boxes are stored at every activation (back from a window opened
+    // over this one, too): a pair typed before is checked first, as the mode
+    // switch checks it.
+    Mod_main::ControlloTemperatureAcqua(f, SelezioneCorrente.IdFamiglia);
     Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
     VisibilitaESEER();
     f("cmdVisErrori")

@@ -27,6 +27,7 @@
 #include "components/pompe.h"
 #include "components/sonoro_corrente.h"
 #include "data/Mod_Math.h"
+#include "data/machine_records.h"
 #include "detail/dettaglio.h"
 
 namespace Dettaglio {
@@ -474,7 +475,7 @@ void CaricaGrdDett() {
     // Unit data.
     if (FamigliaStatica()) fill.Aggiungi(Stringa(71), "Pa", FormatoNumeri::TestoSingle(m.Kvs_AESP));
     if (AriaAcqua() && double(m.NumVent) != 0) {
-        fill.Aggiungi(Stringa(47), "m3/h", Cella(Regola::Intero, m.Portata_aria_cn));
+        fill.Aggiungi(Stringa(47), "m3/h", Cella(Regola::Intero, Mod_main::PortataAriaUnita(m.CodiceModello)));
         fill.Aggiungi(Stringa(103), " ", FormatoNumeri::TestoSingle(m.NumVent));
         if (!InModo({Modo::RaffreddamentoACS, Modo::RaffreddamentoRiscaldamento})) {
             fill.Aggiungi(

@@ -36,6 +36,7 @@
 #include "common/stringhe.h"
 #include "components/pompe.h"
 #include "components/sonoro_corrente.h"
+#include "data/machine_records.h"
 #include "shell/shell.h"
 
 namespace Report {
@@ -482,7 +483,9 @@ std::vector<Riga> Costruisci() {
         return ventilatori(c) && !Codici::Tra(c.Modo, {RA, RR});
     };
     add(Di(99, 5, ventilatori, Cap(47), "m3/h",
-           [](const Contesto&) { return Arrotondato(DatiMacchina.Portata_aria_cn, 0, "###0"); }));
+           [](const Contesto&) {
+               return Arrotondato(Mod_main::PortataAriaUnita(DatiMacchina.CodiceModello), 0, "###0");
+           }));
     add(Di(100, 5, ventilatori, Cap(103), " ", [](const Contesto&) { return TestoSingle(DatiMacchina.NumVent); }));
     add(Di(101, 5, ventilatoriPotenza, Cap(39), "kW", [](const Contesto&) {
         Single kw = double(DatiMacchina.Potenza_ventilatori) / 1000;

@@ -8,6 +8,7 @@ namespace {
 Sonda::Registrazione r({
     {"Mod_main.LeggiMacchina", Sonda::Adatta(&Mod_main::LeggiMacchina)},
     {"Mod_main.LeggiFamiglia", Sonda::Adatta(&Mod_main::LeggiFamiglia)},
+    {"Mod_main.PortataAriaUnita", Sonda::Adatta(&Mod_main::PortataAriaUnita)},
     {"Mod_main.LeggiCompressore1", Sonda::Adatta(&Mod_main::LeggiCompressore1)},
     {"Mod_main.LeggiCompressore2", Sonda::Adatta(&Mod_main::LeggiCompressore2)},
     {"Mod_main.LeggiCoeffScala", Sonda::Adatta(&Mod_main::LeggiCoeffScala)},

@@ -58,6 +58,13 @@ void Definisci(Ui::Modulo& f) {
     f("cmdVisErrori").Click = cmdVisErrori_Click;
     tecnico.Click = lblTecnico2_Click;
     f.Activate = Activate;
+    // The export's button follows the export's switch in every results
+    // window, also after one was unloaded (closed with its close box, or
+    // dropped by a run the print database stopped), which puts the window
+    // back to this design.
+    f.Load = [] {
+        Ui::Forms("frmDettaglio")("cmdExcel").SetVisible(AccessoTecnico.StampaExcelAbilitata != 0);
+    };
     // Closed with its close box, the window ends the request as "Precedente"
     // does.
     f.Scarica = [] { RipristinaFrequenza(); };
@@ -169,6 +176,10 @@ void cmdCalcola_Click() {
         }
         ui.MsgBox(Stringa(98), Ui::vbExclamation | Ui::vbOKOnly, Stringa(89));
     }
+    // The detail window keeps its boxes when it is closed: a pair typed there
+    // before is checked, as the mode switch checks it, before the model
+    // chosen below is rated with it.
+    Mod_main::ControlloTemperatureAcqua(d, SelezioneCorrente.IdFamiglia);
     // Every opening computes the air flow downflow and shows it so.
     StatoForm.DirezioneFlusso = "D";
     d("Optionflusso", 0).SetValue(true);

@@ -25,6 +25,7 @@
 #include "common/stringhe.h"
 #include "components/sonoro_corrente.h"
 #include "data/connessioni.h"
+#include "data/machine_records.h"
 #include "spreadsheet/esportazione.h"
 
 namespace Esportazione {
@@ -349,7 +350,9 @@ std::vector<Riga> Costruisci() {
         return GenereDi(c) == AriaAcqua && DatiMacchina.NumVent != 0.0;
     };
     const Quando ventilatoriPotenza = E(ventilatori, NonModo({RA}));
-    add(Di(ventilatori, 5, Cap(47), "m3/h", [](const Contesto&) { return Maschera(DatiMacchina.Portata_aria_cn, "####"); }));
+    add(Di(ventilatori, 5, Cap(47), "m3/h", [](const Contesto&) {
+        return Maschera(Mod_main::PortataAriaUnita(DatiMacchina.CodiceModello), "####");
+    }));
     add(Di(ventilatori, 5, Cap(103), " ", [](const Contesto&) { return TestoSingle(DatiMacchina.NumVent); }));
     add(Di(ventilatoriPotenza, 5, Cap(39), "kW",
            Kilowatt([] { return double(DatiMacchina.Potenza_ventilatori); }, "#0.##")));

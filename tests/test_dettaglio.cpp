@@ -35,9 +35,9 @@
 #include "detail/ricalcolo.h"
 #include "print/stampa.h"
 #include "probe/probe.h"
-#include "tests/foglio_finto_support.h"
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
+#include "tests/foglio_finto_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -120,6 +120,15 @@ class DettaglioMotore : public ::testing::Test {
             if (g.TextMatrix(r, 0) == didascalia) return g.TextMatrix(r, 2);
         ADD_FAILURE() << "no row " << didascalia;
         return {};
+    }
+    // The value of the row of that caption in a table's rows (caption, unit
+    // and value their last three fields); "<none>" without such a row.
+    static std::string ValoreTabella(const std::vector<std::string>& righe, const std::string& didascalia) {
+        for (const auto& r : righe) {
+            const auto c = ProvaTabelle::Campi(r);
+            if (c.size() >= 3 && c[c.size() - 3] == didascalia) return c.back();
+        }
+        return "<none>";
     }
     Prova::CartellaTemporanea cartella_;
     Sonda::Sonda sonda_;
@@ -695,8 +704,11 @@ TEST_F(DettaglioMotore, ValuesThatCannotBeComputedShowNothing) {
 // the user is told, the box is raised and the coil is rated with it.
 TEST_F(DettaglioMotore, AChilledWaterUnitAtFreezingWaterTakesTheGlycolItNeeds) {
     Selezione("WR", "CCR", "Raffreddamento");
-    for (auto [casella, testo] : {std::pair{"txtUtTsaC", "24"}, {"txtUtUrC", "50"}, {"txtUtTw1C", "-3"},
-                                  {"txtUtTw2C", "-8"}, {"txtUtGlic", "0"}})
+    for (auto [casella, testo] : {std::pair{"txtUtTsaC", "24"},
+                                  {"txtUtUrC", "50"},
+                                  {"txtUtTw1C", "-3"},
+                                  {"txtUtTw2C", "-8"},
+                                  {"txtUtGlic", "0"}})
         D()(casella).SetText(testo);
     D()("txtUtGlic").SetVisible(true);
     Ui::FinestreDiProva().TakeEvents();
@@ -724,18 +736,13 @@ TEST_F(DettaglioMotore, AChilledWaterUnitAtFreezingWaterTakesTheGlycolItNeeds) {
 // shows them in all three.
 TEST_F(DettaglioMotore, AUnitWithoutCompressorsShowsNoCompressorFiguresInAnyOutput) {
     AccessoTecnico.ModoTecnico = 1;  // the cycle temperatures are technical rows
-    for (auto [casella, testo] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtDSTsaC", "35"},
-                                  {"txtUtGlic", "0"}, {"txtUtTsaC", "24"}, {"txtUtUrC", "50"}})
+    for (auto [casella, testo] : {std::pair{"txtUtTw1C", "12"},
+                                  {"txtUtTw2C", "7"},
+                                  {"txtDSTsaC", "35"},
+                                  {"txtUtGlic", "0"},
+                                  {"txtUtTsaC", "24"},
+                                  {"txtUtUrC", "50"}})
         D()(casella).SetText(testo);
-    // The value of the row of that caption in a table's rows (caption, unit
-    // and value their last three fields); "<none>" without such a row.
-    auto ValoreTabella = [](const std::vector<std::string>& righe, const std::string& didascalia) {
-        for (const auto& r : righe) {
-            const auto c = ProvaTabelle::Campi(r);
-            if (c.size() >= 3 && c[c.size() - 3] == didascalia) return c.back();
-        }
-        return std::string("<none>");
-    };
     struct Caso {
         const char *tipo, *famiglia, *modello;
         bool compressori;
@@ -761,6 +768,62 @@ TEST_F(DettaglioMotore, AUnitWithoutCompressorsShowsNoCompressorFiguresInAnyOutp
             }
         }
     }
+}
+
+// The unit's air flow of a model with a second pair of circuits (QXAF 150:
+// 29,000 m3/h a pair) is the two pairs' in the detail window, the report and
+// the workbook alike, whether the rating succeeded, failed in the first pair
+// (the calculation state still holds one pair's air flow; in commercial mode
+// the detail window shows the catalogue rows, in technical mode its grid) or
+// failed after the dispatcher added the second pair's (in the free-cooling
+// coils).
+TEST_F(DettaglioMotore, TheUnitsAirFlowIsBothPairsWhetherTheRatingSucceedsOrFails) {
+    struct Caso {
+        const char* come;
+        const char* modo;
+        const char* aria;    // txtDSTsaC
+        const char* ariaFc;  // txtTaiFc: as warm as the water (15), the coils fail
+        int tecnico;
+        bool fallito;
+        double statoLasciato;  // what the rating leaves in DatiMacchina.Portata_aria_cn
+    };
+    const Caso casi[] = {
+        {"rated", "Raffreddamento", "35", "-5", 0, false, 58000},
+        {"failed in the first pair", "Raffreddamento", "70", "-5", 0, true, 29000},
+        {"failed in the first pair, technical mode", "Raffreddamento", "70", "-5", 1, true, 29000},
+        {"failed after the second pair's air flow was added", "Freecool", "35", "15", 0, true, 58000},
+    };
+    D().Show();  // shown: a failure in commercial mode shows the catalogue rows
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.come);
+        AccessoTecnico.ModoTecnico = c.tecnico;
+        Selezione("AW", "QXAF", c.modo, 0, -1);
+        for (auto [casella, testo] : {std::pair{"txtUtTw1C", "12"},
+                                      {"txtUtTw2C", "7"},
+                                      {"txtUtGlic", "0"},
+                                      {"txtDSTsaC", c.aria},
+                                      {"txtTwifc", "15"},
+                                      {"txtTaiFc", c.ariaFc}})
+            D()(casella).SetText(testo);
+        Calcola("QXAF 150");
+        ASSERT_EQ(double(StatoForm.FlagModelloFallito) != 0, c.fallito);
+        EXPECT_EQ(double(DatiMacchina.Portata_aria_cn), c.statoLasciato);
+        // The catalogue rows: a capacity without a value.
+        EXPECT_EQ(Valore(Stringa(c.modo == std::string("Freecool") ? 40 : 36)).empty(),
+                  c.fallito && !c.tecnico);
+        const std::string aria = Stringa(47);
+        EXPECT_EQ(Valore(aria), "58000") << "detail window";
+        const int modo = Codici::IndiceModo(c.modo);
+        const std::string report = Stampa::TabellaDelModo(modo);
+        Mod_main::ScriviTOutput(report, c.modo);
+        EXPECT_EQ(ValoreTabella(ProvaTabelle::Righe(report), aria), "58000") << "report";
+        const std::string foglio = "T_OUTPUT_" + std::to_string(modo);
+        Connessioni::ApriStampaXL().Execute("DELETE FROM " + Db::QuoteIdentifier(foglio));
+        Mod_main::ScriviTOutputXL(foglio, "QXAF 150", c.modo);
+        EXPECT_EQ(ValoreTabella(ProvaEsportazione::Righe(modo), aria), "58000") << "workbook";
+    }
+    Ui::Finestre().SetMousePointer(Ui::vbDefault);
+    Ui::FinestreDiProva().TakeEvents();
 }
 
 // While the print run is in progress the recompute leaves the grids alone and

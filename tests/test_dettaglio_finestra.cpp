@@ -173,12 +173,15 @@ TEST_F(FinestraDettaglio, ModeChangeSavesAndRestoresThePerModeStore) {
 // A water pair typed 7 / 7 in cooling on a free-cooling chiller, then "Free
 // cooling": the pair is checked before the store takes it, on the main
 // window and on the detail window alike, so the print run and the export rate
-// cooling at the family's defaults. A pair without a range that reaches the
-// store all the same (the store written directly here) fails each rating with
-// its cause in the log: no run-time error, no message box per model.
+// cooling at the family's defaults. So it is when the pair is typed in the
+// detail window, the window closed and opened again from the results: the
+// opening checks the pair with its message before it stores and rates it. A
+// pair without a range that reaches the store all the same (the store written
+// directly here) fails each rating with its cause in the log: no run-time
+// error, no message box per model.
 class CoppiaNellaMemoria : public FinestraDettaglio {
   protected:
-    enum class Via { Principale, Dettaglio, Ricalcola, Memoria };
+    enum class Via { Principale, Dettaglio, Ricalcola, Riapertura, Ritorno, Memoria };
     void Prova(Via via) {
         Scegli(0, 1, "QXAF");
         ASSERT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
@@ -203,12 +206,23 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
             if (ricalcola) f("optModo", 2).Premi();
         };
         if (via == Via::Principale) coppia(P(), false);
-        std::vector<std::string> stampa;
+        std::vector<std::string> stampa, apertura;
         std::string modello;
-        Calcola([&] {
+        auto nelDettaglio = [&] {
             auto& d = D();
             if (via == Via::Dettaglio) coppia(d, false);
             if (via == Via::Ricalcola) coppia(d, true);
+            if (via == Via::Ritorno) {
+                // Typed, then the access dialog opened from the window and
+                // closed: the window, active again, checks before it stores.
+                d("txtUtTw1C").SetText("7");
+                d("txtUtTw2C").SetText("7");
+                d("lblTecnico2").Premi();
+                EXPECT_EQ(Messaggi(), std::vector<std::string>{Stringa(221)});
+                EXPECT_GT(ValoriModo.Raffreddamento.txtUtTw1C, ValoriModo.Raffreddamento.txtUtTw2C);
+                EXPECT_EQ(Prova::Log().size(), 0u);
+                d("optModo", 2).Premi();
+            }
             if (via == Via::Memoria) {
                 d("optModo", 2).Premi();
                 ValoriModo.Raffreddamento.txtUtTw1C = ValoriModo.Raffreddamento.txtUtTw2C = 7;
@@ -218,7 +232,29 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
             modello = d("lblModello").Caption();
             d("cmdStampa").Premi();
             stampa = Messaggi();
-        });
+        };
+        if (via == Via::Riapertura) {
+            // Typed, then "Chiudi dettaglio" without "Ricalcola"; the model
+            // opened again from the results, and closed: the pair's message
+            // at the opening, and the pair reset before it is stored and
+            // rated. No print run: the export follows.
+            Calcola([&] {
+                D()("txtUtTw1C").SetText("7");
+                D()("txtUtTw2C").SetText("7");
+                D()("cmdFine").Premi();
+            });
+            modale_.passo = [&] {
+                apertura = Messaggi();
+                EXPECT_GT(ValoriModo.Raffreddamento.txtUtTw1C, ValoriModo.Raffreddamento.txtUtTw2C);
+                EXPECT_EQ(Prova::Log().size(), 0u);
+                modello = D()("lblModello").Caption();
+                D()("cmdFine").Premi();
+            };
+            Ui::Forms("frmDettaglio")("cmdCalcola").Premi();
+            EXPECT_EQ(apertura, std::vector<std::string>{Stringa(221)});
+        } else {
+            Calcola(nelDettaglio);
+        }
         EXPECT_EQ(modello, "QXAF 20");
         EXPECT_EQ(stampa, std::vector<std::string>{});
         const bool memoria = via == Via::Memoria;
@@ -232,7 +268,10 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
         excel.SetEnabled(true);
         excel.Premi();
         Mod_main::ImpostaApritore(nullptr);
-        EXPECT_EQ(Messaggi(), std::vector<std::string>{});
+        // (free cooling not chosen before: the export's glycol check raises
+        // its glycol for the air at -5 degC, with its message)
+        EXPECT_EQ(Messaggi(), via == Via::Riapertura ? std::vector<std::string>{Stringa(73) + " 15% "}
+                                                     : std::vector<std::string>{});
         ASSERT_GT(ElencoModelli.NumModelli, 1);
         for (int j = 1; j <= ElencoModelli.NumModelli; ++j) {
             const std::string m = ElencoModelli.Modelli(j);
@@ -257,6 +296,12 @@ TEST_F(CoppiaNellaMemoria, FromTheDetailWindowsModeChange) {
 }
 TEST_F(CoppiaNellaMemoria, FromTheDetailWindowsRicalcola) {
     Prova(Via::Ricalcola);
+}
+TEST_F(CoppiaNellaMemoria, FromTheDetailWindowOpenedAgain) {
+    Prova(Via::Riapertura);
+}
+TEST_F(CoppiaNellaMemoria, FromTheDetailWindowActiveAgain) {
+    Prova(Via::Ritorno);
 }
 TEST_F(CoppiaNellaMemoria, WrittenIntoTheStoreDirectly) {
     Prova(Via::Memoria);

@@ -36,7 +36,9 @@ int Log(const std::string& fn, const std::string& model, const std::string& code
 }  // namespace
 
 TEST(ErrorLog, EmptyDescriptionDoesNothing) {
-    Prova::CartellaTemporanea c(false);
+    // The detail window, once shown, checks its water pairs against the
+    // family's limits: the engineering database open, as in the program.
+    Prova::CartellaTemporanea c;
     Ui::Finestre().SetVisible("frmDettaglio1", true);
     EXPECT_EQ(Log("CHILLER", "QXA 20", "002", ""), 1);
     EXPECT_EQ(Righe(), 0u);
@@ -109,7 +111,7 @@ TEST(ErrorLog, CommercialModeShowsOnlyTheWarning) {
 }
 
 TEST(ErrorLog, DetailFlagForBlockingCodesOnly) {
-    Prova::CartellaTemporanea c(false);
+    Prova::CartellaTemporanea c;  // the detail window shown below reads the family's limits
     AccessoTecnico.ModoTecnico = 0;
     Log("CHILLER", "QXA 20", "003");  // detail window hidden: no flag
     EXPECT_EQ(StatoForm.FlagErroreDettaglio, 0.0);

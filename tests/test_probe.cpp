@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 #include "common/registry.h"
 #include "common/state_list.h"
@@ -279,4 +281,46 @@ TEST(Probe, ByReferenceLiteralsBelongToTheirParameter) {
                   {"call Mod_main.CalcolaPsicrometria 20 0 0 0 RisultatiUnita.Pot_frig 50 0 0 0 0", "ok"},
                   {"get RisultatiUnita.Pot_frig", "38455.5078"},  // J/kg at 20 degC, 50 %
               });
+}
+
+// Two probes rating on one program folder at once, each emptying and reading
+// the error log of the same print database: whichever opens the file while
+// the other writes it (or checkpoints it as its connection closes) waits for
+// the lock, and no command fails with "database is locked".
+TEST(Probe, TwoProbesOnOneFolderWaitForEachOthersLocks) {
+    Prova::CartellaTemporanea cartella(false);
+    constexpr int kVolte = 150;
+    std::string script;
+    for (int i = 0; i < kVolte; ++i)
+        script +=
+            "reset\n"
+            "set SelezioneCorrente.TipoMacchina AW\n"
+            "set SelezioneCorrente.IdFamiglia QXS\n"
+            "set SelezioneCorrente.Refrigerante R410A\n"
+            // Water at 60/55 degC in cooling: the rating fails and logs its cause.
+            "set CondizioniCalcolo.Tw_in_ev 60\n"
+            "set CondizioniCalcolo.Tw_out_ev 55\n"
+            "set CondizioniCalcolo.Tsa_cn 35\n"
+            "set CondizioniCalcolo.Ur_cn 40\n"
+            "rate \"QXS 17\" \"Raffreddamento\"\n"
+            "log\n"
+            "clearlog\n";
+    const auto d = cartella.Path();
+    std::ofstream(d / "script.txt") << script;
+    std::string sonda = std::string("'") + VANTIX_PROBE_EXE + "' --folder '" + d.string() + "' < '" +
+                        (d / "script.txt").string() + "' > '";
+    const std::string cmd = "(" + sonda + (d / "uno.txt").string() + "' 2>&1 & " + sonda +
+                            (d / "due.txt").string() + "' 2>&1 & wait)";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* uscita : {"uno.txt", "due.txt"}) {
+        std::ifstream f(d / uscita);
+        int falliti = 0, errori = 0;
+        std::string primo;
+        for (std::string riga; std::getline(f, riga);) {
+            falliti += riga == "failed";
+            if (riga.rfind("error:", 0) == 0 && errori++ == 0) primo = riga;
+        }
+        EXPECT_EQ(errori, 0) << uscita << ": " << primo;
+        EXPECT_EQ(falliti, kVolte) << uscita;
+    }
 }

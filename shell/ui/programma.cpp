@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "common/avanzi.h"
 #include "common/number_format.h"
@@ -153,14 +154,18 @@ constexpr std::chrono::seconds AttesaFine{3};
     ::_exit(g_codiceFineSubito);
 }
 
+// The end a signal asked for is under way.
+bool& FineIniziata() {
+    static bool iniziata = false;
+    return iniziata;
+}
+
 // SIGTERM, SIGINT or SIGHUP: the program ends as "Fine" ends it. From the
 // event loop of the main window with nothing of the program's below it,
 // "Fine" itself (the main window unloaded, the event loop ends, then the
 // spreadsheet engine); else at once.
 void FineDaSegnale() {
-    static bool iniziata = false;
-    if (iniziata) return;
-    iniziata = true;
+    if (std::exchange(FineIniziata(), true)) return;
     const bool primoLivello = g_ciclo && QThread::currentThread()->loopLevel() <= 1 &&
                               !FinestreQt::DuranteDoEvents() && Ui::ProfonditaModale() == 0;
     Ui::Modulo* principale = Ui::FormSeEsiste("frminput");
@@ -170,6 +175,15 @@ void FineDaSegnale() {
     } catch (...) {
         FineSubito();
     }
+}
+
+// A wait for a lock that another process holds, given up because a signal
+// asked for the end (Segnali::Interrompi): the code below the wait must not
+// go on, so the program ends at once. During the end itself, a wait it
+// gives up is only a step that fails, and the end goes on.
+void FineDaAttesa() {
+    if (std::exchange(FineIniziata(), true)) return;
+    FineSubito();
 }
 
 }  // namespace
@@ -251,6 +265,7 @@ int Esegui(const std::string& marchio) {
     // never destroyed.
     static const auto* report = new std::filesystem::path(Report());
     const int segnali = Segnali::Installa(AttesaFine, [] { Avanzi::RimuoviPropri(*report); });
+    Segnali::ImpostaInterruzione(FineDaAttesa);
     if (segnali >= 0) {
         auto* notifica = new QSocketNotifier(segnali, QSocketNotifier::Read, qApp);
         QObject::connect(notifica, &QSocketNotifier::activated, [] {

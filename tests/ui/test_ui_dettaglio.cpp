@@ -5,6 +5,7 @@
 // unit and (the program started under the brand of the air-cooled
 // close-control units) a close-control unit, in Italian and in English,
 // written to the build folder.
+#include <algorithm>
 #include <optional>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@
 #include "shell/ui/programma.h"
 #include "spreadsheet/motore_foglio.h"
 #include "tests/docx_support.h"
+#include "tests/libreoffice.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -245,6 +247,80 @@ class DettaglioQt : public QObject {
         ambiente_->messaggi.Prendi();
     }
 
+    // A model with two pairs of circuits (QXAF 150) rated, then failed in
+    // commercial mode ("Ricalcola" at 23 / 18 \u00b0C): its sheet and its
+    // catalogue rows show the unit's air flow, both pairs', and so does the
+    // report of the failed rating printed from the window ("Stampa", the
+    // print-data dialog's "Stampa"). Screenshots of both sheets and, where
+    // LibreOffice is installed, the report's pages are left in the build
+    // folder.
+    void aFailedModelShowsTheUnitsAirFlowOfBothPairs() {
+        QVERIFY(ProvaUi::Avvia());
+        QVERIFY(Scegli(0, 1, "QXAF"));  // free cooling, in cooling
+        const QString aria = QString::fromStdString(Stringa(47));
+        auto ariaDi = [&aria](FinestraQt* d) {
+            auto* g = d->findChild<QTableWidget*>("grdDett");
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (Cella(d, r, 0) == aria) return Cella(d, r, 2);
+            return QString("<none>");
+        };
+        std::vector<std::string> aperti;
+        Mod_main::ImpostaApritore([&aperti](const std::string& p) {
+            aperti.push_back(p);
+            return 33;
+        });
+        const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
+        QString calcolata, fallita, capacita;
+        bool ok = Richiesta([&](FinestraQt* d) {
+            auto& lista = Ui::Forms("frmDettaglio1")("cboListaMacchine");
+            for (int i = 0; i < lista.ListCount(); ++i)
+                if (lista.List(i) == "QXAF 150") lista.SceltaUtente(i);
+            QCOMPARE(Cella(d, 0, 2), QString("QXAF 150"));
+            calcolata = ariaDi(d);
+            QVERIFY(d->grab().save(QString::fromStdString((cartella / "frmDettaglio1-qxaf150-rated.png").string())));
+            for (auto [box, testo] : {std::pair{"txtUtTw1C", "23"}, {"txtUtTw2C", "18"}}) {
+                auto* b = d->findChild<QLineEdit*>(box);
+                b->setFocus();
+                b->selectAll();
+                QTest::keyClicks(b, testo);
+            }
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdRicalcola"), Qt::LeftButton);
+            fallita = ariaDi(d);
+            capacita = Cella(d, 1, 2);
+            QVERIFY(d->grab().save(QString::fromStdString((cartella / "frmDettaglio1-qxaf150-failed.png").string())));
+            Quando([] { return Mostrata("frmDatiStampa"); },
+                   [&] {
+                       QTest::mouseClick(Finestra("frmDatiStampa")->findChild<QPushButton*>("cmdStampa"),
+                                         Qt::LeftButton);
+                       Quando([&] { return !aperti.empty(); },
+                              [] {
+                                  if (auto* x = Finestra("frmDatiStampa"); x && x->isVisible())
+                                      QTest::mouseClick(x->findChild<QPushButton*>("CmdEsci"), Qt::LeftButton);
+                              });
+                   });
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdStampa"), Qt::LeftButton);
+        });
+        Mod_main::ImpostaApritore(nullptr);
+        ambiente_->messaggi.Prendi();
+        QVERIFY(ok);
+        QCOMPARE(calcolata, QString("58000"));
+        QCOMPARE(capacita, QString());  // the catalogue rows: no capacity
+        QCOMPARE(fallita, QString("58000"));
+        QCOMPARE(aperti.size(), size_t(1));
+        // The report's unit-data table: the air flow's caption, unit and value.
+        std::vector<std::string> celle;
+        for (const auto& t : ProvaDocx::Celle(ProvaDocx::Parte(aperti[0], "word/document.xml")))
+            celle.insert(celle.end(), t.begin(), t.end());
+        auto c = std::find(celle.begin(), celle.end(), Stringa(47));
+        QVERIFY(c != celle.end() && celle.end() - c > 2);
+        QCOMPARE(*(c + 2), std::string("58000"));
+        if (Prova::LibreOffice::Installato()) {
+            Prova::LibreOffice lo;
+            const fs::path pdf = lo.Converti(aperti[0], "pdf", ambiente_->cartella.Path() / "pdf");
+            QVERIFY(!Prova::PaginePng(pdf, cartella / "report-pages" / "qxaf150-failed", 70).empty());
+        }
+    }
+
     // Closed with its close box, the detail window is only hidden, as
     // "Chiudi dettaglio" hides it: the next model opened from the results
     // finds its conditions, directivity list and mode, and is computed.
@@ -280,6 +356,55 @@ class DettaglioQt : public QObject {
         QCOMPARE(modello, QString("QXA 20 H"));
         QCOMPARE(direzioni, 4);
         QVERIFY(ambiente_->messaggi.Prendi().empty());
+    }
+
+    // A water pair typed 7 / 7 in cooling in the detail window, "Chiudi
+    // dettaglio" without "Ricalcola", then "Calcola il modello selezionato":
+    // the opening refuses the pair with its message, as the mode switch does,
+    // and the model is rated at the family's defaults. A screenshot of the
+    // window so opened is written to the build folder.
+    void aPairTypedBeforeClosingIsCheckedWhenTheWindowOpens() {
+        QVERIFY(ProvaUi::Avvia());
+        QVERIFY(Scegli(0, 0, "QXA"));
+        QString ingresso, uscita, capacita;
+        std::vector<std::string> apertura;
+        QImage immagine;
+        Quando([] { return Mostrata("frmDettaglio"); },
+               [&] {
+                   auto* r = Finestra("frmDettaglio");
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [&] {
+                              auto* d = Finestra("frmDettaglio1");
+                              QTest::qWait(50);
+                              ProvaUi::Digita(d, "txtUtTw1C", "7", "txtUtTw2C");
+                              ProvaUi::Digita(d, "txtUtTw2C", "7", "txtUtTw1C");
+                              ambiente_->messaggi.Prendi();
+                              ProvaUi::Clic(d, "cmdFine");
+                          });
+                   ProvaUi::Clic(r, "cmdCalcola");
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [&] {
+                              auto* d = Finestra("frmDettaglio1");
+                              QTest::qWait(50);
+                              apertura = ambiente_->messaggi.Prendi();
+                              ingresso = d->findChild<QLineEdit*>("txtUtTw1C")->text();
+                              uscita = d->findChild<QLineEdit*>("txtUtTw2C")->text();
+                              capacita = Cella(d, 1, 2);
+                              immagine = d->grab().toImage();
+                              ProvaUi::Clic(d, "cmdFine");
+                          });
+                   ProvaUi::Clic(r, "cmdCalcola");
+                   ProvaUi::Clic(r, "cmdPreced");
+               });
+        ProvaUi::Clic(Finestra("frminput"), "cmdCalcola");
+        QCOMPARE(apertura, std::vector<std::string>{Stringa(221)});
+        QCOMPARE(ingresso, QString("12"));
+        QCOMPARE(uscita, QString("7"));
+        QVERIFY(!capacita.isEmpty());
+        // No rating of the refused pair before the window showed.
+        QVERIFY(!Mod_main::ModelloConErroreBloccante("QXA 20"));
+        const fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / "frmDettaglio1-coppia-riaperta.png";
+        QVERIFY(immagine.save(QString::fromStdString(file.string())));
     }
 
     // Technical mode on by its code, a chilled-water close-control model

@@ -9,7 +9,9 @@
 //     while "Calcola" rates the family: the program ends within 5 seconds
 //     with the exit of "Fine" (code 0, Stato_DataBase marked), leaving
 //     nothing in its temporary and runtime folders and none of the engine's
-//     pipes or processes;
+//     pipes or processes; SIGTERM while "Calcola" waits for a database
+//     that another process holds locked ends it the same way at once (the
+//     database it waits for cannot be marked);
 //   - SIGTERM while a failed start-up's message is shown: the program ends
 //     with the failed start's code 1, leaving nothing;
 //   - a start of the program removes what killed sessions left (their
@@ -25,6 +27,7 @@
 //     hold the window; the window tests never hand a document to it.
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -57,9 +60,11 @@ using Orologio = std::chrono::steady_clock;
 // what the scenario does once the main window is shown: "attesa" nothing (the
 // test sends the signal), "modale" the about box opened and, inside it, the
 // signal sent; "calcola" "Calcola" pressed and the signal sent while the run
-// lets the windows repaint; "fallito" (a program folder the program cannot
-// start on) the signal sent while the failed start's message is shown;
-// "apri" the document `file` opened, the texts of
+// lets the windows repaint; "bloccato" "Calcola" pressed once the file
+// `file`.bloccato exists (`file`.pronto written when the main window is
+// shown), the test sending the signal; "fallito" (a program folder the
+// program cannot start on) the signal sent while the failed start's message
+// is shown; "apri" the document `file` opened, the texts of
 // the message boxes that follow written into the file $MESSAGGI (each box
 // answered), then "Fine" clicked on the main window.
 // Before the program sends its own signal it creates `file`, so that the
@@ -102,6 +107,17 @@ int Figlio(int argc, char** argv) {
         controllo->start(1);
         if (scenario == "modale") (*principale)("Informazioni").Premi();
         if (scenario == "calcola") (*principale)("cmdCalcola").Premi();
+        if (scenario == "bloccato") {
+            // Ready: the test takes its lock, then says so.
+            std::ofstream(segnalato.string() + ".pronto") << "1";
+            auto* bloccato = new QTimer(qApp);
+            QObject::connect(bloccato, &QTimer::timeout, [=] {
+                if (!fs::exists(segnalato.string() + ".bloccato")) return;
+                bloccato->stop();
+                (*principale)("cmdCalcola").Premi();
+            });
+            bloccato->start(10);
+        }
         if (scenario == "apri") {
             ProvaUi::Messaggi messaggi;
             Mod_main::ApriDocumento(segnalato.string(), "");
@@ -153,13 +169,6 @@ struct Luoghi {
         ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(cartella.Path().string()));
         ambiente.insert("QT_QPA_PLATFORM", "offscreen");
         return ambiente;
-    }
-    // The child's command line after the program: the scenario, the brand
-    // word, the signal and the file the child makes before it sends it.
-    QStringList Argomenti(const QString& scenario, const QString& marchio, int segnale,
-                          const fs::path& segnalato) const {
-        return {"--programma", scenario, marchio, QString::number(segnale), QString::fromStdString(segnalato.string()),
-                "--folder", QString::fromStdString(cartella.Path().string())};
     }
     // A start in this test process looks into these folders while the
     // object lives.
@@ -236,6 +245,33 @@ std::vector<pid_t> Processi(const std::string& testo, pid_t genitore = 0) {
     return trovati;
 }
 
+// Whether the main thread of process `pid` sleeps in a timed wait (a wait
+// for a database lock sleeps in short steps; the event loop waits in poll).
+bool Dorme(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    long numero = -1;
+    f >> numero;
+#ifdef SYS_nanosleep
+    if (numero == SYS_nanosleep) return true;
+#endif
+    return numero == SYS_clock_nanosleep;
+}
+
+// The command line of the program in a child process on the session's
+// folders, as the desktop program's main runs it, with the scenario's
+// arguments.
+QStringList Argomenti(const Luoghi& s, const QStringList& argomenti) {
+    return QStringList{"--programma"} + argomenti +
+           QStringList{"--folder", QString::fromStdString(s.cartella.Path().string())};
+}
+
+// Starts the program in a child process on the session's folders.
+void AvviaFiglio(QProcess& figlio, const Luoghi& s, const QStringList& argomenti) {
+    figlio.setProcessEnvironment(s.Ambiente());
+    figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(), Argomenti(s, argomenti));
+}
+
 }  // namespace
 
 class SessioneQt : public QObject {
@@ -261,9 +297,8 @@ class SessioneQt : public QObject {
         const auto runPrima = Contenuto(s.run);
         const fs::path segnalato = s.base / "segnalato";
         QProcess figlio;
-        figlio.setProcessEnvironment(s.Ambiente());
-        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(), s.Argomenti(scenario, marchio, segnale, segnalato));
+        AvviaFiglio(figlio, s,
+                    {scenario, marchio, QString::number(segnale), QString::fromStdString(segnalato.string())});
         QVERIFY(figlio.waitForStarted());
         const pid_t pid = static_cast<pid_t>(figlio.processId());
 
@@ -313,6 +348,39 @@ class SessioneQt : public QObject {
         QVERIFY(PipeDelProcesso(pid).empty());
         for (const auto& p : pipe) QVERIFY2(!fs::exists(fs::symlink_status(p)), p.c_str());
         for (pid_t lo : libreoffice) QTRY_VERIFY_WITH_TIMEOUT(::kill(lo, 0) != 0, 2000);
+    }
+
+    // "Calcola" waits for the engineering database, which another process
+    // holds locked (its own end marking the database, say): SIGTERM during
+    // the wait ends the program at once with the exit of "Fine", code 0,
+    // not through the guard's code 1 three seconds later, and leaves nothing
+    // behind.
+    void aSignalDuringAWaitForALockEndsTheProgramAsFineDoes() {
+        Luoghi s;
+        const auto runPrima = Contenuto(s.run);
+        const fs::path segnalato = s.base / "segnalato";
+        QProcess figlio;
+        AvviaFiglio(figlio, s, {"bloccato", VANTIX_BRAND, "0", QString::fromStdString(segnalato.string())});
+        QVERIFY(figlio.waitForStarted());
+        const pid_t pid = static_cast<pid_t>(figlio.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(segnalato.string() + ".pronto"), 60000);
+        auto dati = Db::Database::Open(Connessioni::PercorsoDati(), Db::Database::Mode::Encrypted,
+                                       Settings::Get(Settings::ChiaveDatabase));
+        dati.Execute("BEGIN EXCLUSIVE");
+        std::ofstream(segnalato.string() + ".bloccato") << "1";
+        QTRY_VERIFY_WITH_TIMEOUT(Dorme(pid), 4000);
+        const auto inizio = Orologio::now();
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        const bool finito = figlio.waitForFinished(5000);
+        const auto durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
+        dati.Execute("ROLLBACK");
+        QVERIFY2(finito, "the program did not end within 5 seconds");
+        QVERIFY2(durata < std::chrono::seconds(2), std::to_string(durata.count()).c_str());
+        QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(figlio.exitCode(), 0);
+        QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
+        QCOMPARE(Contenuto(s.run), runPrima);
+        QVERIFY(PipeDelProcesso(pid).empty());
     }
 
     void documentsGoToTheDesktopsOpenerNeverInTheWindowTests() {
@@ -401,10 +469,8 @@ class SessioneQt : public QObject {
         const auto runPrima = Contenuto(s.run);
         const fs::path segnalato = s.base / "segnalato";
         QProcess figlio;
-        figlio.setProcessEnvironment(s.Ambiente());
-        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     s.Argomenti("fallito", VANTIX_BRAND, SIGTERM, segnalato));
+        AvviaFiglio(figlio, s,
+                    {"fallito", VANTIX_BRAND, QString::number(SIGTERM), QString::fromStdString(segnalato.string())});
         QVERIFY(figlio.waitForStarted());
         const auto limite = Orologio::now() + std::chrono::seconds(60);
         while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
@@ -507,7 +573,8 @@ class SessioneQt : public QObject {
                                            "echo $(($0 - 1)) > /proc/sys/kernel/ns_last_pid || exit 3; "
                                            "\"$@\" & wait $!",
                                            QString::number(libero), QCoreApplication::applicationFilePath()} +
-                                   s.Argomenti("attesa", VANTIX_BRAND, 0, s.base / "segnalato"));
+                                   Argomenti(s, {"attesa", VANTIX_BRAND, "0",
+                                                 QString::fromStdString((s.base / "segnalato").string())}));
         QVERIFY(copia.waitForStarted());
         fs::path cartella;
         const auto limite = Orologio::now() + std::chrono::seconds(60);
