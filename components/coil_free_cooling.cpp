@@ -38,7 +38,7 @@ namespace {
 
 const char* const NomeModello = "CalcolaBatteriaFreecooling";
 // Cause of free-cooling air no colder than the water.
-constexpr int StringaAriaFreecoolingCalda = 902;
+constexpr int StringaAriaFreecoolingNonPiuFredda = 902;
 // Cause of free-cooling air so close to the water temperature that the
 // capacity it takes cannot be resolved.
 constexpr int StringaAriaFreecoolingVicina = 903;
@@ -75,7 +75,7 @@ void CalcolaBatteriaFreecooling() {
     const Single Vs = cba.Portata_aria_batt / 3600;
     const double Ta = cba.Tsa_batt, Twi = cba.Tw_in_batt, Gw = cba.Portata_acqua_batt;
     // Air no colder than the water takes no heat from it.
-    if (!(Ta < Twi)) Interrompi(NomeModello, Stringa(StringaAriaFreecoolingCalda));
+    if (!(Ta < Twi)) Interrompi(NomeModello, Stringa(StringaAriaFreecoolingNonPiuFredda));
     Single Qmin = Vs * 1.2 * 1040 * 1;
     Single Qmax = Vs * 1.2 * 1040 * (Twi - Ta);
 

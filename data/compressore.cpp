@@ -48,15 +48,17 @@ double CurvaTc(const Potenze& t) {
 // Saturated lookup of the compressor map by a column code (2 liquid, 3
 // vapour temperature). The table gives zeros outside its range; a point
 // there cannot be rated, so it stops the calculation with a run-time error
-// instead of computing a mass flow from zero enthalpies.
+// instead of computing a mass flow from zero enthalpies: for the liquid one
+// that says the condensing temperature left the table.
 void LookupSaturo(int colonna, const char* grandezza, double valore) {
     const int ingresso = 0;
     const Single tabella = 0.0;
     ProprietaRefrigerante(colonna, ingresso, tabella);
     if (StatoRefrigerante.P_sat == 0.0) {
-        throw Rt::Error(Rt::ErrInvalidCall, Rt::ErrorText(Rt::ErrInvalidCall) + " (" + grandezza + " " +
-                                                FormatoNumeri::TestoDiagnostico(valore) +
-                                                " outside the refrigerant table)");
+        std::string testo = Rt::ErrorText(Rt::ErrInvalidCall) + " (" + grandezza + " " +
+                            FormatoNumeri::TestoDiagnostico(valore) + " outside the refrigerant table)";
+        if (colonna == 2) throw CondensazioneFuoriTabella(Rt::ErrInvalidCall, std::move(testo));
+        throw Rt::Error(Rt::ErrInvalidCall, std::move(testo));
     }
 }
 

@@ -11,6 +11,7 @@
 // straight line through the two outermost points.
 #include <string>
 
+#include "common/runtime.h"
 #include "common/types.h"
 #include "common/varray.h"
 
@@ -18,6 +19,16 @@ namespace Mod_main {
 
 // A curve matrix of a compressor, element (Campo, Punto), index 0 unused.
 using MatriceCompressore = VArray2<Double, 0, 4, 0, 4>;
+
+// The liquid of the map's condensing temperature lies beyond the loaded
+// refrigerant's saturation table: the cycle cannot be rated there. Its text
+// names the temperature for a diagnosis; the solver running the map reports
+// the cause in words (string StringaCondensazioneFuoriTabella).
+class CondensazioneFuoriTabella : public Rt::Error {
+  public:
+    using Rt::Error::Error;
+};
+inline constexpr int StringaCondensazioneFuoriTabella = 906;
 
 // Two-stage interpolation of the matrix P at (Tc, Te), both taken as
 // Singles, on the map points of DatiCompressoreComuni; leaves its working
@@ -31,7 +42,8 @@ Single InterpolaMappa(const MatriceCompressore& P, const MatriceCompressore& Pol
 // state) and the saturated state of the last lookup (liquid at Tc -
 // Sottoraf). TcNominale is taken and not used. A temperature outside the
 // loaded refrigerant table raises a run-time error instead of computing
-// with the lookup's zeros.
+// with the lookup's zeros: CondensazioneFuoriTabella for a liquid
+// temperature (the condensing temperature less a subcooling).
 void PrestazioniCompressore(const double& Tc, const double& Te, Single& Potenza, Single& Assorbita,
                             const Single& TcNominale, const Single& SottorafNominale,
                             const MatriceCompressore& PtFr, const MatriceCompressore& PtAs,

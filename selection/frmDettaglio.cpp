@@ -58,6 +58,13 @@ void Definisci(Ui::Modulo& f) {
     f("cmdVisErrori").Click = cmdVisErrori_Click;
     tecnico.Click = lblTecnico2_Click;
     f.Activate = Activate;
+    // The export's button follows the export's switch in every results
+    // window, also after one was unloaded (closed with its close box, or
+    // dropped by a run the print database stopped), which puts the window
+    // back to this design.
+    f.Load = [] {
+        Ui::Forms("frmDettaglio")("cmdExcel").SetVisible(AccessoTecnico.StampaExcelAbilitata != 0);
+    };
     // Closed with its close box, the window ends the request as "Precedente"
     // does.
     f.Scarica = [] { RipristinaFrequenza(); };

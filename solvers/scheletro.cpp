@@ -33,6 +33,12 @@ bool Scheletro::Esegui() {
         return !f.interrotto;  // reported already
     } catch (const CalcoloInterrotto&) {
         return false;  // a model has reported its own failure
+    } catch (const CondensazioneFuoriTabella&) {
+        // A condensing temperature the refrigerant's table does not reach
+        // (a hot-water outlet or a fixed condensing temperature near its
+        // top): the cause in words.
+        ErroreCalcolo(nome_, Stringa(StringaCondensazioneFuoriTabella));
+        return false;
     } catch (const Rt::Error& e) {
         ErroreCalcolo(nome_, e);
         return false;
@@ -80,6 +86,11 @@ void Scheletro::Risolvi() {
 
 void Scheletro::CicloInterno() {
     auto& s = StatoCiclo;
+    // A bracket without room (the chilled water leaving no warmer than the
+    // compressor's lowest evaporating temperature): no evaporating temperature
+    // the compressor reaches can cool the fluid to its outlet, and the
+    // exchangers would be rated with no temperature difference left.
+    if (!(double(s.Te_sup) > double(s.Te_inf))) Termina("002");
     while (ProseguiInterno()) {    // S4
         PuntoMedioEvaporazione();  // S5
         StatoLinee();

@@ -12,7 +12,9 @@
 //                 for the air-cooled chillers, above a condensing floor)
 //   S3 outer step Cont_est + 1, the condensing midpoint, the evaporating
 //                 bracket again
-//   S4 inner test go on while the inner error is above its tolerance
+//   S4 inner test an evaporating bracket without room ends the solver with
+//                 "002" (evaporating temperature out of range); then go on
+//                 while the inner error is above its tolerance
 //   S5 inner step Cont_int + 1, the evaporating midpoint, the refrigerant
 //                 state and the line drops at both ends of the lines
 //   S6            the compressor map at (Tc_calc, Te_calc)
@@ -37,8 +39,10 @@
 // models it calls (a division by zero, the logarithm of a non-positive
 // number, a value that is not finite) — is logged with code "006" under the
 // solver's name (or by the model where it happened) and ends the solver the
-// same way; Esegui then answers false and the dispatcher ends the model's
-// calculation there, so the run goes on with the next model.
+// same way; a compressor map whose condensing temperature leaves the
+// refrigerant's table is logged so with its cause in words (string 906).
+// Esegui then answers false and the dispatcher ends the model's calculation
+// there, so the run goes on with the next model.
 #include <string>
 
 #include "common/types.h"

@@ -65,17 +65,22 @@ TEST_F(Prestazioni, MoreSubcoolingRaisesOnlyTheCapacity) {
     EXPECT_LT(r.Pot_frig, q5);
 }
 
+// The condensing side (the liquid) leaving the table is told apart, for the
+// solver to name that cause.
 TEST_F(Prestazioni, OutsideTheRefrigerantTableStopsTheCalculation) {
     struct Caso {
         double tc, te;
+        bool condensazione;
     };
-    for (const Caso& c : {Caso{50, -45}, Caso{80, 5}}) {
+    for (const Caso& c : {Caso{50, -45, false}, Caso{80, 5, true}}) {
         try {
             Calcola(c.tc, c.te, 5);
             ADD_FAILURE() << c.tc << " " << c.te;
         } catch (const Rt::Error& e) {
             EXPECT_EQ(e.Number, Rt::ErrInvalidCall);
             EXPECT_NE(e.Description.find("outside the refrigerant table"), std::string::npos);
+            EXPECT_EQ(dynamic_cast<const Mod_main::CondensazioneFuoriTabella*>(&e) != nullptr, c.condensazione)
+                << c.tc << " " << c.te;
         }
     }
 }

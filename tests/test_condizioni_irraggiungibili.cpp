@@ -1,7 +1,10 @@
 // A condition the unit cannot reach fails the model with its cause in the
 // warnings list, under the code of a calculation that is not possible: hot
 // water asked above what the condensing temperature can give, free-cooling air
-// no colder than the water. Never a run-time error text.
+// no colder than the water, a condensing temperature beyond the refrigerant's
+// table; or under the code of an evaporating temperature out of range, for
+// chilled water leaving at the compressor's lowest evaporating temperature.
+// Never a run-time error text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,8 +48,69 @@ TEST(CondizioniIrraggiungibili, EachFailsWithItsCause) {
              "set CondizioniCalcolo.Tsa_cn 35\nset CondizioniCalcolo.Ur_cn 40\nset CondizioniCalcolo.Ur_ev 50\n"
              "set CondizioniBatteriaAcqua.Tw_in_batt 15\nset CondizioniBatteriaAcqua.Tsa_batt 20\n"
              "rate \"QXAF 50\" \"Freecool\"\n",
-         "CalcolaBatteriaFreecooling\tQXAF\tQXAF 50\t006\tCalcolo non possibile-aria di free cooling pi\u00f9 "
-         "calda dell'acqua"},
+         "CalcolaBatteriaFreecooling\tQXAF\tQXAF 50\t006\tCalcolo non possibile-aria di free cooling non "
+         "pi\u00f9 fredda dell'acqua"},
+        {"free-cooling air at the water's 15 degC",
+         selezione +
+             "set SelezioneCorrente.TipoMacchina AW\nset SelezioneCorrente.IdFamiglia QXAF\n"
+             "set SelezioneCorrente.FlagFRC -1\n"
+             "set CondizioniCalcolo.Tw_in_ev 12\nset CondizioniCalcolo.Tw_out_ev 7\n"
+             "set CondizioniCalcolo.Tsa_cn 35\nset CondizioniCalcolo.Ur_cn 40\nset CondizioniCalcolo.Ur_ev 50\n"
+             "set CondizioniBatteriaAcqua.Tw_in_batt 15\nset CondizioniBatteriaAcqua.Tsa_batt 15\n"
+             "rate \"QXAF 50\" \"Freecool\"\n",
+         "CalcolaBatteriaFreecooling\tQXAF\tQXAF 50\t006\tCalcolo non possibile-aria di free cooling non "
+         "pi\u00f9 fredda dell'acqua"},
+        // The chilled water leaving at -10 degC, the lowest evaporating
+        // temperature of the compressors: a plate evaporator would have no
+        // temperature difference left at its outlet.
+        {"air-cooled chiller, chilled water 12/-10 degC",
+         selezione +
+             "set SelezioneCorrente.TipoMacchina AW\nset SelezioneCorrente.IdFamiglia QXA\n"
+             "set CondizioniCalcolo.Tw_in_ev 12\nset CondizioniCalcolo.Tw_out_ev -10\n"
+             "set CondizioniCalcolo.Tsa_cn 35\nset CondizioniCalcolo.Ur_cn 40\nset CondizioniCalcolo.Glic_ev 30\n"
+             "rate \"QXA 20\" \"Raffreddamento\"\n",
+         "CHILLER\tQXA\tQXA 20\t002\tFuori dai limiti di funzionamento-temperatura di evaporazione"},
+        {"multi-purpose unit cooling with hot water, chilled water 12/-10 degC",
+         selezione +
+             "set SelezioneCorrente.TipoMacchina PW\nset SelezioneCorrente.IdFamiglia QWP\n"
+             "set SelezioneCorrente.FlagQuattroTubi -1\n"
+             "set CondizioniCalcolo.Tw_in_ev 12\nset CondizioniCalcolo.Tw_out_ev -10\n"
+             "set CondizioniCalcolo.Tw_in_cn 40\nset CondizioniCalcolo.Tw_out_cn 45\n"
+             "set CondizioniCalcolo.Glic_ev 30\n"
+             "rate \"QWP 25\" \"Raffreddamento_ACS\"\n",
+         "ACQUAACQUA\tQWP\tQWP 25\t002\tFuori dai limiti di funzionamento-temperatura di evaporazione"},
+        // A hot-water outlet above the compressor's highest condensing
+        // temperature (60 degC): the condensing temperatures tried lie
+        // between the two, up to where the liquid leaves the refrigerant's
+        // table (R407C's ends at 61.2 degC, R410A's at 64.9 degC).
+        {"R407C air-source heat pump, hot water 40/63 degC",
+         "set SelezioneCorrente.Refrigerante R407C\n"
+         "set SelezioneCorrente.TipoMacchina AW\nset SelezioneCorrente.IdFamiglia KQV\n"
+         "set SelezioneCorrente.FlagPDC -1\n"
+         "set CondizioniCalcolo.Tsa_ev 7\nset CondizioniCalcolo.Ur_ev 87\n"
+         "set CondizioniCalcolo.Tw_in_cn 40\nset CondizioniCalcolo.Tw_out_cn 63\n"
+         "rate \"QKV 20 H\" \"Riscaldamento\"\n",
+         "POMPADICAL\tKQV\tQKV 20 H\t006\tCalcolo non possibile-temperatura di condensazione fuori dalla tabella "
+         "del refrigerante"},
+        {"water-to-water heat pump, hot water 40/65 degC",
+         selezione +
+             "set SelezioneCorrente.TipoMacchina WW\nset SelezioneCorrente.IdFamiglia QWAH\n"
+             "set SelezioneCorrente.FlagPDC -1\n"
+             "set CondizioniCalcolo.Tw_in_cn 40\nset CondizioniCalcolo.Tw_out_cn 65\n"
+             "set CondizioniCalcolo.Tw_in_ev 10\nset CondizioniCalcolo.Tw_out_ev 7\n"
+             "rate \"QWA 70 H\" \"Riscaldamento\"\n",
+         "ACQUAACQUA\tQWAH\tQWA 70 H\t006\tCalcolo non possibile-temperatura di condensazione fuori dalla tabella "
+         "del refrigerante"},
+        {"motor-evaporating close-control unit condensing at a fixed 65 degC",
+         selezione +
+             "set SelezioneCorrente.TipoMacchina AA\nset SelezioneCorrente.IdFamiglia CCA\n"
+             "set SelezioneCorrente.FlagMotoevaporante -1\n"
+             "set CondizioniCalcolo.Tsa_ev 24\nset CondizioniCalcolo.Ur_ev 50\n"
+             "set CondizioniCalcolo.Tsa_cn 35\nset CondizioniCalcolo.Ur_cn 40\n"
+             "set CondizioniCalcolo.Tc_fissa 65\n"
+             "rate \"CCA 25\" \"Raffreddamento\"\n",
+         "MOTOEVAPORANTI\tCCA\tCCA 25\t006\tCalcolo non possibile-temperatura di condensazione fuori dalla tabella "
+         "del refrigerante"},
     };
     for (const auto& c : casi) {
         Prova::CartellaTemporanea cartella(false);

@@ -1,19 +1,26 @@
 // Random points inside the limits, rated as the detail window rates them. On
 // the sample database, every family of every machine type in every enabled
 // mode, as the main window selects them (the close-control types under the
-// brands that sell them, which choose the type at start-up): each shown
-// condition box a random value (in tenths, a fixed sequence) between the
-// bounds the window enforces for the family (LimitiTemp, the
-// supply-frequency range included); a point whose water pairs the window
-// refuses is drawn again, by the window's own check; the glycol raised to its
+// brands that sell them, which choose the type at start-up), once within each
+// family's own limits and once within the technical limits, the one row that
+// the access dialog's technical mode applies to every family (with the
+// solvers' technical condensing floor). Each shown condition box takes a
+// value in tenths from a fixed sequence between the bounds the window
+// enforces (LimitiTemp, the supply-frequency range included), one time in
+// four at an end of its range; a point whose water pairs the window refuses
+// is drawn again, by the window's own check; the glycol is raised to its
 // minimum by the rating's glycol check. A few models of the family are rated
-// at each point. Every failure names a cause the user can act on: a text of
-// the string table (outside the unit's limits, no convergence, a cause in
-// words), never a run-time error ("5 Invalid procedure call or argument",
-// "11 Division by zero") nor a solver's own text ("bisezione ... non
-// convergente in 200 passi").
+// at each point.
 //
-// One test per machine type, so that they run side by side.
+// Every row a failed rating leaves in the log must name a cause the user can
+// act on: a text of the string table (outside the unit's limits, no
+// convergence, a cause in words), alone or after "Calcolo non possibile-".
+// Any other text fails the test: a run-time error ("11 Division by zero",
+// "5 Invalid procedure call or argument") or a text of the code's own (a
+// model's step limit, a missing coefficient). Each test prints the texts its
+// points reached, with their counts.
+//
+// One test per machine type and set of limits, so that they run side by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,15 +31,18 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "build_info.h"
+#include "common/AccessoTecnico.h"
 #include "common/DatiLingua.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/settings.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -47,11 +57,13 @@
 namespace {
 
 // Some 2,400 points over the 43 modes of the sample families (with their
-// versions), and some 6,000 ratings.
+// versions), and some 6,000 ratings, within each set of limits.
 constexpr int PuntiPerModo = 56;
 constexpr int ModelliPerPunto = 4;
 // The first number of each type's sequence is this plus the type's index.
 constexpr unsigned Seme = 3;
+// A box is drawn at each end of its range one time in this many.
+constexpr int Estremi = 8;
 // Draws of one point at most while the window refuses its water pairs.
 constexpr int MaxEstrazioni = 1000;
 
@@ -61,6 +73,12 @@ class Sequenza {
   public:
     explicit Sequenza(unsigned seme) : g_(seme) {}
     int Tra(int a, int b) { return a + static_cast<int>(g_() % static_cast<unsigned>(b - a + 1)); }
+    // Between a and b, each end one time in Estremi: the ends of a range are
+    // where a model's brackets meet the box's bounds.
+    int TraOAgliEstremi(int a, int b) {
+        const int scelta = Tra(1, Estremi);
+        return scelta == 1 ? a : scelta == 2 ? b : Tra(a, b);
+    }
 
   private:
     std::mt19937 g_;
@@ -125,24 +143,48 @@ struct Tipo {
     const char* marchio;
 };
 
+// Whose limits bound the boxes: each family's own, or the technical row that
+// the access dialog's technical mode applies to every family (with the
+// solvers' technical floor).
+enum class Limiti { Famiglia, Tecnici };
+
 void PrintTo(const Tipo& t, std::ostream* os) {
     *os << Codici::Codice(t.tipo);
 }
+void PrintTo(Limiti l, std::ostream* os) {
+    *os << (l == Limiti::Tecnici ? "technical limits" : "family limits");
+}
 
-class PuntiCasuali : public ::testing::TestWithParam<Tipo> {
+using Caso = std::tuple<Tipo, Limiti>;
+
+std::string NomeCaso(const ::testing::TestParamInfo<Caso>& i) {
+    return std::string(Codici::Codice(std::get<0>(i.param).tipo)) +
+           (std::get<1>(i.param) == Limiti::Tecnici ? "_TechnicalLimits" : "_FamilyLimits");
+}
+
+class PuntiCasuali : public ::testing::TestWithParam<Caso> {
   protected:
     PuntiCasuali() {
         setenv("XDG_CONFIG_HOME", cartella_.Path().c_str(), 1);
-        frminput::MarchioAvvio(GetParam().marchio);
+        frminput::MarchioAvvio(std::get<0>(GetParam()).marchio);
     }
     ~PuntiCasuali() override { frminput::MarchioAvvio(VANTIX_BRAND); }
     Prova::CartellaTemporanea cartella_;
 };
 
 TEST_P(PuntiCasuali, EveryFailureInsideTheLimitsNamesItsCause) {
-    const int tipo = static_cast<int>(GetParam().tipo);
+    const auto [tipoMacchina, limiti] = GetParam();
+    const int tipo = static_cast<int>(tipoMacchina.tipo);
     auto& f = Ui::Forms("frminput");
     f.Show();
+    if (limiti == Limiti::Tecnici) {
+        // The technical code typed into the access dialog.
+        auto& accesso = Ui::Carica("PSWD");
+        accesso("pass").SetText(Settings::Get(Settings::CodiceTecnico));
+        accesso("OK").Premi();
+        ASSERT_EQ(AccessoTecnico.ModoTecnico, 1);
+        Ui::FinestreDiProva().TakeEvents();
+    }
     const Cause cause;
     Sequenza caso(Seme + static_cast<unsigned>(tipo));
     int modi = 0, punti = 0, rifiutati = 0, valutazioni = 0, valutate = 0;
@@ -171,7 +213,8 @@ TEST_P(PuntiCasuali, EveryFailureInsideTheLimitsNamesItsCause) {
             for (int prova = 0; prova < MaxEstrazioni && !accettato; ++prova) {
                 punto = famiglia + " " + sel.ModoFunzionamento + ":";
                 for (const auto& c : caselle) {
-                    c.c->SetText(FormatoNumeri::TestoDouble(caso.Tra(c.minimo, c.massimo) / 10.0));
+                    c.c->SetText(
+                        FormatoNumeri::TestoDouble(caso.TraOAgliEstremi(c.minimo, c.massimo) / 10.0));
                     punto += " " + c.c->Nome() + "=" + c.c->Text();
                 }
                 accettato = Mod_main::ControlloTemperatureAcqua(f, famiglia);
@@ -219,21 +262,28 @@ TEST_P(PuntiCasuali, EveryFailureInsideTheLimitsNamesItsCause) {
         }
     });
     std::ostringstream riepilogo;
-    riepilogo << Codici::TipiMacchina[tipo] << ": " << modi << " modes, " << punti << " points (" << rifiutati
-              << " more drawn and refused by the window), " << valutazioni << " ratings, " << valutate << " rated";
+    riepilogo << Codici::TipiMacchina[tipo]
+              << (limiti == Limiti::Tecnici ? ", technical limits" : ", family limits") << ": " << modi
+              << " modes, " << punti << " points (" << rifiutati << " more drawn and refused by the window), "
+              << valutazioni << " ratings, " << valutate << " rated";
     for (const auto& [testo, n] : fallimenti) riepilogo << "\n  " << n << " x " << testo;
     std::cout << riepilogo.str() << "\n";
     EXPECT_EQ(righeSenzaCausa, 0) << senzaCausa.str();
     EXPECT_GT(modi, 0);
-    // Most points inside the limits are rated.
-    EXPECT_GT(valutate, valutazioni / 2);
+    // Most points inside a family's limits are rated; the technical limits
+    // reach well beyond what the units are made for (air up to 52 degC with
+    // hot water up to 65 degC), and the ends of the ranges are drawn often:
+    // there a fifth.
+    EXPECT_GT(valutate, valutazioni / (limiti == Limiti::Famiglia ? 2 : 5));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tipi, PuntiCasuali,
-                         ::testing::Values(Tipo{Codici::Tipo::AW, VANTIX_BRAND}, Tipo{Codici::Tipo::WW, VANTIX_BRAND},
-                                           Tipo{Codici::Tipo::AA, "Palvin"}, Tipo{Codici::Tipo::WA, "Orba"},
-                                           Tipo{Codici::Tipo::WR, "Epra"}, Tipo{Codici::Tipo::PA, VANTIX_BRAND},
-                                           Tipo{Codici::Tipo::PW, VANTIX_BRAND}),
-                         [](const ::testing::TestParamInfo<Tipo>& i) { return std::string(Codici::Codice(i.param.tipo)); });
+INSTANTIATE_TEST_SUITE_P(
+    Tipi, PuntiCasuali,
+    ::testing::Combine(::testing::Values(Tipo{Codici::Tipo::AW, VANTIX_BRAND}, Tipo{Codici::Tipo::WW, VANTIX_BRAND},
+                                         Tipo{Codici::Tipo::AA, "Palvin"}, Tipo{Codici::Tipo::WA, "Orba"},
+                                         Tipo{Codici::Tipo::WR, "Epra"}, Tipo{Codici::Tipo::PA, VANTIX_BRAND},
+                                         Tipo{Codici::Tipo::PW, VANTIX_BRAND}),
+                       ::testing::Values(Limiti::Famiglia, Limiti::Tecnici)),
+    NomeCaso);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniCalcolo.h"
@@ -193,6 +194,46 @@ TEST(SolverSkeleton, RangeChecksAtTheEndWithTheWarningsList) {
         // The current and the water flow keep the values of an earlier calculation.
         EXPECT_EQ(double(RisultatiUnita.Corrente_compr), 7.0);
         EXPECT_EQ(double(RisultatiIdraulici.Portata_acqua_ev), 3.0);
+    }
+}
+
+// Chilled water leaving at or below the compressor's lowest evaporating
+// temperature leaves the evaporating bracket without room: "002" before the
+// evaporator is rated at a temperature difference of zero, with or without a
+// condensing search. Just above it the bracket holds and the evaporator runs.
+TEST(SolverSkeleton, ChilledWaterAtTheLowestEvaporatingTemperatureEndsWith002) {
+    class TcFissa : public Analitico {
+    public:
+        using Analitico::Analitico;
+
+    protected:
+        bool CercaCondensazione() const override { return false; }
+    };
+    struct Caso {
+        double twOut;
+        bool tcFissa;
+        const char* codice;  // "" for no report at the start
+    } casi[] = {{-10, false, "002"}, {-12, false, "002"}, {-10, true, "002"}, {-9.9, false, ""}};
+    for (const auto& c : casi) {
+        Fissa f;
+        CondizioniCalcolo.Tw_out_ev = c.twOut;
+        StatoCiclo.Tc_calc = 45;
+        int evaporatori = 0;
+        std::unique_ptr<Analitico> s =
+            c.tcFissa ? std::make_unique<TcFissa>(f.lim) : std::make_unique<Analitico>(f.lim);
+        s->guasto = [&] { ++evaporatori; };
+        EXPECT_TRUE(s->Esegui()) << c.twOut;  // a report: the caller goes on
+        auto r = Registro();
+        if (*c.codice) {
+            ASSERT_EQ(r.size(), 1u) << c.twOut;
+            EXPECT_EQ(r[0].funzione, "CHILLER");
+            EXPECT_EQ(r[0].codice, c.codice);
+            EXPECT_EQ(evaporatori, 0) << c.twOut;
+            EXPECT_EQ(StatoCiclo.Cont_int, 0);
+        } else {
+            EXPECT_GT(evaporatori, 0) << c.twOut;
+            for (const auto& riga : r) EXPECT_NE(riga.codice, "006") << riga.descrizione;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // button shown as the workbook access code shows it and pressed on the results
 // window; one workbook in Report/ opened with the desktop's program, the
 // button usable again and the user's mode kept. A chilled-water family's
-// workbook, read by LibreOffice, shows the conditions its rating used.
+// workbook, read by LibreOffice, shows the conditions its rating used. The
+// button shows on every results window while the export is enabled, also
+// after a run the locked print database interrupted.
 #include <map>
 #include <optional>
 #include <QLabel>
@@ -142,6 +144,74 @@ class EsportazioneQt : public QObject {
         QCOMPARE(righe[Stringa(540)], (std::vector<std::string>{"-3 / -8", "-3 / -8"}));
         const fs::path pdf = lo.Converti(aperti[0], "pdf", ambiente_->cartella.Path() / "pdf");
         QVERIFY(!Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "esportazione" / "epra_ccr", 70).empty());
+    }
+
+    // The export unlocked by its code; "Calcola" on a family whose models fail
+    // (water at 60 / 55 degC in cooling), so that the run writes the log:
+    // with the print database locked by another connection the run is
+    // interrupted, and the results window of every later run shows "&Excel"
+    // all the same, also after the results were closed with their close box;
+    // the code entered again hides it.
+    void theExcelButtonFollowsTheExportSwitch() {
+        QVERIFY(ProvaUi::Avvia());
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowActive(principale));
+        QVERIFY(ProvaUi::Scegli(0, 0, "QXA"));
+        // (beyond the boxes' limits: set in the window's model, not typed)
+        Ui::Forms("frminput")("txtUtTw1C").SetText("60");
+        Ui::Forms("frminput")("txtUtTw2C").SetText("55");
+        const auto codice = [principale] {
+            Quando([] { return Mostrata("PSWD"); },
+                   [] {
+                       auto* p = Finestra("PSWD");
+                       QTest::keyClicks(p->findChild<QLineEdit*>("pass"), "QUOND");
+                       Clic(p, "OK");
+                   });
+            QTest::mouseClick(principale->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+        };
+        codice();
+        QTRY_COMPARE(AccessoTecnico.StampaExcelAbilitata, -1);
+        // "Calcola", and whether the results window showed "&Excel"; closed
+        // with "Precedente" or with its close box.
+        enum class Chiusura { Precedente, Riquadro };
+        QImage immagine;
+        const auto calcola = [principale, &immagine](Chiusura chiusura) {
+            std::optional<bool> excel;
+            Quando([] { return Mostrata("frmDettaglio"); },
+                   [&] {
+                       auto* r = Finestra("frmDettaglio");
+                       QTest::qWait(20);
+                       excel = r->findChild<QPushButton*>("cmdExcel")->isVisible();
+                       immagine = r->grab().toImage();
+                       if (chiusura == Chiusura::Precedente)
+                           Clic(r, "cmdPreced");
+                       else
+                           r->close();
+                   });
+            Clic(principale, "cmdCalcola");
+            return excel;
+        };
+        QCOMPARE(calcola(Chiusura::Precedente), std::optional<bool>(true));
+        ambiente_->messaggi.Prendi();
+        {
+            // The run stops at the log: no results window.
+            Db::Database altro = Connessioni::ApriStampa();
+            altro.Execute("BEGIN IMMEDIATE");
+            Clic(principale, "cmdCalcola");
+            QVERIFY(!Mostrata("frmDettaglio"));
+            altro.Execute("ROLLBACK");
+        }
+        const auto testi = ambiente_->messaggi.Prendi();
+        QCOMPARE(testi.size(), size_t(1));
+        QVERIFY2(testi[0].rfind("Calcolo interrotto: ", 0) == 0, testi[0].c_str());
+        QCOMPARE(calcola(Chiusura::Riquadro), std::optional<bool>(true));
+        const fs::path file = fs::path(VANTIX_BUILD_DIR) / "esportazione" / "risultati_dopo_interruzione.png";
+        fs::create_directories(file.parent_path());
+        QVERIFY(immagine.save(QString::fromStdString(file.string())));
+        QCOMPARE(calcola(Chiusura::Precedente), std::optional<bool>(true));
+        codice();
+        QTRY_COMPARE(AccessoTecnico.StampaExcelAbilitata, 0);
+        QCOMPARE(calcola(Chiusura::Precedente), std::optional<bool>(false));
     }
 
   private:
