@@ -197,6 +197,8 @@ void Desktop() {
     for (const char* nome : {"Arial", "MS Sans Serif"})
         QFont::insertSubstitutions(nome, {"Liberation Sans", "DejaVu Sans"});
     Mod_main::ImpostaApritore(ApriConDesktop);
+    // Each running copy of the program works on print databases of its own.
+    Avvio::UsaCopieDiStampa(true);
     // The report's brand pictures are the program's resources, stored under
     // the upper-case form of their names; its date is the regional short form.
     StampaReport::ImpostaFornitore([](const std::string& nome) -> std::optional<std::string> {
