@@ -1,8 +1,9 @@
 // The session folder of a process: made once, named for the process,
 // readable by the user alone, locked by the process for its life and by no
 // child it starts; the lock free once the process has ended, however it
-// ended; the folder gone when the process exits; and never seen unlocked by
-// another process while it is being made.
+// ended; the folder gone when the process exits; never seen unlocked by
+// another process while it is being made; and where the workbook writer's
+// files go.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
@@ -17,12 +18,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "common/avanzi.h"
 #include "common/processi.h"
 #include "common/sessione.h"
+#include "spreadsheet/esportazione.h"
 #include "spreadsheet/motore_foglio.h"
 
 namespace {
@@ -246,4 +249,48 @@ TEST(Sessione, NoFolderIsEverSeenUnlockedWhileItIsMade) {
     if (!priorita.fissata) GTEST_SKIP() << "this machine does not let the test raise its priority";
     EXPECT_EQ(viste, Cartelle);
     EXPECT_EQ(sbloccate, 0);
+}
+
+// A workbook written by the export: its partial file beside it is named
+// after the session, and the workbook library's own temporary files are made
+// in the session folder (which goes with the session however it ends), none
+// in the temporary folder.
+TEST(Sessione, TheWorkbookWritersFilesAreTheSessions) {
+    Base base;
+    const fs::path temporanea = base.Cartella() / "tmp", documenti = base.Cartella() / "Report";
+    fs::create_directories(temporanea);
+    fs::create_directories(documenti);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TMPDIR", temporanea.c_str(), 1);
+        const fs::path sessione = Sessione::Cartella();
+        const int avvisi = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        std::map<int, fs::path> cartelle;
+        for (const fs::path& c : {temporanea, sessione, documenti})
+            cartelle[inotify_add_watch(avvisi, c.c_str(), IN_CREATE)] = c;
+        Esportazione::Foglio f;
+        f.nome = "Raffreddamento";
+        f.modelli = {"QXA 20"};
+        f.falliti = {false};
+        f.righe.push_back({1, "Potenza frigorifera", "kW", {std::string("19.5")}});
+        Esportazione::ScriviCartella({f}, (documenti / "QXA.xlsx").string());
+        std::map<fs::path, std::vector<std::string>> fatti;
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = read(avvisi, buf, sizeof buf)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->len > 0) fatti[cartelle[e->wd]].push_back(e->name);
+            }
+        EXPECT_EQ(fatti[temporanea], std::vector<std::string>{});
+        EXPECT_FALSE(fatti[sessione].empty());
+        for (const auto& n : fatti[sessione]) EXPECT_EQ(n.rfind("tmp.", 0), 0u) << n;
+        EXPECT_EQ(fatti[documenti], (std::vector<std::string>{".QXA.xlsx." + sessione.filename().string() + ".tmp"}));
+        EXPECT_TRUE(fs::exists(documenti / "QXA.xlsx"));
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the checks above failed in the child";
 }
