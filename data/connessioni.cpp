@@ -1,5 +1,8 @@
 #include "data/connessioni.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "common/settings.h"
@@ -55,9 +58,56 @@ void CreaTabelleDiLavoro(Db::Database& db) {
 
 }  // namespace
 
+namespace {
+
+// This process's copies of the print databases: the program folder they
+// were made from, where they are, and which of the two were copied.
+struct CopieStampa {
+    std::string programma;
+    std::filesystem::path cartella;
+    std::vector<std::string> copiati;
+};
+
+CopieStampa& Copie() {
+    static CopieStampa c;
+    return c;
+}
+
+std::string PercorsoDiStampa(const char* nome) {
+    const auto& c = Copie();
+    if (c.programma == Cartella::Programma() && std::find(c.copiati.begin(), c.copiati.end(), nome) != c.copiati.end())
+        return (c.cartella / nome).string();
+    return Cartella::File(nome);
+}
+
+}  // namespace
+
 std::string PercorsoDati() { return Cartella::File(Cartella::NomeDatabaseDati); }
-std::string PercorsoStampa() { return Cartella::File(Cartella::NomeDatabaseStampa); }
-std::string PercorsoStampaXL() { return Cartella::File(Cartella::NomeDatabaseStampaXL); }
+std::string PercorsoStampa() { return PercorsoDiStampa(Cartella::NomeDatabaseStampa); }
+std::string PercorsoStampaXL() { return PercorsoDiStampa(Cartella::NomeDatabaseStampaXL); }
+
+void CopiaStampa(const std::filesystem::path& cartella) {
+    Copie() = {};
+    std::filesystem::create_directories(cartella);
+    CopieStampa nuove{Cartella::Programma(), cartella, {}};
+    for (const char* nome : {Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL}) {
+        Db::Database sorgente;
+        try {
+            sorgente = Db::Database::Open(Cartella::File(nome), Db::Database::Mode::Plain);
+        } catch (const Db::Error&) {
+            continue;  // opened from the program folder, it fails as it would
+        }
+        try {
+            sorgente.Backup((cartella / nome).string());
+        } catch (const Db::Error&) {
+            std::error_code ec;
+            for (const auto& fatto : nuove.copiati) std::filesystem::remove(cartella / fatto, ec);
+            throw;
+        }
+        nuove.copiati.push_back(nome);
+    }
+    Copie() = std::move(nuove);
+}
 
 void ApriDatabaseDati() {
     ConnessioniDati.DatabaseDati.Close();

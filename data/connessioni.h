@@ -1,5 +1,7 @@
 #pragma once
-// Opening the program's databases from the program folder.
+// Opening the program's databases from the program folder, and the print
+// databases from this process's own copies of them where it has made some.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,8 +23,24 @@ Db::Database ApriStampa();
 Db::Database ApriStampaXL();
 
 std::string PercorsoDati();
+// The print databases: the program folder's files, or this process's copies
+// of them once CopiaStampa has made them from the current program folder.
 std::string PercorsoStampa();
 std::string PercorsoStampaXL();
+
+// Makes this process's own copies of the program folder's print databases
+// in `cartella` (made if missing), through the database layer's backup, and
+// from then on every opening of a print database opens the copy (while the
+// program folder is the one copied). Their result tables and error log
+// are written for one run, one model or one selection and read back by the
+// same process, so two copies of the program on one folder never read each
+// other's; the rest of what they hold (the layouts of the report designers)
+// is only read. A print database that is missing or cannot be opened is not
+// copied: its opening keeps the program folder's file and fails as it
+// would. Raises Db::Error, having made nothing, when a copy cannot be
+// written (its code says why), std::filesystem::filesystem_error when the
+// folder cannot be made.
+void CopiaStampa(const std::filesystem::path& cartella);
 
 // A run of calculations (a selection run, a print or export run, the
 // seasonal efficiency, one rating of the probe), for its life: the

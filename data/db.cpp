@@ -235,6 +235,13 @@ private:
     bool rollsBack_;
 };
 
+bool Error::DiscoPieno() const { return (Codice & 0xff) == SQLITE_FULL; }
+
+bool Error::NonScrivibile() const {
+    const int c = Codice & 0xff;
+    return c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM;
+}
+
 std::string QuoteIdentifier(const std::string& name) {
     std::string out = "\"";
     for (char c : name) {
@@ -396,6 +403,42 @@ Database Database::Open(const std::string& path, Mode mode, const std::string& k
 
 Database Database::Create(const std::string& path, Mode mode, const std::string& key) {
     return OpenImpl(path, mode, key, true);
+}
+
+void Database::Backup(const std::string& path) {
+    if (!h_) throw Error("Database not open");
+    namespace fs = std::filesystem;
+    const std::string provvisorio = path + ".tmp";
+    std::error_code ec;
+    fs::remove(provvisorio, ec);
+    // The copy reads the source inside one read transaction of this
+    // connection, taken with its wait for a lock: one state of the file.
+    ReadTransaction lettura(*this);
+    OpenRecordset("SELECT count(*) FROM sqlite_master");
+    sqlite3* copia = nullptr;
+    int rc = sqlite3_open_v2(provvisorio.c_str(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(copia, 1);
+        if (sqlite3_backup* b = sqlite3_backup_init(copia, "main", h_, "main")) {
+            sqlite3_backup_step(b, -1);
+            rc = sqlite3_backup_finish(b);
+        } else {
+            rc = sqlite3_extended_errcode(copia);
+        }
+    }
+    const std::string msg = copia ? sqlite3_errmsg(copia) : "out of memory";
+    if (sqlite3_close(copia) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK) {
+        for (const char* log : {"-wal", "-shm", "-journal"}) fs::remove(path + log, ec);
+        fs::rename(provvisorio, path, ec);
+        if (!ec) return;
+        fs::remove(provvisorio, ec);
+        throw Error("Cannot copy database " + FileName(path_) + ": " + ec.message(), SQLITE_CANTOPEN);
+    }
+    fs::remove(provvisorio, ec);
+    fs::remove(provvisorio + "-journal", ec);
+    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc);
 }
 
 Database::Statement Database::Prepare(const std::string& sql, const Params& params) {

@@ -43,6 +43,10 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& what, int code = 0) : std::runtime_error(what), Codice(code) {}
     int Codice;  // SQLite's result code, 0 when the layer itself refused
+    // What the code says of the cause: the disk (or the user's quota) is
+    // full; the file or its folder cannot be written.
+    bool DiscoPieno() const;
+    bool NonScrivibile() const;
 };
 
 using Params = std::vector<Variant>;
@@ -151,8 +155,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing database file. An encrypted database is opened with
-    // its key; a plain one (the print databases) in WAL mode with a busy
-    // timeout, so that several connections of the program can share it.
+    // its key; a plain one (the print databases) in WAL mode, so that several
+    // connections can share it. From its first statement on, a connection
+    // that finds the file locked by another one waits for it (up to 5
+    // seconds) before it fails with "database is locked".
     // A missing file, a wrong key or a file that is not a database raise
     // Db::Error naming the file.
     static Database Open(const std::string& path, Mode mode, const std::string& key = {});
@@ -162,6 +168,16 @@ public:
     bool IsOpen() const { return h_ != nullptr; }
     const std::string& Path() const { return path_; }
     void Close();
+
+    // Writes the database as this connection reads it (what other
+    // connections have committed, in the file or its log) into the file
+    // `path`, page by page through SQLite's backup, which is safe while other
+    // connections write it: the copy is made whole beside its place and then
+    // renamed over it (the log files of an earlier file of that name go
+    // first). Raises Db::Error with SQLite's result code (SQLITE_FULL for a
+    // full disk, SQLITE_CANTOPEN for a folder that cannot be written), and
+    // then leaves nothing.
+    void Backup(const std::string& path);
 
     // A number given to each opening of a database, never given again in the
     // process (0 when closed), and the number of statements that wrote (or

@@ -5,6 +5,8 @@
 
 #include "common/codici.h"
 #include "common/lingue.h"
+#include "common/sessione.h"
+#include "common/stringhe.h"
 #include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
@@ -44,7 +46,55 @@ void ControllaRegistroErrori(Db::Database& stampa) {
             throw Db::Error(std::string("nella tabella tbl_ERRORI manca la colonna ") + c);
 }
 
+// Whether the program works on print databases of its own.
+bool& CopieUsate() {
+    static bool si = false;
+    return si;
+}
+
+// The words of a cause: a full disk, a folder that cannot be written, else
+// the system's own text.
+constexpr int StringaCopieNonFatte = 330;
+constexpr int StringaDiscoPieno = 331;
+constexpr int StringaNonScrivibile = 332;
+
+std::string Causa(const std::error_code& ec) {
+    if (ec == std::errc::no_space_on_device) return Stringa(StringaDiscoPieno);
+    if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
+        ec == std::errc::operation_not_permitted)
+        return Stringa(StringaNonScrivibile);
+    return ec.message();
+}
+
+std::string Causa(const Db::Error& e) {
+    if (e.DiscoPieno()) return Stringa(StringaDiscoPieno);
+    if (e.NonScrivibile()) return Stringa(StringaNonScrivibile);
+    return e.what();
+}
+
 }  // namespace
+
+void UsaCopieDiStampa(bool si) {
+    CopieUsate() = si;
+}
+
+void CopieDiStampa() {
+    if (!CopieUsate()) return;
+    std::filesystem::path cartella;
+    std::string causa;
+    try {
+        cartella = Sessione::Cartella() / "stampa";
+        Connessioni::CopiaStampa(cartella);
+        return;
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (cartella.empty()) cartella = e.path1();
+        causa = Causa(e.code());
+    } catch (const Db::Error& e) {
+        causa = Causa(e);
+    }
+    Connessioni::ChiudiDatabaseDati();
+    throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");
+}
 
 void ApriDatabase() {
     const std::string dati = Cartella::NomeDatabaseDati;
@@ -82,8 +132,10 @@ void ApriDatabase() {
         throw;
     }
     try {
-        NonVuoto(Connessioni::PercorsoStampa(), "Il database di stampa " + stampaNome);
-        auto stampa = Connessioni::ApriStampa();
+        // The program folder's file, which the copies of a session are made from.
+        const std::string percorsoStampa = Cartella::File(stampaNome);
+        NonVuoto(percorsoStampa, "Il database di stampa " + stampaNome);
+        auto stampa = Db::Database::Open(percorsoStampa, Db::Database::Mode::Plain);
         Integro(stampa, "Il database di stampa " + stampaNome);
         for (const auto& m : Codici::FattiModi)
             if (!stampa.HasTable(m.tabella)) throw Db::Error(std::string("manca la tabella ") + m.tabella);

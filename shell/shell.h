@@ -159,6 +159,17 @@ class Errore : public std::runtime_error {
 // the report database; raises Avvio::Errore naming the problem.
 void ApriDatabase();
 
+// Whether the program works on print databases of its own: the desktop
+// program does (so that two copies of it on one program folder never read
+// each other's report tables, export tables or error log); the engine's
+// tests and the probe use the program folder's files.
+void UsaCopieDiStampa(bool si);
+// At start-up, once the string table of the language is loaded: the copies
+// of the print databases made in the session folder, when the program uses
+// them (Connessioni::CopiaStampa). Raises Avvio::Errore, in the language,
+// naming the folder and the cause when they cannot be made.
+void CopieDiStampa();
+
 // The edition letter of the build's edition word.
 std::string LetteraEdizione(const std::string& edizione);
 

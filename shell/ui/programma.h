@@ -18,7 +18,8 @@ bool Avvia(int& codice, const std::string& marchio = VANTIX_BRAND);
 int Esegui(const std::string& marchio = VANTIX_BRAND);
 // Makes the program's pictures (icons, logos, backgrounds, flags) available.
 void Risorse();
-// Fonts, the opener of documents and the help key of the desktop.
+// Fonts, the opener of documents, the help key of the desktop, and print
+// databases of its own (Avvio::UsaCopieDiStampa).
 void Desktop();
 // The window system in use.
 LegameQt& Legame();

@@ -1,0 +1,303 @@
+// Two copies of the program running at once on one program folder, each in
+// a child process of the test (this program started with --programma, as the
+// desktop program's main runs it), sharing the temporary and runtime
+// folders as two copies of one user do. Each rates the family QXS, opens one
+// model in the detail window and presses "Stampa"; with both print-data
+// dialogs open, the second copy prints first, then the first: each report
+// shows its own model's figures, whatever the other copy wrote in between.
+// The pages of both reports go to the build folder (due_copie/).
+//
+// A copy whose session folder has no room for its print databases does not
+// start: it says so, naming the folder and the cause in words.
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "common/program_folder.h"
+#include "common/stringhe.h"
+#include "data/connessioni.h"
+#include "tests/docx_support.h"
+#include "tests/libreoffice.h"
+#include "tests/ui/ui_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ProvaUi::Finestra;
+using ProvaUi::Mostrata;
+using ProvaUi::Quando;
+
+// --------------------------------------------------------------- the child
+
+// What the child could not do goes into `segni`.errore, and the child ends.
+[[noreturn]] void Manca(const fs::path& segni, const std::string& cosa) {
+    std::ofstream(segni.string() + ".errore") << cosa << "\n";
+    std::_Exit(3);
+}
+
+// A click on the visible, enabled control `nome` of the Qt window `f`.
+void Premi(const fs::path& segni, QWidget* f, const char* nome) {
+    auto* w = f ? f->findChild<QWidget*>(nome) : nullptr;
+    if (!w || !w->isVisible() || !w->isEnabled()) Manca(segni, std::string("no control ") + nome + " to click");
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A copy of the program: the family QXS rated, the model `modello` clicked
+// in the results grid and opened ("Calcola il modello selezionato"), its
+// "Stampa"; with the print-data dialog shown it writes `segni`.dialogo and
+// waits for `segni`.stampa before pressing the dialog's "Stampa". The
+// document handed to the desktop is named in `segni`.documento; then the
+// windows are closed and "Fine" ends the program.
+// With the model "-", the program is only started: its message boxes are
+// answered, and the main window, once shown, closed with "Fine".
+int Copia(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FormatoNumeri::FissaLocaleC();
+    std::string errore;
+    if (!Cartella::LeggiOpzioneCartella(argc, argv, errore) || argc < 4) return 2;
+    const std::string modello = argv[2];
+    const fs::path segni = argv[3];
+    Programma::Risorse();
+    Programma::Desktop();
+    if (modello == "-") {
+        // Each message box is answered, its picture kept in `segni`.png.
+        QTimer risposte;
+        QObject::connect(&risposte, &QTimer::timeout, [segni] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->buttons().isEmpty()) return;
+            box->grab().save(QString::fromStdString(segni.string() + ".png"));
+            box->buttons().first()->click();
+        });
+        risposte.start(20);
+        Quando([] { return Mostrata("frminput"); }, [] { Ui::Forms("frminput").Unload(); });
+        return Programma::Esegui();
+    }
+    Mod_main::ImpostaApritore([segni](const std::string& documento) {
+        std::ofstream(segni.string() + ".documento") << documento;
+        return 33;
+    });
+    Quando([] { return Mostrata("frminput"); },
+           [=] {
+               if (!ProvaUi::Scegli(0, 0, "QXS")) Manca(segni, "no family QXS");
+               Quando([] { return Mostrata("frmDettaglio"); },
+                      [=] {
+                          auto* r = Finestra("frmDettaglio");
+                          auto* g = r->findChild<QTableWidget*>("grdResult");
+                          int riga = -1;
+                          for (int i = 0; g && i < g->rowCount(); ++i)
+                              if (g->item(i, 0) && g->item(i, 0)->text().toStdString() == modello) riga = i;
+                          if (riga < 0) Manca(segni, "no row of " + modello);
+                          g->scrollToItem(g->item(riga, 0));
+                          QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                            g->visualItemRect(g->item(riga, 0)).center());
+                          Quando([] { return Mostrata("frmDettaglio1"); },
+                                 [=] {
+                                     auto* d = Finestra("frmDettaglio1");
+                                     Quando([] { return Mostrata("frmDatiStampa"); },
+                                            [=] {
+                                                std::ofstream(segni.string() + ".dialogo") << "1";
+                                                Quando([=] { return fs::exists(segni.string() + ".stampa"); },
+                                                       [=] {
+                                                           auto* s = Finestra("frmDatiStampa");
+                                                           Premi(segni, s, "cmdStampa");
+                                                           Premi(segni, s, "CmdEsci");
+                                                       });
+                                            });
+                                     Premi(segni, d, "cmdStampa");
+                                     Premi(segni, d, "cmdFine");
+                                 });
+                          Premi(segni, r, "cmdCalcola");
+                          Premi(segni, r, "cmdPreced");
+                      });
+               Premi(segni, Finestra("frminput"), "cmdCalcola");
+               Premi(segni, Finestra("frminput"), "cmdFine");
+           });
+    return Programma::Esegui();
+}
+
+// ---------------------------------------------------------------- the test
+
+// The value of the report row whose caption is `caption` (the cell two
+// after it: caption, unit, value).
+std::string Valore(const fs::path& docx, const std::string& caption) {
+    for (const auto& t : ProvaDocx::Celle(ProvaDocx::Parte(docx, "word/document.xml")))
+        for (size_t i = 0; i + 2 < t.size(); ++i)
+            if (t[i] == caption) return t[i + 2];
+    return {};
+}
+
+}  // namespace
+
+class DueCopie : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { Programma::Risorse(); }
+
+    void eachCopysReportShowsItsOwnModelsFigures() {
+        ProvaUi::Cartella cartella;
+        // The temporary and runtime folders of both copies, and the signs
+        // the test and the copies give each other.
+        struct Cartelle {
+            fs::path base, tmp, run;
+            explicit Cartelle(const fs::path& b) : base(b), tmp(b / "tmp"), run(b / "run") {
+                fs::create_directories(tmp);
+                fs::create_directories(run);
+                fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+            }
+            ~Cartelle() {
+                std::error_code ec;
+                fs::remove_all(base, ec);
+            }
+        } cartelle(cartella.Path().parent_path() / (cartella.Path().filename().string() + "-copie"));
+        const fs::path &base = cartelle.base, &tmp = cartelle.tmp, &run = cartelle.run;
+        // The rows of the program folder's print databases before the copies run.
+        std::map<std::string, long> righeProgramma;
+        for (const char* nome : {"vantix_stampa.db", "vantix_stampaXL.db"}) {
+            auto db = Db::Database::Open((cartella.Path() / nome).string(), Db::Database::Mode::Plain);
+            righeProgramma[nome] = db.OpenRecordset("SELECT count(*) AS n FROM T_OUTPUT_0").Field("n").AsLong();
+        }
+        struct Copia {
+            std::string modello;
+            fs::path segni;
+            QProcess processo;
+        };
+        Copia copie[2];
+        copie[0].modello = "QXS 17";
+        copie[1].modello = "QXS 220";
+        for (int i = 0; i < 2; ++i) {
+            copie[i].segni = base / ("copia" + std::to_string(i));
+            auto ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert("TMPDIR", QString::fromStdString(tmp.string()));
+            ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+            ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(cartella.Path().string()));
+            ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+            copie[i].processo.setProcessEnvironment(ambiente);
+            copie[i].processo.setProcessChannelMode(QProcess::ForwardedChannels);
+            copie[i].processo.start(QCoreApplication::applicationFilePath(),
+                                    {"--programma", QString::fromStdString(copie[i].modello),
+                                     QString::fromStdString(copie[i].segni.string()), "--folder",
+                                     QString::fromStdString(cartella.Path().string())});
+            QVERIFY(copie[i].processo.waitForStarted());
+        }
+        auto segno = [](const Copia& c, const char* nome) { return fs::path(c.segni.string() + "." + nome); };
+        auto attendi = [&](const Copia& c, const char* nome) {
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            while (!fs::exists(segno(c, nome)) && !fs::exists(segno(c, "errore")) &&
+                   std::chrono::steady_clock::now() < limite)
+                QTest::qWait(20);
+            std::ifstream e(segno(c, "errore"));
+            std::string errore((std::istreambuf_iterator<char>(e)), {});
+            return errore.empty() ? fs::exists(segno(c, nome)) : (qWarning("%s", errore.c_str()), false);
+        };
+        // Both print-data dialogs open; the second copy prints, then the first.
+        QVERIFY(attendi(copie[0], "dialogo"));
+        QVERIFY(attendi(copie[1], "dialogo"));
+        std::ofstream(segno(copie[1], "stampa")) << "1";
+        QVERIFY(attendi(copie[1], "documento"));
+        std::ofstream(segno(copie[0], "stampa")) << "1";
+        QVERIFY(attendi(copie[0], "documento"));
+        fs::path documenti[2];
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(copie[i].processo.state() == QProcess::NotRunning || copie[i].processo.waitForFinished(30000));
+            QCOMPARE(copie[i].processo.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(copie[i].processo.exitCode(), 0);
+            std::ifstream f(segno(copie[i], "documento"));
+            std::string percorso;
+            std::getline(f, percorso);
+            documenti[i] = percorso;
+        }
+
+        // Each report: its model, and its model's figures at the family's
+        // default conditions (each model printed alone shows the same).
+        const struct {
+            const char* modello;
+            std::vector<std::pair<const char*, const char*>> righe;
+        } attesi[] = {{"QXS 17", {{"Potenza frigorifera", "17.9"},
+                                  {"Portata acqua utenza", "3069"},
+                                  {"Potenza assorbita", "5.8"}}},
+                      {"QXS 220", {{"Potenza frigorifera", "223.2"},
+                                   {"Portata acqua utenza", "38328"},
+                                   {"Potenza assorbita", "73.6"}}}};
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(Valore(documenti[i], "Modello"), std::string(attesi[i].modello));
+            for (const auto& [caption, valore] : attesi[i].righe)
+                QVERIFY2(Valore(documenti[i], caption) == valore,
+                         (attesi[i].modello + std::string(": ") + caption + " " + Valore(documenti[i], caption))
+                             .c_str());
+        }
+        // Neither copy wrote the program folder's print databases, and
+        // neither left anything in the temporary or runtime folders.
+        for (const char* nome : {"vantix_stampa.db", "vantix_stampaXL.db"}) {
+            auto db = Db::Database::Open((cartella.Path() / nome).string(), Db::Database::Mode::Plain);
+            QCOMPARE(db.OpenRecordset("SELECT count(*) AS n FROM T_OUTPUT_0").Field("n").AsLong(), righeProgramma[nome]);
+        }
+        QVERIFY(fs::is_empty(tmp));
+        QVERIFY(fs::is_empty(run));
+
+        // The pages of both reports, to be looked at.
+        if (!Prova::LibreOffice::Installato()) QSKIP("LibreOffice is not installed: no pages of the reports");
+        Prova::LibreOffice lo;
+        for (int i = 0; i < 2; ++i) {
+            const fs::path pdf = lo.Converti(documenti[i], "pdf", base / "pdf");
+            QVERIFY(!Prova::PaginePng(pdf, fs::path(VANTIX_BUILD_DIR) / "due_copie" / ("copia" + std::to_string(i)), 70)
+                         .empty());
+        }
+    }
+
+    // The session folder on a file system of 32 KB (in a mount namespace of
+    // the copy's own): the first print database does not fit.
+    void aCopyWithoutRoomForItsPrintDatabasesDoesNotStart() {
+        if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0)
+            QSKIP("user and mount namespaces are not permitted here: no small file system for the session folder");
+        ProvaUi::Cartella cartella;
+        Connessioni::ApriDatabaseDati();
+        const std::string pieno =
+            Connessioni::Dati()
+                .OpenRecordset("SELECT \"ITALIANO\" FROM \"Lingue\" WHERE \"ID_Stringa\" = 331")
+                .Field("ITALIANO")
+                .AsText();
+        Connessioni::ChiudiDatabaseDati();
+        QVERIFY(!pieno.empty());
+        const fs::path run = cartella.Path() / "run";
+        fs::create_directories(run);
+        QProcess copia;
+        auto ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(cartella.Path().string()));
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+        copia.setProcessEnvironment(ambiente);
+        copia.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
+                                "mount -t tmpfs -o size=32k tmpfs \"$XDG_RUNTIME_DIR\" || exit 77; exec \"$0\" \"$@\"",
+                                QCoreApplication::applicationFilePath(), "--programma", "-",
+                                QString::fromStdString((cartella.Path() / "segni").string()), "--folder",
+                                QString::fromStdString(cartella.Path().string())});
+        QVERIFY(copia.waitForFinished(60000));
+        const std::string uscita = copia.readAllStandardError().toStdString();
+        if (copia.exitCode() == 77) QSKIP(("no file system can be mounted here: " + uscita).c_str());
+        QCOMPARE(copia.exitCode(), 1);
+        for (const std::string& atteso :
+             {std::string("Il programma non pu\u00f2 partire."), run.string() + "/vantix-", pieno})
+            QVERIFY2(uscita.find(atteso) != std::string::npos, (atteso + "\n" + uscita).c_str());
+        // The message the user sees, to be looked at.
+        const fs::path immagine = fs::path(VANTIX_BUILD_DIR) / "due_copie" / "senza_spazio.png";
+        fs::create_directories(immagine.parent_path());
+        QVERIFY(fs::exists(cartella.Path() / "segni.png"));
+        fs::copy_file(cartella.Path() / "segni.png", immagine, fs::copy_options::overwrite_existing);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--programma") return Copia(argc, argv);
+    QApplication app(argc, argv);
+    DueCopie prova;
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "test_ui_due_copie.moc"
