@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -161,56 +164,176 @@ void RimuoviSessione(const fs::path& sessione) {
     fs::remove_all(sessione, ec);
 }
 
-fs::path Provvisorio(const fs::path& documento) {
-    return documento.parent_path() /
-           ("." + documento.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+std::string NomeDiPipe(const std::string& sessione) {
+    std::random_device rd;
+    return sessione + "-" + std::to_string(rd() % 1000000);
 }
 
-pid_t PidDiProvvisorio(const std::string& nome) {
+fs::path Provvisorio(const fs::path& documento) {
+    return documento.parent_path() /
+           ("." + documento.filename().string() + "." + Sessione::Cartella().filename().string() + ".tmp");
+}
+
+Autore DiProvvisorio(const std::string& nome) {
     // The zip writer of the word-processor documents writes beside the file
-    // it is given and renames: its own suffix, letters and digits.
-    static const std::regex provvisorio(R"(\..+\.(docx|xlsx)\.([0-9]+)\.tmp(\.[A-Za-z0-9]+)?)");
-    static const std::regex senzaPid(R"(\..+\.xlsx\.tmp)");
+    // it is given and renames: its own suffix, letters and digits. The
+    // expressions are never destroyed: the guard may read them while the
+    // process ends.
+    static const std::regex& provvisorio =
+        *new std::regex(R"(\..+\.(docx|xlsx)\.(vantix-[0-9]+-[0-9]+|[0-9]+)\.tmp(\.[A-Za-z0-9]+)?)");
+    static const std::regex& senzaPid = *new std::regex(R"(\..+\.xlsx\.tmp)");
     std::smatch m;
-    if (std::regex_match(nome, m, provvisorio)) return Numero(m.str(2));
-    return std::regex_match(nome, senzaPid) ? -1 : 0;
+    if (std::regex_match(nome, m, provvisorio)) {
+        const std::string chi = m.str(2);
+        if (SoloCifre(chi)) return {{}, Numero(chi)};
+        return PidDiSessione(chi) > 0 ? Autore{chi, 0} : Autore{};
+    }
+    return std::regex_match(nome, senzaPid) ? Autore{{}, -1} : Autore{};
+}
+
+Autore DiPipe(const std::string& nome) {
+    const std::string prefisso = PrefissoPipe();
+    if (nome.rfind(prefisso, 0) != 0) return {};
+    const std::string resto = nome.substr(prefisso.size());
+    const size_t trattino = resto.rfind('-');
+    if (trattino != std::string::npos && SoloCifre(std::string_view(resto).substr(trattino + 1)) &&
+        PidDiSessione(resto.substr(0, trattino)) > 0)
+        return {resto.substr(0, trattino), 0};
+    return {{}, PidDiSessione(resto)};
 }
 
 bool Vivo(pid_t pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
-void Rimuovi(const std::function<bool(pid_t)>& di, const fs::path& report) {
-    std::error_code ec;
-    for (const fs::path& base : CartelleDiSessione())
-        for (fs::directory_iterator it(base, ec), fine; !ec && it != fine; it.increment(ec)) {
-            const pid_t pid = PidDiSessione(it->path().filename().string());
-            if (pid > 0 && Proprio(it->path(), S_IFDIR) && di(pid)) RimuoviSessione(it->path());
+namespace {
+
+// The kinds of leftovers, in the order a clean-up takes them: pipes and
+// partial documents before the session folders, which tell whose the
+// others are while they are there.
+enum class Tipo { Pipe, Provvisorio, Cartella };
+
+struct Forma {
+    Tipo tipo;
+    mode_t file;  // the kind of file a leftover of this name is
+    Autore (*autore)(const std::string& nome);
+};
+
+Autore DiCartella(const std::string& nome) {
+    return PidDiSessione(nome) > 0 ? Autore{nome, 0} : Autore{};
+}
+
+constexpr Forma Forme[] = {
+    {Tipo::Pipe, S_IFSOCK, DiPipe},
+    {Tipo::Provvisorio, S_IFREG, DiProvvisorio},
+    {Tipo::Cartella, S_IFDIR, DiCartella},
+};
+
+struct Avanzo {
+    Tipo tipo;
+    fs::path percorso;
+    Autore autore;
+};
+
+// Removes the leftovers that `va` chooses, of this user and of the kind
+// their name says: pipes in CartellaPipe(), partial documents in `report`,
+// session folders (with the pipes each lists) in CartelleDiSessione().
+template <class Scelta>
+void Rimuovi(Scelta&& va, const fs::path& report) {
+    for (const Forma& f : Forme) {
+        const std::vector<fs::path> dove = f.tipo == Tipo::Pipe          ? std::vector<fs::path>{CartellaPipe()}
+                                           : f.tipo == Tipo::Provvisorio ? std::vector<fs::path>{report}
+                                                                         : CartelleDiSessione();
+        for (const fs::path& base : dove) {
+            std::error_code ec;
+            for (fs::directory_iterator it(base, ec), fine; !ec && it != fine; it.increment(ec)) {
+                const Avanzo a{f.tipo, it->path(), f.autore(it->path().filename().string())};
+                if ((a.autore.sessione.empty() && a.autore.pid == 0) || !Proprio(a.percorso, f.file) || !va(a))
+                    continue;
+                std::error_code e;
+                if (f.tipo == Tipo::Cartella)
+                    RimuoviSessione(a.percorso);
+                else
+                    fs::remove(a.percorso, e);
+            }
         }
-    ec.clear();
-    const std::string prefisso = PrefissoPipe();
-    for (fs::directory_iterator it(CartellaPipe(), ec), fine; !ec && it != fine; it.increment(ec)) {
-        const std::string nome = it->path().filename().string();
-        if (nome.rfind(prefisso, 0) != 0) continue;
-        const pid_t pid = PidDiSessione(nome.substr(prefisso.size()));
-        std::error_code e;
-        if (pid > 0 && PipeRimovibile(it->path()) && di(pid)) fs::remove(it->path(), e);
-    }
-    ec.clear();
-    for (fs::directory_iterator it(report, ec), fine; !ec && it != fine; it.increment(ec)) {
-        const pid_t pid = PidDiProvvisorio(it->path().filename().string());
-        std::error_code e;
-        if (pid != 0 && Proprio(it->path(), S_IFREG) && di(pid)) fs::remove(it->path(), e);
     }
 }
 
+// Whether nothing at `p` changed for a day: for a folder, nothing under it
+// either (links not followed).
+bool FermoDaUnGiorno(const fs::path& p) {
+    const time_t limite = ::time(nullptr) - 24 * 60 * 60;
+    auto fermo = [limite](const fs::path& x) {
+        struct stat st {};
+        return ::lstat(x.c_str(), &st) == 0 && st.st_mtime <= limite;
+    };
+    if (!fermo(p)) return false;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(p, ec))) return true;
+    for (fs::recursive_directory_iterator it(p, ec), fine; !ec && it != fine; it.increment(ec))
+        if (!fermo(it->path())) return false;
+    return !ec;
+}
+
+// An earlier build's leftover, which has no lock to ask.
+bool DiBuildPrecedenteFinita(pid_t pid, const fs::path& p) {
+    return (pid < 0 || !Vivo(pid)) && FermoDaUnGiorno(p);
+}
+
+// What a clean-up learns of the sessions whose names it meets, from their
+// folders: the lock of each that has ended is held until it is done, so
+// that the session's files go before its folder.
+class Sessioni {
+  public:
+    enum Stato { Ignota, SenzaBlocco, Finita, InCorso };  // ordered: a running one wins
+
+    // The session of folder `cartella` (this user's own folder).
+    Stato DiCartella(const fs::path& cartella) {
+        auto it = stati_.find(cartella);
+        if (it != stati_.end()) return it->second;
+        Sessione::Blocco b(cartella);
+        const Stato s = !b.HaFile() ? SenzaBlocco : b.Preso() ? Finita : InCorso;
+        if (b.Preso()) presi_.push_back(std::move(b));
+        return stati_[cartella] = s;
+    }
+    // The session named `nome`: Ignota when none of this user's session
+    // folders bears that name.
+    Stato Di(const std::string& nome) {
+        Stato s = Ignota;
+        for (const fs::path& base : CartelleDiSessione())
+            if (Proprio(base / nome, S_IFDIR)) s = std::max(s, DiCartella(base / nome));
+        return s;
+    }
+
+  private:
+    std::map<fs::path, Stato> stati_;
+    std::vector<Sessione::Blocco> presi_;
+};
+
+}  // namespace
+
 void RimuoviDiProcessiFiniti(const fs::path& report) {
-    Rimuovi([](pid_t pid) { return pid == -1 || !Vivo(pid); }, report);
+    Sessioni sessioni;
+    Rimuovi(
+        [&sessioni](const Avanzo& a) {
+            if (a.tipo == Tipo::Cartella) {
+                const Sessioni::Stato s = sessioni.DiCartella(a.percorso);
+                return s == Sessioni::Finita ||
+                       (s == Sessioni::SenzaBlocco &&
+                        DiBuildPrecedenteFinita(PidDiSessione(a.autore.sessione), a.percorso));
+            }
+            if (!a.autore.sessione.empty()) return sessioni.Di(a.autore.sessione) == Sessioni::Finita;
+            return DiBuildPrecedenteFinita(a.autore.pid, a.percorso);
+        },
+        report);
 }
 
 void RimuoviPropri(const fs::path& report) {
-    const pid_t io = ::getpid();
-    Rimuovi([io](pid_t pid) { return pid == io; }, report);
+    const std::string io = Sessione::Fatta().filename().string();
+    if (io.empty()) return;
+    Rimuovi([&io](const Avanzo& a) { return a.autore.sessione == io; }, report);
+    Sessione::Rimuovi();
 }
 
 }  // namespace Avanzi

@@ -2,25 +2,36 @@
 // What a session of the program makes outside its program folder's files,
 // named so that it is told from anything else and from another session's:
 //
-//   - the session folder "vantix-<pid>-<n>" (the spreadsheet engine's profile
-//     and the working copies of the workbooks), in the runtime folder when
-//     XDG_RUNTIME_DIR names one, else in the temporary folder;
+//   - the session folder "vantix-<pid>-<n>" (common/sessione.h), in the
+//     runtime folder when XDG_RUNTIME_DIR names one, else in the temporary
+//     folder, locked by its process for its life;
 //   - the pipes of the engine's LibreOffice instance in /tmp: the one it
-//     listens on for the program, named as a session folder
-//     ("OSL_PIPE_<uid>_vantix-<pid>-<n>"), and the others it makes, listed in
-//     the session folder's file "prese" once the instance answers;
-//   - a document being written into Report/, ".<name>.<pid>.tmp" beside it
-//     (the zip writer may add a suffix of its own), renamed into place once
-//     whole.
+//     listens on for the program, named after the session
+//     ("OSL_PIPE_<uid>_vantix-<pid>-<n>-<k>"), and the others it makes,
+//     listed in the session folder's file "prese" once the instance answers;
+//   - a document being written into Report/, ".<name>.vantix-<pid>-<n>.tmp"
+//     beside it, named after the session (the zip writer may add a suffix
+//     of its own), renamed into place once whole.
 //
 // A program that ends normally removes its own. A process that was killed
 // leaves them: the next start of the program removes those of this user's
-// processes that no longer run, and nothing else (never another user's
-// files, a running process's, or a finished document).
+// sessions that have ended, and nothing else. Whether a session has ended is
+// decided by its folder's lock alone (never by its pid, which says nothing
+// of a process in another PID namespace): its folder goes when the lock can
+// be taken, its pipes and partial documents when its folder is found so;
+// what names a session whose folder is not found (it may run where its
+// folder cannot be seen) stays. Never touched: another user's files, links,
+// a running session's files, finished documents, any other name.
+//
+// Earlier builds named their leftovers after their pid (the folder without a
+// lock file, the pipe "OSL_PIPE_<uid>_vantix-<pid>-<n>", the partial document
+// ".<name>.<pid>.tmp"), or without one (".<name>.xlsx.tmp"): such a leftover
+// goes only when its pid runs no process here and nothing in it changed for
+// a day (no document takes that long to write; a session of an earlier
+// build that runs in another PID namespace keeps its files while it works).
 #include <sys/types.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,30 +58,43 @@ void RegistraPipe(const std::filesystem::path& sessione, const std::vector<std::
 // Removes the pipes the session folder lists (only pipes of this user in
 // CartellaPipe()) and the list.
 void RimuoviPipe(const std::filesystem::path& sessione);
-// Removes a session folder with the pipes it lists.
+// Removes a session folder with the pipes it lists, its lock file last.
 void RimuoviSessione(const std::filesystem::path& sessione);
 
-// The partial file of `documento` while it is written: beside it,
-// "." + its name + "." + this process's pid + ".tmp".
-std::filesystem::path Provvisorio(const std::filesystem::path& documento);
-// The pid in the name of a partial document of Report/ (".<name>.docx." or
-// ".<name>.xlsx.", pid, ".tmp", and maybe "." and a suffix); -1 for the form
-// earlier builds wrote without a pid (".<name>.xlsx.tmp"); 0 for any other
-// name.
-pid_t PidDiProvvisorio(const std::string& nome);
+// A new name for a pipe of the session `sessione`: "<sessione>-<k>".
+std::string NomeDiPipe(const std::string& sessione);
 
-// Whether process `pid` runs (whoever's it is).
+// The partial file of `documento` while it is written: beside it,
+// "." + its name + "." + this process's session + ".tmp".
+std::filesystem::path Provvisorio(const std::filesystem::path& documento);
+
+// Whose a leftover is, from its name: the session it is named after (what
+// this build makes), or the pid of an earlier build's form (-1 for its form
+// without a pid). Neither: not a name of ours.
+struct Autore {
+    std::string sessione;
+    pid_t pid = 0;
+    bool operator==(const Autore&) const = default;
+};
+// Of a partial document of Report/: ".<name>.docx." or ".<name>.xlsx.", the
+// session (or an earlier build's pid), ".tmp", and maybe "." and the zip
+// writer's suffix; an earlier build's ".<name>.xlsx.tmp".
+Autore DiProvvisorio(const std::string& nome);
+// Of a file of CartellaPipe(): "OSL_PIPE_<uid>_" and the session, "-" and
+// digits; an earlier build's "OSL_PIPE_<uid>_" and a session's name.
+Autore DiPipe(const std::string& nome);
+
+// Whether process `pid` runs in this PID namespace (whoever's it is).
 bool Vivo(pid_t pid);
 
-// Removes what processes `di(pid)` left: their session folders (with the
-// pipes each lists) in CartelleDiSessione(), their engine's pipes, and their
-// partial documents in the folder `report` (-1 stands for the partial
-// documents without a pid). Only this user's files.
-void Rimuovi(const std::function<bool(pid_t)>& di, const std::filesystem::path& report);
-// At start-up: what processes that no longer run left.
+// At start-up: what sessions that have ended left (their session folders
+// with the pipes each lists, their engine's pipes, their partial documents
+// in the folder `report`), and earlier builds' leftovers as said above. Only
+// this user's files.
 void RimuoviDiProcessiFiniti(const std::filesystem::path& report);
 // At an end that does not go back to the code below it (a signal): what
-// this process made.
+// this process's session made, its folder last. Reads nothing that is
+// destroyed at exit (the guard runs it while the process may be ending).
 void RimuoviPropri(const std::filesystem::path& report);
 
 }  // namespace Avanzi

@@ -24,6 +24,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
 #include "data/connessioni.h"
@@ -257,7 +258,12 @@ void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
     // Written beside its place, then renamed: no half-written workbook.
     const fs::path finale(file);
     const fs::path provvisorio = Avanzi::Provvisorio(finale);
-    lxw_workbook* wb = workbook_new(provvisorio.c_str());
+    // The library's own temporary files in the session folder, which goes
+    // with the session however it ends.
+    std::string temporanea = Sessione::Cartella().string();
+    lxw_workbook_options opzioni{};
+    opzioni.tmpdir = temporanea.data();
+    lxw_workbook* wb = workbook_new_opt(provvisorio.c_str(), &opzioni);
     if (!wb) throw Errore("Impossibile creare " + provvisorio.string());
     try {
         Formati f(wb);

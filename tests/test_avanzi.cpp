@@ -1,44 +1,48 @@
 // What a session leaves outside the program folder's files, and which of it a
 // start of the program may remove: the names the program gives (session
-// folders and the engine's pipes, partial documents) told from every other
-// name, the pipes a process listens on, and the list of pipes in a session
-// folder removing only this user's pipes in /tmp.
+// folders and the engine's pipes, partial documents, named after their
+// session) told from every other name, the pipes a process listens on, the
+// list of pipes in a session folder removing only this user's pipes in /tmp;
+// and a start that removes what ended sessions (and, unchanged for a day,
+// earlier builds' processes) left, keeping a running session's files (also
+// one running in another PID namespace, whose pid says nothing here), links,
+// another user's files and any other name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "common/avanzi.h"
+#include "common/sessione.h"
+#include "tests/avanzi_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Prova::Invecchia;
+using Prova::PidFinito;
+using Prova::SessioneFinita;
 
 struct Nome {
     const char* nome;
     pid_t pid;
-};
-
-// A socket bound at `p` (listening while the object lives); its file stays
-// when it goes, as a killed process leaves it.
-class Presa {
-  public:
-    explicit Presa(const fs::path& p) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
-        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << p;
-        EXPECT_EQ(listen(fd_, 1), 0);
-    }
-    ~Presa() { close(fd_); }
-
-  private:
-    int fd_;
 };
 
 bool C_e(const fs::path& p) {
@@ -63,31 +67,71 @@ TEST(Avanzi, TheNamesOfSessionFoldersAndPipesAreToldFromAnyOther) {
               fs::path("/tmp") / ("OSL_PIPE_" + std::to_string(getuid()) + "_vantix-1-2"));
 }
 
-TEST(Avanzi, ThePartialDocumentsAreToldFromFinishedDocumentsAndOtherFiles) {
-    const Nome nomi[] = {
-        {".QXA 20-01-02-2024-10-00-00.docx.123.tmp", 123},
-        {".QXA 20-01-02-2024-10-00-00.docx.123.tmp.Ab12Cd", 123},  // the zip writer's own
-        {".QXA-01-02-2024-10-00-00.xlsx.123.tmp", 123},
-        {".QXA-01-02-2024-10-00-00.xlsx.tmp", -1},  // earlier builds, without a pid
-        {".a.docx.b.docx.7.tmp", 7},
-        {"QXA 20-01-02-2024-10-00-00.docx", 0},
-        {"QXA-01-02-2024-10-00-00.xlsx", 0},
-        {"QXA.docx.123.tmp", 0},
-        {".QXA.docx.tmp", 0},
-        {".QXA.pdf.123.tmp", 0},
-        {".QXA.docx.123.tmpx", 0},
-        {".QXA.docx.12x.tmp", 0},
-        {".QXA.docx.123.tmp.", 0},
-        {".QXA.docx.123.tmp.a-b", 0},
-        {".~lock.QXA.xlsx#", 0},
-        {".docx.123.tmp", 0},
+// Whose each name is: the session it is named after, an earlier build's pid
+// (-1: its form without one), or nobody's.
+struct Di {
+    std::string nome;
+    Avanzi::Autore autore;
+};
+
+TEST(Avanzi, ThePartialDocumentsAndPipesAreToldBySessionFromEveryOtherName) {
+    const Avanzi::Autore nessuno{};
+    const Di provvisori[] = {
+        {".QXA 20-01-02-2024-10-00-00.docx.vantix-123-456.tmp", {"vantix-123-456", 0}},
+        {".QXA 20-01-02-2024-10-00-00.docx.vantix-123-456.tmp.Ab12Cd", {"vantix-123-456", 0}},  // the zip writer's
+        {".QXA-01-02-2024-10-00-00.xlsx.vantix-1-0.tmp", {"vantix-1-0", 0}},
+        {".a.docx.vantix-1-2.docx.vantix-3-4.tmp", {"vantix-3-4", 0}},
+        // earlier builds: a pid, or none
+        {".QXA 20-01-02-2024-10-00-00.docx.123.tmp", {"", 123}},
+        {".QXA 20-01-02-2024-10-00-00.docx.123.tmp.Ab12Cd", {"", 123}},
+        {".QXA-01-02-2024-10-00-00.xlsx.123.tmp", {"", 123}},
+        {".QXA-01-02-2024-10-00-00.xlsx.tmp", {"", -1}},
+        {".a.docx.b.docx.7.tmp", {"", 7}},
+        // nobody's
+        {".QXA.docx.vantix-123.tmp", nessuno},
+        {".QXA.docx.vantix-0-2.tmp", nessuno},
+        {".QXA.docx.vantix-ui-1-2.tmp", nessuno},
+        {".QXA.docx.vantix-1-2-3.tmp", nessuno},
+        {".QXA.pdf.vantix-1-2.tmp", nessuno},
+        {".appunti.txt.vantix-1-2.tmp", nessuno},
+        {"QXA 20-01-02-2024-10-00-00.docx", nessuno},
+        {"QXA-01-02-2024-10-00-00.xlsx", nessuno},
+        {"QXA.docx.123.tmp", nessuno},
+        {".QXA.docx.tmp", nessuno},
+        {".QXA.pdf.123.tmp", nessuno},
+        {".QXA.docx.123.tmpx", nessuno},
+        {".QXA.docx.12x.tmp", nessuno},
+        {".QXA.docx.123.tmp.", nessuno},
+        {".QXA.docx.123.tmp.a-b", nessuno},
+        {".~lock.QXA.xlsx#", nessuno},
+        {".docx.123.tmp", nessuno},
     };
-    for (const Nome& n : nomi) EXPECT_EQ(Avanzi::PidDiProvvisorio(n.nome), n.pid) << n.nome;
+    for (const Di& d : provvisori) EXPECT_EQ(Avanzi::DiProvvisorio(d.nome), d.autore) << d.nome;
+    const std::string mio = "OSL_PIPE_" + std::to_string(getuid()) + "_";
+    const std::string altrui = "OSL_PIPE_" + std::to_string(getuid() + 1) + "_";
+    const Di pipe[] = {
+        {mio + "vantix-123-456-7", {"vantix-123-456", 0}},
+        {mio + "vantix-123-456-0", {"vantix-123-456", 0}},
+        {mio + "vantix-123-456", {"", 123}},  // earlier builds
+        {mio + "vantix-123-456-", nessuno},
+        {mio + "vantix-123-456-x", nessuno},
+        {mio + "vantix-ui-123-456-7", nessuno},
+        {mio + "vantix-123-vantix-lo-123-456", nessuno},
+        {mio + "SingleOfficeIPC_0123abcd", nessuno},
+        {altrui + "vantix-123-456-7", nessuno},
+        {"vantix-123-456-7", nessuno},
+    };
+    for (const Di& d : pipe) EXPECT_EQ(Avanzi::DiPipe(d.nome), d.autore) << d.nome;
+
+    // What this process names: after its session.
+    const std::string io = Sessione::Cartella().filename().string();
     for (const char* documento : {"/x/Report/QXA 20-01-02-2024-10-00-00.docx", "/x/Report/QXA-01.xlsx"}) {
         const fs::path p = Avanzi::Provvisorio(documento);
         EXPECT_EQ(p.parent_path(), fs::path("/x/Report"));
-        EXPECT_EQ(Avanzi::PidDiProvvisorio(p.filename().string()), getpid()) << p;
+        EXPECT_EQ(Avanzi::DiProvvisorio(p.filename().string()), (Avanzi::Autore{io, 0})) << p;
     }
+    const std::string nomePipe = Avanzi::NomeDiPipe(io);
+    EXPECT_EQ(Avanzi::DiPipe(Avanzi::Pipe(nomePipe).filename().string()), (Avanzi::Autore{io, 0})) << nomePipe;
 }
 
 TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
@@ -102,7 +146,8 @@ TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
     const fs::path file = Avanzi::Pipe("vantix-avanzi-file-" + io);
     std::ofstream(file) << "x";
     {
-        Presa a(pipe), b(altrove);
+        Prova::Presa a(pipe), b(altrove);
+        EXPECT_TRUE(a.Legata() && b.Legata());
         // What this process listens on in /tmp, and nothing elsewhere.
         const auto mie = Avanzi::PipeDi(getpid());
         EXPECT_NE(std::find(mie.begin(), mie.end(), pipe), mie.end());
@@ -123,4 +168,251 @@ TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
     EXPECT_TRUE(C_e(file));
     fs::remove_all(cartella);
     fs::remove(file);
+}
+
+namespace {
+
+// A copy of the program running in a PID namespace of its own, where its pid
+// is one that runs no process here: its session folder made in `base`
+// (Sessione::Crea) and locked for its life. Where the machine allows no such
+// namespace, `cartella` is empty and `perche` says why.
+class CopiaAltrove {
+  public:
+    explicit CopiaAltrove(const fs::path& base) {
+        const pid_t libero = PidFinito();
+        int p[2];
+        if (pipe(p) != 0) return;
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(p[0]);
+            auto di = [&](const std::string& r) {
+                const std::string riga = r + "\n";
+                if (write(p[1], riga.data(), riga.size()) < 0) _exit(2);
+            };
+            auto scrivi = [](const char* file, const std::string& testo) {
+                std::ofstream f(file);
+                f << testo;
+                f.flush();
+                return static_cast<bool>(f);
+            };
+            if (unshare(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNS) != 0) {
+                di(std::string("no namespaces of its own (") + std::strerror(errno) + ")");
+                _exit(0);
+            }
+            if (!scrivi("/proc/self/setgroups", "deny") ||
+                !scrivi("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !scrivi("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+                di("no user namespace of its own");
+                _exit(0);
+            }
+            const pid_t primo = fork();  // pid 1 there
+            if (primo == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0 ||
+                    !scrivi("/proc/sys/kernel/ns_last_pid", std::to_string(libero - 1))) {
+                    di(std::string("no process folder of its own (") + std::strerror(errno) + ")");
+                    _exit(0);
+                }
+                const pid_t copia = fork();
+                if (copia == 0) {
+                    try {
+                        di(Sessione::Crea(base).cartella.string());
+                    } catch (const std::exception& e) {
+                        di(std::string("no session folder: ") + e.what());
+                        _exit(0);
+                    }
+                    for (;;) pause();
+                }
+                waitpid(copia, nullptr, 0);
+                _exit(0);
+            }
+            waitpid(primo, nullptr, 0);
+            _exit(0);
+        }
+        close(p[1]);
+        std::string riga;
+        char c = 0;
+        while (read(p[0], &c, 1) == 1 && c != '\n') riga += c;
+        close(p[0]);
+        if (riga.rfind(base.string() + "/", 0) == 0)
+            cartella = riga;
+        else
+            perche = riga.empty() ? "the copy did not start" : riga;
+    }
+    ~CopiaAltrove() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    CopiaAltrove(const CopiaAltrove&) = delete;
+    CopiaAltrove& operator=(const CopiaAltrove&) = delete;
+
+    fs::path cartella;
+    std::string perche;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// A start of the program in a runtime folder, a temporary folder and a
+// Report/ of the test's own: each leftover made, with whether the start
+// removes it.
+class Pulizia : public ::testing::Test {
+  protected:
+    Pulizia() {
+        for (const fs::path& d : {run, tmp, report}) fs::create_directories(d);
+        for (auto& [v, prima] : ambiente_) {
+            if (const char* x = std::getenv(v)) prima = x;
+            setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
+        }
+    }
+    ~Pulizia() override {
+        for (const auto& [v, prima] : ambiente_)
+            if (prima.empty())
+                unsetenv(v);
+            else
+                setenv(v, prima.c_str(), 1);
+        std::error_code ec;
+        for (const auto& v : voci_)
+            if (v.percorso.parent_path() == Avanzi::CartellaPipe()) fs::remove(v.percorso, ec);
+        fs::remove_all(base, ec);
+    }
+
+    // `p` removed by the start (`va`) or kept, for the reason `perche`.
+    void Atteso(const fs::path& p, bool va, const std::string& perche) { voci_.push_back({p, va, perche}); }
+    // A pipe left in /tmp named `nome`.
+    fs::path PipeLasciata(const std::string& nome) {
+        const fs::path p = Avanzi::Pipe(nome);
+        EXPECT_TRUE(Prova::PresaLasciata(p)) << p;
+        return p;
+    }
+    // A file `nome` of Report/.
+    fs::path Documento(const std::string& nome) {
+        std::ofstream(report / nome) << "x";
+        return report / nome;
+    }
+    // The start, then each leftover where it is expected.
+    void Verifica() {
+        Avanzi::RimuoviDiProcessiFiniti(report);
+        for (const auto& v : voci_)
+            EXPECT_EQ(fs::exists(fs::symlink_status(v.percorso)), !v.va)
+                << v.percorso << (v.va ? " should have gone: " : " should have stayed: ") << v.perche;
+    }
+
+    fs::path base = Nuova();
+    fs::path run = base / "run", tmp = base / "tmp", report = base / "Report";
+
+  private:
+    // A new folder of the test's own.
+    static fs::path Nuova() {
+        std::string nome = (fs::temp_directory_path() / "vantix-prova-pulizia-XXXXXX").string();
+        if (!mkdtemp(nome.data())) throw std::runtime_error("no temporary folder for the test");
+        return nome;
+    }
+    struct Voce {
+        fs::path percorso;
+        bool va;
+        std::string perche;
+    };
+    std::vector<Voce> voci_;
+    std::pair<const char*, std::string> ambiente_[2] = {{"XDG_RUNTIME_DIR", {}}, {"TMPDIR", {}}};
+};
+
+}  // namespace
+
+TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
+    const pid_t morto = PidFinito();
+    ASSERT_FALSE(Avanzi::Vivo(morto));
+    const std::string m = std::to_string(morto);
+
+    // An ended session, in each folder: its folder, its pipes (the one named
+    // after it and one it listed) and its partial documents.
+    const std::string finita = "vantix-" + m + "-1";
+    const fs::path cartellaFinita = SessioneFinita(run / finita);
+    const fs::path elencata = PipeLasciata("SingleOfficeIPC_vantixprova" + m);
+    std::ofstream(cartellaFinita / "prese") << elencata.string() << "\n";
+    Atteso(cartellaFinita, true, "an ended session's folder");
+    Atteso(elencata, true, "a pipe an ended session listed");
+    Atteso(PipeLasciata(finita + "-5"), true, "an ended session's pipe");
+    Atteso(Documento(".QXA 20-01.docx." + finita + ".tmp.Ab12Cd"), true, "an ended session's partial document");
+    Atteso(Documento(".QXA-01.xlsx." + finita + ".tmp"), true, "an ended session's partial workbook");
+    Atteso(SessioneFinita(tmp / ("vantix-" + m + "-2")), true, "an ended session's folder in the temporary folder");
+
+    // Earlier builds' leftovers of a process that runs no more, unchanged for
+    // two days: they go; changed within the day, or of a process that runs,
+    // they stay.
+    const fs::path vecchia = tmp / ("vantix-" + m + "-3");
+    fs::create_directories(vecchia / "cartelle");
+    const std::vector<fs::path> vecchie = {vecchia, PipeLasciata("vantix-" + m + "-3"),
+                                           Documento(".QXA 20-01.docx." + m + ".tmp.Ab12Cd"),
+                                           Documento(".QXA-02.xlsx.tmp")};
+    for (const auto& p : vecchie) {
+        Invecchia(p);
+        Atteso(p, true, "an earlier build's leftover, unchanged for two days");
+    }
+    fs::create_directories(tmp / ("vantix-" + m + "-4") / "cartelle");
+    for (const auto& p : {tmp / ("vantix-" + m + "-4"), PipeLasciata("vantix-" + m + "-4"),
+                          Documento(".QXA 20-02.docx." + m + ".tmp"), Documento(".QXA-03.xlsx.tmp")})
+        Atteso(p, false, "an earlier build's leftover, changed within the day");
+    const fs::path viva = tmp / ("vantix-" + std::to_string(getppid()) + "-5");
+    fs::create_directories(viva);
+    Invecchia(viva);
+    Atteso(viva, false, "an earlier build's folder of a process that runs");
+
+    // A running session: this process holds its lock.
+    const Sessione::Nuova corrente = Sessione::Crea(run);
+    const std::string io = corrente.cartella.filename().string();
+    Atteso(corrente.cartella, false, "a running session's folder");
+    Atteso(PipeLasciata(io + "-1"), false, "a running session's pipe");
+    Atteso(Documento(".QXA 20-03.docx." + io + ".tmp"), false, "a running session's partial document");
+    // A session whose folder is nowhere to be seen: it may run where its
+    // folder cannot be seen.
+    Atteso(PipeLasciata("vantix-" + m + "-77-1"), false, "the pipe of a session whose folder is not found");
+    Atteso(Documento(".QXA 20-04.docx.vantix-" + m + "-77.tmp"), false,
+           "the partial document of a session whose folder is not found");
+
+    // A link named as a session folder, to an ended session's folder.
+    const fs::path bersaglio = SessioneFinita(base / "bersaglio");
+    fs::create_directory_symlink(bersaglio, run / ("vantix-" + m + "-6"));
+    Atteso(run / ("vantix-" + m + "-6"), false, "a link named as a session folder");
+    Atteso(bersaglio / Sessione::FileBlocco, false, "what a link named as a session folder points to");
+    // A folder named as an ended session's partial document.
+    fs::create_directories(report / (".QXA 20-05.docx." + finita + ".tmp") / "dentro");
+    Atteso(report / (".QXA 20-05.docx." + finita + ".tmp") / "dentro", false,
+           "a folder named as a partial document");
+    // Files of the kind expected under another name.
+    fs::create_directories(run / ("vantix-ui-" + m + "-1"));
+    fs::create_directories(tmp / ("vantix-lo-" + m + "-5"));
+    for (const auto& p : {run / ("vantix-ui-" + m + "-1"), tmp / ("vantix-lo-" + m + "-5"),
+                          Documento("QXA 20-01.docx"), Documento("QXA-01.xlsx"), Documento(".~lock.QXA-01.xlsx#"),
+                          Documento(".appunti.txt." + finita + ".tmp")})
+        Atteso(p, false, "another name");
+
+    Verifica();
+    close(corrente.blocco);
+}
+
+TEST_F(Pulizia, AnotherUsersSessionFolderStays) {
+    if (getuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    const fs::path altrui = SessioneFinita(run / ("vantix-" + std::to_string(PidFinito()) + "-8"));
+    for (const auto& p : {altrui, altrui / Sessione::FileBlocco}) ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+    Atteso(altrui, false, "another user's ended session");
+    Atteso(Documento(".QXA 20-01.docx." + altrui.filename().string() + ".tmp"), false,
+           "the partial document of another user's session");
+    Verifica();
+}
+
+TEST_F(Pulizia, ACopyRunningInAnotherPidNamespaceKeepsItsFiles) {
+    CopiaAltrove copia(run);
+    if (copia.cartella.empty()) GTEST_SKIP() << "this machine runs no process in a PID namespace of its own: " << copia.perche;
+    const std::string sessione = copia.cartella.filename().string();
+    // Its pid says nothing here: no process runs under it.
+    ASSERT_FALSE(Avanzi::Vivo(Avanzi::PidDiSessione(sessione)));
+    Atteso(copia.cartella, false, "a running copy's folder");
+    Atteso(PipeLasciata(sessione + "-1"), false, "a running copy's pipe");
+    Atteso(Documento(".QXA 20-01.docx." + sessione + ".tmp.Ab12Cd"), false, "a running copy's partial document");
+    Verifica();
 }

@@ -40,6 +40,7 @@
 #include "spreadsheet/foglio_ccac.h"
 #include "spreadsheet/motore_foglio.h"
 #include "tests/docx_support.h"
+#include "tests/processi_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -574,6 +575,29 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithoutTheSettingsAndWithAFixedNume
     EXPECT_TRUE(ha("LC_NUMERIC=C"));
     EXPECT_TRUE(ha("LANG=it_IT.UTF-8"));
     EXPECT_TRUE(ha("SAL_USE_VCLPLUGIN=svp"));
+    EXPECT_TRUE(Messaggi().empty());
+}
+
+// The instance starts with every signal at its default action and none
+// blocked, whatever the program ignores or blocks for itself: the engine's
+// own child, read from its /proc status once it runs LibreOffice.
+TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneBlocked) {
+    MotoreFoglio::Termina();
+    Prova::SegnaliDelProgramma programma;
+    Punto();
+    Mod_main::FoglioDatiCCAC();
+    ASSERT_EQ(StatoForm.FlagAnteprima, 0);
+    std::vector<pid_t> istanze;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream figli(t.path() / "children");
+        for (pid_t pid = 0; figli >> pid;) istanze.push_back(pid);
+    }
+    ASSERT_EQ(istanze.size(), 1u);
+    const fs::path status = "/proc/" + std::to_string(istanze[0]) + "/status";
+    // LibreOffice ignores SIGHUP and SIGPIPE itself; the real-time signal
+    // that the program ignores it never touches.
+    EXPECT_EQ(Prova::Maschera(status, "SigIgn") & (uint64_t(1) << (Prova::InTempoReale() - 1)), 0u);
+    EXPECT_EQ(Prova::Maschera(status, "SigBlk") & Prova::Nominabili(), 0u);
     EXPECT_TRUE(Messaggi().empty());
 }
 

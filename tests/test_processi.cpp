@@ -1,8 +1,9 @@
 // The programs the program starts: each child starts with every signal at its
 // default action and none blocked, whatever the program ignores or blocks
-// for itself (once the spreadsheet engine runs it ignores SIGPIPE), whether
-// it is started by Processi::Avvia (the document opener, the configurator)
-// or forked as the engine's LibreOffice is; and a child is collected when it
+// for itself (once the spreadsheet engine runs it ignores SIGPIPE), when it
+// is started by Processi::Avvia (the document opener, the configurator; the
+// engine's own LibreOffice is observed in test_cartelle_libreoffice.cpp);
+// and a child is collected when it
 // ends, also where no thread can start to wait for it; a start that waits
 // for the child's end answers how it ended within its bound, and a child
 // still running then is collected when it ends.
@@ -22,11 +23,15 @@
 #include <thread>
 
 #include "common/processi.h"
+#include "tests/processi_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Prova::Maschera;
+using Prova::Nominabili;
+using Prova::SegnaliDelProgramma;
 
 // A file of this test's own.
 fs::path File(const std::string& nome) {
@@ -52,46 +57,6 @@ char StatoProcesso(pid_t pid) {
     return f ? s : '-';
 }
 
-// The value of a line "Nome:\t<hex>" of a /proc status file.
-uint64_t Maschera(const fs::path& status, const std::string& nome) {
-    std::ifstream f(status);
-    for (std::string riga; std::getline(f, riga);)
-        if (riga.rfind(nome + ":", 0) == 0) return std::stoull(riga.substr(nome.size() + 1), nullptr, 16);
-    ADD_FAILURE() << "no " << nome << " in " << status;
-    return ~uint64_t(0);
-}
-
-// The signals a program can name: the C library keeps those between 31 and
-// SIGRTMIN for itself (it sets their actions in every program it starts).
-uint64_t Nominabili() {
-    uint64_t m = 0;
-    for (int s = 1; s <= 64; ++s)
-        if (s < 32 || (s >= SIGRTMIN && s <= SIGRTMAX)) m |= uint64_t(1) << (s - 1);
-    return m;
-}
-
-// The program's signals as the spreadsheet engine leaves them, for the life
-// of the object: SIGPIPE and SIGHUP ignored, SIGUSR1 blocked.
-class SegnaliDelProgramma {
-  public:
-    SegnaliDelProgramma() {
-        signal(SIGPIPE, SIG_IGN);
-        signal(SIGHUP, SIG_IGN);
-        sigset_t s;
-        sigemptyset(&s);
-        sigaddset(&s, SIGUSR1);
-        pthread_sigmask(SIG_BLOCK, &s, &prima_);
-    }
-    ~SegnaliDelProgramma() {
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGHUP, SIG_DFL);
-        pthread_sigmask(SIG_SETMASK, &prima_, nullptr);
-    }
-
-  private:
-    sigset_t prima_;
-};
-
 // A shell that writes its own /proc status into `file` ($1).
 const char* const Riferisce = "cat /proc/self/status > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"";
 
@@ -112,19 +77,6 @@ const Avvio Avvii[] = {
          const auto e = Processi::AvviaEAttendi("/bin/sh", {"-c", Riferisce, "sh", file.string()}, 5s);
          EXPECT_EQ(e.stato, Processi::Esito::Uscito);
          EXPECT_EQ(e.codice, 0);
-     }},
-    {"fork, then Processi::SegnaliPredefiniti (the engine's LibreOffice)",
-     [](const fs::path& file) {
-         const std::string percorso = file.string();
-         const pid_t pid = fork();
-         if (pid == 0) {
-             Processi::SegnaliPredefiniti();
-             execl("/bin/sh", "sh", "-c", Riferisce, "sh", percorso.c_str(), static_cast<char*>(nullptr));
-             _exit(127);
-         }
-         ASSERT_GT(pid, 0);
-         int stato = 0;
-         waitpid(pid, &stato, 0);
      }},
 };
 

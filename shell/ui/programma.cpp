@@ -51,9 +51,21 @@ void Risorse() {
 
 namespace {
 
+// The exit code of a start-up that cannot go on.
+constexpr int AvvioFallito = 1;
+
+// The exit code of an end that a signal asks for below the main window's
+// event loop: "Fine"'s, or the failed start-up's once it is being reported.
+int g_codiceFineSubito = 0;
+
+// Whether the main window's event loop runs (QApplication::exec): before it,
+// a message box's loop is the first level, not the main window's.
+bool g_ciclo = false;
+
 // A start-up that cannot go on: the reason goes to standard error too, so
 // that a run without a display says why it stopped.
 void Fallito(const std::string& testo) {
+    g_codiceFineSubito = AvvioFallito;
     std::cerr << "vantix: " << testo << std::endl;
     Ui::Finestre().MsgBox(testo, Ui::vbOKOnly | Ui::vbCritical, "Vantix");
     Legame().Chiudi();
@@ -125,7 +137,8 @@ constexpr std::chrono::seconds AttesaFine{3};
 // event loop (a modal window, a message box, a run letting the windows
 // repaint), which must not go on: the exit's database steps, the run's
 // databases given up, the spreadsheet engine ended, this process's files
-// removed, and the process ends here, none of the code below coming back.
+// removed, and the process ends here, none of the code below coming back,
+// with the code of the end under way.
 [[noreturn]] void FineSubito() {
     for (void (*passo)() : {Connessioni::InterrompiCorsa, frminput::SegnaUscita, MotoreFoglio::Termina}) {
         try {
@@ -138,7 +151,7 @@ constexpr std::chrono::seconds AttesaFine{3};
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(g_codiceFineSubito);
 }
 
 // The end a signal asked for is under way.
@@ -153,8 +166,8 @@ bool& FineIniziata() {
 // spreadsheet engine); else at once.
 void FineDaSegnale() {
     if (std::exchange(FineIniziata(), true)) return;
-    const bool primoLivello = QThread::currentThread()->loopLevel() <= 1 && !FinestreQt::DuranteDoEvents() &&
-                              Ui::ProfonditaModale() == 0;
+    const bool primoLivello = g_ciclo && QThread::currentThread()->loopLevel() <= 1 &&
+                              !FinestreQt::DuranteDoEvents() && Ui::ProfonditaModale() == 0;
     Ui::Modulo* principale = Ui::FormSeEsiste("frminput");
     if (!primoLivello || !principale) FineSubito();
     try {
@@ -232,16 +245,16 @@ bool Avvia(int& codice, const std::string& marchio) {
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {
         Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + e.what());
-        codice = 1;
+        codice = AvvioFallito;
         return false;
     } catch (const Rt::Error& e) {
         Fallito("Il programma non pu\u00f2 partire.\n\n" +
                 Rt::ApplicationErrorText("frminput", "Load", e.Number, e.Description));
-        codice = 1;
+        codice = AvvioFallito;
         return false;
     } catch (const std::exception& e) {
         Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + e.what());
-        codice = 1;
+        codice = AvvioFallito;
         return false;
     }
     codice = 0;
@@ -265,6 +278,7 @@ int Esegui(const std::string& marchio) {
     }
     int codice = 0;
     if (!Avvia(codice, marchio)) return Legame().Terminato() ? Legame().Codice() : codice;
+    g_ciclo = true;
     codice = QApplication::exec();
     Legame().Chiudi();
     // The spreadsheet engine's own LibreOffice instance ends with the

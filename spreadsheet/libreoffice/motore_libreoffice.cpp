@@ -518,7 +518,7 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     // Everything the child needs is made before the fork: after it, the
     // child only calls what is safe in a copy of a process with threads.
     const fs::path profilo = sessione_ / "libreoffice";  // seeded by MotoreFoglio
-    pipe_ = Avanzi::NomeDiSessione();
+    pipe_ = Avanzi::NomeDiPipe(sessione_.filename().string());
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";
     const std::string log = (sessione_ / "libreoffice.log").string();
     std::vector<std::string> argomenti = {soffice,
@@ -540,14 +540,22 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     for (const auto& v : ambiente) envp.push_back(const_cast<char*>(v.c_str()));
     envp.push_back(nullptr);
     const pid_t genitore = getpid();
+    // Every signal blocked across the fork: until the child has put them
+    // back at their defaults, none runs the program's handlers there (which
+    // would write into the program's own pipe of end requests).
+    sigset_t tutti, prima;
+    sigfillset(&tutti);
+    pthread_sigmask(SIG_SETMASK, &tutti, &prima);
     pid_ = fork();
+    if (pid_ != 0) pthread_sigmask(SIG_SETMASK, &prima, nullptr);
     if (pid_ < 0) throw Errore(Causa::Avvio, "LibreOffice could not be started.");
     if (pid_ == 0) {
         setpgid(0, 0);
         // The instance ends with the program, however the program ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != genitore) _exit(1);
-        // Not the program's SIGPIPE ignored above, nor its blocked signals.
+        // Not the program's SIGPIPE ignored above, nor its handlers, nor the
+        // signals blocked for the fork.
         Processi::SegnaliPredefiniti();
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd >= 0) {

@@ -12,10 +12,15 @@
 //     pipes or processes; SIGTERM while "Calcola" waits for a database
 //     that another process holds locked ends it the same way at once (the
 //     database it waits for cannot be marked);
+//   - SIGTERM while a failed start-up's message is shown: the program ends
+//     with the failed start's code 1, leaving nothing;
 //   - a start of the program removes what killed sessions left (their
 //     session folders with the pipes they list, their engine's pipes, their
-//     partial documents in Report/) and keeps finished documents and what
-//     running processes and other programs made;
+//     partial documents in Report/, and earlier builds' forms once unchanged
+//     for a day) and keeps finished documents and what running sessions and
+//     other programs made; the program running in a PID namespace of its
+//     own keeps its session while it runs (skipped where the machine runs
+//     no process in a namespace of its own), and loses it once killed;
 //   - the program hands a document to the desktop's opener, xdg-open, and
 //     says "No association for file extension" when the opener answers that
 //     it has no program for it; an opener that goes on running does not
@@ -36,10 +41,12 @@
 #include <thread>
 
 #include "common/avanzi.h"
+#include "common/sessione.h"
 #include "common/settings.h"
 #include "shell/shell.h"
 #include "shell/ui/finestre_qt.h"
 #include "shell/ui/programma.h"
+#include "tests/avanzi_support.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -55,7 +62,9 @@ using Orologio = std::chrono::steady_clock;
 // signal sent; "calcola" "Calcola" pressed and the signal sent while the run
 // lets the windows repaint; "bloccato" "Calcola" pressed once the file
 // `file`.bloccato exists (`file`.pronto written when the main window is
-// shown), the test sending the signal; "apri" the document `file` opened, the texts of
+// shown), the test sending the signal; "fallito" (a program folder the
+// program cannot start on) the signal sent while the failed start's message
+// is shown; "apri" the document `file` opened, the texts of
 // the message boxes that follow written into the file $MESSAGGI (each box
 // answered), then "Fine" clicked on the main window.
 // Before the program sends its own signal it creates `file`, so that the
@@ -82,11 +91,14 @@ int Figlio(int argc, char** argv) {
     auto* controllo = new QTimer(&app);
     QObject::connect(controllo, &QTimer::timeout, [=] {
         if ((scenario == "modale" && Ui::ProfonditaModale() > 0) ||
-            (scenario == "calcola" && FinestreQt::DuranteDoEvents())) {
+            (scenario == "calcola" && FinestreQt::DuranteDoEvents()) ||
+            (scenario == "fallito" && QApplication::activeModalWidget())) {
             controllo->stop();
             manda();
         }
     });
+    // A start-up that fails shows its message before any main window.
+    if (scenario == "fallito") controllo->start(1);
     auto* avvio = new QTimer(&app);
     QObject::connect(avvio, &QTimer::timeout, [=] {
         Ui::Modulo* principale = Ui::FormSeEsiste("frminput");
@@ -126,11 +138,11 @@ int Figlio(int argc, char** argv) {
 // ---------------------------------------------------------------- the test
 
 // A program folder, a temporary folder and a runtime folder of the child's.
-struct Sessione {
+struct Luoghi {
     ProvaUi::Cartella cartella;
     fs::path base = cartella.Path().parent_path() / (cartella.Path().filename().string() + "-cartelle");
     fs::path tmp = base / "tmp", run = base / "run";
-    Sessione() {
+    Luoghi() {
         fs::create_directories(tmp);
         // The runtime folder as a desktop session has it: the user's settings
         // service keeps a file there, which any program may open.
@@ -138,10 +150,39 @@ struct Sessione {
         std::ofstream(run / "dconf" / "user") << "\n";
         fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
     }
-    ~Sessione() {
+    ~Luoghi() {
+        for (const auto& [v, prima] : ambiente_)
+            if (!usate_)
+                break;
+            else if (prima.empty())
+                unsetenv(v);
+            else
+                setenv(v, prima.c_str(), 1);
         std::error_code ec;
         fs::remove_all(base, ec);
     }
+    // The child's environment: these folders, no display.
+    QProcessEnvironment Ambiente() const {
+        auto ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("TMPDIR", QString::fromStdString(tmp.string()));
+        ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(cartella.Path().string()));
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+        return ambiente;
+    }
+    // A start in this test process looks into these folders while the
+    // object lives.
+    void Usa() {
+        for (auto& [v, prima] : ambiente_) {
+            if (const char* x = std::getenv(v)) prima = x;
+            setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
+        }
+        usate_ = true;
+    }
+
+  private:
+    std::pair<const char*, std::string> ambiente_[2] = {{"TMPDIR", {}}, {"XDG_RUNTIME_DIR", {}}};
+    bool usate_ = false;
 };
 
 // Every path under `cartella`, sorted.
@@ -204,26 +245,6 @@ std::vector<pid_t> Processi(const std::string& testo, pid_t genitore = 0) {
     return trovati;
 }
 
-// A socket file at `p`, bound and left as a killed process leaves it.
-void Presa(const fs::path& p) {
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
-    QVERIFY(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0);
-    ::close(s);
-}
-
-// The pid of a process that has ended.
-pid_t PidFinito() {
-    QProcess p;
-    p.start("true", {});
-    if (!p.waitForStarted()) return 0;
-    const pid_t pid = static_cast<pid_t>(p.processId());
-    p.waitForFinished();
-    return pid;
-}
-
 // Whether the main thread of process `pid` sleeps in a timed wait (a wait
 // for a database lock sleeps in short steps; the event loop waits in poll).
 bool Dorme(pid_t pid) {
@@ -236,19 +257,19 @@ bool Dorme(pid_t pid) {
     return numero == SYS_clock_nanosleep;
 }
 
-// Starts the program in a child process on the session's folders, as the
-// desktop program's main runs it, with the scenario's arguments.
-void AvviaFiglio(QProcess& figlio, const Sessione& s, const QStringList& argomenti) {
-    auto ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TMPDIR", QString::fromStdString(s.tmp.string()));
-    ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(s.run.string()));
-    ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
-    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    figlio.setProcessEnvironment(ambiente);
+// The command line of the program in a child process on the session's
+// folders, as the desktop program's main runs it, with the scenario's
+// arguments.
+QStringList Argomenti(const Luoghi& s, const QStringList& argomenti) {
+    return QStringList{"--programma"} + argomenti +
+           QStringList{"--folder", QString::fromStdString(s.cartella.Path().string())};
+}
+
+// Starts the program in a child process on the session's folders.
+void AvviaFiglio(QProcess& figlio, const Luoghi& s, const QStringList& argomenti) {
+    figlio.setProcessEnvironment(s.Ambiente());
     figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 QStringList{"--programma"} + argomenti +
-                     QStringList{"--folder", QString::fromStdString(s.cartella.Path().string())});
+    figlio.start(QCoreApplication::applicationFilePath(), Argomenti(s, argomenti));
 }
 
 }  // namespace
@@ -271,7 +292,7 @@ class SessioneQt : public QObject {
         QFETCH(QString, scenario);
         QFETCH(QString, marchio);
         QFETCH(int, segnale);
-        Sessione s;
+        Luoghi s;
         ImpostaStatoDb(7);
         const auto runPrima = Contenuto(s.run);
         const fs::path segnalato = s.base / "segnalato";
@@ -335,7 +356,7 @@ class SessioneQt : public QObject {
     // not through the guard's code 1 three seconds later, and leaves nothing
     // behind.
     void aSignalDuringAWaitForALockEndsTheProgramAsFineDoes() {
-        Sessione s;
+        Luoghi s;
         const auto runPrima = Contenuto(s.run);
         const fs::path segnalato = s.base / "segnalato";
         QProcess figlio;
@@ -363,7 +384,7 @@ class SessioneQt : public QObject {
     }
 
     void documentsGoToTheDesktopsOpenerNeverInTheWindowTests() {
-        Sessione s;
+        Luoghi s;
         // An opener that records what it is given, then ends with the status
         // $ESITO as xdg-open does (0 opened, 3 no program for the document,
         // 4 the program failed), or goes on running as an application kept
@@ -440,69 +461,144 @@ class SessioneQt : public QObject {
                  std::vector<std::string>{"No association for file extension on " + documento.string()});
     }
 
+    // A signal while the failed start's message is shown: the program ends
+    // with the failed start's code, leaving nothing behind.
+    void aSignalDuringAFailedStartEndsWithItsCode() {
+        Luoghi s;
+        fs::remove(s.cartella.Path() / "vantix_data.db");
+        const auto runPrima = Contenuto(s.run);
+        const fs::path segnalato = s.base / "segnalato";
+        QProcess figlio;
+        AvviaFiglio(figlio, s,
+                    {"fallito", VANTIX_BRAND, QString::number(SIGTERM), QString::fromStdString(segnalato.string())});
+        QVERIFY(figlio.waitForStarted());
+        const auto limite = Orologio::now() + std::chrono::seconds(60);
+        while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
+            QTest::qWait(5);
+        QVERIFY2(fs::exists(segnalato), "the failed start showed no message");
+        QVERIFY2(figlio.waitForFinished(5000), "the program did not end within 5 seconds");
+        QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(figlio.exitCode(), 1);
+        QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
+        QCOMPARE(Contenuto(s.run), runPrima);
+    }
+
     void theNextStartRemovesWhatKilledSessionsLeft() {
-        Sessione s;
+        Luoghi s;
         ProvaUi::Messaggi messaggi;
-        const std::string tmpPrima = qEnvironmentVariable("TMPDIR").toStdString();
-        const std::string runPrima = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
-        setenv("TMPDIR", s.tmp.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", s.run.c_str(), 1);
-        const pid_t morto = PidFinito();
+        s.Usa();
+        const pid_t morto = Prova::PidFinito();
         QVERIFY(morto > 0 && !Avanzi::Vivo(morto));
         const std::string m = std::to_string(morto), io = std::to_string(::getpid());
 
-        // Session folders: a dead process's in each folder, with what its
-        // engine made in them and the pipes it listed.
-        const fs::path sessione = s.run / ("vantix-" + m + "-123456");
-        fs::create_directories(sessione / "libreoffice" / "user");
-        std::ofstream(sessione / "libreoffice" / "user" / "registrymodifications.xcu") << "x";
-        fs::create_directories(s.tmp / ("vantix-" + m + "-654321") / "cartelle");
+        // Ended sessions, one in each folder, with what their engine made in
+        // them and the pipes they named after themselves or listed.
+        const fs::path sessione = Prova::SessioneFinita(s.run / ("vantix-" + m + "-123456"));
+        const fs::path sessioneTmp = Prova::SessioneFinita(s.tmp / ("vantix-" + m + "-654321"));
+        fs::create_directories(sessioneTmp / "cartelle");
         const fs::path propria = Avanzi::Pipe("SingleOfficeIPC_vantixfine" + io);
-        Presa(propria);
+        QVERIFY(Prova::PresaLasciata(propria));
         // A listed file that is no pipe of this user's in /tmp stays.
         const fs::path altrove = s.base / "altrove";
-        Presa(altrove);
+        QVERIFY(Prova::PresaLasciata(altrove));
         std::ofstream(sessione / "prese") << propria.string() << "\n" << altrove.string() << "\n";
-        const fs::path pipeMorta = Avanzi::Pipe("vantix-" + m + "-42");
-        Presa(pipeMorta);
-        // ... and what must stay: a running process's session, another
+        const fs::path pipeMorta = Avanzi::Pipe(sessione.filename().string() + "-42");
+        QVERIFY(Prova::PresaLasciata(pipeMorta));
+        // An earlier build's folder and pipe, of a process that runs no more,
+        // unchanged for two days.
+        const fs::path vecchia = s.tmp / ("vantix-" + m + "-111");
+        fs::create_directories(vecchia / "cartelle");
+        const fs::path pipeVecchia = Avanzi::Pipe("vantix-" + m + "-111");
+        QVERIFY(Prova::PresaLasciata(pipeVecchia));
+        for (const auto& p : {vecchia, pipeVecchia}) Prova::Invecchia(p);
+        // ... and what must stay: a running session (this process holds its
+        // lock), an earlier build's folder of a running process, another
         // program's folders.
+        const Sessione::Nuova corrente = Sessione::Crea(s.run);
         const std::vector<fs::path> restano = {
-            s.run / ("vantix-" + io + "-7"), s.run / ("vantix-ui-" + m + "-1"),
+            corrente.cartella, s.run / ("vantix-" + io + "-7"), s.run / ("vantix-ui-" + m + "-1"),
             s.tmp / ("vantix-" + m + "-x"), s.tmp / ("vantix-lo-" + m + "-5")};
         for (const auto& d : restano) fs::create_directories(d);
+        Prova::Invecchia(s.run / ("vantix-" + io + "-7"));
 
-        // Report/: partial documents of a dead process and of earlier builds
-        // go; finished documents, a running process's partial document and
-        // another file stay.
+        // Report/: the partial documents of ended sessions and earlier builds'
+        // (unchanged for two days) go; finished documents, a running
+        // session's partial document and another file stay.
         const fs::path report = s.cartella.Path() / "Report";
         fs::create_directories(report);
-        const std::vector<std::string> vanno = {".QXA 20-01-02-2024-10-00-00.docx." + m + ".tmp.Ab12Cd",
-                                                ".KCDC0025-01-02-2024-10-00-00.docx." + m + ".tmp",
+        const std::string finita = sessione.filename().string(), viva = corrente.cartella.filename().string();
+        const std::vector<std::string> vanno = {".QXA 20-01-02-2024-10-00-00.docx." + finita + ".tmp.Ab12Cd",
+                                                ".KCDC0025-01-02-2024-10-00-00.docx." + finita + ".tmp",
+                                                ".QXA-01-02-2024-10-00-01.xlsx." + finita + ".tmp",
                                                 ".QXA-01-02-2024-10-00-00.xlsx.tmp",
-                                                ".QXA-01-02-2024-10-00-01.xlsx." + m + ".tmp"};
+                                                ".QXA-01-02-2024-10-00-03.xlsx." + m + ".tmp"};
         const std::vector<std::string> stanno = {"QXA 20-01-02-2024-10-00-00.docx",
                                                  "QXA-01-02-2024-10-00-00.xlsx",
-                                                 ".QXA-01-02-2024-10-00-02.xlsx." + io + ".tmp",
-                                                 ".appunti.txt." + m + ".tmp", ".~lock.QXA-01.xlsx#"};
+                                                 ".QXA-01-02-2024-10-00-02.xlsx." + viva + ".tmp",
+                                                 ".appunti.txt." + finita + ".tmp", ".~lock.QXA-01.xlsx#"};
         for (const auto& n : vanno) std::ofstream(report / n) << "x";
         for (const auto& n : stanno) std::ofstream(report / n) << "x";
+        for (const auto& n : {vanno[3], vanno[4]}) Prova::Invecchia(report / n);
 
         QVERIFY(ProvaUi::Avvia());
 
-        QVERIFY(!fs::exists(sessione));
-        QVERIFY(!fs::exists(s.tmp / ("vantix-" + m + "-654321")));
-        QVERIFY(!fs::exists(fs::symlink_status(propria)));
-        QVERIFY(!fs::exists(fs::symlink_status(pipeMorta)));
+        for (const auto& p : {sessione, sessioneTmp, vecchia, propria, pipeMorta, pipeVecchia})
+            QVERIFY2(!fs::exists(fs::symlink_status(p)), p.c_str());
         QVERIFY(fs::exists(fs::symlink_status(altrove)));
         for (const auto& d : restano) QVERIFY2(fs::is_directory(d), d.c_str());
         for (const auto& n : vanno) QVERIFY2(!fs::exists(report / n), n.c_str());
         for (const auto& n : stanno) QVERIFY2(fs::exists(report / n), n.c_str());
+        ::close(corrente.blocco);
+    }
 
-        setenv("TMPDIR", tmpPrima.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runPrima.c_str(), 1);
-        if (tmpPrima.empty()) unsetenv("TMPDIR");
-        if (runPrima.empty()) unsetenv("XDG_RUNTIME_DIR");
+    // The program running in a PID namespace of its own, where its pid runs
+    // no process here, on the same folders: a start here leaves its session
+    // folder and its partial documents while it runs; once it is killed, the
+    // next start removes them.
+    void aCopyInAnotherPidNamespaceKeepsItsSessionWhileItRuns() {
+        QProcess prova;
+        prova.start("unshare", {"--pid", "--fork", "--map-root-user", "--mount-proc", "true"});
+        if (!prova.waitForFinished(10000) || prova.exitStatus() != QProcess::NormalExit || prova.exitCode() != 0)
+            QSKIP(qPrintable("this machine runs no process in a PID namespace of its own: " +
+                             QString::fromLocal8Bit(prova.readAllStandardError()).trimmed()));
+        Luoghi s;
+        s.Usa();
+        const pid_t libero = Prova::PidFinito();
+        QProcess copia;
+        copia.setProcessEnvironment(s.Ambiente());
+        copia.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Its pid there is `libero`: the pid before it is the last one given.
+        copia.start("unshare", QStringList{"--pid", "--fork", "--map-root-user", "--mount-proc", "--kill-child", "sh",
+                                           "-c",
+                                           "echo $(($0 - 1)) > /proc/sys/kernel/ns_last_pid || exit 3; "
+                                           "\"$@\" & wait $!",
+                                           QString::number(libero), QCoreApplication::applicationFilePath()} +
+                                   Argomenti(s, {"attesa", VANTIX_BRAND, "0",
+                                                 QString::fromStdString((s.base / "segnalato").string())}));
+        QVERIFY(copia.waitForStarted());
+        fs::path cartella;
+        const auto limite = Orologio::now() + std::chrono::seconds(60);
+        while (cartella.empty() && Orologio::now() < limite && copia.state() == QProcess::Running) {
+            for (const auto& e : fs::directory_iterator(s.run))
+                if (Avanzi::PidDiSessione(e.path().filename().string()) == libero) cartella = e.path();
+            if (cartella.empty()) QTest::qWait(20);
+        }
+        QVERIFY2(!cartella.empty(), "the copy made no session folder");
+        QVERIFY(!Avanzi::Vivo(libero));
+        const fs::path report = s.cartella.Path() / "Report";
+        const fs::path documento = report / (".QXA-01-02-2024-10-00-00.xlsx." + cartella.filename().string() + ".tmp");
+        std::ofstream(documento) << "x";
+
+        Avanzi::RimuoviDiProcessiFiniti(report);
+        QVERIFY(fs::exists(cartella / Sessione::FileBlocco));
+        QVERIFY(fs::exists(documento));
+
+        copia.kill();
+        QVERIFY(copia.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(Sessione::Blocco(cartella).Preso(), 5000);
+        Avanzi::RimuoviDiProcessiFiniti(report);
+        QVERIFY(!fs::exists(cartella));
+        QVERIFY(!fs::exists(documento));
     }
 };
 

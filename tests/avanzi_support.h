@@ -1,0 +1,76 @@
+#pragma once
+// What the tests of the clean-up make as killed sessions and earlier builds
+// leave it: a process that has ended, a socket file left behind, files
+// unchanged for two days, an ended session's folder. Header only: the engine
+// tests and the window tests both use it.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "common/sessione.h"
+
+namespace Prova {
+
+// A socket bound at `p` (listening while the object lives); its file stays
+// when it goes, as a killed process leaves it.
+class Presa {
+  public:
+    explicit Presa(const std::filesystem::path& p) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
+        legata_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0;
+    }
+    ~Presa() { ::close(fd_); }
+    Presa(const Presa&) = delete;
+    Presa& operator=(const Presa&) = delete;
+    bool Legata() const { return legata_; }
+
+  private:
+    int fd_;
+    bool legata_ = false;
+};
+
+// A socket file at `p`, left as a killed process leaves it.
+inline bool PresaLasciata(const std::filesystem::path& p) {
+    return Presa(p).Legata();
+}
+
+// The pid of a process that ran and has ended.
+inline pid_t PidFinito() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Sets the last change of `p` (and of everything under it; links not
+// followed) two days back.
+inline void Invecchia(const std::filesystem::path& p) {
+    namespace fs = std::filesystem;
+    const timespec prima{std::time(nullptr) - 2 * 24 * 60 * 60, 0};
+    const timespec t[2] = {prima, prima};
+    if (fs::is_directory(fs::symlink_status(p)))
+        for (const auto& e : fs::recursive_directory_iterator(p))
+            ::utimensat(AT_FDCWD, e.path().c_str(), t, AT_SYMLINK_NOFOLLOW);
+    ::utimensat(AT_FDCWD, p.c_str(), t, AT_SYMLINK_NOFOLLOW);
+}
+
+// A session folder as a killed process leaves it: what it worked with, its
+// lock file no longer locked.
+inline std::filesystem::path SessioneFinita(const std::filesystem::path& cartella) {
+    std::filesystem::create_directories(cartella / "libreoffice" / "user");
+    std::ofstream(cartella / "libreoffice" / "user" / "registrymodifications.xcu") << "x";
+    std::ofstream(cartella / Sessione::FileBlocco);
+    return cartella;
+}
+
+}  // namespace Prova
