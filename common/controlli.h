@@ -188,6 +188,9 @@ class Controllo {
     bool RigheAGrandezza = false;  // a grid whose rows grow to show a text wider than its column
     char PasswordChar = 0;
     Allineamento Allinea = Allineamento::Sinistra;
+    // A command pressed by Enter in a one-line box of its window, as a
+    // dialog's default button is.
+    bool Predefinito = false;
 
     // Moves the input focus here (the focus-losing control of the same window
     // runs its LostFocus handler, then this one its GotFocus handler).

@@ -71,6 +71,7 @@ void Definisci(Ui::Modulo& f) {
     pass.SetFont({"", 9.75, true, 0});
     auto& ok = f.Aggiungi(T::Comando, "OK", {1582, 600, 735, 375}, "&OK");
     ok.SetFont({"", 8.25, true, 0});
+    ok.Predefinito = true;  // Enter in the code's box presses it
     ok.Click = OK_Click;
     f.Activate = Activate;
 }

@@ -358,6 +358,7 @@ void FinestraQt::Collega(Ui::Controllo& c, QWidget* w) {
     Ui::Controllo* pc = &c;
     std::string ctx = modello_->Nome();
     std::string nome = c.NomeOggetto();
+    if (auto* p = qobject_cast<QPushButton*>(w)) p->setDefault(c.Predefinito);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         connect(b, &QAbstractButton::clicked, this, [this, pc, ctx, nome] {
             if (staccata_) return;
@@ -368,6 +369,17 @@ void FinestraQt::Collega(Ui::Controllo& c, QWidget* w) {
         connect(e, &QLineEdit::textEdited, this, [this, pc, ctx, nome](const QString& t) {
             if (staccata_ || aggiornando_) return;
             Protetto(ctx, nome + "_Change", [pc, t] { pc->SetText(t.toStdString()); });
+        });
+        // Enter (of the main keyboard or the keypad) presses the window's
+        // default command, when it shows and is enabled, as a click does.
+        connect(e, &QLineEdit::returnPressed, this, [this] {
+            if (staccata_) return;
+            for (const auto& [controllo, widget] : widget_) {
+                if (!controllo->Predefinito) continue;
+                auto* b = qobject_cast<QPushButton*>(widget.data());
+                if (b && b->isVisible() && b->isEnabled()) b->click();
+                return;
+            }
         });
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
         connect(t, &QPlainTextEdit::textChanged, this, [this, pc, t, ctx, nome] {

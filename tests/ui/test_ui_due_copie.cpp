@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "common/program_folder.h"
-#include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "tests/docx_support.h"
 #include "tests/libreoffice.h"
@@ -56,7 +55,7 @@ void Premi(const fs::path& segni, QWidget* f, const char* nome) {
 // document handed to the desktop is named in `segni`.documento; then the
 // windows are closed and "Fine" ends the program.
 // With the model "-", the program is only started: its message boxes are
-// answered, and the main window, once shown, closed with "Fine".
+// answered, and the main window, once shown, unloaded as "Fine" unloads it.
 int Copia(int argc, char** argv) {
     QApplication app(argc, argv);
     FormatoNumeri::FissaLocaleC();

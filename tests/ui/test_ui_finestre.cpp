@@ -3,17 +3,20 @@
 // languages every caption fits its control (buttons, option and frame labels,
 // check boxes, list entries, grid headings); screenshots of the main window,
 // the results grid and the access dialog in Italian and Russian (written to
-// the build folder).
+// the build folder); Enter in the access dialog's box.
 #include <optional>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QtTest>
 
+#include "common/AccessoTecnico.h"
 #include "common/stringhe.h"
 #include "selection/selezione.h"
 #include "shell/ui/programma.h"
@@ -270,6 +273,50 @@ class FinestreComeUtente : public QObject {
         QVERIFY(griglia);
         QVERIFY(accesso);
         QVERIFY(ambiente_->messaggi.Prendi().empty());
+    }
+
+    // Enter in the access dialog's box presses "OK", the main keyboard's key
+    // and the keypad's alike: a wrong code is refused with its message and
+    // the dialog stays open with the box emptied; each code switches its mode
+    // and closes the dialog.
+    void theAccessDialogTakesEnterAsItsOK() {
+        QVERIFY(ProvaUi::Avvia());
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowActive(principale));
+        struct Caso {
+            const char* codice;
+            Qt::Key tasto;
+            const char* messaggio;
+            bool aperto;  // the dialog still open after the key
+        };
+        const Caso casi[] = {
+            {"SBAGLIATO", Qt::Key_Return, "Enter password", true},
+            {"BRAVENT", Qt::Key_Return, "ATTENZIONE: Abilitati limiti estesi e visualizzazione di Tc e Te", false},
+            {"QUOND", Qt::Key_Enter, "ATTENZIONE: Abilitata la stampa su foglio Excel", false},
+        };
+        for (const auto& c : casi) {
+            ambiente_->messaggi.Prendi();
+            bool aperto = false;
+            QString rimasto;
+            ProvaUi::Quando([] { return ProvaUi::Mostrata("PSWD"); }, [&] {
+                auto* p = Finestra("PSWD");
+                QPointer<QLineEdit> box = p->findChild<QLineEdit*>("pass");
+                box->setFocus();
+                QTest::keyClicks(box, c.codice);
+                QTest::keyClick(box, c.tasto);
+                QTest::qWait(50);
+                aperto = ProvaUi::Mostrata("PSWD");
+                // (an accepted code unloads the dialog, its box with it)
+                if (box) rimasto = box->text();
+                if (aperto) p->close();
+            });
+            QTest::mouseClick(principale->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+            QCOMPARE(aperto, c.aperto);
+            QCOMPARE(rimasto, QString());
+            QCOMPARE(ambiente_->messaggi.Prendi(), std::vector<std::string>{c.messaggio});
+        }
+        QCOMPARE(AccessoTecnico.ModoTecnico, 1);
+        QCOMPARE(AccessoTecnico.StampaExcelAbilitata, -1);
     }
 
   private:
