@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* Prefisso = "vantix-";
 constexpr const char* ListaPipe = "prese";
+// The folders the session wrote partial documents into, one a line.
+constexpr const char* ListaDocumenti = "documenti";
 
 // Digits only, as a pid (0 when it is not one).
 pid_t Numero(std::string_view cifre) {
@@ -152,8 +155,45 @@ void RimuoviPipe(const fs::path& sessione) {
     fs::remove(lista, ec);
 }
 
+namespace {
+
+// Lists `cartella` in the session folder's list of the folders it writes
+// partial documents into, once: whoever removes the session finds them there,
+// whichever program folder its next start works on.
+void RegistraCartellaDocumenti(const fs::path& sessione, const fs::path& cartella) {
+    std::error_code ec;
+    const std::string voce = fs::absolute(cartella, ec).lexically_normal().string();
+    if (ec || voce.find('\n') != std::string::npos) return;
+    {
+        std::ifstream f(sessione / ListaDocumenti);
+        for (std::string riga; std::getline(f, riga);)
+            if (riga == voce) return;
+    }
+    std::ofstream(sessione / ListaDocumenti, std::ios::app) << voce << '\n';
+}
+
+// Removes the partial documents the session wrote, in the folders it lists:
+// only this user's regular files named after this session.
+void RimuoviDocumenti(const fs::path& sessione) {
+    const fs::path lista = sessione / ListaDocumenti;
+    if (!Proprio(lista, S_IFREG)) return;
+    const std::string nome = sessione.filename().string();
+    std::ifstream f(lista);
+    for (std::string riga; std::getline(f, riga);) {
+        std::error_code ec;
+        for (fs::directory_iterator it(riga, ec), fine; !ec && it != fine; it.increment(ec)) {
+            std::error_code e;
+            if (DiProvvisorio(it->path().filename().string()).sessione == nome && Proprio(it->path(), S_IFREG))
+                fs::remove(it->path(), e);
+        }
+    }
+}
+
+}  // namespace
+
 void RimuoviSessione(const fs::path& sessione) {
     RimuoviPipe(sessione);
+    RimuoviDocumenti(sessione);
     // Its lock file last: a removal cut short leaves a folder that still
     // tells whether its session runs.
     std::error_code ec;
@@ -170,8 +210,10 @@ std::string NomeDiPipe(const std::string& sessione) {
 }
 
 fs::path Provvisorio(const fs::path& documento) {
+    const fs::path sessione = Sessione::Cartella();
+    RegistraCartellaDocumenti(sessione, documento.parent_path());
     return documento.parent_path() /
-           ("." + documento.filename().string() + "." + Sessione::Cartella().filename().string() + ".tmp");
+           ("." + documento.filename().string() + "." + sessione.filename().string() + ".tmp");
 }
 
 Autore DiProvvisorio(const std::string& nome) {
@@ -210,8 +252,9 @@ namespace {
 
 // The kinds of leftovers, in the order a clean-up takes them: pipes and
 // partial documents before the session folders, which tell whose the
-// others are while they are there.
-enum class Tipo { Pipe, Provvisorio, Cartella };
+// others are while they are there; the folders a session was being made in
+// when its process was killed (Sessione::Crea).
+enum class Tipo { Pipe, Provvisorio, Cartella, Nascente };
 
 struct Forma {
     Tipo tipo;
@@ -223,10 +266,21 @@ Autore DiCartella(const std::string& nome) {
     return PidDiSessione(nome) > 0 ? Autore{nome, 0} : Autore{};
 }
 
+// A folder Sessione::Crea makes a session folder in before it names it:
+// "." and "vantix-<pid>" and "-" and six letters or digits.
+Autore DiNascente(const std::string& nome) {
+    const size_t trattino = nome.rfind('-');
+    if (nome.empty() || nome[0] != '.' || trattino == std::string::npos || nome.size() - trattino != 7) return {};
+    for (char c : std::string_view(nome).substr(trattino + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+    return PidDiSessione(nome.substr(1, trattino - 1) + "-0") > 0 ? Autore{nome, 0} : Autore{};
+}
+
 constexpr Forma Forme[] = {
     {Tipo::Pipe, S_IFSOCK, DiPipe},
     {Tipo::Provvisorio, S_IFREG, DiProvvisorio},
     {Tipo::Cartella, S_IFDIR, DiCartella},
+    {Tipo::Nascente, S_IFDIR, DiNascente},
 };
 
 struct Avanzo {
@@ -251,7 +305,7 @@ void Rimuovi(Scelta&& va, const fs::path& report) {
                 if ((a.autore.sessione.empty() && a.autore.pid == 0) || !Proprio(a.percorso, f.file) || !va(a))
                     continue;
                 std::error_code e;
-                if (f.tipo == Tipo::Cartella)
+                if (f.tipo == Tipo::Cartella || f.tipo == Tipo::Nascente)
                     RimuoviSessione(a.percorso);
                 else
                     fs::remove(a.percorso, e);
@@ -260,10 +314,10 @@ void Rimuovi(Scelta&& va, const fs::path& report) {
     }
 }
 
-// Whether nothing at `p` changed for a day: for a folder, nothing under it
-// either (links not followed).
-bool FermoDaUnGiorno(const fs::path& p) {
-    const time_t limite = ::time(nullptr) - 24 * 60 * 60;
+// Whether nothing at `p` changed for `secondi`: for a folder, nothing under
+// it either (links not followed).
+bool Fermo(const fs::path& p, time_t secondi) {
+    const time_t limite = ::time(nullptr) - secondi;
     auto fermo = [limite](const fs::path& x) {
         struct stat st {};
         return ::lstat(x.c_str(), &st) == 0 && st.st_mtime <= limite;
@@ -278,7 +332,7 @@ bool FermoDaUnGiorno(const fs::path& p) {
 
 // An earlier build's leftover, which has no lock to ask.
 bool DiBuildPrecedenteFinita(pid_t pid, const fs::path& p) {
-    return (pid < 0 || !Vivo(pid)) && FermoDaUnGiorno(p);
+    return (pid < 0 || !Vivo(pid)) && Fermo(p, 24 * 60 * 60);
 }
 
 // What a clean-up learns of the sessions whose names it meets, from their
@@ -317,6 +371,11 @@ void RimuoviDiProcessiFiniti(const fs::path& report) {
     Sessioni sessioni;
     Rimuovi(
         [&sessioni](const Avanzo& a) {
+            // Being made takes a moment, under a lock from the instant it
+            // has its lock file: one held, or changed within the minute,
+            // stays.
+            if (a.tipo == Tipo::Nascente)
+                return sessioni.DiCartella(a.percorso) != Sessioni::InCorso && Fermo(a.percorso, 60);
             if (a.tipo == Tipo::Cartella) {
                 const Sessioni::Stato s = sessioni.DiCartella(a.percorso);
                 return s == Sessioni::Finita ||

@@ -11,16 +11,20 @@
 //     listed in the session folder's file "prese" once the instance answers;
 //   - a document being written into Report/, ".<name>.vantix-<pid>-<n>.tmp"
 //     beside it, named after the session (the zip writer may add a suffix
-//     of its own), renamed into place once whole.
+//     of its own), renamed into place once whole; the session folder lists
+//     the folders it writes such files into ("documenti").
 //
 // A program that ends normally removes its own. A process that was killed
 // leaves them: the next start of the program removes those of this user's
 // sessions that have ended, and nothing else. Whether a session has ended is
 // decided by its folder's lock alone (never by its pid, which says nothing
 // of a process in another PID namespace): its folder goes when the lock can
-// be taken, its pipes and partial documents when its folder is found so;
-// what names a session whose folder is not found (it may run where its
-// folder cannot be seen) stays. Never touched: another user's files, links,
+// be taken, its pipes and partial documents (in Report/ and in every folder
+// it lists) when its folder is found so; what names a session whose folder
+// is not found (it may run where its folder cannot be seen) stays. The
+// hidden folder a session is made in (Sessione::Crea), left by a process
+// killed while making it, goes when its lock is not held and nothing in it
+// changed for a minute. Never touched: another user's files, links,
 // a running session's files, finished documents, any other name.
 //
 // Earlier builds named their leftovers after their pid (the folder without a
@@ -58,14 +62,16 @@ void RegistraPipe(const std::filesystem::path& sessione, const std::vector<std::
 // Removes the pipes the session folder lists (only pipes of this user in
 // CartellaPipe()) and the list.
 void RimuoviPipe(const std::filesystem::path& sessione);
-// Removes a session folder with the pipes it lists, its lock file last.
+// Removes a session folder with the pipes and the partial documents it
+// lists, its lock file last.
 void RimuoviSessione(const std::filesystem::path& sessione);
 
 // A new name for a pipe of the session `sessione`: "<sessione>-<k>".
 std::string NomeDiPipe(const std::string& sessione);
 
 // The partial file of `documento` while it is written: beside it,
-// "." + its name + "." + this process's session + ".tmp".
+// "." + its name + "." + this process's session + ".tmp". Its folder is
+// listed in the session folder, for whoever removes the session.
 std::filesystem::path Provvisorio(const std::filesystem::path& documento);
 
 // Whose a leftover is, from its name: the session it is named after (what

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -28,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "common/avanzi.h"
 #include "common/sessione.h"
@@ -374,6 +377,40 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     Atteso(Documento(".QXA 20-04.docx.vantix-" + m + "-77.tmp"), false,
            "the partial document of a session whose folder is not found");
 
+    // The partial documents an ended session wrote into another program
+    // folder's Report/, which its folder lists: they go, whatever folder
+    // the start works on; another session's there stay.
+    const fs::path altra = base / "altra" / "Report";
+    fs::create_directories(altra);
+    std::ofstream(cartellaFinita / "documenti") << altra.string() << "\n" << (base / "sparita").string() << "\n";
+    std::ofstream(altra / (".QXS 17-01.docx." + finita + ".tmp.Ef34Gh")) << "x";
+    std::ofstream(altra / (".QXS 17-02.docx." + io + ".tmp")) << "x";
+    std::ofstream(altra / (".QXS 17-03.docx.vantix-" + m + "-77.tmp")) << "x";
+    Atteso(altra / (".QXS 17-01.docx." + finita + ".tmp.Ef34Gh"), true,
+           "an ended session's partial document in another folder it lists");
+    Atteso(altra / (".QXS 17-02.docx." + io + ".tmp"), false,
+           "a running session's partial document in a folder an ended session lists");
+    Atteso(altra / (".QXS 17-03.docx.vantix-" + m + "-77.tmp"), false,
+           "the partial document of a session whose folder is not found, in a listed folder");
+
+    // The hidden folder a session is made in, left by a process killed
+    // while making it: it goes, unlocked and unchanged for a minute; one
+    // being made (locked, or changed within the minute) stays.
+    auto nascente = [&](const std::string& coda, bool vecchia) {
+        const fs::path p = tmp / (".vantix-" + m + "-" + coda);
+        fs::create_directories(p);
+        std::ofstream(p / Sessione::FileBlocco);
+        if (vecchia) Invecchia(p);
+        return p;
+    };
+    Atteso(nascente("Ab12Cd", true), true, "a session folder left while it was made");
+    const fs::path bloccata = nascente("Gh56Ij", true);
+    const int bloccoNascente = open((bloccata / Sessione::FileBlocco).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(bloccoNascente, LOCK_EX | LOCK_NB), 0);
+    Atteso(bloccata, false, "a session folder being made, its lock held");
+    Atteso(nascente("Kl78Mn", false), false, "a session folder being made, changed within the minute");
+    Atteso(nascente("Op9", true), false, "another hidden name");
+
     // A link named as a session folder, to an ended session's folder.
     const fs::path bersaglio = SessioneFinita(base / "bersaglio");
     fs::create_directory_symlink(bersaglio, run / ("vantix-" + m + "-6"));
@@ -393,6 +430,22 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
 
     Verifica();
     close(corrente.blocco);
+    close(bloccoNascente);
+}
+
+// A partial document's folder is listed in its session folder, once, for
+// whoever removes the session.
+TEST(Avanzi, APartialDocumentsFolderIsListedInItsSession) {
+    const fs::path base = fs::temp_directory_path() / ("vantix-prova-elenco-" + std::to_string(getpid()));
+    const fs::path uno = base / "uno" / "Report", due = base / "due" / "Report";
+    EXPECT_EQ(Avanzi::Provvisorio(uno / "QXA 20-01.docx").parent_path(), uno);
+    Avanzi::Provvisorio(due / "QXA-01.xlsx");
+    Avanzi::Provvisorio(uno / "QXA 20-02.docx");
+    std::ifstream f(Sessione::Cartella() / "documenti");
+    std::vector<std::string> righe;
+    for (std::string r; std::getline(f, r);)
+        if (r.rfind(base.string(), 0) == 0) righe.push_back(r);
+    EXPECT_EQ(righe, (std::vector<std::string>{uno.string(), due.string()}));
 }
 
 TEST_F(Pulizia, AnotherUsersSessionFolderStays) {

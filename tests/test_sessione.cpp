@@ -285,7 +285,9 @@ TEST(Sessione, TheWorkbookWritersFilesAreTheSessions) {
             }
         EXPECT_EQ(fatti[temporanea], std::vector<std::string>{});
         EXPECT_FALSE(fatti[sessione].empty());
-        for (const auto& n : fatti[sessione]) EXPECT_EQ(n.rfind("tmp.", 0), 0u) << n;
+        // The library's files, and the list of the folders the session
+        // writes partial documents into.
+        for (const auto& n : fatti[sessione]) EXPECT_TRUE(n.rfind("tmp.", 0) == 0 || n == "documenti") << n;
         EXPECT_EQ(fatti[documenti], (std::vector<std::string>{".QXA.xlsx." + sessione.filename().string() + ".tmp"}));
         EXPECT_TRUE(fs::exists(documenti / "QXA.xlsx"));
         _exit(::testing::Test::HasFailure() ? 1 : 0);

@@ -22,7 +22,6 @@
 #include "common/program_folder.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
-#include "common/sessione.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "print/frmDatiStampa.h"
@@ -239,9 +238,10 @@ bool Avvia(int& codice, const std::string& marchio) {
     // workbook.
     MotoreFoglio::AvvioAnticipato(true);
     try {
-        // The session folder, locked for the life of the process, before
-        // anything may need it.
-        Sessione::Cartella();
+        // The main window's loading makes the session folder, locked for the
+        // life of the process, with the copies of the print databases, once
+        // the language's texts are read: a folder that cannot be made is told
+        // in words, as a copy that cannot be made.
         Ui::Forms("frminput").Show();
     } catch (const Avvio::Errore& e) {
         Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + e.what());

@@ -7,8 +7,9 @@
 // shows its own model's figures, whatever the other copy wrote in between.
 // The pages of both reports go to the build folder (due_copie/).
 //
-// A copy whose session folder has no room for its print databases does not
-// start: it says so, naming the folder and the cause in words.
+// A copy whose session folder has no room for its print databases, or that
+// cannot make its session folder at all, does not start: it says so, naming
+// the folder and the cause in words.
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -250,20 +251,32 @@ class DueCopie : public QObject {
         }
     }
 
-    // The session folder on a file system of 32 KB (in a mount namespace of
-    // the copy's own): the first print database does not fit.
+    // A copy whose session folder (in a mount namespace of the copy's own)
+    // is on a file system of 32 KB, where the first print database does not
+    // fit, or on one that cannot be written, where the folder itself cannot
+    // be made: it does not start, and says why in words, naming the folder.
+    void aCopyWithoutRoomForItsPrintDatabasesDoesNotStart_data() {
+        QTest::addColumn<QString>("montaggio");
+        QTest::addColumn<int>("stringa");
+        QTest::addColumn<QString>("immagine");
+        QTest::newRow("no room for the print databases") << "size=32k" << 331 << "senza_spazio.png";
+        QTest::newRow("no session folder can be made") << "size=32k,ro" << 332 << "senza_sessione.png";
+    }
     void aCopyWithoutRoomForItsPrintDatabasesDoesNotStart() {
+        QFETCH(QString, montaggio);
+        QFETCH(int, stringa);
+        QFETCH(QString, immagine);
         if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0)
             QSKIP("user and mount namespaces are not permitted here: no small file system for the session folder");
         ProvaUi::Cartella cartella;
         Connessioni::ApriDatabaseDati();
-        const std::string pieno =
-            Connessioni::Dati()
-                .OpenRecordset("SELECT \"ITALIANO\" FROM \"Lingue\" WHERE \"ID_Stringa\" = 331")
-                .Field("ITALIANO")
-                .AsText();
+        const std::string causa = Connessioni::Dati()
+                                      .OpenRecordset("SELECT \"ITALIANO\" FROM \"Lingue\" WHERE \"ID_Stringa\" = ?",
+                                                     {stringa})
+                                      .Field("ITALIANO")
+                                      .AsText();
         Connessioni::ChiudiDatabaseDati();
-        QVERIFY(!pieno.empty());
+        QVERIFY(!causa.empty());
         const fs::path run = cartella.Path() / "run";
         fs::create_directories(run);
         QProcess copia;
@@ -273,7 +286,8 @@ class DueCopie : public QObject {
         ambiente.insert("QT_QPA_PLATFORM", "offscreen");
         copia.setProcessEnvironment(ambiente);
         copia.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
-                                "mount -t tmpfs -o size=32k tmpfs \"$XDG_RUNTIME_DIR\" || exit 77; exec \"$0\" \"$@\"",
+                                "mount -t tmpfs -o " + montaggio +
+                                    " tmpfs \"$XDG_RUNTIME_DIR\" || exit 77; exec \"$0\" \"$@\"",
                                 QCoreApplication::applicationFilePath(), "--programma", "-",
                                 QString::fromStdString((cartella.Path() / "segni").string()), "--folder",
                                 QString::fromStdString(cartella.Path().string())});
@@ -281,14 +295,13 @@ class DueCopie : public QObject {
         const std::string uscita = copia.readAllStandardError().toStdString();
         if (copia.exitCode() == 77) QSKIP(("no file system can be mounted here: " + uscita).c_str());
         QCOMPARE(copia.exitCode(), 1);
-        for (const std::string& atteso :
-             {std::string("Il programma non pu\u00f2 partire."), run.string() + "/vantix-", pieno})
+        for (const std::string& atteso : {std::string("Il programma non pu\u00f2 partire."), run.string(), causa})
             QVERIFY2(uscita.find(atteso) != std::string::npos, (atteso + "\n" + uscita).c_str());
         // The message the user sees, to be looked at.
-        const fs::path immagine = fs::path(VANTIX_BUILD_DIR) / "due_copie" / "senza_spazio.png";
-        fs::create_directories(immagine.parent_path());
+        const fs::path png = fs::path(VANTIX_BUILD_DIR) / "due_copie" / immagine.toStdString();
+        fs::create_directories(png.parent_path());
         QVERIFY(fs::exists(cartella.Path() / "segni.png"));
-        fs::copy_file(cartella.Path() / "segni.png", immagine, fs::copy_options::overwrite_existing);
+        fs::copy_file(cartella.Path() / "segni.png", png, fs::copy_options::overwrite_existing);
     }
 };
 
