@@ -433,8 +433,9 @@ void Database::Backup(const std::string& path) {
         for (const char* log : {"-wal", "-shm", "-journal"}) fs::remove(path + log, ec);
         fs::rename(provvisorio, path, ec);
         if (!ec) return;
+        const std::string causa = ec.message();
         fs::remove(provvisorio, ec);
-        throw Error("Cannot copy database " + FileName(path_) + ": " + ec.message(), SQLITE_CANTOPEN);
+        throw Error("Cannot copy database " + FileName(path_) + ": " + causa, SQLITE_CANTOPEN);
     }
     fs::remove(provvisorio, ec);
     fs::remove(provvisorio + "-journal", ec);
