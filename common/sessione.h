@@ -32,8 +32,9 @@ std::filesystem::path Cartella();
 // also while the process ends.
 std::filesystem::path Fatta();
 
-// Removes this process's session folder with the pipes it lists (where the
-// process ends without going back: a signal's end, the guard). Safe as Fatta.
+// Removes this process's session folder with the pipes and the partial
+// documents it lists (where the process ends without going back: a signal's
+// end, the guard). Safe as Fatta.
 void Rimuovi();
 
 // A new session folder of this process in `base`, made and locked as
@@ -47,7 +48,7 @@ struct Nuova {
 Nuova Crea(const std::filesystem::path& base);
 
 // The lock of a session folder `cartella`, taken when no process holds it:
-// the session has ended. Taken() false when the folder has no lock file of
+// the session has ended. Preso() false when the folder has no lock file of
 // this user (FileBlocco, a regular file) or a running process holds it. The
 // lock is held for the life of the object.
 class Blocco {

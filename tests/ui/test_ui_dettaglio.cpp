@@ -369,34 +369,19 @@ class DettaglioQt : public QObject {
         QString ingresso, uscita, capacita;
         std::vector<std::string> apertura;
         QImage immagine;
-        Quando([] { return Mostrata("frmDettaglio"); },
-               [&] {
-                   auto* r = Finestra("frmDettaglio");
-                   Quando([] { return Mostrata("frmDettaglio1"); },
-                          [&] {
-                              auto* d = Finestra("frmDettaglio1");
-                              QTest::qWait(50);
-                              ProvaUi::Digita(d, "txtUtTw1C", "7", "txtUtTw2C");
-                              ProvaUi::Digita(d, "txtUtTw2C", "7", "txtUtTw1C");
-                              ambiente_->messaggi.Prendi();
-                              ProvaUi::Clic(d, "cmdFine");
-                          });
-                   ProvaUi::Clic(r, "cmdCalcola");
-                   Quando([] { return Mostrata("frmDettaglio1"); },
-                          [&] {
-                              auto* d = Finestra("frmDettaglio1");
-                              QTest::qWait(50);
-                              apertura = ambiente_->messaggi.Prendi();
-                              ingresso = d->findChild<QLineEdit*>("txtUtTw1C")->text();
-                              uscita = d->findChild<QLineEdit*>("txtUtTw2C")->text();
-                              capacita = Cella(d, 1, 2);
-                              immagine = d->grab().toImage();
-                              ProvaUi::Clic(d, "cmdFine");
-                          });
-                   ProvaUi::Clic(r, "cmdCalcola");
-                   ProvaUi::Clic(r, "cmdPreced");
-               });
-        ProvaUi::Clic(Finestra("frminput"), "cmdCalcola");
+        const bool ok = Richiesta({[&](FinestraQt* d) {
+                                       ProvaUi::Digita(d, "txtUtTw1C", "7", "txtUtTw2C");
+                                       ProvaUi::Digita(d, "txtUtTw2C", "7", "txtUtTw1C");
+                                       ambiente_->messaggi.Prendi();
+                                   },
+                                   [&](FinestraQt* d) {
+                                       apertura = ambiente_->messaggi.Prendi();
+                                       ingresso = d->findChild<QLineEdit*>("txtUtTw1C")->text();
+                                       uscita = d->findChild<QLineEdit*>("txtUtTw2C")->text();
+                                       capacita = Cella(d, 1, 2);
+                                       immagine = d->grab().toImage();
+                                   }});
+        QVERIFY(ok);
         QCOMPARE(apertura, std::vector<std::string>{Stringa(221)});
         QCOMPARE(ingresso, QString("12"));
         QCOMPARE(uscita, QString("7"));

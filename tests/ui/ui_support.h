@@ -206,27 +206,35 @@ inline bool Scegli(int tipo, int versione, const std::string& famiglia) {
     return SelezioneCorrente.IdFamiglia == famiglia;
 }
 
-// "Calcola", the first model opened in the detail window and `passo` run
-// there once it is shown; then the detail closed and "Precedente". Whether
-// `passo` ran.
-inline bool Richiesta(std::function<void(FinestraQt*)> passo) {
-    bool fatto = false;
+// "Calcola", the first model opened in the detail window once for each of
+// `passi` ("Calcola il modello selezionato" again after each), the step run
+// once the window is shown and the window then closed; then "Precedente".
+// Whether every step ran.
+inline bool Richiesta(const std::vector<std::function<void(FinestraQt*)>>& passi) {
+    size_t fatti = 0;
     Quando([] { return Mostrata("frmDettaglio"); },
            [&] {
                auto* r = Finestra("frmDettaglio");
-               Quando([] { return Mostrata("frmDettaglio1"); },
-                      [&] {
-                          auto* d = Finestra("frmDettaglio1");
-                          QTest::qWait(50);
-                          passo(d);
-                          fatto = true;
-                          Clic(d, "cmdFine");
-                      });
-               Clic(r, "cmdCalcola");
+               for (const auto& passo : passi) {
+                   Quando([] { return Mostrata("frmDettaglio1"); },
+                          [&] {
+                              auto* d = Finestra("frmDettaglio1");
+                              QTest::qWait(50);
+                              passo(d);
+                              ++fatti;
+                              Clic(d, "cmdFine");
+                          });
+                   Clic(r, "cmdCalcola");
+               }
                Clic(r, "cmdPreced");
            });
     Clic(Finestra("frminput"), "cmdCalcola");
-    return fatto;
+    return fatti == passi.size();
+}
+
+// The same with one step.
+inline bool Richiesta(std::function<void(FinestraQt*)> passo) {
+    return Richiesta(std::vector<std::function<void(FinestraQt*)>>{std::move(passo)});
 }
 
 // The text of a cell of the grid `griglia` of window `f`, empty when missing.
