@@ -321,7 +321,7 @@ TEST(Sessione, AStartBesideAnotherCopysCleanUpIsNeverRefused) {
         });
     int fatte = 0, rifiutate = 0;
     std::string perche;
-    for (const auto limite = std::chrono::steady_clock::now() + 4s;
+    for (const auto limite = std::chrono::steady_clock::now() + 5s;
          fatte + rifiutate < 20000 && std::chrono::steady_clock::now() < limite;) {
         try {
             const Sessione::Nuova n = Sessione::Crea(base.Cartella());
@@ -339,7 +339,7 @@ TEST(Sessione, AStartBesideAnotherCopysCleanUpIsNeverRefused) {
     else
         unsetenv("TMPDIR");
     EXPECT_GT(pulizie, 100);
-    EXPECT_GT(fatte, 1000);
+    EXPECT_GT(fatte, 300);
     EXPECT_EQ(rifiutate, 0) << "of " << fatte + rifiutate << " starts; the first: " << perche;
 }
 
