@@ -27,6 +27,7 @@
 #include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -303,7 +304,7 @@ void StampaExcel() {
     try {
         fogli = Esportazione::Fogli();
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+        throw Esportazione::Errore(Causa::DelDatabase(e));
     }
     const fs::path file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
     Esportazione::ScriviCartella(fogli, file.string());

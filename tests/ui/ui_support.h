@@ -79,13 +79,15 @@ class Cartella {
     fs::path dir_;
 };
 
-// Answers every message box with its first button and keeps its text.
+// Answers every message box with its first button and keeps its text, as
+// the program wrote it (without the word joiners the box puts into a path
+// to keep it whole on its line).
 class Messaggi {
   public:
     Messaggi() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                testi_.push_back(box->text().toStdString());
+                testi_.push_back(box->text().remove(QChar(0x2060)).toStdString());
                 titoli_.push_back(box->windowTitle().toStdString());
                 if (!box->buttons().isEmpty()) box->buttons().first()->click();
             }
