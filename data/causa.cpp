@@ -1,7 +1,5 @@
 #include "data/causa.h"
 
-#include <cerrno>
-
 #include "common/stringhe.h"
 
 namespace Causa {
@@ -18,16 +16,6 @@ std::string Parole(const Db::Error& e) {
 }
 
 }  // namespace
-
-std::string Di(const std::error_code& ec) {
-    std::string parole;
-    if (ec == std::errc::no_space_on_device || ec == std::error_condition(EDQUOT, std::generic_category()))
-        parole = Stringa(StringaDiscoPieno);
-    else if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
-             ec == std::errc::operation_not_permitted)
-        parole = Stringa(StringaNonScrivibile);
-    return parole.empty() ? ec.message() : parole;
-}
 
 std::string Di(const Db::Error& e) {
     const std::string parole = Parole(e);

@@ -1,25 +1,22 @@
 #pragma once
-// Why a file could not be read or written, in the words of the run's
-// language where the program has words for it: the disk (or the user's
-// quota) is full, the folder cannot be written, the database is in use by
-// another program (which holds it locked longer than a statement waits);
-// else the system's own text. Every message that names such a cause to the
-// user takes it from here.
+// Why a database could not be read or written, in the words of the run's
+// language where the program has words for it: beside the causes of a file
+// (common/causa.h: the disk is full, the folder cannot be written), the
+// database is in use by another program (which holds it locked longer than
+// a statement waits); else the error's own text. Every message that names
+// the cause of a database's failure to the user takes it from here.
 #include <string>
-#include <system_error>
 
+#include "common/causa.h"
 #include "common/runtime.h"
 #include "data/db.h"
 
 namespace Causa {
 
-inline constexpr int StringaDiscoPieno = 331;
-inline constexpr int StringaNonScrivibile = 332;
-inline constexpr int StringaInUso = 340;
+inline constexpr int StringaInUso = 340;  // "il database è in uso da un altro programma"
 
-// The cause alone: the words, else the system's text (for a database, the
-// error's own text, which names the file).
-std::string Di(const std::error_code& ec);
+// The cause alone: the words, else (also before the language's texts are
+// read) the error's own text, which names the file.
 std::string Di(const Db::Error& e);
 
 // A database's failure as a message says it: the file's name and the cause
