@@ -153,8 +153,8 @@ class AltroProgramma {
 };
 
 // The program folder's print databases are only read, by the start-up's
-// check and by the copies, whatever journal mode an earlier program left
-// them in: nothing in the folder changes (bytes, times, names), and each
+// check and by the copies, whatever journal mode they were left in:
+// nothing in the folder changes (bytes, times, names), and each
 // copy holds what the file and its log hold.
 TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
     const struct {
