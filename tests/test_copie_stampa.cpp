@@ -198,6 +198,35 @@ TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
     }
 }
 
+// A file in the write-ahead mode without a log is read without locks, and
+// what was read of it is kept; when another connection writes it meanwhile
+// (here between a read and the copy, its log taken into the file as it
+// closes), the copy reads it again and holds what was committed, and
+// nothing is left beside the file.
+TEST(CopieStampa, AFileReadWithoutLocksThatChangesMeanwhileIsCopiedAgain) {
+    Prova::CartellaTemporanea cartella(false);
+    const std::string stampa = (cartella.Path() / "vantix_stampa.db").string();
+    Db::Database::Open(stampa, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+    ASSERT_FALSE(fs::exists(stampa + "-wal"));
+    auto sorgente = Db::Database::OpenReadOnly(stampa);
+    EXPECT_EQ(Righe(sorgente, "tbl_ERRORI"), 0);  // the pages it has read, kept
+    {
+        auto altro = Db::Database::Open(stampa, Db::Database::Mode::Plain);
+        for (int i = 0; i < 200; ++i) Riga(altro, ("QXS " + std::to_string(i)).c_str());
+    }
+    ASSERT_FALSE(fs::exists(stampa + "-wal"));
+    const fs::path copia = cartella.Path().string() + "-copia.db";
+    sorgente.Backup(copia.string());
+    sorgente.Close();
+    auto letta = Db::Database::Open(copia.string(), Db::Database::Mode::Plain);
+    EXPECT_EQ(Righe(letta, "tbl_ERRORI"), 200);
+    letta.Close();
+    std::error_code ec;
+    for (const char* f : {"", "-wal", "-shm"}) fs::remove(copia.string() + f, ec);
+    EXPECT_FALSE(fs::exists(stampa + "-wal"));
+    EXPECT_FALSE(fs::exists(stampa + "-shm"));
+}
+
 // A print database of the program folder that another program holds locked
 // (a write transaction with a rollback journal, or the write-ahead mode's
 // exclusive locking) is not skipped as a missing one: the start stops, the
