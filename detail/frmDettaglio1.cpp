@@ -21,6 +21,7 @@
 #include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -386,7 +387,7 @@ void cboListaMacchine_Click() {
             // A limits table that cannot be written: the model is computed at
             // the frequency just clamped.
             Rt::ShowApplicationError("LimitiTemp", "frmDettaglio1.cboListaMacchine_Click",
-                                     Rt::Error(e.Codice, e.what()));
+                                     Causa::ErroreApplicazione(e));
         }
     }
     f("frmFrequenza").SetVisible(variabile);

@@ -80,15 +80,16 @@ class Cartella {
     fs::path dir_;
 };
 
-// Answers every message box with its first button and keeps its text (and,
-// once asked, its picture as shown).
+// Answers every message box with its first button and keeps its text, as
+// the program wrote it (without the word joiners the box puts into a path
+// to keep it whole on its line), and, once asked, its picture as shown.
 class Messaggi {
   public:
     Messaggi() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 if (fotografa_) immagini_.push_back(box->grab().toImage());
-                testi_.push_back(box->text().toStdString());
+                testi_.push_back(box->text().remove(QChar(0x2060)).toStdString());
                 titoli_.push_back(box->windowTitle().toStdString());
                 if (!box->buttons().isEmpty()) box->buttons().first()->click();
             }
