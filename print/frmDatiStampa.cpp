@@ -9,6 +9,7 @@
 #include "common/DatiAzienda.h"
 #include "common/controlli.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "print/stampa_word.h"
 #include "shell/finestre.h"
@@ -122,6 +123,7 @@ void cmdStampa_Click() {
     auto& barra = f("pgbWait");
     int numero = 0;
     std::string testo;
+    bool interrotto = false;
     try {
         stampa.SetEnabled(false);
         barra.SetValoreBarra(0);
@@ -135,6 +137,9 @@ void cmdStampa_Click() {
     } catch (const Rt::Error& e) {
         numero = e.Number;
         testo = e.Description;
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
+        interrotto = true;
     } catch (const std::exception& e) {
         numero = 51;  // internal error
         testo = e.what();
@@ -144,6 +149,7 @@ void cmdStampa_Click() {
     Ui::Finestre().SetMousePointer(Ui::vbDefault);
     barra.SetVisible(false);
     stampa.SetEnabled(true);
+    if (interrotto) return;
     Ui::Finestre().MsgBox("Printer error : " + std::to_string(numero) + " - " + testo, Ui::vbExclamation,
                           Mod_main::TitoloApplicazione);
 }

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <system_error>
 #include <tuple>
 
 #include "common/AccessoTecnico.h"
@@ -24,6 +27,7 @@
 #include "common/controlli.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/segnali.h"
 #include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
@@ -121,6 +125,7 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
     worksheet_set_column(ws, 1, 1, Larghezza(largB), nullptr);
     const std::string fallito = Stringa(Mod_main::StringaCalcoloImpossibile);
     for (size_t m = 0; m < foglio.modelli.size(); ++m) {
+        Segnali::FermaSeChiesta();
         const lxw_col_t col = static_cast<lxw_col_t>(m + 2);
         size_t larg = Caratteri(foglio.modelli[m]);
         ScriviTesto(ws, 0, col, foglio.modelli[m], f.nome, foglio.nome);
@@ -142,6 +147,26 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
         // The whole column centred; its cells carry their own centred formats.
         worksheet_set_column(ws, col, col, Larghezza(larg), f.testo);
     }
+}
+
+// Closes the workbook, which is when the library writes the whole file, on
+// a thread of its own while this one asks for the end every few
+// milliseconds: the end of the program does not wait for a large workbook.
+// The end is let run once the partial file exists (the library makes it
+// once, at the start of its writing), so nothing makes it again after the
+// end has removed it. Where the end comes back, Segnali::Interrotto leaves
+// once the writing is over (the future's end waits for it).
+lxw_error Chiudi(lxw_workbook* wb, const fs::path& provvisorio) {
+    std::future<lxw_error> chiusura;
+    try {
+        chiusura = std::async(std::launch::async, workbook_close, wb);
+    } catch (const std::system_error&) {
+        return workbook_close(wb);
+    }
+    std::error_code ec;
+    while (chiusura.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        if (Segnali::Chiesta() && fs::exists(provvisorio, ec)) Segnali::FermaSeChiesta();
+    return chiusura.get();
 }
 
 }  // namespace
@@ -208,6 +233,7 @@ std::vector<Foglio> Fogli() {
         using Chiave = std::tuple<int, std::string, int>;
         std::vector<Chiave> chiavi;
         for (size_t m = 0; m < modelli.size(); ++m) {
+            Segnali::FermaSeChiesta();
             const bool fallito = Fallito(modelli[m], k);
             foglio.falliti.push_back(fallito);
             const auto righe = RigheModello(db, Stampa::TabellaDelModo(k), modelli[m]);
@@ -270,14 +296,24 @@ void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
         for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
         // A workbook without an enabled mode still has a sheet.
         if (fogli.empty()) workbook_add_worksheet(wb, nullptr);
+        Segnali::FermaSeChiesta();
     } catch (...) {
-        workbook_close(wb);
+        // Given up unwritten: the library writes the file only when closing.
+        lxw_workbook_free(wb);
         std::error_code ec;
         fs::remove(provvisorio, ec);
         throw;
     }
-    const lxw_error e = workbook_close(wb);
+    // An end asked while the file is written: it is not put into place.
+    lxw_error e = LXW_NO_ERROR;
     std::error_code ec;
+    try {
+        e = Chiudi(wb, provvisorio);
+        Segnali::FermaSeChiesta();
+    } catch (...) {
+        fs::remove(provvisorio, ec);
+        throw;
+    }
     if (e != LXW_NO_ERROR) {
         fs::remove(provvisorio, ec);
         throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(e));

@@ -35,6 +35,7 @@
 #include <cmath>
 
 #include "common/runtime.h"
+#include "common/segnali.h"
 
 using Ui::Proprieta;
 using Ui::TipoControllo;
@@ -198,6 +199,8 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
         f();
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError(contesto, procedura, e);
+    } catch (const Segnali::Interrotto&) {
+        // Work given up because the program is ending: no message holds it.
     } catch (const std::exception& e) {
         Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, e.what()));
     }

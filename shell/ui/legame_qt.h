@@ -93,7 +93,9 @@ class LegameQt : public Ui::GestoreFinestre {
 };
 
 // Runs a call that comes from the user's action on a widget; a failure is
-// shown with the unexpected-failure message instead of ending the program.
+// shown with the unexpected-failure message instead of ending the program;
+// work given up because the program is ending (Segnali::Interrotto) shows
+// nothing.
 void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f);
 
 // Clears the upper halves of the vector registers (on a processor with AVX):
