@@ -16,6 +16,7 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/posa.h"
 #include "common/processi.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
@@ -452,6 +453,8 @@ void CmdAnteprima_Click() {
     if (StatoForm.FlagAnteprima != 0) return;
     try {
         Mod_main::DocumentoWordCCAC();
+    } catch (const Posa::NonScritto& e) {
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", e);
     }

@@ -4,6 +4,7 @@
 #include "common/StatoForm.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/posa.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
 #include "common/windows_interface.h"
@@ -50,6 +51,10 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
         return true;
     } catch (const Segnali::Interrotto&) {
         // The program is ending: no message holds it.
+    } catch (const Posa::NonScritto& e) {
+        // A document that Report/ cannot take says so in the run's language.
+        Ui::Finestre().SetMousePointer(Ui::vbDefault);
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Errore& e) {
         messaggio(e.what());
     } catch (const Db::Error& e) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/lingue.h"
 #include "common/sessione.h"
@@ -52,23 +53,13 @@ bool& CopieUsate() {
     return si;
 }
 
-// The words of a cause: a full disk, a folder that cannot be written, else
-// the system's own text.
+// The message of print databases that cannot be copied, naming the folder
+// of the copies and the cause (common/causa.h).
 constexpr int StringaCopieNonFatte = 330;
-constexpr int StringaDiscoPieno = 331;
-constexpr int StringaNonScrivibile = 332;
 
-std::string Causa(const std::error_code& ec) {
-    if (ec == std::errc::no_space_on_device) return Stringa(StringaDiscoPieno);
-    if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
-        ec == std::errc::operation_not_permitted)
-        return Stringa(StringaNonScrivibile);
-    return ec.message();
-}
-
-std::string Causa(const Db::Error& e) {
-    if (e.DiscoPieno()) return Stringa(StringaDiscoPieno);
-    if (e.NonScrivibile()) return Stringa(StringaNonScrivibile);
+std::string CausaDelDatabase(const Db::Error& e) {
+    if (e.DiscoPieno()) return Stringa(Causa::StringaDiscoPieno);
+    if (e.NonScrivibile()) return Stringa(Causa::StringaNonScrivibile);
     return e.what();
 }
 
@@ -88,9 +79,9 @@ void CopieDiStampa() {
         return;
     } catch (const std::filesystem::filesystem_error& e) {
         if (cartella.empty()) cartella = e.path1();
-        causa = Causa(e.code());
+        causa = Causa::Di(e.code());
     } catch (const Db::Error& e) {
-        causa = Causa(e);
+        causa = CausaDelDatabase(e);
     }
     Connessioni::ChiudiDatabaseDati();
     throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");

@@ -165,7 +165,7 @@ TEST_F(FineDocumenti, TheWorkbookIsNotWrittenOnceTheEndIsAsked) {
 }
 
 // A large workbook (six sheets of 2000 models) being written: the end asked
-// once its file appears is let run at once, not when the library has
+// once the library has begun to write its file is let run at once, not when the library has
 // written the whole file; the partial file does not stay.
 TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenIsTakenAtOnce) {
     std::vector<Esportazione::Foglio> fogli(6);
@@ -187,7 +187,14 @@ TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenIsTakenAtOnce) {
         Orologio::time_point fine;
         g_allaFine = [&fine] { fine = Orologio::now(); };
         std::thread([&segnale, report] {
-            while (fs::is_empty(report)) std::this_thread::sleep_for(200us);
+            // The library has begun to write the file.
+            auto scritto = [&report] {
+                std::error_code ec;
+                for (const auto& e : fs::directory_iterator(report))
+                    if (fs::file_size(e.path(), ec) > 0 && !ec) return true;
+                return false;
+            };
+            while (!scritto()) std::this_thread::sleep_for(200us);
             segnale = Orologio::now().time_since_epoch().count();
             ::kill(::getpid(), SIGTERM);
         }).detach();

@@ -255,6 +255,9 @@ class DueCopie : public QObject {
     // is on a file system of 32 KB, where the first print database does not
     // fit, or on one that cannot be written, where the folder itself cannot
     // be made: it does not start, and says why in words, naming the folder.
+    // The file system is the runtime and the temporary folder at once (a
+    // runtime folder that cannot be written alone gives way to the temporary
+    // folder).
     void aCopyWithoutRoomForItsPrintDatabasesDoesNotStart_data() {
         QTest::addColumn<QString>("montaggio");
         QTest::addColumn<int>("stringa");
@@ -282,6 +285,7 @@ class DueCopie : public QObject {
         QProcess copia;
         auto ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+        ambiente.insert("TMPDIR", QString::fromStdString(run.string()));
         ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(cartella.Path().string()));
         ambiente.insert("QT_QPA_PLATFORM", "offscreen");
         copia.setProcessEnvironment(ambiente);
