@@ -372,10 +372,11 @@ void RimuoviDiProcessiFiniti(const fs::path& report) {
     Rimuovi(
         [&sessioni](const Avanzo& a) {
             // Being made takes a moment, under a lock from the instant it
-            // has its lock file: one held, or changed within the minute,
-            // stays.
+            // has its lock file: one changed within the minute stays, and
+            // its lock is not even asked for (taken now, its maker would
+            // find it held); one held stays too.
             if (a.tipo == Tipo::Nascente)
-                return sessioni.DiCartella(a.percorso) != Sessioni::InCorso && Fermo(a.percorso, 60);
+                return Fermo(a.percorso, 60) && sessioni.DiCartella(a.percorso) != Sessioni::InCorso;
             if (a.tipo == Tipo::Cartella) {
                 const Sessioni::Stato s = sessioni.DiCartella(a.percorso);
                 return s == Sessioni::Finita ||

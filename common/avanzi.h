@@ -3,16 +3,20 @@
 // named so that it is told from anything else and from another session's:
 //
 //   - the session folder "vantix-<pid>-<n>" (common/sessione.h), in the
-//     runtime folder when XDG_RUNTIME_DIR names one, else in the temporary
-//     folder, locked by its process for its life;
+//     runtime folder when XDG_RUNTIME_DIR names one that the process can
+//     write, else in the temporary folder, locked by its process for its
+//     life;
 //   - the pipes of the engine's LibreOffice instance in /tmp: the one it
 //     listens on for the program, named after the session
 //     ("OSL_PIPE_<uid>_vantix-<pid>-<n>-<k>"), and the others it makes,
-//     listed in the session folder's file "prese" once the instance answers;
+//     listed in the session folder's file "prese" (LibreOffice's own pipe
+//     of the instance's profile before the instance starts, the others once
+//     it answers);
 //   - a document being written into Report/, ".<name>.vantix-<pid>-<n>.tmp"
 //     beside it, named after the session (the zip writer may add a suffix
-//     of its own), renamed into place once whole; the session folder lists
-//     the folders it writes such files into ("documenti").
+//     of its own), put into place once whole (Posa::Documento, under its
+//     name or the next free one); the session folder lists the folders it
+//     writes such files into ("documenti").
 //
 // A program that ends normally removes its own. A process that was killed
 // leaves them: the next start of the program removes those of this user's
@@ -23,8 +27,9 @@
 // it lists) when its folder is found so; what names a session whose folder
 // is not found (it may run where its folder cannot be seen) stays. The
 // hidden folder a session is made in (Sessione::Crea), left by a process
-// killed while making it, goes when its lock is not held and nothing in it
-// changed for a minute. Never touched: another user's files, links,
+// killed while making it, goes when nothing in it changed for a minute and
+// then its lock is not held (a folder being made is never locked by a
+// clean-up, so its maker always takes its own lock). Never touched: another user's files, links,
 // a running session's files, finished documents, any other name.
 //
 // Earlier builds named their leftovers after their pid (the folder without a
@@ -47,8 +52,9 @@ std::string NomeDiSessione();
 // nothing else), else 0.
 pid_t PidDiSessione(const std::string& nome);
 
-// Where session folders are made (the first) and where a session started in
-// another environment may have left its own (the others).
+// Where session folders are made (the first where one can be, the
+// runtime folder before the temporary folder) and where a session started in
+// another environment may have left its own (all of them).
 std::vector<std::filesystem::path> CartelleDiSessione();
 
 // The folder of LibreOffice's pipes, and the file of the pipe named `nome`.

@@ -7,11 +7,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/avanzi.h"
 
@@ -30,8 +33,22 @@ std::atomic<bool> g_fatta{false};
 std::atomic<pid_t> g_processo{0};
 std::mutex g_mutex;
 
+// How long a maker waits for the lock of the folder it has just made, and
+// how many names it tries.
+constexpr auto AttesaDelBlocco = std::chrono::seconds(10);
+constexpr int TentativiDiNome = 100;
+
 [[noreturn]] void Errore(const std::string& cosa, const fs::path& p, int e) {
     throw fs::filesystem_error(cosa, p, std::error_code(e, std::generic_category()));
+}
+
+// A folder that could not be made a session's: removed with its lock file,
+// and the failure `cosa` thrown with the system's error `e`.
+[[noreturn]] void Lascia(const fs::path& provvisoria, int fd, const char* cosa, int e) {
+    if (fd >= 0) ::close(fd);
+    std::error_code ec;
+    fs::remove_all(provvisoria, ec);
+    Errore(cosa, provvisoria, e);
 }
 
 // The folder goes when the process that made it exits. An object of this
@@ -44,36 +61,56 @@ struct AllaFine {
 
 }  // namespace
 
-Nuova Crea(const fs::path& base) {
-    // Made under a hidden name that no clean-up takes ...
+Nuova Crea(const fs::path& base, const std::function<std::string()>& nomi) {
+    // Made under a hidden name that no clean-up takes while it is new ...
     std::string nome = (base / (".vantix-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(nome.data())) Errore("Cannot make the session folder", base, errno);
     const fs::path provvisoria(nome);
     int fd = -1;
-    auto lascia = [&](const char* cosa) {
-        const int e = errno;
-        if (fd >= 0) ::close(fd);
-        std::error_code ec;
-        fs::remove_all(provvisoria, ec);
-        Errore(cosa, provvisoria, e);
-    };
+    // Open for writing: where flock is emulated with POSIX locks (NFS), an
+    // exclusive lock needs a file open for writing.
     fd = ::open((provvisoria / FileBlocco).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) lascia("Cannot make the lock of the session folder");
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) lascia("Cannot lock the session folder");
-    // ... then, locked, given its name. A name already taken is never
-    // replaced (a session folder always holds its lock file): another.
-    for (int tentativo = 0;; ++tentativo) {
-        const fs::path cartella = base / Avanzi::NomeDiSessione();
-        if (::rename(provvisoria.c_str(), cartella.c_str()) == 0) return {cartella, fd};
-        if ((errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR) || tentativo >= 100)
-            lascia("Cannot name the session folder");
+    if (fd < 0) Lascia(provvisoria, fd, "Cannot make the lock of the session folder", errno);
+    // Its lock, waited for: a clean-up of another copy may hold it for the
+    // moment it looks at the folder (one of an earlier build takes the lock
+    // of a folder being made before it sees that the folder is new).
+    for (const auto fine = std::chrono::steady_clock::now() + AttesaDelBlocco;
+         ::flock(fd, LOCK_EX | LOCK_NB) != 0;) {
+        const int e = errno;
+        if ((e != EWOULDBLOCK && e != EINTR) || std::chrono::steady_clock::now() > fine)
+            Lascia(provvisoria, fd, "Cannot lock the session folder", e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // ... then, locked, given its name. A name already taken is never
+    // replaced (a session folder always holds its lock file); a name that
+    // cannot be had, for whatever reason (another user's folder in a sticky
+    // temporary folder gives EPERM), gives way to another, a bounded number
+    // of times.
+    int e = 0;
+    for (int tentativo = 0; tentativo < TentativiDiNome; ++tentativo) {
+        const fs::path cartella = base / nomi();
+        if (::rename(provvisoria.c_str(), cartella.c_str()) == 0) return {cartella, fd};
+        e = errno;
+    }
+    Lascia(provvisoria, fd, "Cannot name the session folder", e);
 }
 
 fs::path Cartella() {
     std::lock_guard<std::mutex> l(g_mutex);
     if (Fatta().empty()) {
-        const Nuova n = Crea(Avanzi::CartelleDiSessione().front());
+        // The first folder where it can be made: the runtime folder may be
+        // one this process cannot write (after su without a login shell, a
+        // read-only mount), the temporary folder then takes it. When none
+        // can, the temporary folder's failure says why.
+        const std::vector<fs::path> basi = Avanzi::CartelleDiSessione();
+        Nuova n;
+        for (size_t i = 0; n.blocco < 0; ++i) {
+            try {
+                n = Crea(basi[i]);
+            } catch (const fs::filesystem_error&) {
+                if (i + 1 >= basi.size()) throw;
+            }
+        }
         const std::string p = n.cartella.string();
         if (p.size() >= sizeof g_percorso) {
             std::error_code ec;
@@ -103,7 +140,8 @@ void Rimuovi() {
 }
 
 Blocco::Blocco(const fs::path& cartella) {
-    const int fd = ::open((cartella / FileBlocco).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Open for writing, as the maker opens it (NFS locks only such a file).
+    const int fd = ::open((cartella / FileBlocco).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {

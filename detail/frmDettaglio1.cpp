@@ -16,10 +16,12 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/posa.h"
 #include "common/processi.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -386,7 +388,7 @@ void cboListaMacchine_Click() {
             // A limits table that cannot be written: the model is computed at
             // the frequency just clamped.
             Rt::ShowApplicationError("LimitiTemp", "frmDettaglio1.cboListaMacchine_Click",
-                                     Rt::Error(e.Codice, e.what()));
+                                     Causa::ErroreApplicazione(e));
         }
     }
     f("frmFrequenza").SetVisible(variabile);
@@ -456,6 +458,8 @@ void CmdAnteprima_Click() {
     if (StatoForm.FlagAnteprima != 0) return;
     try {
         Mod_main::DocumentoWordCCAC();
+    } catch (const Posa::NonScritto& e) {
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", e);
     }

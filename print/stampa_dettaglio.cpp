@@ -4,8 +4,10 @@
 #include "common/StatoForm.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/posa.h"
 #include "common/runtime.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "inputs/condizioni.h"
@@ -47,10 +49,14 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
     try {
         corpo();
         return true;
+    } catch (const Posa::NonScritto& e) {
+        // A document that Report/ cannot take says so in the run's language.
+        Ui::Finestre().SetMousePointer(Ui::vbDefault);
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Errore& e) {
         messaggio(e.what());
     } catch (const Db::Error& e) {
-        messaggio(e.what());
+        messaggio(Causa::DelDatabase(e));
     } catch (const Rt::Error& e) {
         messaggio(e.Description);
     }

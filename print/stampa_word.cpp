@@ -13,6 +13,7 @@
 #include "common/StatoStampa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
 #include "common/settings.h"
@@ -309,21 +310,17 @@ fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
     fs::path cartella = fs::path(Cartella::Programma()) / "Report";
     std::error_code ec;
     fs::create_directories(cartella, ec);
-    if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
+    if (ec) throw Posa::NonScritto(cartella, ec);
     std::time_t t = std::time(nullptr);
     std::tm ora{};
     localtime_r(&t, &ora);
-    // A name not yet taken: "<name>.docx", else "<name>-2.docx" ...
-    fs::path p = cartella / NomeFile(modello, ora, estensione);
-    const std::string base = p.stem().string();
-    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + estensione);
-    return p;
+    return cartella / NomeFile(modello, ora, estensione);
 }
 
 void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
-    const fs::path file = NuovoFile(modello);
+    fs::path file;
     try {
-        doc.Salva(file);
+        file = doc.Salva(NuovoFile(modello));
     } catch (const Documento::Errore& e) {
         throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
     }

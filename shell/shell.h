@@ -162,9 +162,14 @@ class Errore : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Opens the engineering database and checks what start-up needs of it and of
-// the report database; raises Avvio::Errore naming the problem.
+// Opens the engineering database and checks what start-up needs of it;
+// raises Avvio::Errore naming the problem.
 void ApriDatabase();
+// Once the string table of the language is loaded: checks what start-up
+// needs of the program folder's report database, only reading it; raises
+// Avvio::Errore naming the problem, its cause in the language, having closed
+// the engineering database.
+void ControllaStampa();
 
 // Whether the program works on print databases of its own: the desktop
 // program does (so that two copies of it on one program folder never read

@@ -271,7 +271,6 @@ void SolutoreVite::PuntoMedioEvaporazione() {
     // Never above the chilled water leaving the evaporator.
     if (double(Single(s.Te_calc)) > double(CondizioniCalcolo.Tw_out_ev))
         s.Te_calc = double(CondizioniCalcolo.Tw_out_ev) - 0.2;
-    s.Te_sing = s.Te_calc;
 }
 
 void SolutoreVite::Compressori() {

@@ -93,6 +93,10 @@ void Scheletro::CicloInterno() {
     if (!(double(s.Te_sup) > double(s.Te_inf))) Termina("002");
     while (ProseguiInterno()) {    // S4
         PuntoMedioEvaporazione();  // S5
+        // The midpoint as the line step's lookups take it; a midpoint the
+        // solver refused has ended it above, and Te_sing keeps the one the
+        // lines were last evaluated at.
+        s.Te_sing = s.Te_calc;
         StatoLinee();
         ValutaPasso();  // S6
         // S7
@@ -156,7 +160,6 @@ void Scheletro::PuntoMedioEvaporazione() {
     auto& s = StatoCiclo;
     s.Cont_int = s.Cont_int + 1;
     s.Te_calc = (double(s.Te_sup) + double(s.Te_inf)) / 2;
-    s.Te_sing = s.Te_calc;
 }
 
 void Scheletro::ScalaTutto() {

@@ -15,8 +15,9 @@
 //   S4 inner test an evaporating bracket without room ends the solver with
 //                 "002" (evaporating temperature out of range); then go on
 //                 while the inner error is above its tolerance
-//   S5 inner step Cont_int + 1, the evaporating midpoint, the refrigerant
-//                 state and the line drops at both ends of the lines
+//   S5 inner step Cont_int + 1, the evaporating midpoint (a solver that
+//                 refuses it ends here), Te_sing, the refrigerant state and
+//                 the line drops at both ends of the lines
 //   S6            the compressor map at (Tc_calc, Te_calc)
 //   S7            the evaporator, the inner error and the bracket update,
 //                 then the checks and the inner step limit
@@ -106,7 +107,8 @@ protected:
     virtual bool ProseguiInterno();
 
     // --- S5 ---------------------------------------------------------------
-    // Cont_int + 1, the evaporating midpoint and Te_sing.
+    // Cont_int + 1 and the evaporating midpoint Te_calc, which a solver may
+    // refuse here with a report that ends it; Te_sing is set from it after.
     virtual void PuntoMedioEvaporazione();
     // The refrigerant state and the line drops: Te_asp and Tc_mand.
     virtual void StatoLinee() = 0;

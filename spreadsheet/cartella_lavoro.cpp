@@ -6,10 +6,13 @@
 // stays text, an empty value an empty cell. A model whose computation failed
 // in the mode carries string 900 in row 2 and, in commercial mode, no
 // performance figures.
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -23,10 +26,12 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -254,17 +259,28 @@ std::vector<Foglio> Fogli() {
     return fogli;
 }
 
-void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
-    // Written beside its place, then renamed: no half-written workbook.
+fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
+    // Written beside its place, then put into place under a name not taken:
+    // no half-written workbook, none replaced.
     const fs::path finale(file);
+    const fs::path cartella = finale.parent_path();
     const fs::path provvisorio = Avanzi::Provvisorio(finale);
+    // The partial file is made here, so that a folder that cannot take it is
+    // named with its cause; the library writes over it.
+    const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw Posa::NonScritto(cartella, std::error_code(errno, std::generic_category()));
+    ::close(fd);
+    std::error_code ec;
     // The library's own temporary files in the session folder, which goes
     // with the session however it ends.
     std::string temporanea = Sessione::Cartella().string();
     lxw_workbook_options opzioni{};
     opzioni.tmpdir = temporanea.data();
     lxw_workbook* wb = workbook_new_opt(provvisorio.c_str(), &opzioni);
-    if (!wb) throw Errore("Impossibile creare " + provvisorio.string());
+    if (!wb) {
+        fs::remove(provvisorio, ec);
+        throw Errore("Impossibile creare " + provvisorio.string());
+    }
     try {
         Formati f(wb);
         for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
@@ -272,20 +288,25 @@ void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
         if (fogli.empty()) workbook_add_worksheet(wb, nullptr);
     } catch (...) {
         workbook_close(wb);
-        std::error_code ec;
         fs::remove(provvisorio, ec);
         throw;
     }
+    errno = 0;
     const lxw_error e = workbook_close(wb);
-    std::error_code ec;
+    const int sistema = errno;
     if (e != LXW_NO_ERROR) {
         fs::remove(provvisorio, ec);
+        // The system's failure as the file was written (a full disk), else
+        // the library's.
+        for (int causa : {ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EACCES, EPERM})
+            if (sistema == causa) throw Posa::NonScritto(cartella, std::error_code(sistema, std::generic_category()));
         throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(e));
     }
-    fs::rename(provvisorio, finale, ec);
-    if (ec) {
+    try {
+        return Posa::Documento(provvisorio, finale);
+    } catch (...) {
         fs::remove(provvisorio, ec);
-        throw Errore("Impossibile scrivere " + finale.string() + ": " + ec.message());
+        throw;
     }
 }
 
@@ -303,10 +324,10 @@ void StampaExcel() {
     try {
         fogli = Esportazione::Fogli();
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+        throw Esportazione::Errore(Causa::DelDatabase(e));
     }
-    const fs::path file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
-    Esportazione::ScriviCartella(fogli, file.string());
+    const fs::path file =
+        Esportazione::ScriviCartella(fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());
     ApriDocumento(file.string(), "");
 }
 

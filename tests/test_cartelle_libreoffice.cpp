@@ -6,8 +6,11 @@
 // keeps its inputs and its password; a wrong password; the sound spectrum.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,11 +29,13 @@
 #include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
+#include "common/avanzi.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/lingue.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
+#include "common/sessione.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -579,13 +584,38 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithoutTheSettingsAndWithAFixedNume
 }
 
 // The instance starts with every signal at its default action and none
-// blocked, whatever the program ignores or blocks for itself: the engine's
-// own child, read from its /proc status once it runs LibreOffice.
+// blocked, whatever the program ignores or blocks for itself (SIGUSR1 is
+// blocked in the thread that starts it, every signal across the fork): the
+// engine's own child, read from its /proc status once it runs LibreOffice.
+// LibreOffice clears its blocked set itself once its runtime starts, so the
+// blocked set is read as soon as the child is LibreOffice, while its program
+// is still being loaded (a watcher reads it from the fork on).
 TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneBlocked) {
     MotoreFoglio::Termina();
     Prova::SegnaliDelProgramma programma;
+    std::atomic<bool> basta{false};
+    std::optional<uint64_t> bloccati;
+    std::thread osservatore([&] {
+        const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!bloccati && !basta && std::chrono::steady_clock::now() < fine)
+            for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+                std::ifstream figli(t.path() / "children");
+                for (pid_t pid = 0; figli >> pid;) {
+                    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+                    std::string riga, nome;
+                    std::optional<uint64_t> blk;
+                    while (std::getline(status, riga)) {
+                        if (riga.rfind("Name:", 0) == 0) nome = riga.substr(riga.find_first_not_of(" \t", 5));
+                        if (riga.rfind("SigBlk:", 0) == 0) blk = std::stoull(riga.substr(7), nullptr, 16);
+                    }
+                    if (nome == "soffice.bin" && blk) bloccati = blk;
+                }
+            }
+    });
     Punto();
     Mod_main::FoglioDatiCCAC();
+    basta = true;
+    osservatore.join();
     ASSERT_EQ(StatoForm.FlagAnteprima, 0);
     std::vector<pid_t> istanze;
     for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -597,8 +627,87 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneB
     // LibreOffice ignores SIGHUP and SIGPIPE itself; the real-time signal
     // that the program ignores it never touches.
     EXPECT_EQ(Prova::Maschera(status, "SigIgn") & (uint64_t(1) << (Prova::InTempoReale() - 1)), 0u);
-    EXPECT_EQ(Prova::Maschera(status, "SigBlk") & Prova::Nominabili(), 0u);
+    ASSERT_TRUE(bloccati) << "the instance was never seen";
+    EXPECT_EQ(*bloccati & Prova::Nominabili(), 0u) << std::hex << *bloccati;
     EXPECT_TRUE(Messaggi().empty());
+}
+
+// A program killed while its instance starts, before the instance answers:
+// the pipe LibreOffice makes for the instance's profile
+// ("OSL_PIPE_<uid>_SingleOfficeIPC_<digest>") is already listed in the
+// session folder, so the next start removes it with the folder.
+TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
+    MotoreFoglio::Termina();
+    const fs::path base = cartella_.Path() / "sessioni", run = base / "run", tmp = base / "tmp";
+    fs::create_directories(run);
+    fs::create_directories(tmp);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    const pid_t copia = fork();
+    ASSERT_GE(copia, 0);
+    if (copia == 0) {
+        close(p[0]);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        const std::string cartella = Sessione::Cartella().string() + "\n";
+        if (write(p[1], cartella.data(), cartella.size()) != static_cast<ssize_t>(cartella.size())) _exit(2);
+        MotoreFoglio::AvvioAnticipato(true);
+        FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+        for (;;) pause();
+    }
+    close(p[1]);
+    std::string sessione;
+    for (char c = 0; read(p[0], &c, 1) == 1 && c != '\n';) sessione += c;
+    close(p[0]);
+    ASSERT_EQ(fs::path(sessione).parent_path(), run);
+    // The instance, once it has made its own pipe: the copy is killed at once.
+    const std::string propria = Avanzi::Pipe("SingleOfficeIPC_").string();
+    fs::path pipa;
+    pid_t istanza = 0;
+    for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         pipa.empty() && std::chrono::steady_clock::now() < fine;) {
+        const std::string c = std::to_string(copia);
+        std::ifstream figli("/proc/" + c + "/task/" + c + "/children");
+        if (figli >> istanza)
+            for (const fs::path& x : Avanzi::PipeDi(istanza))
+                if (x.string().rfind(propria, 0) == 0) pipa = x;
+    }
+    kill(copia, SIGKILL);
+    waitpid(copia, nullptr, 0);
+    ASSERT_FALSE(pipa.empty()) << "the instance made no pipe of its own";
+    // The instance ends with it (a zombie until whoever adopted it collects it).
+    auto viva = [istanza] {
+        std::ifstream stat("/proc/" + std::to_string(istanza) + "/stat");
+        std::string riga;
+        std::getline(stat, riga);
+        const size_t chiusa = riga.rfind(')');
+        return chiusa != std::string::npos && chiusa + 2 < riga.size() && riga[chiusa + 2] != 'Z';
+    };
+    for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         viva() && std::chrono::steady_clock::now() < fine;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(fs::symlink_status(pipa))) << "the instance removed its pipe itself";
+    std::ifstream prese(fs::path(sessione) / "prese");
+    std::vector<std::string> elencate;
+    for (std::string r; std::getline(prese, r);) elencate.push_back(r);
+    EXPECT_NE(std::find(elencate.begin(), elencate.end(), pipa.string()), elencate.end())
+        << "the session folder did not list " << pipa;
+    // The next start.
+    std::pair<const char*, std::optional<std::string>> ambiente[] = {{"XDG_RUNTIME_DIR", {}}, {"TMPDIR", {}}};
+    for (auto& [v, prima] : ambiente) {
+        if (const char* x = std::getenv(v)) prima = x;
+        setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
+    }
+    Avanzi::RimuoviDiProcessiFiniti(cartella_.Path() / "Report");
+    for (const auto& [v, prima] : ambiente)
+        if (prima)
+            setenv(v, prima->c_str(), 1);
+        else
+            unsetenv(v);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pipa))) << pipa << " was left";
+    EXPECT_FALSE(fs::exists(sessione));
+    std::error_code ec;
+    fs::remove(pipa, ec);
 }
 
 // A family of a close-control type chosen starts the instance in the

@@ -372,3 +372,42 @@ TEST(CloseControlSolvers, CalculationThatCannotGoOn) {
                                                  : "MOTOEVAPORANTI");
     }
 }
+
+// A midpoint that the inner check refuses ends the solver before the line
+// step of that midpoint: Te_sing keeps the midpoint of the step before (the
+// one that raised Te_inf to it), where the lines were last evaluated, while
+// Te_calc holds the refused one. The first case is the air-cooled unit at
+// room air 25.5 degC 54.6 %, outdoor air 36.5 degC 40 %: midpoints 0.75 and
+// 11.125, then 16.3125 above TE_Max - 0.2.
+TEST(CloseControlSolvers, RefusedInnerMidpointKeepsTheLastLineStepTemperature) {
+    struct Caso {
+        Solutore solutore;
+        const char* modello;
+        double tsaEv, urEv;
+        double rifiutato, precedente;
+        int passi;
+    } casi[] = {
+        {ARIAARIA, "CCA 40", 25.5, 54.6, 16.3125, 11.125, 3},
+        {MOTOEVAPORANTI, "CCA 40", 28, 54.6, 16.3125, 11.125, 3},
+        // Above 20 degC at the fifth step of the first outer step.
+        {ACQUAARIA, "CCW 25", 35, 60, 20.203125, 18.90625, 5},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.solutore) + " " + c.modello);
+        Prova::CondizioniCC k;
+        k.tsaEv = c.tsaEv;
+        k.urEv = c.urEv;
+        k.tsaCn = 36.5;
+        k.urCn = 40;
+        Modello m(c.modello, k);
+        StatoCiclo.Tc_calc = CondizioniCalcolo.Tc_fissa;
+        EXPECT_TRUE(Risolvi(c.solutore));
+        auto r = Registro();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].codice, "002");
+        EXPECT_EQ(StatoCiclo.Cont_int, c.passi);
+        EXPECT_DOUBLE_EQ(StatoCiclo.Te_calc, c.rifiutato);
+        EXPECT_DOUBLE_EQ(StatoCiclo.Te_inf, c.precedente);
+        EXPECT_DOUBLE_EQ(StatoCiclo.Te_sing, c.precedente);
+    }
+}

@@ -2,25 +2,33 @@
 // readable by the user alone, locked by the process for its life and by no
 // child it starts; the lock free once the process has ended, however it
 // ended; the folder gone when the process exits; never seen unlocked by
-// another process while it is being made; and where the workbook writer's
-// files go.
+// another process while it is being made, nor its start refused by another
+// copy's clean-up; its lock file open for writing; made under another name
+// when one cannot be had, and in the temporary folder when the runtime
+// folder cannot be written; and where the workbook writer's files go.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/avanzi.h"
 #include "common/processi.h"
@@ -178,14 +186,28 @@ TEST(Sessione, TheLockGoesWithTheProcessHoweverItEndsAndNoChildKeepsIt) {
 // Another process watches the folder where a process makes session folders
 // one after the other (keeping each locked): every one it finds under a
 // session's name is already locked. The watcher is woken by each name that
-// appears and runs at once (both on one processor, the watcher's priority
-// above the maker's), before the maker goes on.
+// appears and runs at once, before the maker goes on: both on one processor,
+// the maker at the idle priority that any process may take for itself, which
+// yields the processor to any other process the instant that one is woken.
 TEST(Sessione, NoFolderIsEverSeenUnlockedWhileItIsMade) {
     Base base;
-    constexpr int Cartelle = 50;
+    constexpr int Cartelle = 200;
     int via[2], fatte[2];
     ASSERT_EQ(pipe(via), 0);
     ASSERT_EQ(pipe(fatte), 0);
+    struct Processore {
+        cpu_set_t prima;
+        ~Processore() { sched_setaffinity(0, sizeof prima, &prima); }
+    } processore;
+    ASSERT_EQ(sched_getaffinity(0, sizeof processore.prima, &processore.prima), 0);
+    cpu_set_t uno;
+    CPU_ZERO(&uno);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &processore.prima)) {
+            CPU_SET(c, &uno);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof uno, &uno), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -193,62 +215,242 @@ TEST(Sessione, NoFolderIsEverSeenUnlockedWhileItIsMade) {
         close(fatte[0]);
         char c = 0;
         if (read(via[0], &c, 1) != 1) _exit(2);
+        const sched_param nessuna{};
+        if (sched_setscheduler(0, SCHED_IDLE, &nessuna) != 0) _exit(3);
         for (int i = 0; i < Cartelle; ++i) Sessione::Crea(base.Cartella());
         if (write(fatte[1], "x", 1) != 1) _exit(2);
         for (;;) pause();
     }
     close(via[0]);
     close(fatte[1]);
-    struct Priorita {
-        cpu_set_t prima;
-        bool fissata = false;
-        ~Priorita() {
-            const sched_param normale{};
-            if (fissata) sched_setscheduler(0, SCHED_OTHER, &normale);
-            sched_setaffinity(0, sizeof prima, &prima);
-        }
-    } priorita;
-    ASSERT_EQ(sched_getaffinity(0, sizeof priorita.prima, &priorita.prima), 0);
-    cpu_set_t uno;
-    CPU_ZERO(&uno);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &priorita.prima)) {
-            CPU_SET(c, &uno);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof uno, &uno), 0);
-    ASSERT_EQ(sched_setaffinity(pid, sizeof uno, &uno), 0);
-    const sched_param alta{1};
-    priorita.fissata = sched_setscheduler(0, SCHED_FIFO, &alta) == 0;
     const int avvisi = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(avvisi, 0);
     ASSERT_GE(inotify_add_watch(avvisi, base.Cartella().c_str(), IN_CREATE | IN_MOVED_TO), 0);
     int viste = 0, sbloccate = 0;
-    if (priorita.fissata) {
-        ASSERT_EQ(write(via[1], "x", 1), 1);
-        pollfd attese[2] = {{avvisi, POLLIN, 0}, {fatte[0], POLLIN, 0}};
-        for (bool finito = false; !finito && poll(attese, 2, 30000) > 0;) {
-            finito = attese[1].revents != 0;
-            alignas(inotify_event) char buf[4096];
-            const ssize_t n = attese[0].revents != 0 ? read(avvisi, buf, sizeof buf) : 0;
-            for (ssize_t i = 0; i < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
-                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                if (e->len == 0 || Avanzi::PidDiSessione(e->name) != pid) continue;
-                ++viste;
-                const Sessione::Blocco b(base.Cartella() / e->name);
-                if (!b.HaFile() || b.Preso()) ++sbloccate;
-            }
+    ASSERT_EQ(write(via[1], "x", 1), 1);
+    pollfd attese[2] = {{avvisi, POLLIN, 0}, {fatte[0], POLLIN, 0}};
+    for (bool finito = false; !finito && poll(attese, 2, 30000) > 0;) {
+        finito = attese[1].revents != 0;
+        alignas(inotify_event) char buf[4096];
+        const ssize_t n = attese[0].revents != 0 ? read(avvisi, buf, sizeof buf) : 0;
+        for (ssize_t i = 0; i < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+            i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (e->len == 0 || Avanzi::PidDiSessione(e->name) != pid) continue;
+            ++viste;
+            const Sessione::Blocco b(base.Cartella() / e->name);
+            if (!b.HaFile() || b.Preso()) ++sbloccate;
         }
     }
     close(avvisi);
     close(via[1]);
     close(fatte[0]);
+    int stato = 0;
+    const bool finito = waitpid(pid, &stato, WNOHANG) == pid;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    if (!priorita.fissata) GTEST_SKIP() << "this machine does not let the test raise its priority";
+    ASSERT_FALSE(finito) << "the maker did not run (its idle priority refused?), status " << stato;
     EXPECT_EQ(viste, Cartelle);
     EXPECT_EQ(sbloccate, 0);
+}
+
+namespace {
+
+// Makes this process one of an ordinary user for the folders' permissions:
+// without the privileges that let root write where a folder's permissions do
+// not and replace another user's file in a sticky folder. Dropped from the
+// effective set only, which any process may do; for a forked child.
+void ComeUnUtente() {
+    __user_cap_header_struct testa{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct dati[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &testa, dati) != 0) return;
+    for (int c : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        dati[c / 32].effective &= ~(1u << (c % 32));
+    syscall(SYS_capset, &testa, dati);
+}
+
+// Runs `prova` in a forked child; the checks it makes fail the test.
+template <class F>
+void NelFiglio(F&& prova) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        try {
+            prova();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "it threw: " << e.what();
+        }
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the checks above failed in the child";
+}
+
+// What a folder holds, by name.
+std::vector<std::string> Contenuto(const fs::path& cartella) {
+    std::vector<std::string> nomi;
+    for (const auto& e : fs::directory_iterator(cartella)) nomi.push_back(e.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    return nomi;
+}
+
+}  // namespace
+
+// A start beside another copy's start-up clean-up, many times over: the
+// clean-up looks at the hidden folder each start makes its session folder
+// in, and no start is refused for it (the clean-up once took the lock of a
+// folder being made before it saw that the folder was new, and the maker,
+// an instant later, found its own lock held).
+TEST(Sessione, AStartBesideAnotherCopysCleanUpIsNeverRefused) {
+    Base base;
+    const fs::path tmp = base.Cartella() / "tmp";
+    fs::create_directories(tmp);
+    const char* primaTmp = std::getenv("TMPDIR");
+    const std::string tmpPrima = primaTmp ? primaTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    std::atomic<bool> fine{false};
+    std::atomic<int> pulizie{0};
+    std::vector<std::thread> pulitori;
+    for (int i = 0; i < 2; ++i)
+        pulitori.emplace_back([&] {
+            while (!fine) {
+                Avanzi::RimuoviDiProcessiFiniti(base.Cartella() / "Report");
+                ++pulizie;
+            }
+        });
+    int fatte = 0, rifiutate = 0;
+    std::string perche;
+    for (const auto limite = std::chrono::steady_clock::now() + 4s;
+         fatte + rifiutate < 20000 && std::chrono::steady_clock::now() < limite;) {
+        try {
+            const Sessione::Nuova n = Sessione::Crea(base.Cartella());
+            ++fatte;
+            Avanzi::RimuoviSessione(n.cartella);
+            close(n.blocco);
+        } catch (const std::exception& e) {
+            if (rifiutate++ == 0) perche = e.what();
+        }
+    }
+    fine = true;
+    for (auto& t : pulitori) t.join();
+    if (primaTmp)
+        setenv("TMPDIR", tmpPrima.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_GT(pulizie, 100);
+    EXPECT_GT(fatte, 1000);
+    EXPECT_EQ(rifiutate, 0) << "of " << fatte + rifiutate << " starts; the first: " << perche;
+}
+
+// The lock file is open for writing wherever it is locked, by its maker and
+// by a clean-up: where flock is emulated with POSIX locks (NFS), which lock
+// exclusively only a file open for writing, an exclusive lock of a file open
+// for reading fails, and every ended session would look alive. Here a POSIX
+// write lock on the same open file shows it.
+TEST(Sessione, TheLockFileIsOpenForWritingWhereverItIsLocked) {
+    Base base;
+    auto scrivibile = [](int fd) {
+        const int modo = fcntl(fd, F_GETFL) & O_ACCMODE;
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        const bool bloccato = fcntl(fd, F_SETLK, &l) == 0;
+        l.l_type = F_UNLCK;
+        fcntl(fd, F_SETLK, &l);
+        return (modo == O_RDWR || modo == O_WRONLY) && bloccato;
+    };
+    const Sessione::Nuova n = Sessione::Crea(base.Cartella());
+    EXPECT_TRUE(scrivibile(n.blocco)) << "the maker's";
+    close(n.blocco);
+    // The clean-up's, of the session now ended: its descriptor is the one of
+    // this process open on the lock file.
+    const fs::path file = n.cartella / Sessione::FileBlocco;
+    const Sessione::Blocco b(n.cartella);
+    ASSERT_TRUE(b.Preso());
+    std::vector<int> suoi;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(e.path(), ec) == file) suoi.push_back(std::stoi(e.path().filename().string()));
+    }
+    ASSERT_EQ(suoi.size(), 1u);
+    EXPECT_TRUE(scrivibile(suoi[0])) << "the clean-up's";
+}
+
+// A name that cannot be had, whatever the reason, gives way to the next, a
+// bounded number of times: a name longer than the system allows, and another
+// user's folder in a sticky temporary folder (EPERM, not "it exists"). The
+// folder is made under the next name; the name in the way is left as it was.
+TEST(Sessione, ANameThatCannotBeHadGivesWayToAnother) {
+    struct Caso {
+        const char* nome;
+        bool altroUtente;
+    };
+    const Caso casi[] = {{"a name longer than the system allows", false},
+                         {"another user's folder in a sticky temporary folder", true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.altroUtente && getuid() != 0) {
+            std::cout << "[ skipped  ] " << c.nome << ": only root can give a folder to another user\n";
+            continue;
+        }
+        Base base;
+        const fs::path temporanea = base.Cartella() / "tmp";
+        fs::create_directories(temporanea);
+        const std::string occupato = c.altroUtente ? "vantix-1-1" : std::string(300, 'x');
+        if (c.altroUtente) {
+            fs::create_directories(temporanea / occupato);
+            ASSERT_EQ(chown((temporanea / occupato).c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chown(temporanea.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chmod(temporanea.c_str(), 01777), 0);
+        }
+        NelFiglio([&] {
+            ComeUnUtente();
+            int chieste = 0;
+            const Sessione::Nuova n = Sessione::Crea(temporanea, [&] {
+                return ++chieste == 1 ? occupato : "vantix-" + std::to_string(getpid()) + "-2";
+            });
+            EXPECT_EQ(n.cartella, temporanea / ("vantix-" + std::to_string(getpid()) + "-2"));
+            EXPECT_EQ(chieste, 2);
+            const Sessione::Blocco b(n.cartella);
+            EXPECT_TRUE(b.HaFile());
+            EXPECT_FALSE(b.Preso());
+        });
+        if (c.altroUtente) {
+            struct stat st {};
+            EXPECT_EQ(lstat((temporanea / occupato).c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 65534u);
+        }
+    }
+    // Never a name to be had: the start fails after a hundred, leaving
+    // nothing behind.
+    Base base;
+    int chieste = 0;
+    EXPECT_THROW(Sessione::Crea(base.Cartella(), [&] { return ++chieste, std::string(300, 'x'); }),
+                 fs::filesystem_error);
+    EXPECT_EQ(chieste, 100);
+    EXPECT_EQ(Contenuto(base.Cartella()), std::vector<std::string>{});
+}
+
+// A runtime folder that this process cannot write (after su without a login
+// shell, or a read-only mount) gives way to the temporary folder, where the
+// session folder is made; nothing is left in the runtime folder.
+TEST(Sessione, ARuntimeFolderThatCannotBeWrittenGivesWayToTheTemporaryFolder) {
+    Base base;
+    const fs::path run = base.Cartella() / "run", tmp = base.Cartella() / "tmp";
+    fs::create_directories(run);
+    fs::create_directories(tmp);
+    ASSERT_EQ(chmod(run.c_str(), 0500), 0);
+    NelFiglio([&] {
+        ComeUnUtente();
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        const fs::path cartella = Sessione::Cartella();
+        EXPECT_EQ(cartella.parent_path(), tmp);
+        EXPECT_EQ(Avanzi::PidDiSessione(cartella.filename().string()), getpid());
+        EXPECT_EQ(Contenuto(run), std::vector<std::string>{});
+    });
+    chmod(run.c_str(), 0700);
 }
 
 // A workbook written by the export: its partial file beside it is named

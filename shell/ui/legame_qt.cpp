@@ -36,6 +36,7 @@
 #include <cmath>
 
 #include "common/runtime.h"
+#include "data/causa.h"
 
 using Ui::Proprieta;
 using Ui::TipoControllo;
@@ -199,6 +200,8 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
         f();
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError(contesto, procedura, e);
+    } catch (const Db::Error& e) {
+        Rt::ShowApplicationError(contesto, procedura, Causa::ErroreApplicazione(e));
     } catch (const std::exception& e) {
         Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, e.what()));
     }

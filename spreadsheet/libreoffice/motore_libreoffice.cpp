@@ -7,12 +7,13 @@
 // The instance starts in the background: the program's thread starts the
 // process (its environment built before the fork: the program's own
 // without its VANTIX_* settings, which hold keys and passwords, and with a
-// fixed numeric locale, its temporary folder in the session folder) and a
-// thread of this engine waits until it listens, lists its pipes in the
-// session folder, connects and has it load its spreadsheet module once; it
-// touches nothing else. Whoever needs the instance first waits for that
-// thread, letting the program's windows repaint meanwhile (Motore::Attesa);
-// from then on only the program's thread talks to the instance. Ending it
+// fixed numeric locale, its temporary folder in the session folder, the
+// pipes it will make listed in the session folder) and a thread of this
+// engine waits until it listens, lists the pipes it listens on, connects
+// and has it load its spreadsheet module once; it touches nothing else.
+// Whoever needs the instance first waits for that thread, letting the
+// program's windows repaint meanwhile (Motore::Attesa); from then on only
+// the program's thread talks to the instance. Ending it
 // does not wait: the instance holds nothing to keep, so it is killed with
 // its process group, and the pipes it leaves are removed.
 //
@@ -20,6 +21,7 @@
 // MotoreFoglio::Corrente(): where LibreOffice is missing the module does not
 // load and the program goes on with the unavailable engine.
 #include <fcntl.h>
+#include <rtl/digest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -97,6 +99,32 @@ rtl::OUString Url(const fs::path& p) {
     rtl::OUString url;
     osl::FileBase::getFileURLFromSystemPath(U(fs::absolute(p).string()), url);
     return url;
+}
+
+// The pipe LibreOffice makes for the instances of one profile (so that a
+// second start hands its work to the first), whose URL is `profilo`:
+// "SingleOfficeIPC_" and the MD5 digest of the URL's UTF-16 text, each byte
+// in hex without a leading zero. Known before the instance starts, it is
+// listed in the session folder before the fork: a program killed in the
+// instance's first moment, before the instance answers, leaves nothing that
+// the next start does not find.
+std::string PipeDelProfilo(const rtl::OUString& profilo) {
+    rtlDigest md5 = rtl_digest_create(rtl_Digest_AlgorithmMD5);
+    if (!md5) return {};
+    const auto* dati = reinterpret_cast<const sal_uInt8*>(profilo.getStr());
+    const auto lunghezza = static_cast<sal_uInt32>(profilo.getLength() * sizeof(sal_Unicode));
+    sal_uInt8 somma[RTL_DIGEST_LENGTH_MD5];
+    const bool fatto = rtl_digest_update(md5, dati, lunghezza) == rtl_Digest_E_None &&
+                       rtl_digest_get(md5, somma, sizeof somma) == rtl_Digest_E_None;
+    rtl_digest_destroy(md5);
+    if (!fatto) return {};
+    std::string nome = "SingleOfficeIPC_";
+    constexpr char cifre[] = "0123456789abcdef";
+    for (const sal_uInt8 b : somma) {
+        if (b >= 16) nome += cifre[b >> 4];
+        nome += cifre[b & 15];
+    }
+    return nome;
 }
 
 css::beans::PropertyValue Prop(const char* nome, css::uno::Any valore) {
@@ -519,6 +547,11 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     // child only calls what is safe in a copy of a process with threads.
     const fs::path profilo = sessione_ / "libreoffice";  // seeded by MotoreFoglio
     pipe_ = Avanzi::NomeDiPipe(sessione_.filename().string());
+    // The pipes it will make, listed before it can make them.
+    std::vector<fs::path> pipe = {Avanzi::Pipe(pipe_)};
+    if (const std::string propria = PipeDelProfilo(Url(profilo)); !propria.empty())
+        pipe.push_back(Avanzi::Pipe(propria));
+    Avanzi::RegistraPipe(sessione_, pipe);
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";
     const std::string log = (sessione_ / "libreoffice.log").string();
     std::vector<std::string> argomenti = {soffice,

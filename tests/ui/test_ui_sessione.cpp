@@ -306,20 +306,24 @@ class SessioneQt : public QObject {
         std::vector<pid_t> libreoffice;
         auto inizio = Orologio::now();
         if (scenario == "attesa") {
-            // The family is chosen and LibreOffice answers once the session
-            // folder lists its pipes.
+            // The family is chosen, the session folder lists the pipes the
+            // instance will make (before it starts), and LibreOffice answers
+            // once it has made every one.
             const auto limite = Orologio::now() + std::chrono::seconds(90);
-            fs::path lista;
-            while (lista.empty() && Orologio::now() < limite && figlio.state() == QProcess::Running) {
+            bool pronta = false;
+            while (!pronta && Orologio::now() < limite && figlio.state() == QProcess::Running) {
+                pipe.clear();
                 for (const auto& e : fs::directory_iterator(s.run))
-                    if (Avanzi::PidDiSessione(e.path().filename().string()) == pid &&
-                        fs::exists(e.path() / "prese"))
-                        lista = e.path() / "prese";
-                if (lista.empty()) QTest::qWait(50);
+                    if (Avanzi::PidDiSessione(e.path().filename().string()) == pid) {
+                        std::ifstream f(e.path() / "prese");
+                        for (std::string riga; std::getline(f, riga);) pipe.emplace_back(riga);
+                    }
+                pronta = pipe.size() >= 2 && std::all_of(pipe.begin(), pipe.end(), [](const fs::path& p) {
+                             return fs::is_socket(fs::symlink_status(p));
+                         });
+                if (!pronta) QTest::qWait(50);
             }
-            QVERIFY2(!lista.empty(), "LibreOffice did not answer");
-            std::ifstream f(lista);
-            for (std::string riga; std::getline(f, riga);) pipe.emplace_back(riga);
+            QVERIFY2(pronta, "LibreOffice did not answer");
             QVERIFY(pipe.size() >= 2);  // the program's pipe and LibreOffice's own
             // One instance for the session, and whatever it has forked.
             QCOMPARE(Processi("vantix-" + std::to_string(pid) + "-", pid).size(), size_t(1));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/DatiLingua.h"
@@ -81,13 +82,16 @@ class Cartella {
     fs::path dir_;
 };
 
-// Answers every message box with its first button and keeps its text.
+// Answers every message box with its first button and keeps its text, as
+// the program wrote it (without the word joiners the box puts into a path
+// to keep it whole on its line), and, once asked, its picture as shown.
 class Messaggi {
   public:
     Messaggi() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                testi_.push_back(box->text().toStdString());
+                if (fotografa_) immagini_.push_back(box->grab().toImage());
+                testi_.push_back(box->text().remove(QChar(0x2060)).toStdString());
                 titoli_.push_back(box->windowTitle().toStdString());
                 if (!box->buttons().isEmpty()) box->buttons().first()->click();
             }
@@ -101,10 +105,15 @@ class Messaggi {
         return t;
     }
     const std::vector<std::string>& Titoli() const { return titoli_; }
+    // The pictures of the boxes shown from now on, taken since the last call.
+    void Fotografa() { fotografa_ = true; }
+    std::vector<QImage> Immagini() { return std::exchange(immagini_, {}); }
 
   private:
     QTimer timer_;
     std::vector<std::string> testi_, titoli_;
+    bool fotografa_ = false;
+    std::vector<QImage> immagini_;
 };
 
 // One window test's surroundings: its own program folder, every message box
