@@ -8,6 +8,7 @@
 #include "common/runtime.h"
 #include "common/segnali.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "inputs/condizioni.h"
@@ -58,7 +59,7 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
     } catch (const Errore& e) {
         messaggio(e.what());
     } catch (const Db::Error& e) {
-        messaggio(e.what());
+        messaggio(Causa::DelDatabase(e));
     } catch (const Rt::Error& e) {
         messaggio(e.Description);
     }

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/causa.h"
 #include "common/codici.h"
 #include "common/lingue.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "data/ConnessioniDati.h"
+#include "data/causa.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
@@ -54,14 +54,8 @@ bool& CopieUsate() {
 }
 
 // The message of print databases that cannot be copied, naming the folder
-// of the copies and the cause (common/causa.h).
+// of the copies and the cause (data/causa.h).
 constexpr int StringaCopieNonFatte = 330;
-
-std::string CausaDelDatabase(const Db::Error& e) {
-    if (e.DiscoPieno()) return Stringa(Causa::StringaDiscoPieno);
-    if (e.NonScrivibile()) return Stringa(Causa::StringaNonScrivibile);
-    return e.what();
-}
 
 }  // namespace
 
@@ -80,8 +74,10 @@ void CopieDiStampa() {
     } catch (const std::filesystem::filesystem_error& e) {
         if (cartella.empty()) cartella = e.path1();
         causa = Causa::Di(e.code());
+    } catch (const Connessioni::StampaIlleggibile& e) {
+        causa = Causa::DelDatabase(e);
     } catch (const Db::Error& e) {
-        causa = CausaDelDatabase(e);
+        causa = Causa::Di(e);
     }
     Connessioni::ChiudiDatabaseDati();
     throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");
@@ -89,7 +85,6 @@ void CopieDiStampa() {
 
 void ApriDatabase() {
     const std::string dati = Cartella::NomeDatabaseDati;
-    const std::string stampaNome = Cartella::NomeDatabaseStampa;
     NonVuoto(Connessioni::PercorsoDati(), "Il database dei dati tecnici " + dati);
     try {
         Connessioni::ApriDatabaseDati();
@@ -122,18 +117,23 @@ void ApriDatabase() {
         Connessioni::ChiudiDatabaseDati();
         throw;
     }
+}
+
+void ControllaStampa() {
+    const std::string stampaNome = Cartella::NomeDatabaseStampa;
     try {
-        // The program folder's file, which the copies of a session are made from.
+        // The program folder's file, which the copies of a session are made
+        // from: only read, as the copies read it.
         const std::string percorsoStampa = Cartella::File(stampaNome);
         NonVuoto(percorsoStampa, "Il database di stampa " + stampaNome);
-        auto stampa = Db::Database::Open(percorsoStampa, Db::Database::Mode::Plain);
+        auto stampa = Db::Database::OpenReadOnly(percorsoStampa);
         Integro(stampa, "Il database di stampa " + stampaNome);
         for (const auto& m : Codici::FattiModi)
             if (!stampa.HasTable(m.tabella)) throw Db::Error(std::string("manca la tabella ") + m.tabella);
         ControllaRegistroErrori(stampa);
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
-        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + e.what());
+        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + Causa::Di(e));
     } catch (...) {
         Connessioni::ChiudiDatabaseDati();
         throw;

@@ -35,6 +35,7 @@
 #include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -389,7 +390,7 @@ void StampaExcel() {
     try {
         fogli = Esportazione::Fogli();
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+        throw Esportazione::Errore(Causa::DelDatabase(e));
     }
     const fs::path file =
         Esportazione::ScriviCartella(fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());

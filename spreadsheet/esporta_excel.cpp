@@ -9,6 +9,7 @@
 #include "common/codici.h"
 #include "common/segnali.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -43,7 +44,7 @@ class ScritturaCorsa {
     void Conferma() {
         Chiudi();
         confermata_ = true;
-        if (!errore_.empty()) throw Errore("vantix_stampaXL: " + errore_);
+        if (!errore_.empty()) throw Errore(errore_);
     }
 
   private:
@@ -54,7 +55,7 @@ class ScritturaCorsa {
         try {
             t_->Commit();
         } catch (const Db::Error& e) {
-            errore_ = e.what();
+            errore_ = Causa::DelDatabase(e);
         }
         t_.reset();
     }
@@ -113,7 +114,7 @@ void EsportaExcel() {
         for (int i = 0; i < Codici::NumModi; ++i)
             scrittura->Db().Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+        throw Esportazione::Errore(Causa::DelDatabase(e));
     }
     Stampa::Fallimenti::Azzera(StatoStampa.FallitiEsportazione);
     {

@@ -64,7 +64,6 @@ class FinestraQt : public QWidget {
     std::map<const Ui::Controllo*, QPointer<QWidget>> widget_;
     QEventLoop* ciclo_ = nullptr;
     bool aggiornando_ = false;
-    bool centrata_ = false;
     bool staccata_ = false;
 };
 
