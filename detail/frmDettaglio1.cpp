@@ -110,8 +110,9 @@ void Definisci(Ui::Modulo& f) {
     ccac.SetCols(3);
     ccac.SetRows(1);
     ccac.SetFixedRows(0);
-    ccac.SetColWidth(0, 4700);
-    ccac.SetColWidth(1, 650);
+    // The units column holds the power supply's "V/ph/Hz" on one line.
+    ccac.SetColWidth(0, 4450);
+    ccac.SetColWidth(1, 900);
     ccac.SetColWidth(2, 2000);
     ccac.RigheAGrandezza = true;
     ccac.SetVisible(false);
@@ -392,6 +393,9 @@ void cboListaMacchine_Click() {
     }
     f("frmFrequenza").SetVisible(variabile);
     RicalcolaBloccando();
+    // A model newly shown: its figures from the top, whatever row the last
+    // model was scrolled to.
+    for (const char* griglia : {"grdDett", "Grid_CCAC"}) f(griglia).SetTopRow(0);
 }
 
 void optModo_Click(int Index) {

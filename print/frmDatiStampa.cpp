@@ -11,6 +11,7 @@
 #include "common/controlli.h"
 #include "common/posa.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "print/stampa_word.h"
 #include "shell/finestre.h"
@@ -125,6 +126,7 @@ void cmdStampa_Click() {
     int numero = 0;
     std::string testo;
     std::optional<std::string> nonScritto;
+    bool interrotto = false;
     try {
         stampa.SetEnabled(false);
         barra.SetValoreBarra(0);
@@ -140,6 +142,9 @@ void cmdStampa_Click() {
     } catch (const Rt::Error& e) {
         numero = e.Number;
         testo = e.Description;
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
+        interrotto = true;
     } catch (const std::exception& e) {
         numero = 51;  // internal error
         testo = e.what();
@@ -149,6 +154,7 @@ void cmdStampa_Click() {
     Ui::Finestre().SetMousePointer(Ui::vbDefault);
     barra.SetVisible(false);
     stampa.SetEnabled(true);
+    if (interrotto) return;
     // A report that Report/ cannot take says so in the run's language.
     Ui::Finestre().MsgBox(nonScritto ? *nonScritto : "Printer error : " + std::to_string(numero) + " - " + testo,
                           Ui::vbExclamation, Mod_main::TitoloApplicazione);

@@ -6,6 +6,7 @@
 #include "common/controlli.h"
 #include "common/posa.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "data/causa.h"
 #include "data/connessioni.h"
@@ -49,6 +50,8 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
     try {
         corpo();
         return true;
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
     } catch (const Posa::NonScritto& e) {
         // A document that Report/ cannot take says so in the run's language.
         Ui::Finestre().SetMousePointer(Ui::vbDefault);
@@ -84,9 +87,13 @@ void cmdStampa_Click() {
         // error log on one print connection.
         Connessioni::Corsa corsa;
         // Each mode is made current while it is rated, then the user's is
-        // back.
-        for (int i = 0; i < Codici::NumModi; ++i)
-            if (ElencoFamiglie.ModiAbilitati(i) != 0) Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+        // back. An end asked meanwhile stops the run before the next mode.
+        for (int i = 0; i < Codici::NumModi; ++i) {
+            if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
+            Segnali::FermaSeChiesta();
+            Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+        }
+        Segnali::FermaSeChiesta();
     });
     // The report is built from the print-data dialog, only over complete tables.
     if (scritte) Ui::Forms("frmDatiStampa").MostraModale();

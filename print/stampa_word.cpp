@@ -16,6 +16,7 @@
 #include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/settings.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -64,12 +65,15 @@ void StampaRiga(Documento::Cursore& doc, const Db::Recordset& rs, bool conValore
     }
 }
 
+// The stages' progress; an end asked meanwhile stops the report between
+// two stages.
 class Progresso {
   public:
     explicit Progresso(Documento::Cursore& doc) : doc_(doc) { doc_.Progresso(0); }
     void FineStadio() {
         ++k_;
         doc_.Progresso(static_cast<int>(std::lround(k_ * 100.0 / Stadi)));
+        Segnali::FermaSeChiesta();
     }
 
   private:
@@ -318,6 +322,9 @@ fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
 }
 
 void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
+    // Nothing is written once the end is asked; a document saved whole
+    // before it stays, unopened (ApriDocumento).
+    Segnali::FermaSeChiesta();
     fs::path file;
     try {
         file = doc.Salva(NuovoFile(modello));

@@ -7,6 +7,7 @@
 #include "common/ElencoModelli.h"
 #include "common/StatoStampa.h"
 #include "common/codici.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "data/causa.h"
 #include "data/connessioni.h"
@@ -120,11 +121,16 @@ void EsportaExcel() {
         Connessioni::Corsa corsa;
         const int modelli = ElencoModelli.NumModelli;
         // Each model is made current while it is rated in each mode, then the
-        // user's model and mode are back.
+        // user's model and mode are back. An end asked meanwhile stops the
+        // run before the next model: its rows are given up with the run.
         for (int k = 0; k < Codici::NumModi; ++k) {
             if (ElencoFamiglie.ModiAbilitati(k) == 0) continue;
-            for (int j = 1; j <= modelli; ++j) RicalcolaStampaXL(ElencoModelli.Modelli(j), Codici::Modi[k]);
+            for (int j = 1; j <= modelli; ++j) {
+                Segnali::FermaSeChiesta();
+                RicalcolaStampaXL(ElencoModelli.Modelli(j), Codici::Modi[k]);
+            }
         }
+        Segnali::FermaSeChiesta();
     }
     scrittura->Conferma();
     StampaExcel();

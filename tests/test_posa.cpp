@@ -1,15 +1,23 @@
 // A finished document put into its folder (Posa::Documento): its own name
 // when free, else the next free one ("-2", "-3" ...), never over a file that
-// is there, whoever put it there; the report's and the workbook's writers put
+// is there, whoever put it there, also where the file system refuses the
+// rename's flag; the report's and the workbook's writers put
 // theirs so; two processes exporting the same family at once, many times,
 // each keep every workbook of their own, with their own figures; a folder
 // that cannot take a document is named with the cause in words.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,6 +102,64 @@ TEST(Posa, NumberedNamesKeepTheExtension) {
     EXPECT_EQ(Posa::Numerato("/r/QXA 50-05-03-2013-14-07-09.docx", 1), fs::path("/r/QXA 50-05-03-2013-14-07-09.docx"));
     EXPECT_EQ(Posa::Numerato("/r/QXA 50-05-03-2013-14-07-09.docx", 12),
               fs::path("/r/QXA 50-05-03-2013-14-07-09-12.docx"));
+}
+
+// Where the file system does not offer the rename's flag (renameat2 refused
+// with EINVAL or ENOSYS, as NFS and older kernels refuse it; here a seccomp
+// filter of a child process refuses it so), the document goes into place
+// through a hard link, which refuses a taken name too: the next free name,
+// nothing replaced, no partial file left.
+TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
+#if defined(__x86_64__)
+    constexpr unsigned arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
+#else
+    GTEST_SKIP() << "no seccomp filter written for this architecture";
+    constexpr unsigned arch = 0;
+#endif
+    for (int errore : {EINVAL, ENOSYS}) {
+        SCOPED_TRACE(errore);
+        Prova::CartellaTemporanea cartella(false);
+        const fs::path report = cartella.Path() / "Report";
+        fs::create_directories(report);
+        const fs::path documento = report / "QXA-05-03-2013-14-07-09.xlsx";
+        Scrivi(documento, "di un'altra copia");
+        const fs::path provvisorio = report / ".provvisorio";
+        Scrivi(provvisorio, "nuovo");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sock_filter filtro[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(errore) & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog programma{static_cast<unsigned short>(sizeof filtro / sizeof filtro[0]), filtro};
+            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) != 0)
+                _exit(77);
+            // The filter in place: the flag refused (the C library gives
+            // EINVAL for a system call the kernel does not have).
+            if (::renameat2(AT_FDCWD, "/nessuno", AT_FDCWD, "/niente", RENAME_NOREPLACE) == 0 ||
+                (errno != errore && errno != EINVAL))
+                _exit(3);
+            EXPECT_EQ(Posa::Documento(provvisorio, documento), Posa::Numerato(documento, 2));
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(WIFEXITED(stato));
+        if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "seccomp filters are not permitted here";
+        EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: the filter did not refuse the flag; 1: the checks in the child failed";
+        EXPECT_EQ(Leggi(documento), "di un'altra copia");
+        EXPECT_EQ(Leggi(Posa::Numerato(documento, 2)), "nuovo");
+        EXPECT_FALSE(fs::exists(provvisorio));
+    }
 }
 
 // A folder that cannot take the document: named, with the cause in words

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/DatiLingua.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
@@ -172,6 +174,29 @@ inline void Digita(QWidget* w, const char* box, const char* testo, const char* p
     QTest::keyClicks(b, testo);
     w->findChild<QLineEdit*>(poi)->setFocus();
     QTRY_VERIFY(!b->hasFocus());
+}
+
+// The language of index `lingua` chosen as the user does: the mouse over the
+// flag shows the list, a click opens it and a click on the entry picks it;
+// whether the language is now the program's.
+inline bool ScegliLingua(int lingua) {
+    auto* f = Finestra("frminput");
+    auto* bandiera = f ? f->findChild<QWidget*>("imgFlagLingue") : nullptr;
+    auto* lista = f ? f->findChild<QComboBox*>("cboLingue") : nullptr;
+    if (!bandiera || !lista) return false;
+    // (from outside the flag: the pointer may rest on it since an earlier test)
+    QTest::mouseMove(f, QPoint(1, 1));
+    QTest::mouseMove(bandiera, bandiera->rect().center());
+    if (!QTest::qWaitFor([lista] { return lista->isVisible(); }, 2000)) return false;
+    QTest::mouseClick(lista, Qt::LeftButton);
+    auto* voci = lista->view();
+    if (!QTest::qWaitFor([voci] { return voci->isVisible(); }, 2000)) return false;
+    // (an open list takes no click within a double click's time of opening)
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex voce = voci->model()->index(lingua, 0);
+    voci->scrollTo(voce);
+    QTest::mouseClick(voci->viewport(), Qt::LeftButton, {}, voci->visualRect(voce).center());
+    return QTest::qWaitFor([lingua] { return DatiLingua.CodiceLingua == std::to_string(lingua); }, 2000);
 }
 
 // The family `famiglia` (its code) chosen by a click on its line of the main
