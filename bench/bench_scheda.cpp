@@ -37,10 +37,13 @@ void BM_SchedaCCAC(benchmark::State& state) {
     for (auto _ : state) {
         Documento::Docx doc(modello);
         SchedaCCAC::Scrivi(doc, "13/12/2026");
-        doc.Salva(file);
+        const fs::path scritto = doc.Salva(file);
+        // A document never replaces one: the next takes the same name.
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove(scritto, ec);
+        state.ResumeTiming();
     }
-    std::error_code ec;
-    fs::remove(file, ec);
 }
 BENCHMARK(BM_SchedaCCAC)->Unit(benchmark::kMillisecond);
 

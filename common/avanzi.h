@@ -14,8 +14,9 @@
 //     it answers);
 //   - a document being written into Report/, ".<name>.vantix-<pid>-<n>.tmp"
 //     beside it, named after the session (the zip writer may add a suffix
-//     of its own), renamed into place once whole; the session folder lists
-//     the folders it writes such files into ("documenti").
+//     of its own), put into place once whole (Posa::Documento, under its
+//     name or the next free one); the session folder lists the folders it
+//     writes such files into ("documenti").
 //
 // A program that ends normally removes its own. A process that was killed
 // leaves them: the next start of the program removes those of this user's

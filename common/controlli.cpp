@@ -329,6 +329,7 @@ void Controllo::Rimodella(int n, int k, int tolta) {
         righe_ = n;
         if (righe_fisse_ > n) righe_fisse_ = n;
         if (riga_ >= n) riga_ = n > 0 ? n - 1 : 0;
+        if (riga_in_alto_ >= n) riga_in_alto_ = n > 0 ? n - 1 : 0;
         return;
     }
     std::vector<std::string> nuove(static_cast<size_t>(n * k));
@@ -352,6 +353,7 @@ void Controllo::Rimodella(int n, int k, int tolta) {
     colonne_ = k;
     if (righe_fisse_ > n) righe_fisse_ = n;
     if (riga_ >= n) riga_ = n > 0 ? n - 1 : 0;
+    if (riga_in_alto_ >= n) riga_in_alto_ = n > 0 ? n - 1 : 0;
     if (colonne_fisse_ > k) colonne_fisse_ = k;
     if (colonna_ >= k) colonna_ = k > 0 ? k - 1 : 0;
 }
@@ -445,6 +447,12 @@ void Controllo::SetColAlignment(int c, int a) {
 int Controllo::RowHeight(int r) const {
     if (r < 0 || r >= righe_) throw Rt::Error(381, "Subscript out of range");
     return altezze_[static_cast<size_t>(r)];
+}
+
+void Controllo::SetTopRow(int r) {
+    if (r < 0 || r >= std::max(righe_, 1)) throw Rt::Error(381, "Subscript out of range");
+    riga_in_alto_ = r;
+    Notifica(Proprieta::RigaInAlto);
 }
 
 void Controllo::SetRowHeight(int r, int twips) {
@@ -609,6 +617,7 @@ void Modulo::Carica() {
     } guard{in_caricamento_};
     caricato_ = true;
     Gestore().Caricato(*this);
+    PreparaAlCaricamento(*this);
     if (Load) {
         auto h = Load;
         h();

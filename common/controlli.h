@@ -22,8 +22,9 @@
 //    another, or on first display;
 //  - LostFocus fires when the focus moves to another control of the same
 //    window, and not again while its own handler (and its message box) runs;
-//  - loading a window runs its Load handler once; unloading runs its Unload
-//    handler and puts the window back to its design state.
+//  - loading a window gives it what the run has set (PreparaAlCaricamento),
+//    then runs its Load handler once; unloading runs its Unload handler and
+//    puts the window back to its design state.
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,7 @@ enum class Proprieta {
     Stile,
     Grafico,
     Selezione,
+    RigaInAlto,       // the row a grid shows at its top, TopRow()
 };
 
 struct Geometria {
@@ -232,6 +234,10 @@ class Controllo {
     // Alignment of a column (4: centred); -1 the grid's own.
     int ColAlignment(int c) const;
     void SetColAlignment(int c, int a);
+    // The row a grid shows at its top (0 unless scrolled, by the user too);
+    // setting it scrolls the grid there, also to where the model had it.
+    int TopRow() const { return riga_in_alto_; }
+    void SetTopRow(int r);
     // Height of a row in twips (240 unless set).
     int RowHeight(int r) const;
     void SetRowHeight(int r, int twips);
@@ -287,7 +293,8 @@ class Controllo {
     Geometria geo_;
     long colore_ = -1, colore_testo_ = -1;
     Carattere carattere_;
-    int righe_ = 2, colonne_ = 2, righe_fisse_ = 1, colonne_fisse_ = 1, riga_ = 0, colonna_ = 0;
+    int righe_ = 2, colonne_ = 2, righe_fisse_ = 1, colonne_fisse_ = 1, riga_ = 0, colonna_ = 0,
+        riga_in_alto_ = 0;
     std::vector<std::string> celle_;
     std::vector<long> colori_celle_;
     std::vector<int> larghezze_, allineamenti_, altezze_;
@@ -361,10 +368,11 @@ class Modulo {
     bool BarraTitolo = true;
     // A window without a title bar: a single line round it.
     bool BordoSingolo = false;
-    bool CentraSchermo = true;
+    bool CentraSchermo = true;  // centred on the screen at every showing
 
     bool Caricato() const { return caricato_; }
-    // Loads the window when it is not loaded: its Load handler runs once.
+    // Loads the window when it is not loaded: PreparaAlCaricamento, then its
+    // Load handler, run once.
     void Carica();
     bool Visible() const { return visibile_; }
     void Show();  // shown modeless; becomes the active window
@@ -439,6 +447,12 @@ std::vector<std::string> ModuliRegistrati();
 // Registers the windows of the program; the registry calls it once, before
 // its first look-up (defined with the windows, in shell/finestre.cpp).
 void RegistraFinestreProgramma();
+// What a window of the program is given each time it loads, before its Load
+// handler: what the run has set that its design does not hold (the captions
+// and fonts of the language, the technical mode's label). An unload puts the
+// window back to its design, so a window loaded again shows as at its first
+// showing (defined with the windows, in shell/finestre.cpp).
+void PreparaAlCaricamento(Modulo& f);
 // The window of that name, its controls declared, not loaded. Raises the
 // run-time error 730 for a name that no window has.
 Modulo& Forms(const std::string& nome);

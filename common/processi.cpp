@@ -72,7 +72,8 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
 }
 
 Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>& argomenti,
-                    std::chrono::milliseconds attesa, const std::vector<std::string>& ambiente) try {
+                    std::chrono::milliseconds attesa, const std::vector<std::string>& ambiente,
+                    bool (*smetti)()) try {
     RaccogliFiniti();
     std::vector<std::string> testi;
     testi.reserve(argomenti.size() + 1);
@@ -115,7 +116,7 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
         }
         if (r < 0 && errno != EINTR) break;
         const auto resta = fine - std::chrono::steady_clock::now();
-        if (resta <= std::chrono::steady_clock::duration::zero()) break;
+        if (resta <= std::chrono::steady_clock::duration::zero() || (smetti && smetti())) break;
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(resta, std::chrono::milliseconds(5)));
     }

@@ -49,9 +49,11 @@ struct Esito {
 // whether it did its job, while one that goes on running past the wait
 // (an application kept in the foreground until it is closed) never holds
 // the caller longer; it is then collected when it ends, as Avvia's are.
+// The wait also ends, as for a child still running, as soon as `smetti`
+// (when given) answers true: the program asked to end (Segnali::Chiesta).
 // Never throws.
 Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>& argomenti,
                     std::chrono::milliseconds attesa,
-                    const std::vector<std::string>& ambiente = AmbienteFigli());
+                    const std::vector<std::string>& ambiente = AmbienteFigli(), bool (*smetti)() = nullptr);
 
 }  // namespace Processi

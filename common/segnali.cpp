@@ -77,4 +77,12 @@ void Interrompi() {
     if (void (*fine)() = g_interruzione.load(); fine && Chiesta()) fine();
 }
 
+Interrotto::Interrotto() : std::runtime_error("the program is ending") {}
+
+void FermaSeChiesta() {
+    if (!Chiesta()) return;
+    Interrompi();
+    throw Interrotto();
+}
+
 }  // namespace Segnali

@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace Segnali {
 
@@ -38,5 +39,18 @@ bool Chiesta();
 // after its wait.
 void ImpostaInterruzione(void (*fine)());
 void Interrompi();
+
+// A long piece of work that runs below the event loop (a document being
+// made: the workbook export, the report, the data sheet) asks between its
+// steps whether the end was asked, through FermaSeChiesta: once it was, the
+// work does not go on. Interrompi runs the program's end there; where it
+// comes back (no end given, or the end already under way), FermaSeChiesta
+// throws Interrotto, and the work gives up as on a failure, leaving nothing
+// half-made, handing nothing to the desktop and showing no message. While
+// nothing is asked it costs one atomic load.
+struct Interrotto : std::runtime_error {
+    Interrotto();
+};
+void FermaSeChiesta();
 
 }  // namespace Segnali

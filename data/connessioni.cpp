@@ -73,6 +73,12 @@ CopieStampa& Copie() {
     return c;
 }
 
+// Removes the copies made so far.
+void Togli(const std::filesystem::path& cartella, const std::vector<std::string>& copiati) {
+    std::error_code ec;
+    for (const auto& fatto : copiati) std::filesystem::remove(cartella / fatto, ec);
+}
+
 std::string PercorsoDiStampa(const char* nome) {
     const auto& c = Copie();
     if (c.programma == Cartella::Programma() && std::find(c.copiati.begin(), c.copiati.end(), nome) != c.copiati.end())
@@ -91,17 +97,23 @@ void CopiaStampa(const std::filesystem::path& cartella) {
     std::filesystem::create_directories(cartella);
     CopieStampa nuove{Cartella::Programma(), cartella, {}};
     for (const char* nome : {Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL}) {
+        const std::string origine = Cartella::File(nome);
+        std::error_code ec;
+        // opened from the program folder, a missing file fails as it would
+        if (!std::filesystem::exists(origine, ec) && !ec) continue;
         Db::Database sorgente;
         try {
-            sorgente = Db::Database::Open(Cartella::File(nome), Db::Database::Mode::Plain);
-        } catch (const Db::Error&) {
-            continue;  // opened from the program folder, it fails as it would
+            sorgente = Db::Database::OpenReadOnly(origine);
+        } catch (const Db::Error& e) {
+            Togli(cartella, nuove.copiati);
+            throw StampaIlleggibile(e.what(), e.Codice, origine);
         }
         try {
             sorgente.Backup((cartella / nome).string());
-        } catch (const Db::Error&) {
-            std::error_code ec;
-            for (const auto& fatto : nuove.copiati) std::filesystem::remove(cartella / fatto, ec);
+        } catch (const Db::Error& e) {
+            Togli(cartella, nuove.copiati);
+            // the program folder's file, found locked while it was read
+            if (e.File == nome && e.InUso()) throw StampaIlleggibile(e.what(), e.Codice, origine);
             throw;
         }
         nuove.copiati.push_back(nome);

@@ -35,12 +35,22 @@ std::string PercorsoStampaXL();
 // are written for one run, one model or one selection and read back by the
 // same process, so two copies of the program on one folder never read each
 // other's; the rest of what they hold (the layouts of the report designers)
-// is only read. A print database that is missing or cannot be opened is not
-// copied: its opening keeps the program folder's file and fails as it
-// would. Raises Db::Error, having made nothing, when a copy cannot be
-// written (its code says why), std::filesystem::filesystem_error when the
-// folder cannot be made.
+// is only read. The program folder's files are only read
+// (Db::Database::OpenReadOnly): neither they nor their folder change. A
+// print database missing from the program folder is not copied: its opening
+// keeps the program folder's file and fails as it would. Having made
+// nothing, raises StampaIlleggibile when a program folder's file cannot be
+// read (another program holds it locked, it is not a database), Db::Error
+// when a copy cannot be written (its code says why),
+// std::filesystem::filesystem_error when the folder cannot be made.
 void CopiaStampa(const std::filesystem::path& cartella);
+
+// A print database of the program folder that is there but cannot be read;
+// File is its path.
+class StampaIlleggibile : public Db::Error {
+public:
+    using Db::Error::Error;
+};
 
 // A run of calculations (a selection run, a print or export run, the
 // seasonal efficiency, one rating of the probe), for its life: the

@@ -9,7 +9,10 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "common/segnali.h"
 
@@ -155,6 +158,47 @@ void FineSeAbbandonata(int rc) {
     if ((rc & 0xff) == SQLITE_BUSY && Segnali::Chiesta()) Segnali::Interrompi();
 }
 
+// The journal mode a database file's header names (its bytes 18 and 19, the
+// versions SQLite writes and reads it with: 1 for the rollback journal, 2
+// for the write-ahead log); 0 when there is no header to read.
+constexpr int GiornaleWal = 2;
+int ModoDiGiornale(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    char header[20];
+    if (!f.read(header, sizeof header)) return 0;
+    return header[18] == GiornaleWal && header[19] == GiornaleWal ? GiornaleWal : 1;
+}
+
+// The state of a file that a write changes: device, inode, size, times of
+// the last change of its content and of the file (nanoseconds).
+std::array<std::int64_t, 6> StatoFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {static_cast<std::int64_t>(st.st_dev),
+            static_cast<std::int64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+            1};
+}
+
+// A file's name as a URI for SQLite, with one query parameter: every byte
+// but letters, digits and "/-._~" written as %XX.
+std::string Uri(const std::string& path, const char* parametro) {
+    static const char cifre[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += cifre[c >> 4];
+            uri += cifre[c & 15];
+        }
+    }
+    return uri + "?" + parametro;
+}
+
 // Statements kept per connection; a program uses a few dozen texts, so the
 // limit is only a guard against a caller that builds SQL texts without end.
 constexpr size_t kMaxStatements = 512;
@@ -242,6 +286,11 @@ bool Error::NonScrivibile() const {
     return c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM;
 }
 
+bool Error::InUso() const {
+    const int c = Codice & 0xff;
+    return c == SQLITE_BUSY || c == SQLITE_LOCKED;
+}
+
 std::string QuoteIdentifier(const std::string& name) {
     std::string out = "\"";
     for (char c : name) {
@@ -308,6 +357,8 @@ Database::Database(Database&& o) noexcept
       path_(std::move(o.path_)),
       serial_(std::exchange(o.serial_, 0)),
       writes_(std::exchange(o.writes_, 0)),
+      senzaBlocchi_(std::exchange(o.senzaBlocchi_, false)),
+      statoFile_(o.statoFile_),
       cache_(std::move(o.cache_)) {}
 
 Database& Database::operator=(Database&& o) noexcept {
@@ -317,6 +368,8 @@ Database& Database::operator=(Database&& o) noexcept {
         path_ = std::move(o.path_);
         serial_ = std::exchange(o.serial_, 0);
         writes_ = std::exchange(o.writes_, 0);
+        senzaBlocchi_ = std::exchange(o.senzaBlocchi_, false);
+        statoFile_ = o.statoFile_;
         cache_ = std::move(o.cache_);
     }
     return *this;
@@ -331,26 +384,35 @@ void Database::Close() {
     }
     serial_ = 0;
     writes_ = 0;
+    senzaBlocchi_ = false;
 }
 
 void Database::Fail(const std::string& what) const {
     if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
-    throw Error(what + " (" + FileName(path_) + "): " + msg, h_ ? sqlite3_extended_errcode(h_) : 0);
+    throw Error(what + " (" + FileName(path_) + "): " + msg, h_ ? sqlite3_extended_errcode(h_) : 0, FileName(path_));
 }
 
-Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create) {
-    if (!create && !std::filesystem::exists(path))
-        throw Error("Database file not found: " + FileName(path));
+Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
+                            const char* parametro) {
+    const std::string nome = FileName(path);
+    if (apertura != Apertura::Creazione && !std::filesystem::exists(path))
+        throw Error("Database file not found: " + nome, 0, nome);
     sqlite3* h = nullptr;
     // A connection is used by one thread only (the program has one), so it
     // goes without SQLite's per-connection lock.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &h, flags, nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (apertura == Apertura::Lettura)
+        flags |= SQLITE_OPEN_READONLY | (parametro ? SQLITE_OPEN_URI : 0);
+    else
+        flags |= SQLITE_OPEN_READWRITE | (apertura == Apertura::Creazione ? SQLITE_OPEN_CREATE : 0);
+    const std::string nomeAperto = parametro ? Uri(path, parametro) : path;
+    int rc = sqlite3_open_v2(nomeAperto.c_str(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = h ? sqlite3_errmsg(h) : "out of memory";
+        if (h) rc = sqlite3_extended_errcode(h);
         sqlite3_close_v2(h);
-        throw Error("Cannot open database " + FileName(path) + ": " + msg);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, nome);
     }
     sqlite3_extended_result_codes(h, 1);
     // Set before the first statement: opening a file that another process is
@@ -359,7 +421,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (mode == Database::Mode::Encrypted) {
         if (key.empty()) {
             sqlite3_close_v2(h);
-            throw Error("Cannot open database " + FileName(path) + ": no key");
+            throw Error("Cannot open database " + nome + ": no key", 0, nome);
         }
         sqlite3_key(h, key.data(), static_cast<int>(key.size()));
     }
@@ -368,15 +430,15 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(h);
+        rc = sqlite3_extended_errcode(h);
         sqlite3_free(err);
         sqlite3_close_v2(h);
         FineSeAbbandonata(rc);
         if ((rc & 0xff) == SQLITE_NOTADB)
-            throw Error("Cannot open database " + FileName(path) +
-                        ": wrong key, or the file is not a database");
-        throw Error("Cannot open database " + FileName(path) + ": " + msg);
+            throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, nome);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, nome);
     }
-    if (mode == Database::Mode::Plain) {
+    if (mode == Database::Mode::Plain && apertura != Apertura::Lettura) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         // The print databases hold results that every run writes again: a
         // commit goes to the log without waiting for the disk (the file stays
@@ -398,17 +460,67 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
 }
 
 Database Database::Open(const std::string& path, Mode mode, const std::string& key) {
-    return OpenImpl(path, mode, key, false);
+    return OpenImpl(path, mode, key, Apertura::Scrittura);
 }
 
 Database Database::Create(const std::string& path, Mode mode, const std::string& key) {
-    return OpenImpl(path, mode, key, true);
+    return OpenImpl(path, mode, key, Apertura::Creazione);
+}
+
+Database Database::OpenReadOnly(const std::string& path) {
+    std::error_code ec;
+    if (ModoDiGiornale(path) != GiornaleWal) return OpenImpl(path, Mode::Plain, {}, Apertura::Lettura);
+    if (!std::filesystem::exists(path + "-wal", ec)) {
+        // No connection has it open (the last one to close took its log
+        // into the file and removed it): the file holds every commit.
+        const auto stato = StatoFile(path);
+        Database db = OpenImpl(path, Mode::Plain, {}, Apertura::Lettura, "immutable=1");
+        db.senzaBlocchi_ = true;
+        db.statoFile_ = stato;
+        return db;
+    }
+    try {
+        return OpenImpl(path, Mode::Plain, {}, Apertura::Lettura, "readonly_shm=1");
+    } catch (const Error& e) {
+        if (e.InUso()) throw;
+    }
+    return OpenImpl(path, Mode::Plain, {}, Apertura::Lettura);
 }
 
 void Database::Backup(const std::string& path) {
     if (!h_) throw Error("Database not open");
     namespace fs = std::filesystem;
     const std::string provvisorio = path + ".tmp";
+    std::error_code ec;
+    std::string msg;
+    int rc = CopiaIn(provvisorio, msg);
+    // A file read without locks that changed meanwhile (another program
+    // opened it and took its log into it) is read again, now under its
+    // locks if a log stands beside it.
+    for (int volta = 0; rc == SQLITE_OK && senzaBlocchi_ && StatoFile(path_) != statoFile_; ++volta) {
+        if (volta == 3) {
+            rc = SQLITE_BUSY;
+            msg = "the file changed while it was read";
+            break;
+        }
+        *this = OpenReadOnly(path_);
+        rc = CopiaIn(provvisorio, msg);
+    }
+    if (rc == SQLITE_OK) {
+        for (const char* log : {"-wal", "-shm", "-journal"}) fs::remove(path + log, ec);
+        fs::rename(provvisorio, path, ec);
+        if (!ec) return;
+        const std::string causa = ec.message();
+        fs::remove(provvisorio, ec);
+        throw Error("Cannot copy database " + FileName(path_) + ": " + causa, SQLITE_CANTOPEN, FileName(path_));
+    }
+    fs::remove(provvisorio, ec);
+    fs::remove(provvisorio + "-journal", ec);
+    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc, FileName(path_));
+}
+
+int Database::CopiaIn(const std::string& provvisorio, std::string& msg) {
+    namespace fs = std::filesystem;
     std::error_code ec;
     fs::remove(provvisorio, ec);
     // The copy reads the source inside one read transaction of this
@@ -427,19 +539,9 @@ void Database::Backup(const std::string& path) {
             rc = sqlite3_extended_errcode(copia);
         }
     }
-    const std::string msg = copia ? sqlite3_errmsg(copia) : "out of memory";
+    msg = copia ? sqlite3_errmsg(copia) : "out of memory";
     if (sqlite3_close(copia) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
-    if (rc == SQLITE_OK) {
-        for (const char* log : {"-wal", "-shm", "-journal"}) fs::remove(path + log, ec);
-        fs::rename(provvisorio, path, ec);
-        if (!ec) return;
-        const std::string causa = ec.message();
-        fs::remove(provvisorio, ec);
-        throw Error("Cannot copy database " + FileName(path_) + ": " + causa, SQLITE_CANTOPEN);
-    }
-    fs::remove(provvisorio, ec);
-    fs::remove(provvisorio + "-journal", ec);
-    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc);
+    return rc;
 }
 
 Database::Statement Database::Prepare(const std::string& sql, const Params& params) {

@@ -24,6 +24,7 @@
 // below), so that they are dropped when the database is reopened or its file
 // written through the connection (a rollback of such a write included);
 // writing the connection's temporary tables keeps them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -41,12 +42,16 @@ namespace Db {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& what, int code = 0) : std::runtime_error(what), Codice(code) {}
-    int Codice;  // SQLite's result code, 0 when the layer itself refused
+    explicit Error(const std::string& what, int code = 0, std::string file = {})
+        : std::runtime_error(what), Codice(code), File(std::move(file)) {}
+    int Codice;        // SQLite's result code, 0 when the layer itself refused
+    std::string File;  // the database file's name, empty when none is concerned
     // What the code says of the cause: the disk (or the user's quota) is
-    // full; the file or its folder cannot be written.
+    // full; the file or its folder cannot be written; another connection
+    // (another program) holds the file locked.
     bool DiscoPieno() const;
     bool NonScrivibile() const;
+    bool InUso() const;
 };
 
 using Params = std::vector<Variant>;
@@ -162,6 +167,22 @@ public:
     // A missing file, a wrong key or a file that is not a database raise
     // Db::Error naming the file.
     static Database Open(const std::string& path, Mode mode, const std::string& key = {});
+    // Opens an existing plain database file only to read it, changing
+    // nothing in its folder: neither the file (whose journal mode stays as it
+    // is) nor anything beside it, which a connection of the write-ahead mode
+    // would otherwise make (its log and the log's index). A file in the
+    // rollback-journal mode is read under its locks; one in the write-ahead
+    // mode with its log beside it through that log and the log's index as
+    // they are (the index only read), so what other connections committed
+    // to the log is read too; one in the write-ahead mode without a log,
+    // which no connection has open, as it stands, without locks (Backup
+    // reads it again if it changed meanwhile). Where the log has no index
+    // beside it, or one that cannot be read as it is, SQLite's own reading
+    // makes it again (only then is something made, where the folder can be
+    // written). A missing file or one that is not a database raise Db::Error
+    // naming the file; a file that another program holds locked waits for it,
+    // as a statement does, then raises Db::Error (InUso).
+    static Database OpenReadOnly(const std::string& path);
     // Creates a new database file (used by the database builder).
     static Database Create(const std::string& path, Mode mode, const std::string& key = {});
 
@@ -174,7 +195,9 @@ public:
     // `path`, page by page through SQLite's backup, which is safe while other
     // connections write it: the copy is made whole beside its place and then
     // renamed over it (the log files of an earlier file of that name go
-    // first). Raises Db::Error with SQLite's result code (SQLITE_FULL for a
+    // first). A connection of OpenReadOnly that reads without locks opens
+    // the file again and copies it again when the file changed while it was
+    // read (another program started writing it). Raises Db::Error with SQLite's result code (SQLITE_FULL for a
     // full disk, SQLITE_CANTOPEN for a folder that cannot be written), and
     // then leaves nothing.
     void Backup(const std::string& path);
@@ -222,7 +245,14 @@ private:
     friend class Inserimento;
     struct Cache;
     class Statement;
-    static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, bool create);
+    // How a file is opened: read and written, created, or only read (with
+    // the URI parameter `parametro`, if any, of a read-only opening).
+    enum class Apertura { Scrittura, Creazione, Lettura };
+    static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
+                             const char* parametro = nullptr);
+    // One copy through SQLite's backup into the new file `provvisorio`:
+    // SQLite's result code, and its message in `msg`.
+    int CopiaIn(const std::string& provvisorio, std::string& msg);
     [[noreturn]] void Fail(const std::string& what) const;
     Statement Prepare(const std::string& sql, const Params& params);
     Recordset Seek(const std::string& sql, const Params& keys);  // a keyed read, kept if it may be
@@ -245,6 +275,11 @@ private:
     std::string path_;
     std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
+    // A file read without locks (OpenReadOnly): what its state was before
+    // the first read (device, inode, size, times of change), compared after
+    // a copy.
+    bool senzaBlocchi_ = false;
+    std::array<std::int64_t, 6> statoFile_{};
     std::unique_ptr<Cache> cache_;
 };
 

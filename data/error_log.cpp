@@ -1,3 +1,4 @@
+#include "data/causa.h"
 #include "data/error_log.h"
 
 #include <ctime>
@@ -79,8 +80,8 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         }
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
-        if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice);
-        ErroreApplicazione(NomeFunzione, e.Codice, e.what());
+        if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice, e.File);
+        Rt::ShowApplicationError("MyMsgBox", NomeFunzione, Causa::ErroreApplicazione(e));
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         ErroreApplicazione(NomeFunzione, e.Number, e.Description);
@@ -99,7 +100,7 @@ bool VisualizzaButErrori(const std::string& NomeModello) {
         if (NomeModello.empty()) return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine();
         return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? LIMIT 1", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
-        ErroreApplicazione("VisualizzaButErrori", e.Codice, e.what());
+        Rt::ShowApplicationError("MyMsgBox", "VisualizzaButErrori", Causa::ErroreApplicazione(e));
     }
     return false;
 }
@@ -133,7 +134,7 @@ void SvuotaErrori() {
     } catch (const Db::Error& e) {
         // A log that cannot be emptied cannot be written either: the run
         // stops as it does at its first report.
-        throw RegistroNonScritto(e.what(), e.Codice);
+        throw RegistroNonScritto(e.what(), e.Codice, e.File);
     }
 }
 

@@ -16,10 +16,12 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/posa.h"
 #include "common/processi.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -108,8 +110,9 @@ void Definisci(Ui::Modulo& f) {
     ccac.SetCols(3);
     ccac.SetRows(1);
     ccac.SetFixedRows(0);
-    ccac.SetColWidth(0, 4700);
-    ccac.SetColWidth(1, 650);
+    // The units column holds the power supply's "V/ph/Hz" on one line.
+    ccac.SetColWidth(0, 4450);
+    ccac.SetColWidth(1, 900);
     ccac.SetColWidth(2, 2000);
     ccac.RigheAGrandezza = true;
     ccac.SetVisible(false);
@@ -385,11 +388,14 @@ void cboListaMacchine_Click() {
             // A limits table that cannot be written: the model is computed at
             // the frequency just clamped.
             Rt::ShowApplicationError("LimitiTemp", "frmDettaglio1.cboListaMacchine_Click",
-                                     Rt::Error(e.Codice, e.what()));
+                                     Causa::ErroreApplicazione(e));
         }
     }
     f("frmFrequenza").SetVisible(variabile);
     RicalcolaBloccando();
+    // A model newly shown: its figures from the top, whatever row the last
+    // model was scrolled to.
+    for (const char* griglia : {"grdDett", "Grid_CCAC"}) f(griglia).SetTopRow(0);
 }
 
 void optModo_Click(int Index) {
@@ -452,6 +458,8 @@ void CmdAnteprima_Click() {
     if (StatoForm.FlagAnteprima != 0) return;
     try {
         Mod_main::DocumentoWordCCAC();
+    } catch (const Posa::NonScritto& e) {
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", e);
     }

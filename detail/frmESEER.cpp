@@ -12,6 +12,7 @@
 #include "common/number_format.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "detail/dettaglio.h"
@@ -204,7 +205,7 @@ void TabellaESEER(const std::string& Macchina) {
         }
     } catch (const Db::Error& e) {
         // The table cannot be read: the window shows its captions and units.
-        Rt::ShowApplicationError("ESEER", "Mod_main.TabellaESEER", Rt::Error(e.Codice, e.what()));
+        Rt::ShowApplicationError("ESEER", "Mod_main.TabellaESEER", Causa::ErroreApplicazione(e));
     }
 
     int altezza = 0;
@@ -236,7 +237,7 @@ void CmdESEER_Click() {
         if (!rs.Fine() && !rs.Field("ESEER").IsNull() && rs.Field("ESEER").AsDouble() != 0)
             valore = FormatoNumeri::TestoSingle(rs.Field("ESEER").AsDouble());
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("Macchine", "frmDettaglio1.CmdESEER_Click", Rt::Error(e.Codice, e.what()));
+        Rt::ShowApplicationError("Macchine", "frmDettaglio1.CmdESEER_Click", Causa::ErroreApplicazione(e));
     }
     f("lblESEER").SetCaption(valore);
     f.MostraModale();

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "common/avanzi.h"
+#include "common/posa.h"
 #include "common/testo_xml.h"
 
 namespace Documento {
@@ -67,10 +69,24 @@ std::vector<Parte> LeggiZip(const fs::path& file) {
     return parti;
 }
 
+// A failure of the system while the zip is written (the folder cannot be
+// written, the disk is full) names its folder and cause; any other is the
+// document layer's.
+[[noreturn]] void FallisciZip(const fs::path& file, int codiceZip, int codiceSistema) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_error_set(&ze, codiceZip, codiceSistema);
+    const bool sistema = zip_error_system_type(&ze) == ZIP_ET_SYS && codiceSistema != 0;
+    const std::string testo = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    if (sistema) throw Posa::NonScritto(file.parent_path(), std::error_code(codiceSistema, std::generic_category()));
+    Fallisci("cannot write " + file.string() + ": " + testo);
+}
+
 void ScriviZip(const fs::path& file, const std::vector<Parte>& parti) {
     int err = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z) Fallisci("cannot write " + file.string());
+    if (!z) FallisciZip(file, err, errno);
     for (const auto& p : parti) {
         zip_source_t* src = zip_source_buffer(z, p.Dati.data(), p.Dati.size(), 0);
         if (!src || zip_file_add(z, p.Nome.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
@@ -80,9 +96,10 @@ void ScriviZip(const fs::path& file, const std::vector<Parte>& parti) {
         }
     }
     if (zip_close(z) != 0) {
-        std::string m = zip_strerror(z);
+        const int codiceZip = zip_error_code_zip(zip_get_error(z));
+        const int codiceSistema = zip_error_code_system(zip_get_error(z));
         zip_discard(z);
-        Fallisci("cannot write " + file.string() + ": " + m);
+        FallisciZip(file, codiceZip, codiceSistema);
     }
 }
 
@@ -777,7 +794,7 @@ void Docx::Progresso(int percento) {
     if (AlProgresso) AlProgresso(percento);
 }
 
-void Docx::Salva(const fs::path& file) {
+fs::path Docx::Salva(const fs::path& file) {
     auto& s = *s_;
     std::vector<Parte> parti;
     parti.push_back({"[Content_Types].xml", Serializza(s.Tipi)});
@@ -791,7 +808,7 @@ void Docx::Salva(const fs::path& file) {
     const fs::path tmp = Avanzi::Provvisorio(file);
     try {
         ScriviZip(tmp, parti);
-        fs::rename(tmp, file);
+        return Posa::Documento(tmp, file);
     } catch (...) {
         std::error_code ec;
         fs::remove(tmp, ec);

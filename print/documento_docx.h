@@ -48,8 +48,11 @@ class Docx : public Cursore {
     // Told of every progress value.
     std::function<void(int)> AlProgresso;
 
-    // Writes the document whole to `file`; raises Documento::Errore.
-    void Salva(const std::filesystem::path& file);
+    // Writes the document whole as `file`, or under the next free name when
+    // that is taken (Posa::Documento: no file is replaced), and returns the
+    // name taken. Raises Posa::NonScritto when the folder cannot take it,
+    // Documento::Errore on another failure; nothing is left behind.
+    std::filesystem::path Salva(const std::filesystem::path& file);
 
   private:
     struct Stato;

@@ -4,11 +4,14 @@
 
 #include <ctime>
 #include <exception>
+#include <optional>
 
 #include "common/AccessoTecnico.h"
 #include "common/DatiAzienda.h"
 #include "common/controlli.h"
+#include "common/posa.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "print/stampa_word.h"
 #include "shell/finestre.h"
@@ -122,6 +125,8 @@ void cmdStampa_Click() {
     auto& barra = f("pgbWait");
     int numero = 0;
     std::string testo;
+    std::optional<std::string> nonScritto;
+    bool interrotto = false;
     try {
         stampa.SetEnabled(false);
         barra.SetValoreBarra(0);
@@ -132,9 +137,14 @@ void cmdStampa_Click() {
         barra.SetVisible(false);
         stampa.SetEnabled(true);
         return;
+    } catch (const Posa::NonScritto& e) {
+        nonScritto = e.what();
     } catch (const Rt::Error& e) {
         numero = e.Number;
         testo = e.Description;
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
+        interrotto = true;
     } catch (const std::exception& e) {
         numero = 51;  // internal error
         testo = e.what();
@@ -144,8 +154,10 @@ void cmdStampa_Click() {
     Ui::Finestre().SetMousePointer(Ui::vbDefault);
     barra.SetVisible(false);
     stampa.SetEnabled(true);
-    Ui::Finestre().MsgBox("Printer error : " + std::to_string(numero) + " - " + testo, Ui::vbExclamation,
-                          Mod_main::TitoloApplicazione);
+    if (interrotto) return;
+    // A report that Report/ cannot take says so in the run's language.
+    Ui::Finestre().MsgBox(nonScritto ? *nonScritto : "Printer error : " + std::to_string(numero) + " - " + testo,
+                          Ui::vbExclamation, Mod_main::TitoloApplicazione);
 }
 
 void CmdEsci_Click() {

@@ -1,4 +1,5 @@
 // The report layouts, their data environment and the banded page layout.
+#include "data/causa.h"
 #include "print/report_designer.h"
 
 #include <cctype>
@@ -754,7 +755,7 @@ void MyRequeryCommand(ReportDesigner::AmbienteDati& de, const std::string&) {
         cmd.ActiveConnection = &de.Connection1;
         cmd.Execute();
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("FunzGen", "MyRequeryCommand", Rt::Error(e.Codice, e.what()));
+        Rt::ShowApplicationError("FunzGen", "MyRequeryCommand", Causa::ErroreApplicazione(e));
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("FunzGen", "MyRequeryCommand", e);
     }
@@ -784,7 +785,7 @@ void AnteprimaReportPompe() {
         ui.DoEvents();
         ui.DoEvents();
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("frminput", "AnteprimaReportPompe", Rt::Error(e.Codice, e.what()));
+        Rt::ShowApplicationError("frminput", "AnteprimaReportPompe", Causa::ErroreApplicazione(e));
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("frminput", "AnteprimaReportPompe", e);
     }

@@ -4,8 +4,11 @@
 #include "common/StatoForm.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/posa.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "inputs/condizioni.h"
@@ -47,10 +50,16 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
     try {
         corpo();
         return true;
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
+    } catch (const Posa::NonScritto& e) {
+        // A document that Report/ cannot take says so in the run's language.
+        Ui::Finestre().SetMousePointer(Ui::vbDefault);
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Errore& e) {
         messaggio(e.what());
     } catch (const Db::Error& e) {
-        messaggio(e.what());
+        messaggio(Causa::DelDatabase(e));
     } catch (const Rt::Error& e) {
         messaggio(e.Description);
     }
@@ -78,9 +87,13 @@ void cmdStampa_Click() {
         // error log on one print connection.
         Connessioni::Corsa corsa;
         // Each mode is made current while it is rated, then the user's is
-        // back.
-        for (int i = 0; i < Codici::NumModi; ++i)
-            if (ElencoFamiglie.ModiAbilitati(i) != 0) Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+        // back. An end asked meanwhile stops the run before the next mode.
+        for (int i = 0; i < Codici::NumModi; ++i) {
+            if (ElencoFamiglie.ModiAbilitati(i) == 0) continue;
+            Segnali::FermaSeChiesta();
+            Mod_main::RicalcolaStampa(modello, Codici::Modi[i]);
+        }
+        Segnali::FermaSeChiesta();
     });
     // The report is built from the print-data dialog, only over complete tables.
     if (scritte) Ui::Forms("frmDatiStampa").MostraModale();

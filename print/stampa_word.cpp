@@ -13,8 +13,10 @@
 #include "common/StatoStampa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
+#include "common/segnali.h"
 #include "common/settings.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -63,12 +65,15 @@ void StampaRiga(Documento::Cursore& doc, const Db::Recordset& rs, bool conValore
     }
 }
 
+// The stages' progress; an end asked meanwhile stops the report between
+// two stages.
 class Progresso {
   public:
     explicit Progresso(Documento::Cursore& doc) : doc_(doc) { doc_.Progresso(0); }
     void FineStadio() {
         ++k_;
         doc_.Progresso(static_cast<int>(std::lround(k_ * 100.0 / Stadi)));
+        Segnali::FermaSeChiesta();
     }
 
   private:
@@ -309,21 +314,20 @@ fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
     fs::path cartella = fs::path(Cartella::Programma()) / "Report";
     std::error_code ec;
     fs::create_directories(cartella, ec);
-    if (ec) throw Rt::Error(75, "Path/File access error: " + cartella.string() + " (" + ec.message() + ")");
+    if (ec) throw Posa::NonScritto(cartella, ec);
     std::time_t t = std::time(nullptr);
     std::tm ora{};
     localtime_r(&t, &ora);
-    // A name not yet taken: "<name>.docx", else "<name>-2.docx" ...
-    fs::path p = cartella / NomeFile(modello, ora, estensione);
-    const std::string base = p.stem().string();
-    for (int i = 2; fs::exists(p); ++i) p = cartella / (base + "-" + std::to_string(i) + estensione);
-    return p;
+    return cartella / NomeFile(modello, ora, estensione);
 }
 
 void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
-    const fs::path file = NuovoFile(modello);
+    // Nothing is written once the end is asked; a document saved whole
+    // before it stays, unopened (ApriDocumento).
+    Segnali::FermaSeChiesta();
+    fs::path file;
     try {
-        doc.Salva(file);
+        file = doc.Salva(NuovoFile(modello));
     } catch (const Documento::Errore& e) {
         throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
     }

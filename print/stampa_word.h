@@ -46,14 +46,17 @@ std::string Titolo();
 // the time ("QXA 1020-05-03-2013-14-07-09.docx"; another extension on request).
 std::string NomeFile(const std::string& modello, const std::tm& quando, const std::string& estensione = ".docx");
 
-// A new file in Report/ of the program folder (created when missing) for a
+// The name in Report/ of the program folder (created when missing) of a
 // document of `modello` written now: NomeFile at the local time (with the
-// extension asked), with "-2", "-3" ... added when that name is taken. Raises
-// Rt::Error 75 when the folder cannot be made.
+// extension asked). The document takes it, or "-2", "-3" ... added when it
+// is taken as it is put into place (Posa::Documento). Raises
+// Posa::NonScritto when the folder cannot be made.
 std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
 
-// Saves `doc` whole as a NuovoFile of `modello` and opens it with the
-// desktop's program. Raises Rt::Error 75 when it cannot be written.
+// Saves `doc` whole under a NuovoFile of `modello` and opens it with the
+// desktop's program. Raises Posa::NonScritto when it cannot be written into
+// Report/ (the folder and the cause in words), Rt::Error 75 on another
+// failure of the document.
 void SalvaEApri(Documento::Docx& doc, const std::string& modello);
 
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop

@@ -8,7 +8,9 @@
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/codici.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
@@ -19,6 +21,9 @@
 namespace frminput {
 
 namespace {
+
+// "Calcolo interrotto": the run stopped, the error log cannot be written.
+constexpr int StringaCalcoloInterrotto = 341;
 
 // The controls of the selection, locked while a run reads the selection.
 const char* const ControlliSelezione[] = {"frmTipomac", "frmVersione", "frmFunzionamento", "lstFam", "cboTiporef"};
@@ -120,10 +125,14 @@ void cmdCalcola_Click() {
         // starts from an empty grid.
         if (Ui::Modulo* r = Ui::FormSeEsiste("frmDettaglio")) r->Unload();
         ui.SetMousePointer(Ui::vbDefault);
-        ui.MsgBox(std::string("Calcolo interrotto: ") + e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
+        ui.MsgBox(Stringa(StringaCalcoloInterrotto) + ": " + Causa::DelDatabase(e), Ui::vbExclamation,
+                  Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         ui.SetMousePointer(Ui::vbDefault);
         Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", e);
+    } catch (const Db::Error& e) {
+        ui.SetMousePointer(Ui::vbDefault);
+        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", Causa::ErroreApplicazione(e));
     } catch (const std::exception& e) {
         ui.SetMousePointer(Ui::vbDefault);
         Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", Rt::Error(0, e.what()));

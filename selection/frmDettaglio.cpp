@@ -99,7 +99,6 @@ void Activate() {
     const auto& a = DatiAzienda;
     f.SetIcon(":/" + Maiuscolo(a.IconaAzienda));
     mic1::ImpostaSfondo(f("imgBackground"), f, a.IndiceLogo);
-    mic1::ImpostaLogo(f("LogoImage"), f, a.IndiceLogo);
     PosizionaLogo();
     f.SetBackColor(a.ColoreSfondo);
     g.SetColoriGriglia(a.ColoreGriglia, a.ColoreGrigliaFondo, a.ColoreGrigliaFisse, a.ColoreGrigliaSel);
@@ -115,6 +114,9 @@ void PosizionaLogo() {
     auto& f = Ui::Forms("frmDettaglio");
     const auto& g = f("grdResult");
     auto& logo = f("LogoImage");
+    // The brand's logo at its own size, also before the window's first
+    // activation: the window takes the same width at every showing.
+    mic1::ImpostaLogo(logo, f, DatiAzienda.IndiceLogo);
     const auto& avvisi = f("cmdVisErrori");
     const auto& tecnico = f("lblTecnico2");
     const int libero = std::max(avvisi.Left() + avvisi.Width(), tecnico.Left() + tecnico.Width()) + 120;

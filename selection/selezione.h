@@ -125,9 +125,9 @@ void cmdPreced_Click();
 void cmdExcel_Click();
 void cmdVisErrori_Click();
 void lblTecnico2_Click();
-// The brand logo at the right edge of the grid, moved right of "AVVISI" and
-// the technical-version label (the window widened to hold it) when a narrow
-// grid would put it over them.
+// The brand logo, at its brand's size, at the right edge of the grid, moved
+// right of "AVVISI" and the technical-version label (the window widened to
+// hold it) when a narrow grid would put it over them.
 void PosizionaLogo();
 
 }  // namespace frmDettaglio

@@ -28,10 +28,9 @@ void Messaggio(const char* testo) {
     Ui::Finestre().MsgBox(testo, Ui::vbOKOnly | Ui::vbExclamation, "Password");
 }
 
-// The caption of the opening label on the three windows that carry it.
-void Etichette(const std::string& testo) {
-    for (const char* w : {"frminput", "frmDettaglio", "frmDettaglio1"})
-        Ui::Carica(w)("lblTecnico2").SetCaption(testo);
+// The opening label on the three windows that carry it, as the mode now is.
+void Etichette() {
+    for (const char* w : {"frminput", "frmDettaglio", "frmDettaglio1"}) EtichettaTecnica(Ui::Carica(w));
 }
 
 void Svuota(Ui::Modulo& f) {
@@ -45,6 +44,10 @@ bool CodiceAccettato(const std::string& digitato, const char* impostazione) {
     std::string codice = Settings::Get(impostazione);
     if (codice.empty() || digitato.empty()) return false;
     return digitato == Converti(codice, ::toupper) || digitato == Converti(codice, ::tolower);
+}
+
+void EtichettaTecnica(Ui::Modulo& f) {
+    if (Ui::Controllo* l = f.Trova("lblTecnico2")) l->SetCaption(AccessoTecnico.ModoTecnico != 0 ? Tecnico : "");
 }
 
 void Apri() {
@@ -65,7 +68,7 @@ void OK_Click() {
         bool attiva = a.ModoTecnico == 0;
         a.ModoTecnico = attiva ? 1 : 0;
         a.ModoTecnicoCalcolo = attiva ? 1.0 : 0.0;
-        Etichette(attiva ? Tecnico : "");
+        Etichette();
         Svuota(f);
         Mod_main::CreaLimitiTemp(SelezioneCorrente.IdFamiglia);
         Messaggio(attiva ? "ATTENZIONE: Abilitati limiti estesi e visualizzazione di Tc e Te"

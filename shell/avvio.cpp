@@ -8,6 +8,7 @@
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "data/ConnessioniDati.h"
+#include "data/causa.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
@@ -52,25 +53,9 @@ bool& CopieUsate() {
     return si;
 }
 
-// The words of a cause: a full disk, a folder that cannot be written, else
-// the system's own text.
+// The message of print databases that cannot be copied, naming the folder
+// of the copies and the cause (data/causa.h).
 constexpr int StringaCopieNonFatte = 330;
-constexpr int StringaDiscoPieno = 331;
-constexpr int StringaNonScrivibile = 332;
-
-std::string Causa(const std::error_code& ec) {
-    if (ec == std::errc::no_space_on_device) return Stringa(StringaDiscoPieno);
-    if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
-        ec == std::errc::operation_not_permitted)
-        return Stringa(StringaNonScrivibile);
-    return ec.message();
-}
-
-std::string Causa(const Db::Error& e) {
-    if (e.DiscoPieno()) return Stringa(StringaDiscoPieno);
-    if (e.NonScrivibile()) return Stringa(StringaNonScrivibile);
-    return e.what();
-}
 
 }  // namespace
 
@@ -88,9 +73,11 @@ void CopieDiStampa() {
         return;
     } catch (const std::filesystem::filesystem_error& e) {
         if (cartella.empty()) cartella = e.path1();
-        causa = Causa(e.code());
+        causa = Causa::Di(e.code());
+    } catch (const Connessioni::StampaIlleggibile& e) {
+        causa = Causa::DelDatabase(e);
     } catch (const Db::Error& e) {
-        causa = Causa(e);
+        causa = Causa::Di(e);
     }
     Connessioni::ChiudiDatabaseDati();
     throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");
@@ -98,7 +85,6 @@ void CopieDiStampa() {
 
 void ApriDatabase() {
     const std::string dati = Cartella::NomeDatabaseDati;
-    const std::string stampaNome = Cartella::NomeDatabaseStampa;
     NonVuoto(Connessioni::PercorsoDati(), "Il database dei dati tecnici " + dati);
     try {
         Connessioni::ApriDatabaseDati();
@@ -131,18 +117,23 @@ void ApriDatabase() {
         Connessioni::ChiudiDatabaseDati();
         throw;
     }
+}
+
+void ControllaStampa() {
+    const std::string stampaNome = Cartella::NomeDatabaseStampa;
     try {
-        // The program folder's file, which the copies of a session are made from.
+        // The program folder's file, which the copies of a session are made
+        // from: only read, as the copies read it.
         const std::string percorsoStampa = Cartella::File(stampaNome);
         NonVuoto(percorsoStampa, "Il database di stampa " + stampaNome);
-        auto stampa = Db::Database::Open(percorsoStampa, Db::Database::Mode::Plain);
+        auto stampa = Db::Database::OpenReadOnly(percorsoStampa);
         Integro(stampa, "Il database di stampa " + stampaNome);
         for (const auto& m : Codici::FattiModi)
             if (!stampa.HasTable(m.tabella)) throw Db::Error(std::string("manca la tabella ") + m.tabella);
         ControllaRegistroErrori(stampa);
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
-        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + e.what());
+        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + Causa::Di(e));
     } catch (...) {
         Connessioni::ChiudiDatabaseDati();
         throw;

@@ -4,6 +4,7 @@
 
 #include "common/DatiLingua.h"
 #include "common/program_folder.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "shell/shell.h"
 
@@ -73,9 +74,14 @@ std::string MotivoApertura(int codice) {
 }
 
 void ApriDocumento(const std::string& NomeFile, const std::string& Tipo) {
+    // Once the end is asked, nothing more goes to the desktop: a document
+    // already whole stays where it is, unopened; the opener's answer that
+    // came with the end is not shown.
+    Segnali::FermaSeChiesta();
     std::string percorso = Tipo == "D" ? Cartella::Programma() + "/" + NomeFile : NomeFile;
     int esito = Controllo(percorso);
     if (esito == 0) esito = ApritoreInUso() ? ApritoreInUso()(percorso) : 31;
+    Segnali::FermaSeChiesta();
     if (esito > 32) return;
     Ui::Finestre().MsgBox(MotivoApertura(esito) + " on " + percorso, Ui::vbOKOnly, TitoloApplicazione);
 }

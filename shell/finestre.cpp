@@ -1,7 +1,9 @@
-// Registers every window of the program.
+// Registers every window of the program, and gives each window what the run
+// has set whenever it loads.
 #include "shell/finestre.h"
 
 #include "common/controlli.h"
+#include "shell/shell.h"
 
 namespace Ui {
 
@@ -16,6 +18,11 @@ void RegistraFinestreProgramma() {
     Info::Registra();
     PSWD::Registra();
     frmDatiStampa::Registra();
+}
+
+void PreparaAlCaricamento(Modulo& f) {
+    mic1::DidascalieFinestra(f);
+    PSWD::EtichettaTecnica(f);
 }
 
 }  // namespace Ui

@@ -196,6 +196,7 @@ void Load() {
     SelezioneCorrente.Refrigerante = "R407C";
     Avvio::ApriDatabase();
     mic1::CaricaListaLingue();
+    Avvio::ControllaStampa();
     Avvio::CopieDiStampa();
     SELEZIONE_AZIENDA(Marchio());
     {

@@ -1,5 +1,8 @@
 // The language list, the string table of the chosen language, the captions
 // of the windows and the settings file that records the choice.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -79,8 +82,7 @@ void SpecchioEtichette(Ui::Modulo& f, const char* opzioni, const char* etichette
     }
 }
 
-void DidascalieFrminput() {
-    auto& f = Ui::Carica("frminput");
+void DidascalieFrminput(Ui::Modulo& f) {
     std::string titolo = S(60) + " " + VANTIX_VERSION_BASE + DatiVersione.LetteraVersione;
     if (AccessoTecnico.ModoTecnico != 0) titolo += std::string("- ") + VANTIX_BUILD_ID;
     f.SetCaption(titolo);
@@ -121,16 +123,14 @@ void DidascalieFrminput() {
     Testo(f, "cmdFine", 12);
 }
 
-void DidascalieFrmDettaglio() {
-    auto& f = Ui::Carica("frmDettaglio");
+void DidascalieFrmDettaglio(Ui::Modulo& f) {
     f.SetCaption(S(61));
     Testo(f, "cmdCalcola", 7);
     Testo(f, "cmdPreced", 19);
     Testo(f, "cmdVisErrori", 89);
 }
 
-void DidascalieFrmDettaglio1() {
-    auto& f = Ui::Carica("frmDettaglio1");
+void DidascalieFrmDettaglio1(Ui::Modulo& f) {
     f.SetCaption(S(62));
     Testo(f, "lblselmod", 15);
     Testo(f, "lblfrmFunzionamento", 31);
@@ -168,43 +168,79 @@ void DidascalieFrmDettaglio1() {
     TitoliCornici(f);
 }
 
-void DidascalieAltre() {
-    {
-        auto& f = Ui::Carica("frmcondensatore");
-        f.SetCaption(S(82));
-        Testo(f, "Label2", 84);
-        Testo(f, "cmdFine", 8);
+void DidascalieFrmcondensatore(Ui::Modulo& f) {
+    f.SetCaption(S(82));
+    Testo(f, "Label2", 84);
+    Testo(f, "cmdFine", 8);
+}
+
+void DidascalieFrmsonoro1(Ui::Modulo& f) {
+    f.SetCaption(S(88));
+    Testo(f, "lblDistanza", 9, " (m)");
+    Testo(f, "lblDirezione", 11);
+    Testo(f, "lbltitolo", 87);
+    Testo(f, "cmdRicalcola", 22);
+    Testo(f, "cmdFine", 8);
+}
+
+void DidascalieFrmErrori(Ui::Modulo& f) {
+    f.SetCaption(S(89));
+    Testo(f, "CmdEsci", 12);
+}
+
+void DidascalieInfo(Ui::Modulo& f) {
+    f("Text1").SetText(S(151) + " " + S(241));
+    f("Text2").SetText(S(152));
+    f("Text3").SetText(S(153));
+}
+
+void DidascalieFrmDatiStampa(Ui::Modulo& f) {
+    Testo(f, "cmdStampa", 63);
+    Testo(f, "CmdEsci", 12);
+    Testo(f, "lblData", 93);
+    Testo(f, "lblCliente", 94);
+    Testo(f, "lblRifer", 95);
+    Testo(f, "lblNote", 96);
+    Testo(f, "Offerta", 127);
+}
+
+// The windows the language captions, in the order it captions them.
+struct FinestraConDidascalie {
+    const char* nome;
+    void (*didascalie)(Ui::Modulo&);
+};
+const FinestraConDidascalie FinestreConDidascalie[] = {
+    {"frminput", DidascalieFrminput},
+    {"frmDettaglio", DidascalieFrmDettaglio},
+    {"frmDettaglio1", DidascalieFrmDettaglio1},
+    {"frmcondensatore", DidascalieFrmcondensatore},
+    {"frmsonoro1", DidascalieFrmsonoro1},
+    {"frmErrori", DidascalieFrmErrori},
+    {"Info", DidascalieInfo},
+    {"frmDatiStampa", DidascalieFrmDatiStampa},
+};
+
+bool StessoNome(const std::string& a, const char* b) {
+    return std::equal(a.begin(), a.end(), b, b + std::strlen(b), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Font name and character set of the text controls of one window.
+void CarattereFinestra(Ui::Modulo& f, int charset) {
+    for (auto& c : f.Controlli()) {
+        auto t = c->Tipo();
+        if (t == Ui::TipoControllo::Comando || t == Ui::TipoControllo::Etichetta ||
+            t == Ui::TipoControllo::Testo || t == Ui::TipoControllo::Griglia) {
+            c->SetFontName("Arial");
+            c->SetFontCharset(charset);
+        }
     }
-    {
-        auto& f = Ui::Carica("frmsonoro1");
-        f.SetCaption(S(88));
-        Testo(f, "lblDistanza", 9, " (m)");
-        Testo(f, "lblDirezione", 11);
-        Testo(f, "lbltitolo", 87);
-        Testo(f, "cmdRicalcola", 22);
-        Testo(f, "cmdFine", 8);
-    }
-    {
-        auto& f = Ui::Carica("frmErrori");
-        f.SetCaption(S(89));
-        Testo(f, "CmdEsci", 12);
-    }
-    {
-        auto& f = Ui::Carica("Info");
-        f("Text1").SetText(S(151) + " " + S(241));
-        f("Text2").SetText(S(152));
-        f("Text3").SetText(S(153));
-    }
-    {
-        auto& f = Ui::Carica("frmDatiStampa");
-        Testo(f, "cmdStampa", 63);
-        Testo(f, "CmdEsci", 12);
-        Testo(f, "lblData", 93);
-        Testo(f, "lblCliente", 94);
-        Testo(f, "lblRifer", 95);
-        Testo(f, "lblNote", 96);
-        Testo(f, "Offerta", 127);
-    }
+}
+
+int CharsetDella(const std::string& Lingua) {
+    const Lingue::Lingua* l = Lingue::DellaColonna(Lingua);
+    return l ? l->charset : 0;
 }
 
 }  // namespace
@@ -245,10 +281,14 @@ void CaricaLingua() {
     }
     // The help file of the language: an HTML page in the program folder.
     DatiLingua.FileGuida = Cartella::File("chiller" + numeroGuida + ".html");
-    DidascalieFrminput();
-    DidascalieFrmDettaglio();
-    DidascalieFrmDettaglio1();
-    DidascalieAltre();
+    // A window not loaded yet is captioned by its load.
+    for (const auto& w : FinestreConDidascalie) {
+        Ui::Modulo& f = Ui::Forms(w.nome);
+        if (f.Caricato())
+            w.didascalie(f);
+        else
+            f.Carica();
+    }
     // The language code printed as a signed number, a blank for the plus sign.
     ScriviIni("Common", "Multi", " " + std::to_string(codice));
 }
@@ -287,21 +327,17 @@ std::string ConvertiPerStampa(const std::string& Testo, const std::string&) {
 }
 
 void ImpostaCharset(const std::string& Lingua) {
-    const Lingue::Lingua* l = Lingue::DellaColonna(Lingua);
-    const int charset = l ? l->charset : 0;
-    auto imposta = [charset](Ui::Modulo& f) {
-        for (auto& c : f.Controlli()) {
-            auto t = c->Tipo();
-            if (t == Ui::TipoControllo::Comando || t == Ui::TipoControllo::Etichetta ||
-                t == Ui::TipoControllo::Testo || t == Ui::TipoControllo::Griglia) {
-                c->SetFontName("Arial");
-                c->SetFontCharset(charset);
-            }
-        }
-    };
+    const int charset = CharsetDella(Lingua);
     for (Ui::Modulo* f : Ui::Moduli())
-        if (f->Caricato()) imposta(*f);
-    imposta(Ui::Carica("frmDatiStampa"));
+        if (f->Caricato()) CarattereFinestra(*f, charset);
+    CarattereFinestra(Ui::Carica("frmDatiStampa"), charset);
+}
+
+void DidascalieFinestra(Ui::Modulo& f) {
+    if (DatiLingua.LinguaColonna.empty()) return;  // before the start-up's first language load
+    CarattereFinestra(f, CharsetDella(DatiLingua.LinguaColonna));
+    for (const auto& w : FinestreConDidascalie)
+        if (StessoNome(f.Nome(), w.nome)) w.didascalie(f);
 }
 
 }  // namespace mic1

@@ -24,6 +24,10 @@ std::string ConvertiPerVideo(const std::string& Testo, const std::string& Lingua
 std::string ConvertiPerStampa(const std::string& Testo, const std::string& Lingua);
 // Font name and character set of the text controls of the loaded windows.
 void ImpostaCharset(const std::string& Lingua);
+// A window as the language load leaves it: the font of the current language
+// and, for a window the load captions, its captions. Nothing before the
+// first language load of the start-up.
+void DidascalieFinestra(Ui::Modulo& f);
 // The settings file that records the chosen language.
 std::string FileIni();
 // Every string number that the captions of the language load use.
@@ -110,6 +114,9 @@ void OK_Click();
 // Whether a typed code is an accepted form (upper or lower case) of the code
 // kept in the setting of that name.
 bool CodiceAccettato(const std::string& digitato, const char* impostazione);
+// The opening label of a window that carries one, as the technical mode is:
+// "Technical Version" in technical mode, else empty.
+void EtichettaTecnica(Ui::Modulo& f);
 
 }  // namespace PSWD
 
@@ -155,9 +162,14 @@ class Errore : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Opens the engineering database and checks what start-up needs of it and of
-// the report database; raises Avvio::Errore naming the problem.
+// Opens the engineering database and checks what start-up needs of it;
+// raises Avvio::Errore naming the problem.
 void ApriDatabase();
+// Once the string table of the language is loaded: checks what start-up
+// needs of the program folder's report database, only reading it; raises
+// Avvio::Errore naming the problem, its cause in the language, having closed
+// the engineering database.
+void ControllaStampa();
 
 // Whether the program works on print databases of its own: the desktop
 // program does (so that two copies of it on one program folder never read

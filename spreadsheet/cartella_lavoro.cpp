@@ -6,13 +6,19 @@
 // stays text, an empty value an empty cell. A model whose computation failed
 // in the mode carries string 900 in row 2 and, in commercial mode, no
 // performance figures.
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <system_error>
 #include <tuple>
 
 #include "common/AccessoTecnico.h"
@@ -23,10 +29,13 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
+#include "common/posa.h"
 #include "common/program_folder.h"
+#include "common/segnali.h"
 #include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -121,6 +130,7 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
     worksheet_set_column(ws, 1, 1, Larghezza(largB), nullptr);
     const std::string fallito = Stringa(Mod_main::StringaCalcoloImpossibile);
     for (size_t m = 0; m < foglio.modelli.size(); ++m) {
+        Segnali::FermaSeChiesta();
         const lxw_col_t col = static_cast<lxw_col_t>(m + 2);
         size_t larg = Caratteri(foglio.modelli[m]);
         ScriviTesto(ws, 0, col, foglio.modelli[m], f.nome, foglio.nome);
@@ -142,6 +152,56 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
         // The whole column centred; its cells carry their own centred formats.
         worksheet_set_column(ws, col, col, Larghezza(larg), f.testo);
     }
+}
+
+// Where the library writes the partial file: through the descriptor of the
+// file made for it, held open until the workbook is closed, so that the
+// file the library opens is that one even where an end has removed its name
+// meanwhile (nothing is then left, whenever the library opens it); the
+// file's name where the process cannot name its descriptors.
+class Scrittura {
+  public:
+    Scrittura(int fd, const fs::path& provvisorio) : fd_(fd) {
+        const std::string descrittore = "/proc/self/fd/" + std::to_string(fd);
+        percorso_ = ::access(descrittore.c_str(), W_OK) == 0 ? descrittore : provvisorio.string();
+    }
+    ~Scrittura() { ::close(fd_); }
+    Scrittura(const Scrittura&) = delete;
+    Scrittura& operator=(const Scrittura&) = delete;
+    const std::string& Percorso() const { return percorso_; }
+
+  private:
+    int fd_;
+    std::string percorso_;
+};
+
+// The library's answer on closing, with the system's error number of its
+// thread.
+struct Chiusura {
+    lxw_error esito = LXW_NO_ERROR;
+    int sistema = 0;
+};
+
+Chiusura Chiudi(lxw_workbook* wb) {
+    errno = 0;
+    const lxw_error e = workbook_close(wb);
+    return {e, errno};
+}
+
+// Closes the workbook, which is when the library writes the whole file, on
+// a thread of its own while this one asks for the end every few
+// milliseconds: the end of the program does not wait for a large workbook.
+// Where the end comes back, Segnali::Interrotto leaves once the writing is
+// over (the future's end waits for it).
+Chiusura ChiudiAttendendo(lxw_workbook* wb) {
+    std::future<Chiusura> chiusura;
+    try {
+        chiusura = std::async(std::launch::async, Chiudi, wb);
+    } catch (const std::system_error&) {
+        return Chiudi(wb);
+    }
+    while (chiusura.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Segnali::FermaSeChiesta();
+    return chiusura.get();
 }
 
 }  // namespace
@@ -208,6 +268,7 @@ std::vector<Foglio> Fogli() {
         using Chiave = std::tuple<int, std::string, int>;
         std::vector<Chiave> chiavi;
         for (size_t m = 0; m < modelli.size(); ++m) {
+            Segnali::FermaSeChiesta();
             const bool fallito = Fallito(modelli[m], k);
             foglio.falliti.push_back(fallito);
             const auto righe = RigheModello(db, Stampa::TabellaDelModo(k), modelli[m]);
@@ -254,38 +315,64 @@ std::vector<Foglio> Fogli() {
     return fogli;
 }
 
-void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
-    // Written beside its place, then renamed: no half-written workbook.
+fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file) {
+    // Written beside its place, then put into place under a name not taken:
+    // no half-written workbook, none replaced.
     const fs::path finale(file);
+    const fs::path cartella = finale.parent_path();
     const fs::path provvisorio = Avanzi::Provvisorio(finale);
+    // The partial file is made here, so that a folder that cannot take it is
+    // named with its cause; the library writes over it, through this
+    // descriptor while it is open (Scrittura).
+    const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw Posa::NonScritto(cartella, std::error_code(errno, std::generic_category()));
+    const Scrittura scrittura(fd, provvisorio);
+    std::error_code ec;
     // The library's own temporary files in the session folder, which goes
     // with the session however it ends.
     std::string temporanea = Sessione::Cartella().string();
     lxw_workbook_options opzioni{};
     opzioni.tmpdir = temporanea.data();
-    lxw_workbook* wb = workbook_new_opt(provvisorio.c_str(), &opzioni);
-    if (!wb) throw Errore("Impossibile creare " + provvisorio.string());
+    lxw_workbook* wb = workbook_new_opt(scrittura.Percorso().c_str(), &opzioni);
+    if (!wb) {
+        fs::remove(provvisorio, ec);
+        throw Errore("Impossibile creare " + provvisorio.string());
+    }
     try {
         Formati f(wb);
         for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
         // A workbook without an enabled mode still has a sheet.
         if (fogli.empty()) workbook_add_worksheet(wb, nullptr);
+        Segnali::FermaSeChiesta();
     } catch (...) {
-        workbook_close(wb);
-        std::error_code ec;
+        // Given up unwritten: the library writes the file only when closing.
+        lxw_workbook_free(wb);
         fs::remove(provvisorio, ec);
         throw;
     }
-    const lxw_error e = workbook_close(wb);
-    std::error_code ec;
-    if (e != LXW_NO_ERROR) {
+    // An end asked while the file is written: it is not put into place.
+    Chiusura chiusa;
+    try {
+        chiusa = ChiudiAttendendo(wb);
+        Segnali::FermaSeChiesta();
+    } catch (...) {
         fs::remove(provvisorio, ec);
-        throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(e));
+        throw;
     }
-    fs::rename(provvisorio, finale, ec);
-    if (ec) {
+    if (chiusa.esito != LXW_NO_ERROR) {
         fs::remove(provvisorio, ec);
-        throw Errore("Impossibile scrivere " + finale.string() + ": " + ec.message());
+        // The system's failure as the file was written (a full disk), else
+        // the library's.
+        for (int causa : {ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EACCES, EPERM})
+            if (chiusa.sistema == causa)
+                throw Posa::NonScritto(cartella, std::error_code(chiusa.sistema, std::generic_category()));
+        throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(chiusa.esito));
+    }
+    try {
+        return Posa::Documento(provvisorio, finale);
+    } catch (...) {
+        fs::remove(provvisorio, ec);
+        throw;
     }
 }
 
@@ -303,10 +390,10 @@ void StampaExcel() {
     try {
         fogli = Esportazione::Fogli();
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+        throw Esportazione::Errore(Causa::DelDatabase(e));
     }
-    const fs::path file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
-    Esportazione::ScriviCartella(fogli, file.string());
+    const fs::path file =
+        Esportazione::ScriviCartella(fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());
     ApriDocumento(file.string(), "");
 }
 

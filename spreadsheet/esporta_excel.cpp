@@ -7,7 +7,9 @@
 #include "common/ElencoModelli.h"
 #include "common/StatoStampa.h"
 #include "common/codici.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -42,7 +44,7 @@ class ScritturaCorsa {
     void Conferma() {
         Chiudi();
         confermata_ = true;
-        if (!errore_.empty()) throw Errore("vantix_stampaXL: " + errore_);
+        if (!errore_.empty()) throw Errore(errore_);
     }
 
   private:
@@ -53,7 +55,7 @@ class ScritturaCorsa {
         try {
             t_->Commit();
         } catch (const Db::Error& e) {
-            errore_ = e.what();
+            errore_ = Causa::DelDatabase(e);
         }
         t_.reset();
     }
@@ -112,18 +114,23 @@ void EsportaExcel() {
         for (int i = 0; i < Codici::NumModi; ++i)
             scrittura->Db().Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(std::string("vantix_stampaXL: ") + e.what());
+        throw Esportazione::Errore(Causa::DelDatabase(e));
     }
     Stampa::Fallimenti::Azzera(StatoStampa.FallitiEsportazione);
     {
         Connessioni::Corsa corsa;
         const int modelli = ElencoModelli.NumModelli;
         // Each model is made current while it is rated in each mode, then the
-        // user's model and mode are back.
+        // user's model and mode are back. An end asked meanwhile stops the
+        // run before the next model: its rows are given up with the run.
         for (int k = 0; k < Codici::NumModi; ++k) {
             if (ElencoFamiglie.ModiAbilitati(k) == 0) continue;
-            for (int j = 1; j <= modelli; ++j) RicalcolaStampaXL(ElencoModelli.Modelli(j), Codici::Modi[k]);
+            for (int j = 1; j <= modelli; ++j) {
+                Segnali::FermaSeChiesta();
+                RicalcolaStampaXL(ElencoModelli.Modelli(j), Codici::Modi[k]);
+            }
         }
+        Segnali::FermaSeChiesta();
     }
     scrittura->Conferma();
     StampaExcel();

@@ -6,6 +6,7 @@
 // vantix_stampaXL.db), then one workbook with a sheet per mode and a column
 // per model, saved in Report/ and opened with the desktop's program.
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,8 +102,12 @@ std::vector<Foglio> Fogli();
 // empty (the mode name instead), unique without regard to case.
 std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, const std::vector<std::string>& modi);
 
-// Writes the sheets as an .xlsx file (whole, then renamed into place).
-void ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
+// Writes the sheets as an .xlsx file whole, then puts it into place as
+// `file`, or under the next free name when that is taken (Posa::Documento:
+// no file is replaced), and returns the name taken. Raises Posa::NonScritto
+// when the folder cannot take it (the folder and the cause in words),
+// Errore on another failure; nothing is left behind.
+std::filesystem::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
 
 // The file name: the family made safe for a file name, date and time.
 std::string NomeFile(const std::string& famiglia, const std::tm& quando);

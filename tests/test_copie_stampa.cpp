@@ -4,11 +4,20 @@
 // that the program folder's files are neither read nor written after.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "common/DatiLingua.h"
 #include "common/program_folder.h"
+#include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
+#include "shell/shell.h"
+#include "tests/istantanea.h"
 #include "tests/support.h"
 
 namespace {
@@ -102,6 +111,202 @@ TEST(CopieStampa, ACopyThatCannotBeWrittenLeavesNothing) {
     EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
     EXPECT_FALSE(fs::exists(copie / "vantix_stampa.db"));
     EXPECT_FALSE(fs::exists(copie / "vantix_stampa.db.tmp"));
+}
+
+// Another program, a child process: it runs `passo` on the print database
+// `percorso`, then, if `resta`, holds what it did (its connection open) until
+// the test ends it; otherwise it ends at once without closing anything, as a
+// program killed.
+class AltroProgramma {
+  public:
+    AltroProgramma(const std::string& percorso, const std::function<void(Db::Database&)>& passo, bool resta) {
+        int segnale[2], fine[2];
+        if (pipe(segnale) != 0 || pipe(fine) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(segnale[0]);
+            close(fine[1]);
+            auto db = Db::Database::Open(percorso, Db::Database::Mode::Plain);
+            passo(db);
+            if (write(segnale[1], "1", 1) != 1) _exit(1);
+            char c;
+            if (resta) (void)!read(fine[0], &c, 1);  // until the test ends it
+            _exit(0);
+        }
+        close(segnale[1]);
+        close(fine[0]);
+        fine_ = fine[1];
+        char c;
+        pronto_ = read(segnale[0], &c, 1) == 1;
+        close(segnale[0]);
+    }
+    ~AltroProgramma() {
+        if (fine_ >= 0) close(fine_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    bool Pronto() const { return pronto_; }
+
+  private:
+    pid_t pid_ = -1;
+    int fine_ = -1;
+    bool pronto_ = false;
+};
+
+// The program folder's print databases are only read, by the start-up's
+// check and by the copies, whatever journal mode they were left in:
+// nothing in the folder changes (bytes, times, names), and each
+// copy holds what the file and its log hold.
+TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
+    const struct {
+        const char* caso;
+        std::function<void(const std::string&)> prepara;
+        long righe;  // of tbl_ERRORI in the copy
+    } casi[] = {
+        {"as built, with a rollback journal", [](const std::string&) {}, 0},
+        {"in write-ahead mode, as an earlier start left it",
+         [](const std::string& f) { Db::Database::Open(f, Db::Database::Mode::Plain).OpenRecordset("SELECT 1"); }, 0},
+        {"in write-ahead mode, a row only in the log a killed program left",
+         [](const std::string& f) {
+             AltroProgramma altro(
+                 f,
+                 [](Db::Database& db) {
+                     db.Execute("PRAGMA wal_autocheckpoint = 0");
+                     Riga(db, "QXS 17");
+                 },
+                 false);
+             ASSERT_TRUE(altro.Pronto());
+         },
+         1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Prova::CartellaTemporanea cartella;
+        const std::string stampa = (cartella.Path() / "vantix_stampa.db").string();
+        c.prepara(stampa);
+        const auto prima = Prova::Istantanea(cartella.Path());
+        Avvio::ApriDatabase();
+        Avvio::ControllaStampa();
+        const fs::path copie = cartella.Path().string() + "-copie";
+        Connessioni::CopiaStampa(copie);
+        EXPECT_EQ(Prova::Differenze(prima, Prova::Istantanea(cartella.Path())), "");
+        auto copia = Connessioni::ApriStampa();
+        EXPECT_EQ(copia.Path(), (copie / "vantix_stampa.db").string());
+        EXPECT_EQ(Righe(copia, "tbl_ERRORI"), c.righe);
+        copia.Close();
+        std::error_code ec;
+        fs::remove_all(copie, ec);
+    }
+}
+
+// A file in the write-ahead mode without a log is read without locks, and
+// what was read of it is kept; when another connection writes it meanwhile
+// (here between a read and the copy, its log taken into the file as it
+// closes), the copy reads it again and holds what was committed, and
+// nothing is left beside the file.
+TEST(CopieStampa, AFileReadWithoutLocksThatChangesMeanwhileIsCopiedAgain) {
+    Prova::CartellaTemporanea cartella(false);
+    const std::string stampa = (cartella.Path() / "vantix_stampa.db").string();
+    Db::Database::Open(stampa, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+    ASSERT_FALSE(fs::exists(stampa + "-wal"));
+    auto sorgente = Db::Database::OpenReadOnly(stampa);
+    EXPECT_EQ(Righe(sorgente, "tbl_ERRORI"), 0);  // the pages it has read, kept
+    {
+        auto altro = Db::Database::Open(stampa, Db::Database::Mode::Plain);
+        for (int i = 0; i < 200; ++i) Riga(altro, ("QXS " + std::to_string(i)).c_str());
+    }
+    ASSERT_FALSE(fs::exists(stampa + "-wal"));
+    const fs::path copia = cartella.Path().string() + "-copia.db";
+    sorgente.Backup(copia.string());
+    sorgente.Close();
+    auto letta = Db::Database::Open(copia.string(), Db::Database::Mode::Plain);
+    EXPECT_EQ(Righe(letta, "tbl_ERRORI"), 200);
+    letta.Close();
+    std::error_code ec;
+    for (const char* f : {"", "-wal", "-shm"}) fs::remove(copia.string() + f, ec);
+    EXPECT_FALSE(fs::exists(stampa + "-wal"));
+    EXPECT_FALSE(fs::exists(stampa + "-shm"));
+}
+
+// A print database of the program folder that another program holds locked
+// (a write transaction with a rollback journal, or the write-ahead mode's
+// exclusive locking) is not skipped as a missing one: the start stops, the
+// check of the report database or the copies' message naming the file and
+// the cause in the language, and no copy is left.
+TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
+    const auto transazione = [](Db::Database& db) {
+        db.OpenRecordset("PRAGMA journal_mode = DELETE");
+        db.Execute("BEGIN EXCLUSIVE");
+    };
+    const auto esclusivo = [](Db::Database& db) {
+        db.OpenRecordset("PRAGMA locking_mode = EXCLUSIVE");
+        db.Execute("BEGIN EXCLUSIVE");
+        db.Execute("DELETE FROM T_OUTPUT_0");
+    };
+    const struct {
+        const char* caso;
+        const char* file;
+        std::function<void(Db::Database&)> blocca;
+        bool copie;  // the copies' message, else the check's
+    } casi[] = {
+        {"the workbook's, a write transaction with a rollback journal", "vantix_stampaXL.db", transazione, true},
+        {"the workbook's, the write-ahead mode's exclusive locking", "vantix_stampaXL.db", esclusivo, true},
+        {"the report's, a write transaction with a rollback journal", "vantix_stampa.db", transazione, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Prova::CartellaTemporanea cartella;
+        DatiLingua.LinguaColonna = "ITALIANO";
+        mic1::CaricaStringhe();
+        const std::string file = (cartella.Path() / c.file).string();
+        AltroProgramma altro(file, c.blocca, true);
+        ASSERT_TRUE(altro.Pronto());
+        Avvio::UsaCopieDiStampa(true);
+        std::string messaggio;
+        try {
+            Avvio::ControllaStampa();
+            Avvio::CopieDiStampa();
+        } catch (const Avvio::Errore& e) {
+            messaggio = e.what();
+        }
+        Avvio::UsaCopieDiStampa(false);
+        const std::string atteso = c.copie ? Stringa(330) + " " : std::string(c.file) + " non si apre.\n";
+        EXPECT_NE(messaggio.find(atteso), std::string::npos) << messaggio;
+        const std::string causa = (c.copie ? file + ": " : std::string()) + Stringa(Causa::StringaInUso);
+        EXPECT_NE(messaggio.find(causa), std::string::npos) << messaggio;
+        EXPECT_EQ(Connessioni::PercorsoStampa(), (cartella.Path() / "vantix_stampa.db").string());
+        EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
+    }
+}
+
+// The cause of a database's failure in the run's language, for each cause
+// the program has words for, and the error's own text for any other.
+TEST(Causa, ADatabasesFailureIsSaidInTheRunsLanguage) {
+    Prova::CartellaTemporanea cartella;
+    const struct {
+        int codice;
+        int stringa;  // 0: the error's own text
+    } casi[] = {{5, Causa::StringaInUso},          // SQLITE_BUSY
+                {6, Causa::StringaInUso},          // SQLITE_LOCKED
+                {261, Causa::StringaInUso},        // SQLITE_BUSY_RECOVERY
+                {13, Causa::StringaDiscoPieno},    // SQLITE_FULL
+                {14, Causa::StringaNonScrivibile},  // SQLITE_CANTOPEN
+                {8, Causa::StringaNonScrivibile},  // SQLITE_READONLY
+                {11, 0}};                          // SQLITE_CORRUPT
+    for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
+        DatiLingua.LinguaColonna = lingua;
+        mic1::CaricaStringhe();
+        for (const auto& c : casi) {
+            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db");
+            const std::string atteso =
+                c.stringa ? "vantix_stampa.db: " + Stringa(c.stringa) : std::string(e.what());
+            EXPECT_FALSE(c.stringa && Stringa(c.stringa).empty()) << lingua << " " << c.stringa;
+            EXPECT_EQ(Causa::DelDatabase(e), atteso) << lingua << " " << c.codice;
+            EXPECT_EQ(Causa::ErroreApplicazione(e).Description, atteso);
+            EXPECT_EQ(Causa::ErroreApplicazione(e).Number, c.codice);
+        }
+    }
+    DatiLingua.LinguaColonna = "ITALIANO";
+    mic1::CaricaStringhe();
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
 #include "common/windows_interface.h"
+#include "common/stringhe.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
+#include "data/error_log.h"
 #include "tests/support.h"
 
 namespace {
@@ -66,8 +69,8 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         f("cmdCalcola").Premi();
         const auto testi = Messaggi();
         ASSERT_EQ(testi.size(), 1u);
-        EXPECT_EQ(testi[0].rfind("Calcolo interrotto: ", 0), 0u) << testi[0];
-        EXPECT_NE(testi[0].find("locked"), std::string::npos) << testi[0];
+        // The cause in the run's language, not SQLite's text.
+        EXPECT_EQ(testi[0], "Calcolo interrotto: vantix_stampa.db: " + Stringa(Causa::StringaInUso));
         EXPECT_EQ(gestore.mostrati, mostrati);
         EXPECT_TRUE(f("cmdCalcola").Enabled());
         EXPECT_TRUE(f("lstFam").Enabled());
@@ -79,9 +82,22 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     f("cmdCalcola").Premi();
     EXPECT_EQ(gestore.mostrati, 1);
     EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
-    for (const auto& t : Messaggi()) EXPECT_EQ(t.find("locked"), std::string::npos) << t;
+    for (const auto& t : Messaggi()) EXPECT_EQ(t.find(Stringa(Causa::StringaInUso)), std::string::npos) << t;
     ASSERT_FALSE(Prova::Log().empty());
     bloccato();
+    // A report outside a run that cannot be written: the application error
+    // box names the file and the cause in the run's language.
+    {
+        Db::Database altro = Connessioni::ApriStampa();
+        altro.Execute("BEGIN IMMEDIATE");
+        int nuovo = 1;
+        Mod_main::MyMsgBox("CHILLER", "QXA", "QXA 1", "002", "Temperatura fuori campo", nuovo, 48, "");
+        const auto testi = Messaggi();
+        ASSERT_EQ(testi.size(), 1u);
+        EXPECT_EQ(testi[0], "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (5--vantix_stampa.db: " +
+                                Stringa(Causa::StringaInUso) + ")");
+        altro.Execute("ROLLBACK");
+    }
     Ui::ImpostaGestore(nullptr);
 }
 

@@ -97,8 +97,8 @@ class SchedaTecnica : public ::testing::Test {
         fs::path modello = cartella_.Path() / "Stampa" / SchedaCCAC::Modello(codice, DatiLingua.LinguaColonna);
         Documento::Docx doc(modello);
         SchedaCCAC::Scrivi(doc, "13/12/2026");
-        fs::path file = cartella_.Path() / "scheda.docx";
-        doc.Salva(file);
+        // (a name taken by an earlier sheet of the test gives the next)
+        const fs::path file = doc.Salva(cartella_.Path() / "scheda.docx");
         return Celle(Parte(file, "word/document.xml"));
     }
     Prova::CartellaTemporanea cartella_;

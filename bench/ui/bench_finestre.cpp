@@ -12,10 +12,8 @@
 // of a session; a recompute of the sound window.
 //
 // The families are made when the benchmark starts, in a private copy of the
-// program folder: the 20 models of QXS copied over and over under new names
-// into families of 200 and 2000 models; in the failing families every model
-// has condenser fans moving 500 m3/h, far too little air for its
-// compressors, so that its condensing temperature leaves the allowed range. Each figure is the time from
+// program folder (tests/famiglie_catalogo.h): families of 200 and 2000
+// models, and their twins whose every model fails. Each figure is the time from
 // the click to the window shown (the event loop of the shown window running),
 // measured by hand; the windows are closed outside it. The time reported is
 // the processor time of the program's thread (what the work costs, whatever
@@ -59,6 +57,7 @@
 #include "shell/ui/programma.h"
 #include "solvers/casi_calcolo.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/famiglie_catalogo.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -96,58 +95,9 @@ void RegistraParete(benchmark::State& state, const Istante& a, const Istante& b)
 
 // ------------------------------------------------------------- the families
 
-// A generated family: its code and number of models.
-struct Famiglia {
-    std::string codice;
-    int modelli = 0;
-};
-
-constexpr int ModelliQXS = 20;
-
-Famiglia Generata(int modelli, bool falliscono) {
-    return {"QXS" + std::to_string(modelli) + (falliscono ? "F" : ""), modelli};
-}
-
-// Copies the rows of family QXS of `tabella`, each column written as
-// `espressioni` gives it (the others as they are).
-void CopiaRighe(Db::Database& db, const std::string& tabella, const std::map<std::string, std::string>& espressioni,
-                const Db::Params& valori) {
-    std::string colonne, scelte;
-    for (const auto& c : db.TableColumns(tabella)) {
-        if (!colonne.empty()) colonne += ", ", scelte += ", ";
-        colonne += Db::QuoteIdentifier(c);
-        auto e = espressioni.find(c);
-        scelte += e != espressioni.end() ? e->second : Db::QuoteIdentifier(c);
-    }
-    db.Execute("INSERT INTO " + Db::QuoteIdentifier(tabella) + " (" + colonne + ") SELECT " + scelte + " FROM " +
-                   Db::QuoteIdentifier(tabella) + " WHERE \"ID_Famiglia\" = 'QXS'",
-               valori);
-}
-
-// Into the engineering database of `dir`: the families of 200 and 2000
-// models (QXS200, QXS2000), copies of QXS with the same records, flags,
-// modes and limits, whose models are the QXS models copied over and over
-// ("QXS200 17.0", "QXS200 17.1", ...); and their failing twins (QXS200F,
-// QXS2000F), whose every model has condenser fans of 500 m3/h.
-void GeneraFamiglie(const fs::path& dir) {
-    auto db = Db::Database::Open((dir / Cartella::NomeDatabaseDati).string(), Db::Database::Mode::Encrypted,
-                                 Settings::Get(Settings::ChiaveDatabase));
-    Db::Transaction t(db);
-    for (bool falliscono : {false, true})
-        for (int modelli : {200, 2000}) {
-            const Famiglia f = Generata(modelli, falliscono);
-            CopiaRighe(db, "Famiglie", {{"ID_Famiglia", "?"}, {"Descrizione", "\"Descrizione\" || ?"}},
-                       {Variant(f.codice), Variant(" (" + f.codice + ")")});
-            for (const char* tabella : {"Famiglia_Modo", "Limiti"}) CopiaRighe(db, tabella, {{"ID_Famiglia", "?"}}, {f.codice});
-            for (int k = 0; k < modelli / ModelliQXS; ++k)
-                CopiaRighe(db, "Macchine",
-                           {{"Macchina", "? || substr(\"Macchina\", 4) || ?"}, {"ID_Famiglia", "?"}},
-                           {Variant(f.codice), Variant(std::string(".").append(std::to_string(k))), Variant(f.codice)});
-            if (falliscono)
-                db.Execute("UPDATE \"Macchine\" SET \"Portata_aria_cn\" = 500 WHERE \"ID_Famiglia\" = ?", {f.codice});
-        }
-    t.Commit();
-}
+using ProvaCatalogo::Famiglia;
+using ProvaCatalogo::GeneraFamiglie;
+using ProvaCatalogo::Generata;
 
 // ------------------------------------------------------------- the program
 

@@ -26,13 +26,41 @@ QWidget* FinestreQt::Trova(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+// A message's text as its box shows it: a path (a word that holds a "/")
+// stays whole on its line. The line breaking of the text allows a break
+// after a "/" or a "-", so a long path would end a line with "/" and go on
+// on the next; a word joiner (U+2060, which takes no room) after each of
+// them inside such a word leaves the path only the breaks around it.
+QString TestoDelMessaggio(const std::string& testo) {
+    const QString t = QString::fromStdString(testo);
+    QString out;
+    out.reserve(t.size() + t.size() / 8);
+    for (qsizetype i = 0; i < t.size();) {
+        qsizetype fine = i;
+        while (fine < t.size() && !t.at(fine).isSpace()) ++fine;
+        const QStringView parola = QStringView(t).mid(i, fine - i);
+        const bool percorso = parola.contains(u'/');
+        for (qsizetype k = 0; k < parola.size(); ++k) {
+            out += parola.at(k);
+            if (percorso && k + 1 < parola.size() && (parola.at(k) == u'/' || parola.at(k) == u'-'))
+                out += QChar(0x2060);
+        }
+        for (i = fine; i < t.size() && t.at(i).isSpace(); ++i) out += t.at(i);
+    }
+    return out;
+}
+
+}  // namespace
+
 int FinestreQt::MsgBox(const std::string& text, int style, const std::string& title) {
     Ui::MessaggioInArrivo();
     // The box belongs to the window that is active, which becomes active again
     // when the box closes.
     QPointer<QWidget> prima = QApplication::activeWindow();
     QMessageBox box(prima);
-    box.setText(QString::fromStdString(text));
+    box.setText(TestoDelMessaggio(text));
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Vantix") : title));
     switch (style & 0x70) {
         case Ui::vbCritical:

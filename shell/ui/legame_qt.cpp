@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
@@ -35,6 +36,8 @@
 #include <cmath>
 
 #include "common/runtime.h"
+#include "common/segnali.h"
+#include "data/causa.h"
 
 using Ui::Proprieta;
 using Ui::TipoControllo;
@@ -198,6 +201,10 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
         f();
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError(contesto, procedura, e);
+    } catch (const Segnali::Interrotto&) {
+        // Work given up because the program is ending: no message holds it.
+    } catch (const Db::Error& e) {
+        Rt::ShowApplicationError(contesto, procedura, Causa::ErroreApplicazione(e));
     } catch (const std::exception& e) {
         Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, e.what()));
     }
@@ -404,6 +411,15 @@ void FinestraQt::Collega(Ui::Controllo& c, QWidget* w) {
                 pc->SetCol(col);
                 pc->Premi();
             });
+        });
+        // The user's scrolling: the model takes the row now at the top
+        // quietly, the widget showing it already.
+        connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, pc, g] {
+            if (staccata_ || aggiornando_ || g->rowAt(0) < 0) return;
+            auto osservatore = std::move(pc->Osservatore);
+            pc->Osservatore = nullptr;
+            pc->SetTopRow(g->rowAt(0));
+            pc->Osservatore = std::move(osservatore);
         });
     }
     if (c.Tipo() == TipoControllo::Etichetta || c.Tipo() == TipoControllo::Immagine ||
@@ -729,6 +745,14 @@ void FinestraQt::Aggiorna(Ui::Controllo& c, Proprieta p) {
         case Proprieta::CellaCorrente:
             if (auto* t = qobject_cast<QTableWidget*>(w)) MostraCellaCorrente(t, c);
             break;
+        case Proprieta::RigaInAlto:
+            if (auto* t = qobject_cast<QTableWidget*>(w)) {
+                if (c.TopRow() <= 0)
+                    t->scrollToTop();
+                else if (c.TopRow() < t->rowCount())
+                    t->scrollTo(t->model()->index(c.TopRow(), 0), QAbstractItemView::PositionAtTop);
+            }
+            break;
         case Proprieta::Grafico:
             if (auto* v = qobject_cast<QChartView*>(w)) MostraGrafico(*v, c.DatiGrafico());
             break;
@@ -786,13 +810,19 @@ void FinestraQt::AggiornaFinestra(Proprieta p) {
 
 void FinestraQt::Mostra() {
     setWindowModality(modello_->LivelloModale() > 0 ? Qt::ApplicationModal : Qt::NonModal);
-    if (modello_->CentraSchermo && !centrata_) {
-        centrata_ = true;
+    // Centred at every showing, by its client area: the size of the frame
+    // round it is known only once the window system has shown it, so a
+    // place given by the frame would move between the first showing and the
+    // next ones. A window larger than the screen keeps its top left corner
+    // on it.
+    if (modello_->CentraSchermo)
         if (QScreen* s = QGuiApplication::primaryScreen()) {
-            QRect a = s->availableGeometry();
-            move(a.center() - QPoint(width() / 2, height() / 2));
+            const QRect schermo = s->availableGeometry();
+            QRect posto(QPoint(0, 0), size());
+            posto.moveCenter(schermo.center());
+            posto.moveTopLeft(QPoint(std::max(posto.left(), schermo.left()), std::max(posto.top(), schermo.top())));
+            setGeometry(posto);
         }
-    }
     show();
     raise();
     activateWindow();

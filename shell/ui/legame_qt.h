@@ -64,7 +64,6 @@ class FinestraQt : public QWidget {
     std::map<const Ui::Controllo*, QPointer<QWidget>> widget_;
     QEventLoop* ciclo_ = nullptr;
     bool aggiornando_ = false;
-    bool centrata_ = false;
     bool staccata_ = false;
 };
 
@@ -93,7 +92,9 @@ class LegameQt : public Ui::GestoreFinestre {
 };
 
 // Runs a call that comes from the user's action on a widget; a failure is
-// shown with the unexpected-failure message instead of ending the program.
+// shown with the unexpected-failure message instead of ending the program;
+// work given up because the program is ending (Segnali::Interrotto) shows
+// nothing.
 void Protetto(const std::string& contesto, const std::string& procedura, const std::function<void()>& f);
 
 // Clears the upper halves of the vector registers (on a processor with AVX):

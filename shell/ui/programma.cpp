@@ -104,9 +104,11 @@ constexpr MotivoApritore MotiviApritore[] = {{2, 2}, {3, 31}, {4, 31}, {5, 5}};
 
 // The desktop opens a document with the program associated with its type,
 // through its opener (xdg-open), started without the program's settings in
-// its environment.
+// its environment. The wait for its answer ends once the program is asked
+// to end.
 int ApriConDesktop(const std::string& percorso) {
-    const Processi::Esito e = Processi::AvviaEAttendi("xdg-open", {percorso}, AttesaApritore);
+    const Processi::Esito e = Processi::AvviaEAttendi("xdg-open", {percorso}, AttesaApritore,
+                                                      Processi::AmbienteFigli(), Segnali::Chiesta);
     switch (e.stato) {
         case Processi::Esito::InCorso:
             return 42;

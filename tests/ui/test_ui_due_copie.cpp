@@ -9,7 +9,9 @@
 //
 // A copy whose session folder has no room for its print databases, or that
 // cannot make its session folder at all, does not start: it says so, naming
-// the folder and the cause in words.
+// the folder and the cause in words. A program folder that cannot be
+// written (mounted read-only) starts and rates, and the copies change
+// nothing in a program folder they could write.
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "tests/docx_support.h"
+#include "tests/istantanea.h"
 #include "tests/libreoffice.h"
 #include "tests/ui/ui_support.h"
 
@@ -57,6 +60,9 @@ void Premi(const fs::path& segni, QWidget* f, const char* nome) {
 // windows are closed and "Fine" ends the program.
 // With the model "-", the program is only started: its message boxes are
 // answered, and the main window, once shown, unloaded as "Fine" unloads it.
+// With the model "=", its message boxes answered too, it rates the family
+// QXS, writes the rows of the results grid into `segni`.righe and ends with
+// "Precedente" and "Fine".
 int Copia(int argc, char** argv) {
     QApplication app(argc, argv);
     FormatoNumeri::FissaLocaleC();
@@ -66,19 +72,20 @@ int Copia(int argc, char** argv) {
     const fs::path segni = argv[3];
     Programma::Risorse();
     Programma::Desktop();
+    // Each message box is answered, its picture kept in `segni`.png.
+    QTimer risposte;
+    QObject::connect(&risposte, &QTimer::timeout, [segni] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->buttons().isEmpty()) return;
+        box->grab().save(QString::fromStdString(segni.string() + ".png"));
+        box->buttons().first()->click();
+    });
     if (modello == "-") {
-        // Each message box is answered, its picture kept in `segni`.png.
-        QTimer risposte;
-        QObject::connect(&risposte, &QTimer::timeout, [segni] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->buttons().isEmpty()) return;
-            box->grab().save(QString::fromStdString(segni.string() + ".png"));
-            box->buttons().first()->click();
-        });
         risposte.start(20);
         Quando([] { return Mostrata("frminput"); }, [] { Ui::Forms("frminput").Unload(); });
         return Programma::Esegui();
     }
+    if (modello == "=") risposte.start(20);
     Mod_main::ImpostaApritore([segni](const std::string& documento) {
         std::ofstream(segni.string() + ".documento") << documento;
         return 33;
@@ -90,6 +97,11 @@ int Copia(int argc, char** argv) {
                       [=] {
                           auto* r = Finestra("frmDettaglio");
                           auto* g = r->findChild<QTableWidget*>("grdResult");
+                          if (modello == "=") {
+                              std::ofstream(segni.string() + ".righe") << (g ? g->rowCount() : 0);
+                              Premi(segni, r, "cmdPreced");
+                              return;
+                          }
                           int riga = -1;
                           for (int i = 0; g && i < g->rowCount(); ++i)
                               if (g->item(i, 0) && g->item(i, 0)->text().toStdString() == modello) riga = i;
@@ -157,10 +169,13 @@ class DueCopie : public QObject {
             }
         } cartelle(cartella.Path().parent_path() / (cartella.Path().filename().string() + "-copie"));
         const fs::path &base = cartelle.base, &tmp = cartelle.tmp, &run = cartelle.run;
-        // The rows of the program folder's print databases before the copies run.
+        // What the program folder holds before the copies run (the documents
+        // go into Report/, the settings of the test into vantix/), and the
+        // rows of its print databases.
+        const auto cartellaPrima = Prova::Istantanea(cartella.Path(), {"Report", "vantix"});
         std::map<std::string, long> righeProgramma;
         for (const char* nome : {"vantix_stampa.db", "vantix_stampaXL.db"}) {
-            auto db = Db::Database::Open((cartella.Path() / nome).string(), Db::Database::Mode::Plain);
+            auto db = Db::Database::OpenReadOnly((cartella.Path() / nome).string());
             righeProgramma[nome] = db.OpenRecordset("SELECT count(*) AS n FROM T_OUTPUT_0").Field("n").AsLong();
         }
         struct Copia {
@@ -232,10 +247,14 @@ class DueCopie : public QObject {
                          (attesi[i].modello + std::string(": ") + caption + " " + Valore(documenti[i], caption))
                              .c_str());
         }
-        // Neither copy wrote the program folder's print databases, and
-        // neither left anything in the temporary or runtime folders.
+        // Neither copy changed anything in the program folder (its print
+        // databases' bytes and times included) or made anything beside its
+        // files, nor left anything in the temporary or runtime folders.
+        const std::string cambiato =
+            Prova::Differenze(cartellaPrima, Prova::Istantanea(cartella.Path(), {"Report", "vantix"}));
+        QVERIFY2(cambiato.empty(), cambiato.c_str());
         for (const char* nome : {"vantix_stampa.db", "vantix_stampaXL.db"}) {
-            auto db = Db::Database::Open((cartella.Path() / nome).string(), Db::Database::Mode::Plain);
+            auto db = Db::Database::OpenReadOnly((cartella.Path() / nome).string());
             QCOMPARE(db.OpenRecordset("SELECT count(*) AS n FROM T_OUTPUT_0").Field("n").AsLong(), righeProgramma[nome]);
         }
         QVERIFY(fs::is_empty(tmp));
@@ -306,6 +325,62 @@ class DueCopie : public QObject {
         fs::create_directories(png.parent_path());
         QVERIFY(fs::exists(cartella.Path() / "segni.png"));
         fs::copy_file(cartella.Path() / "segni.png", png, fs::copy_options::overwrite_existing);
+    }
+
+    // A program folder that cannot be written (mounted read-only in a mount
+    // namespace of the copy's own, as an installation another user owns):
+    // the program starts and "Calcola" rates the family, the session working
+    // on copies of its own, whichever journal mode the print databases were
+    // left in.
+    void aProgramFolderThatCannotBeWrittenStartsAndRates_data() {
+        QTest::addColumn<bool>("walLasciato");
+        QTest::newRow("print databases as built") << false;
+        QTest::newRow("print databases left in write-ahead mode") << true;
+    }
+    void aProgramFolderThatCannotBeWrittenStartsAndRates() {
+        QFETCH(bool, walLasciato);
+        if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0)
+            QSKIP("user and mount namespaces are not permitted here: no read-only program folder");
+        ProvaUi::Cartella cartella;
+        if (walLasciato)
+            for (const char* nome : {"vantix_stampa.db", "vantix_stampaXL.db"})
+                Db::Database::Open((cartella.Path() / nome).string(), Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+        // The runtime and settings folders, and the signs, outside the program folder.
+        const fs::path fuori = cartella.Path().string() + "-fuori";
+        const fs::path run = fuori / "run";
+        fs::create_directories(run);
+        fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+        const auto prima = Prova::Istantanea(cartella.Path());
+        QProcess copia;
+        auto ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(fuori.string()));
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+        ambiente.insert("VANTIX_PROVA_CARTELLA", QString::fromStdString(cartella.Path().string()));
+        copia.setProcessEnvironment(ambiente);
+        copia.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        copia.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
+                                "mount --bind \"$VANTIX_PROVA_CARTELLA\" \"$VANTIX_PROVA_CARTELLA\" && "
+                                "mount -o remount,bind,ro \"$VANTIX_PROVA_CARTELLA\" || exit 77; "
+                                "touch \"$VANTIX_PROVA_CARTELLA/scritto\" 2>/dev/null && exit 78; exec \"$0\" \"$@\"",
+                                QCoreApplication::applicationFilePath(), "--programma", "=",
+                                QString::fromStdString((fuori / "segni").string()), "--folder",
+                                QString::fromStdString(cartella.Path().string())});
+        QVERIFY(copia.waitForFinished(90000));
+        const std::string uscita = copia.readAllStandardError().toStdString();
+        std::error_code ec;
+        std::ifstream righe(fuori / "segni.righe");
+        int n = 0;
+        righe >> n;
+        std::ifstream e(fuori / "segni.errore");
+        const std::string errore((std::istreambuf_iterator<char>(e)), {});
+        fs::remove_all(fuori, ec);
+        if (copia.exitCode() == 77) QSKIP(("no folder can be mounted read-only here: " + uscita).c_str());
+        QVERIFY2(copia.exitCode() != 78, "the read-only program folder could be written");
+        QVERIFY2(copia.exitCode() == 0, (uscita + errore).c_str());
+        QVERIFY2(n > 20, (uscita + errore).c_str());  // the 20 models of QXS and the headings
+        const std::string cambiato = Prova::Differenze(prima, Prova::Istantanea(cartella.Path()));
+        QVERIFY2(cambiato.empty(), cambiato.c_str());
     }
 };
 

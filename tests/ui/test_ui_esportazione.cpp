@@ -1,7 +1,8 @@
 // "&Excel" on Qt, offscreen: start, choose a family, "Calcola", the export
 // button shown as the workbook access code shows it and pressed on the results
 // window; one workbook in Report/ opened with the desktop's program, the
-// button usable again and the user's mode kept. A chilled-water family's
+// button usable again, the user's mode kept and the program folder outside
+// Report/ as it was. A chilled-water family's
 // workbook, read by LibreOffice, shows the conditions its rating used. The
 // button shows on every results window while the export is enabled, also
 // after a run the locked print database interrupted.
@@ -21,6 +22,7 @@
 #include "shell/shell.h"
 #include "shell/ui/programma.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/istantanea.h"
 #include "tests/libreoffice.h"
 #include "tests/ui/ui_support.h"
 
@@ -48,6 +50,9 @@ class EsportazioneQt : public QObject {
     }
 
     void theExcelButtonWritesAndOpensOneWorkbook() {
+        // What the program folder holds (the workbook goes into Report/, the
+        // settings of the test into vantix/).
+        const auto prima = Prova::Istantanea(ambiente_->cartella.Path(), {"Report", "vantix"});
         int codice = -1;
         QVERIFY(Programma::Avvia(codice));
         std::vector<std::string> aperti;
@@ -87,6 +92,11 @@ class EsportazioneQt : public QObject {
         QCOMPARE(fs::path(aperti[0]).extension().string(), std::string(".xlsx"));
         QCOMPARE(SelezioneCorrente.ModoFunzionamento, modo);
         QCOMPARE(StatoStampa.EsportazioneInCorso, 0);
+        // The start, "Calcola" and the export only read the program folder:
+        // its print databases' bytes and times stay, nothing is made beside.
+        const std::string cambiato =
+            Prova::Differenze(prima, Prova::Istantanea(ambiente_->cartella.Path(), {"Report", "vantix"}));
+        QVERIFY2(cambiato.empty(), cambiato.c_str());
     }
 
     // Epra's chilled-water family by clicks: the export unlocked by its code

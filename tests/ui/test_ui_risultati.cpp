@@ -3,7 +3,9 @@
 // folder), the selected model opened in the detail window, back to the
 // results and back to the main window with "Precedente".
 #include <optional>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -79,6 +81,57 @@ class RisultatiQt : public QObject {
         fs::path file = fs::path(VANTIX_PROGRAM_DIR).parent_path() / "frmDettaglio.png";
         QVERIFY(immagine.save(QString::fromStdString(file.string())));
         QVERIFY2(ambiente_->messaggi.Prendi().empty(), "no message during the request");
+    }
+
+    // The chilled-water family KCDC: "Calcola" four times, the results
+    // window closed with "Precedente", then again, then with its close box,
+    // then with "Precedente": every time it opens at the same size and place,
+    // centred on the screen (its top left corner on a screen narrower than
+    // the window, as the tests' screen is). Its first and last showings are written to the
+    // build folder.
+    void theResultsWindowOpensAtTheSameSizeAndPlaceEachTime() {
+        QVERIFY(ProvaUi::Avvia("Epra"));
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowActive(principale));
+        QVERIFY(ProvaUi::ScegliFamiglia("KCDC"));
+        std::vector<QRect> posti;
+        QImage prima, ultima;
+        for (bool riquadro : {false, false, true, false}) {
+            Quando([] { return Mostrata("frmDettaglio"); },
+                   [&, riquadro] {
+                       auto* r = Finestra("frmDettaglio");
+                       QTest::qWait(50);
+                       posti.push_back(r->geometry());
+                       (posti.size() == 1 ? prima : ultima) = r->grab().toImage();
+                       if (riquadro)
+                           r->close();
+                       else
+                           ProvaUi::Clic(r, "cmdPreced");
+                   });
+            ProvaUi::Clic(principale, "cmdCalcola");
+        }
+        const fs::path cartella = fs::path(VANTIX_PROGRAM_DIR).parent_path();
+        QVERIFY(prima.save(QString::fromStdString((cartella / "frmDettaglio-kcdc-prima.png").string())));
+        QVERIFY(ultima.save(QString::fromStdString((cartella / "frmDettaglio-kcdc-ultima.png").string())));
+        QCOMPARE(posti.size(), size_t(4));
+        // Centred, its top left corner kept on a screen narrower than the
+        // window. (The tests' screen, 800 pixels wide, is narrower than this
+        // window: there the platform nudges the first showing of each window
+        // it makes off the screen's edge by its frame, 2 pixels, which the
+        // window system of a desktop does not.)
+        const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect& posto = posti.front();
+        const bool stretto = posto.width() >= schermo.width();
+        for (const QRect& p : posti) {
+            QCOMPARE(p.size(), posto.size());
+            QCOMPARE(p.top(), posto.top());
+            if (stretto)
+                QVERIFY(p.left() >= schermo.left() && p.left() <= schermo.left() + 2);
+            else
+                QCOMPARE(p.left(), posto.left());
+        }
+        if (!stretto) QVERIFY(qAbs(posto.center().x() - schermo.center().x()) <= 1);
+        QVERIFY(qAbs(posto.center().y() - schermo.center().y()) <= 1);
     }
 
   private:

@@ -14,6 +14,10 @@
 //     database it waits for cannot be marked);
 //   - SIGTERM while a failed start-up's message is shown: the program ends
 //     with the failed start's code 1, leaving nothing;
+//   - SIGTERM during "&Excel" on a family of 2000 models (300 ms after the
+//     click, or once the workbook's file is being written): the program
+//     ends with the exit of "Fine" within half a second, hands no workbook
+//     to the desktop's opener and leaves nothing in Report/ or its folders;
 //   - a start of the program removes what killed sessions left (their
 //     session folders with the pipes they list, their engine's pipes, their
 //     partial documents in Report/, and earlier builds' forms once unchanged
@@ -40,6 +44,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/AccessoTecnico.h"
 #include "common/avanzi.h"
 #include "common/sessione.h"
 #include "common/settings.h"
@@ -47,6 +52,7 @@
 #include "shell/ui/finestre_qt.h"
 #include "shell/ui/programma.h"
 #include "tests/avanzi_support.h"
+#include "tests/famiglie_catalogo.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
@@ -62,9 +68,13 @@ using Orologio = std::chrono::steady_clock;
 // signal sent; "calcola" "Calcola" pressed and the signal sent while the run
 // lets the windows repaint; "bloccato" "Calcola" pressed once the file
 // `file`.bloccato exists (`file`.pronto written when the main window is
-// shown), the test sending the signal; "fallito" (a program folder the
-// program cannot start on) the signal sent while the failed start's message
-// is shown; "apri" the document `file` opened, the texts of
+// shown), the test sending the signal; "esporta" the family QXS2000 chosen,
+// the export unlocked, "Calcola", then "&Excel" on the results, the signal
+// sent by a thread $MOMENTO milliseconds after the click or, with
+// "scrittura", as soon as the library has begun to write the workbook's
+// partial file in Report/; "fallito" (a program folder the program cannot
+// start on) the signal sent while the failed start's message is shown;
+// "apri" the document `file` opened, the texts of
 // the message boxes that follow written into the file $MESSAGGI (each box
 // answered), then "Fine" clicked on the main window.
 // Before the program sends its own signal it creates `file`, so that the
@@ -78,9 +88,9 @@ int Figlio(int argc, char** argv) {
     const int segnale = std::atoi(argv[4]);
     const fs::path segnalato = argv[5];
     Programma::Risorse();
-    // No document is handed to the desktop but the one the scenario opens.
+    // No document is handed to the desktop but those the scenario opens.
     Programma::Desktop();
-    if (scenario != "apri") Mod_main::ImpostaApritore(nullptr);
+    if (scenario != "apri" && scenario != "esporta") Mod_main::ImpostaApritore(nullptr);
     auto manda = [segnale, segnalato] {
         std::ofstream(segnalato) << "1";
         ::kill(::getpid(), segnale);
@@ -117,6 +127,34 @@ int Figlio(int argc, char** argv) {
                 (*principale)("cmdCalcola").Premi();
             });
             bloccato->start(10);
+        }
+        if (scenario == "esporta") {
+            if (!ProvaUi::Scegli(0, 0, "QXS2000")) std::_Exit(3);
+            AccessoTecnico.StampaExcelAbilitata = -1;
+            ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDettaglio"); }, [manda] {
+                const std::string momento = qEnvironmentVariable("MOMENTO").toStdString();
+                const fs::path report = fs::path(Cartella::Programma()) / "Report";
+                std::thread([manda, momento, report] {
+                    if (momento == "scrittura") {
+                        const auto limite = Orologio::now() + std::chrono::seconds(60);
+                        auto parziale = [&report] {
+                            std::error_code ec;
+                            for (const auto& e : fs::directory_iterator(report, ec))
+                                if (e.path().filename().string().front() == '.' &&
+                                    fs::file_size(e.path(), ec) > 0 && !ec)
+                                    return true;
+                            return false;
+                        };
+                        while (!parziale() && Orologio::now() < limite)
+                            std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    } else {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(momento.c_str())));
+                    }
+                    manda();
+                }).detach();
+                Ui::Forms("frmDettaglio")("cmdExcel").Premi();
+            });
+            (*principale)("cmdCalcola").Premi();
         }
         if (scenario == "apri") {
             ProvaUi::Messaggi messaggi;
@@ -385,6 +423,60 @@ class SessioneQt : public QObject {
         QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
         QCOMPARE(Contenuto(s.run), runPrima);
         QVERIFY(PipeDelProcesso(pid).empty());
+    }
+
+    // "&Excel" on a family of 2000 models, SIGTERM while the models are
+    // recomputed or while the workbook is written: the program ends as
+    // "Fine" ends it, within half a second of the signal whatever the
+    // family's size, not through the guard three seconds later; no workbook
+    // goes to the desktop's opener (a recording xdg-open first on PATH) and
+    // nothing is left in Report/, in the temporary or the runtime folder.
+    void aSignalDuringAnExportEndsTheProgramAsFineDoes_data() {
+        QTest::addColumn<QString>("momento");
+        QTest::newRow("300 ms after the click") << "300";
+        QTest::newRow("while the workbook is written") << "scrittura";
+    }
+    void aSignalDuringAnExportEndsTheProgramAsFineDoes() {
+        QFETCH(QString, momento);
+        Luoghi s;
+        ProvaCatalogo::GeneraFamiglie(s.cartella.Path());
+        ImpostaStatoDb(7);
+        const auto runPrima = Contenuto(s.run);
+        const fs::path segnalato = s.base / "segnalato", bin = s.base / "bin", registro = s.base / "aperti",
+                       report = s.cartella.Path() / "Report";
+        fs::create_directories(bin);
+        fs::create_directories(report);
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$REGISTRO\"\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        QProcess figlio;
+        auto ambiente = s.Ambiente();
+        ambiente.insert("PATH", QString::fromStdString(bin.string()) + ":" + qEnvironmentVariable("PATH"));
+        ambiente.insert("REGISTRO", QString::fromStdString(registro.string()));
+        ambiente.insert("MOMENTO", momento);
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     Argomenti(s, {"esporta", VANTIX_BRAND, QString::number(SIGTERM),
+                                   QString::fromStdString(segnalato.string())}));
+        QVERIFY(figlio.waitForStarted());
+        const auto limite = Orologio::now() + std::chrono::seconds(120);
+        while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
+            QTest::qWait(1);
+        QVERIFY2(fs::exists(segnalato), "the program did not reach the export");
+        const auto inizio = Orologio::now();
+        const bool finito = figlio.waitForFinished(5000);
+        const auto durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
+        QVERIFY2(finito, "the program did not end within 5 seconds");
+        QVERIFY2(durata < std::chrono::milliseconds(500), (std::to_string(durata.count()) + " ms").c_str());
+        QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(figlio.exitCode(), 0);
+        QVERIFY2(!fs::exists(registro), "a workbook was handed to the opener");
+        std::string lasciati;
+        for (const auto& n : Contenuto(report)) lasciati += n + " ";
+        QVERIFY2(lasciati.empty(), ("left in Report/: " + lasciati).c_str());
+        QCOMPARE(StatoDb(), 0L);
+        QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
+        QCOMPARE(Contenuto(s.run), runPrima);
     }
 
     void documentsGoToTheDesktopsOpenerNeverInTheWindowTests() {

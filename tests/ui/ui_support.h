@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -19,8 +20,10 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/DatiLingua.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
@@ -79,13 +82,16 @@ class Cartella {
     fs::path dir_;
 };
 
-// Answers every message box with its first button and keeps its text.
+// Answers every message box with its first button and keeps its text, as
+// the program wrote it (without the word joiners the box puts into a path
+// to keep it whole on its line), and, once asked, its picture as shown.
 class Messaggi {
   public:
     Messaggi() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                testi_.push_back(box->text().toStdString());
+                if (fotografa_) immagini_.push_back(box->grab().toImage());
+                testi_.push_back(box->text().remove(QChar(0x2060)).toStdString());
                 titoli_.push_back(box->windowTitle().toStdString());
                 if (!box->buttons().isEmpty()) box->buttons().first()->click();
             }
@@ -99,10 +105,15 @@ class Messaggi {
         return t;
     }
     const std::vector<std::string>& Titoli() const { return titoli_; }
+    // The pictures of the boxes shown from now on, taken since the last call.
+    void Fotografa() { fotografa_ = true; }
+    std::vector<QImage> Immagini() { return std::exchange(immagini_, {}); }
 
   private:
     QTimer timer_;
     std::vector<std::string> testi_, titoli_;
+    bool fotografa_ = false;
+    std::vector<QImage> immagini_;
 };
 
 // One window test's surroundings: its own program folder, every message box
@@ -163,6 +174,29 @@ inline void Digita(QWidget* w, const char* box, const char* testo, const char* p
     QTest::keyClicks(b, testo);
     w->findChild<QLineEdit*>(poi)->setFocus();
     QTRY_VERIFY(!b->hasFocus());
+}
+
+// The language of index `lingua` chosen as the user does: the mouse over the
+// flag shows the list, a click opens it and a click on the entry picks it;
+// whether the language is now the program's.
+inline bool ScegliLingua(int lingua) {
+    auto* f = Finestra("frminput");
+    auto* bandiera = f ? f->findChild<QWidget*>("imgFlagLingue") : nullptr;
+    auto* lista = f ? f->findChild<QComboBox*>("cboLingue") : nullptr;
+    if (!bandiera || !lista) return false;
+    // (from outside the flag: the pointer may rest on it since an earlier test)
+    QTest::mouseMove(f, QPoint(1, 1));
+    QTest::mouseMove(bandiera, bandiera->rect().center());
+    if (!QTest::qWaitFor([lista] { return lista->isVisible(); }, 2000)) return false;
+    QTest::mouseClick(lista, Qt::LeftButton);
+    auto* voci = lista->view();
+    if (!QTest::qWaitFor([voci] { return voci->isVisible(); }, 2000)) return false;
+    // (an open list takes no click within a double click's time of opening)
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex voce = voci->model()->index(lingua, 0);
+    voci->scrollTo(voce);
+    QTest::mouseClick(voci->viewport(), Qt::LeftButton, {}, voci->visualRect(voce).center());
+    return QTest::qWaitFor([lingua] { return DatiLingua.CodiceLingua == std::to_string(lingua); }, 2000);
 }
 
 // The family `famiglia` (its code) chosen by a click on its line of the main

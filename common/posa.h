@@ -1,0 +1,41 @@
+#pragma once
+// A finished document put into its folder. Every document the program writes
+// into Report/ (the report, the close-control data sheets, the workbook
+// export) is written whole as its partial file beside its place
+// (Avanzi::Provvisorio) and then put into place here, by a rename that never
+// replaces a file: two copies of the program writing a document of the same
+// name at once (in the same second, on one program folder) each keep their
+// own, the second under the next free name.
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace Posa {
+
+// A document that cannot be written into `cartella`: what() says so in the
+// run's language, naming the folder and the cause (Causa::Di).
+class NonScritto : public std::runtime_error {
+  public:
+    NonScritto(const std::filesystem::path& cartella, const std::error_code& causa);
+    const std::filesystem::path& Cartella() const { return cartella_; }
+    const std::error_code& Codice() const { return causa_; }
+
+  private:
+    std::filesystem::path cartella_;
+    std::error_code causa_;
+};
+
+// The n-th name a document `documento` may take: itself for n 1,
+// "<stem>-<n><extension>" after ("QXA-05-03-2013-14-07-09-2.xlsx").
+std::filesystem::path Numerato(const std::filesystem::path& documento, int n);
+
+// Puts the whole file `provvisorio` into place as `documento`, or, when that
+// name is taken, as the first Numerato name not taken: a rename that
+// refuses an existing name (renameat2 with RENAME_NOREPLACE; where the file
+// system does not offer it, a hard link, which refuses one too, and the
+// partial file's removal), so no file is ever replaced. Both in one folder.
+// Returns the name taken. Raises NonScritto (the folder of `documento`) on
+// any other failure, leaving `provvisorio` to the caller.
+std::filesystem::path Documento(const std::filesystem::path& provvisorio, const std::filesystem::path& documento);
+
+}  // namespace Posa

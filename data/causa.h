@@ -1,0 +1,31 @@
+#pragma once
+// Why a database could not be read or written, in the words of the run's
+// language where the program has words for it: beside the causes of a file
+// (common/causa.h: the disk is full, the folder cannot be written), the
+// database is in use by another program (which holds it locked longer than
+// a statement waits); else the error's own text. Every message that names
+// the cause of a database's failure to the user takes it from here.
+#include <string>
+
+#include "common/causa.h"
+#include "common/runtime.h"
+#include "data/db.h"
+
+namespace Causa {
+
+inline constexpr int StringaInUso = 340;  // "il database è in uso da un altro programma"
+
+// The cause alone: the words, else (also before the language's texts are
+// read) the error's own text, which names the file.
+std::string Di(const Db::Error& e);
+
+// A database's failure as a message says it: the file's name and the cause
+// in words, or the error's own text, which names the file, for a cause
+// without words.
+std::string DelDatabase(const Db::Error& e);
+
+// A database's failure as the application error box shows it: SQLite's code
+// and DelDatabase.
+Rt::Error ErroreApplicazione(const Db::Error& e);
+
+}  // namespace Causa

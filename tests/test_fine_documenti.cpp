@@ -1,0 +1,284 @@
+// An end asked (SIGTERM) while a document is being made: the workbook export
+// stops before its next model, the print run before its next mode, the
+// report between two of its stages, the workbook's writing before its file
+// is put into place, and a large workbook's end is not held until the
+// library has written it; nothing is left in Report/, nothing goes to the
+// desktop's opener, no message is shown; the opener's wait ends with the
+// end. The program's end stands in as a recorder that comes back (as it
+// does where no end is given, or one is already under way), so the work
+// itself must give up. Each case runs in a process of its own, where the
+// signal handlers are installed (once for a process) and the signal is
+// raised at the first turn the windows get: inside the first rating, or at
+// the report's first progress.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/StatoStampa.h"
+#include "common/processi.h"
+#include "common/segnali.h"
+#include "common/sessione.h"
+#include "common/windows_interface.h"
+#include "print/frmDatiStampa.h"
+#include "print/stampa.h"
+#include "selection/selezione.h"
+#include "spreadsheet/esportazione.h"
+#include "tests/esportazione_support.h"
+#include "tests/report_support.h"
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The recording windows, SIGTERM raised at their first turn (a rating lets
+// the windows repaint once per refrigerant load; the report at each stage).
+class FinestreSegnalate : public Ui::FinestreRegistrate {
+  public:
+    void DoEvents() override {
+        FinestreRegistrate::DoEvents();
+        if (EventiProcessati == 1) ::raise(SIGTERM);
+    }
+};
+
+// What the stand-in for the program's end saw: how many times it ran, and
+// what the case asked it to note each time.
+int g_fini = 0;
+std::function<void()> g_allaFine;
+void Fine() {
+    ++g_fini;
+    if (g_allaFine) g_allaFine();
+}
+
+class FineDocumenti : public ::testing::Test {
+  protected:
+    FineDocumenti() {
+        Sonda::CaricaTestiItaliani();
+        ProvaEsportazione::RegistraAperture();
+    }
+    // Runs `corpo` in a child process with the signals caught and the end
+    // recorded; its expectations are reported there and fail the test here.
+    void NelFiglio(const std::function<void(FinestreSegnalate&)>& corpo) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Segnali::Installa(60s, nullptr);
+            Segnali::ImpostaInterruzione(Fine);
+            FinestreSegnalate finestre;
+            Ui::ImpostaFinestre(&finestre);
+            corpo(finestre);
+            Sessione::Rimuovi();
+            std::fflush(nullptr);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int stato = 0;
+        ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(WIFEXITED(stato)) << "a signal ended the child";
+        EXPECT_EQ(WEXITSTATUS(stato), 0) << "see the child's failures above";
+    }
+    // What Report/ holds: finished and partial documents alike.
+    std::vector<std::string> Report() const {
+        std::vector<std::string> nomi;
+        if (fs::exists(cartella_.Path() / "Report"))
+            for (const auto& e : fs::directory_iterator(cartella_.Path() / "Report"))
+                nomi.push_back(e.path().filename().string());
+        return nomi;
+    }
+    static std::vector<std::string> Messaggi(FinestreSegnalate& f) {
+        std::vector<std::string> out;
+        for (const auto& e : f.TakeEvents())
+            if (e.IsMessage) out.push_back(e.Msg.Testo);
+        return out;
+    }
+    Prova::CartellaTemporanea cartella_;
+};
+
+// The rows of a table, model by model, through the run's connection.
+std::vector<std::string> ModelliScritti(Db::Database& db, const char* tabella) {
+    std::vector<std::string> modelli;
+    for (auto rs = db.OpenRecordset("SELECT DISTINCT Macchina FROM " + std::string(tabella) + " ORDER BY rowid");
+         !rs.Fine(); rs.MoveNext())
+        modelli.push_back(rs.Field("Macchina").AsText());
+    return modelli;
+}
+
+}  // namespace
+
+// "&Excel": the signal comes while the first model is rated; the run stops
+// before the second, gives its rows up, writes and opens no workbook.
+TEST_F(FineDocumenti, TheExportStopsBeforeItsNextModel) {
+    ProvaEsportazione::Scegli({"", {"AW", "QXA", -1, 0, 0, {0, 1}}, 2, {"QXA 35 H", "QXA 50 H"}});
+    NelFiglio([this](FinestreSegnalate& finestre) {
+        std::vector<std::string> rated;
+        g_allaFine = [&rated] {
+            if (Db::Database* db = Esportazione::ConnessioneCorsa()) rated = ModelliScritti(*db, "T_OUTPUT_0");
+        };
+        auto& b = Ui::Forms("frmDettaglio")("cmdExcel");
+        b.SetVisible(true);
+        b.SetEnabled(true);
+        b.Click = frmDettaglio::cmdExcel_Click;
+        b.Premi();
+        EXPECT_EQ(g_fini, 1);
+        EXPECT_EQ(rated, std::vector<std::string>{"QXA 35 H"});
+        EXPECT_EQ(Messaggi(finestre), std::vector<std::string>{});
+        EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});
+        EXPECT_EQ(Report(), std::vector<std::string>{});
+        EXPECT_TRUE(b.Enabled());
+        EXPECT_EQ(StatoStampa.EsportazioneInCorso, 0);
+    });
+    EXPECT_EQ(Report(), std::vector<std::string>{});
+}
+
+// The workbook's sheets read, then the end asked: no file is written, not
+// even a partial one; nothing goes to the opener.
+TEST_F(FineDocumenti, TheWorkbookIsNotWrittenOnceTheEndIsAsked) {
+    ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50", "QXA 150"}});
+    {
+        Esportazione::InCorso inCorso;
+        Mod_main::EsportaExcel();
+    }
+    for (const auto& f : ProvaEsportazione::Cartelle(cartella_.Path())) fs::remove(f);
+    ProvaEsportazione::Aperti().clear();
+    NelFiglio([this](FinestreSegnalate&) {
+        const auto fogli = Esportazione::Fogli();
+        ASSERT_EQ(fogli.size(), 1u);
+        ::raise(SIGTERM);
+        const fs::path file = cartella_.Path() / "Report" / "QXA-fine.xlsx";
+        EXPECT_THROW(Esportazione::ScriviCartella(fogli, file.string()), Segnali::Interrotto);
+        EXPECT_THROW(Mod_main::StampaExcel(), Segnali::Interrotto);
+        EXPECT_EQ(g_fini, 2);
+        EXPECT_EQ(Report(), std::vector<std::string>{});
+        EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});
+    });
+}
+
+// A large workbook (six sheets of 2000 models) being written: the end asked
+// once the library has begun to write its file is let run at once, not when the library has
+// written the whole file; the partial file does not stay.
+TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenIsTakenAtOnce) {
+    std::vector<Esportazione::Foglio> fogli(6);
+    for (int k = 0; k < 6; ++k) {
+        auto& f = fogli[static_cast<size_t>(k)];
+        f.nome = "Modo " + std::to_string(k);
+        f.modo = k;
+        for (int m = 0; m < 2000; ++m) f.modelli.push_back("QXS " + std::to_string(m));
+        f.falliti.assign(f.modelli.size(), false);
+        for (int r = 0; r < 60; ++r)
+            f.righe.push_back({4, "Riga " + std::to_string(r), "kW",
+                               std::vector<std::optional<std::string>>(f.modelli.size(), "12.5")});
+    }
+    const fs::path report = cartella_.Path() / "Report";
+    fs::create_directories(report);
+    NelFiglio([this, &fogli, &report](FinestreSegnalate&) {
+        using Orologio = std::chrono::steady_clock;
+        std::atomic<Orologio::rep> segnale{0};
+        Orologio::time_point fine;
+        g_allaFine = [&fine] { fine = Orologio::now(); };
+        std::thread([&segnale, report] {
+            // The library has begun to write the file.
+            auto scritto = [&report] {
+                std::error_code ec;
+                for (const auto& e : fs::directory_iterator(report))
+                    if (fs::file_size(e.path(), ec) > 0 && !ec) return true;
+                return false;
+            };
+            while (!scritto()) std::this_thread::sleep_for(200us);
+            segnale = Orologio::now().time_since_epoch().count();
+            ::kill(::getpid(), SIGTERM);
+        }).detach();
+        EXPECT_THROW(Esportazione::ScriviCartella(fogli, (report / "QXS-grande.xlsx").string()), Segnali::Interrotto);
+        const Orologio::time_point inviato{Orologio::duration(segnale.load())};
+        EXPECT_EQ(g_fini, 1);
+        EXPECT_LT(fine - inviato, 100ms);
+        EXPECT_EQ(Report(), std::vector<std::string>{});
+    });
+}
+
+// "Stampa" on the detail window of a unit with five modes: the signal comes
+// while the first mode is rated; the run stops before the second mode's
+// table is written and the print-data dialog is not shown.
+TEST_F(FineDocumenti, ThePrintRunStopsBeforeItsNextMode) {
+    ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
+    SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
+    auto& d = Ui::Forms("frmDettaglio1");
+    d("lblModello").SetCaption("QYA 50");
+    for (auto [c, t] : {std::pair{"txtUtTw1C", "13"}, {"txtUtTw2C", "8"}, {"txtDSTsaC", "30"}, {"txtUtGlic", "0"},
+                        {"txtdsGlic", "0"}})
+        d(c).SetText(t);
+    {
+        auto db = Connessioni::ApriStampa();
+        for (int m : {0, 1, 3, 4, 5})
+            db.Execute("INSERT INTO T_OUTPUT_" + std::to_string(m) +
+                       " (Descrizione, Indice, Gruppo) VALUES ('vecchia', 1, 0)");
+    }
+    NelFiglio([](FinestreSegnalate& finestre) {
+        frmDettaglio1::cmdStampa_Click();
+        EXPECT_EQ(g_fini, 1);
+        auto db = Connessioni::ApriStampa();
+        auto vecchie = [&db](int m) {
+            return db.OpenRecordset("SELECT 1 FROM T_OUTPUT_" + std::to_string(m) + " WHERE Descrizione = 'vecchia'")
+                .RecordCount();
+        };
+        EXPECT_EQ(vecchie(0), 0u) << "the first mode is written";
+        for (int m : {1, 3, 4, 5}) EXPECT_EQ(vecchie(m), 1u) << "mode " << m << " is not rated";
+        EXPECT_FALSE(Ui::Forms("frmDatiStampa").Caricato());
+        EXPECT_EQ(Messaggi(finestre), std::vector<std::string>{});
+        EXPECT_TRUE(Ui::Forms("frmDettaglio1")("cmdStampa").Enabled());
+        EXPECT_EQ(StatoStampa.StampaInCorso, 0);
+    });
+}
+
+// The print-data dialog's "Stampa": the signal comes at the report's first
+// progress; the report stops at the end of that stage, writes no file and
+// opens nothing; the dialog is as it was, without a message.
+TEST_F(FineDocumenti, TheReportStopsBetweenItsStages) {
+    DatiLingua.LinguaColonna = "ITALIANO";
+    mic1::CaricaStringhe();
+    Stampa::Fallimenti::Azzera(StatoStampa.FallitiStampa);
+    ProvaReport::FornitoreDaSorgenti();
+    ProvaReport::Tabella(0, ProvaReport::Raffreddamento());
+    ProvaReport::Tabella(2, ProvaReport::Freecool());
+    const ProvaReport::Scenario s;
+    s.Applica();
+    auto& dlg = Ui::Carica("frmDatiStampa");
+    s.Applica();
+    NelFiglio([this, &dlg](FinestreSegnalate& finestre) {
+        frmDatiStampa::cmdStampa_Click();
+        EXPECT_EQ(g_fini, 1);
+        EXPECT_EQ(Report(), std::vector<std::string>{});
+        EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});
+        EXPECT_EQ(Messaggi(finestre), std::vector<std::string>{});
+        EXPECT_TRUE(dlg("cmdStampa").Enabled());
+        EXPECT_FALSE(dlg("pgbWait").Visible());
+    });
+}
+
+// A document already whole stays where it is, and once the end is asked
+// nothing more goes to the desktop; the opener's wait ends at once.
+TEST_F(FineDocumenti, NothingMoreGoesToTheDesktopAndItsWaitEnds) {
+    const fs::path documento = cartella_.Path() / "Report" / "Intero.xlsx";
+    fs::create_directories(documento.parent_path());
+    std::ofstream(documento) << "x";
+    NelFiglio([&documento](FinestreSegnalate&) {
+        ::raise(SIGTERM);
+        EXPECT_THROW(Mod_main::ApriDocumento(documento.string(), ""), Segnali::Interrotto);
+        EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});
+        EXPECT_TRUE(fs::exists(documento));
+        const auto inizio = std::chrono::steady_clock::now();
+        const auto e = Processi::AvviaEAttendi("sleep", {"2"}, 3000ms, Processi::AmbienteFigli(), Segnali::Chiesta);
+        EXPECT_EQ(e.stato, Processi::Esito::InCorso);
+        EXPECT_LT(std::chrono::steady_clock::now() - inizio, 500ms);
+    });
+}

@@ -1,0 +1,326 @@
+// A finished document put into its folder (Posa::Documento): its own name
+// when free, else the next free one ("-2", "-3" ...), never over a file that
+// is there, whoever put it there, also where the file system refuses the
+// rename's flag; the report's and the workbook's writers put
+// theirs so; two processes exporting the same family at once, many times,
+// each keep every workbook of their own, with their own figures; a folder
+// that cannot take a document is named with the cause in words.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/AccessoTecnico.h"
+#include "common/ValoriModo.h"
+#include "common/causa.h"
+#include "common/posa.h"
+#include "common/sessione.h"
+#include "common/stringhe.h"
+#include "data/connessioni.h"
+#include "print/documento_docx.h"
+#include "probe/probe.h"
+#include "spreadsheet/esportazione.h"
+#include "tests/esportazione_support.h"
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leggi(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Scrivi(const fs::path& p, const std::string& testo) {
+    std::ofstream(p, std::ios::binary) << testo;
+}
+
+// The files of a folder by name, with their contents.
+std::map<std::string, std::string> Contenuto(const fs::path& cartella) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(cartella)) out[e.path().filename().string()] = Leggi(e.path());
+    return out;
+}
+
+TEST(Posa, ADocumentTakesItsNameOrTheNextFreeOneAndReplacesNothing) {
+    struct Caso {
+        std::vector<std::string> presenti;
+        std::string preso;
+    };
+    const Caso casi[] = {
+        {{}, "QXA-05-03-2013-14-07-09.xlsx"},
+        {{"QXA-05-03-2013-14-07-09.xlsx"}, "QXA-05-03-2013-14-07-09-2.xlsx"},
+        {{"QXA-05-03-2013-14-07-09.xlsx", "QXA-05-03-2013-14-07-09-2.xlsx"}, "QXA-05-03-2013-14-07-09-3.xlsx"},
+        // A gap is filled: the first free name.
+        {{"QXA-05-03-2013-14-07-09.xlsx", "QXA-05-03-2013-14-07-09-3.xlsx"}, "QXA-05-03-2013-14-07-09-2.xlsx"},
+        {{"QXA-05-03-2013-14-07-09-2.xlsx"}, "QXA-05-03-2013-14-07-09.xlsx"},
+        // A folder of that name is taken too.
+        {{"QXA-05-03-2013-14-07-09.xlsx/"}, "QXA-05-03-2013-14-07-09-2.xlsx"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.preso);
+        Prova::CartellaTemporanea cartella(false);
+        const fs::path report = cartella.Path() / "Report";
+        fs::create_directories(report);
+        for (const auto& p : c.presenti)
+            if (p.back() == '/')
+                fs::create_directory(report / p);
+            else
+                Scrivi(report / p, "di un altro: " + p);
+        const auto prima = Contenuto(report);
+        const fs::path documento = report / "QXA-05-03-2013-14-07-09.xlsx";
+        const fs::path provvisorio = report / ".provvisorio";
+        Scrivi(provvisorio, "nuovo");
+        EXPECT_EQ(Posa::Documento(provvisorio, documento), report / c.preso);
+        auto dopo = Contenuto(report);
+        EXPECT_EQ(dopo[c.preso], "nuovo");
+        dopo.erase(c.preso);
+        EXPECT_EQ(dopo, prima);
+    }
+}
+
+TEST(Posa, NumberedNamesKeepTheExtension) {
+    EXPECT_EQ(Posa::Numerato("/r/QXA 50-05-03-2013-14-07-09.docx", 1), fs::path("/r/QXA 50-05-03-2013-14-07-09.docx"));
+    EXPECT_EQ(Posa::Numerato("/r/QXA 50-05-03-2013-14-07-09.docx", 12),
+              fs::path("/r/QXA 50-05-03-2013-14-07-09-12.docx"));
+}
+
+// Where the file system does not offer the rename's flag (renameat2 refused
+// with EINVAL or ENOSYS, as NFS and older kernels refuse it; here a seccomp
+// filter of a child process refuses it so), the document goes into place
+// through a hard link, which refuses a taken name too: the next free name,
+// nothing replaced, no partial file left.
+TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
+#if defined(__x86_64__)
+    constexpr unsigned arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
+#else
+    GTEST_SKIP() << "no seccomp filter written for this architecture";
+    constexpr unsigned arch = 0;
+#endif
+    for (int errore : {EINVAL, ENOSYS}) {
+        SCOPED_TRACE(errore);
+        Prova::CartellaTemporanea cartella(false);
+        const fs::path report = cartella.Path() / "Report";
+        fs::create_directories(report);
+        const fs::path documento = report / "QXA-05-03-2013-14-07-09.xlsx";
+        Scrivi(documento, "di un'altra copia");
+        const fs::path provvisorio = report / ".provvisorio";
+        Scrivi(provvisorio, "nuovo");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            sock_filter filtro[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(errore) & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog programma{static_cast<unsigned short>(sizeof filtro / sizeof filtro[0]), filtro};
+            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) != 0)
+                _exit(77);
+            // The filter in place: the flag refused (the C library gives
+            // EINVAL for a system call the kernel does not have).
+            if (::renameat2(AT_FDCWD, "/nessuno", AT_FDCWD, "/niente", RENAME_NOREPLACE) == 0 ||
+                (errno != errore && errno != EINVAL))
+                _exit(3);
+            EXPECT_EQ(Posa::Documento(provvisorio, documento), Posa::Numerato(documento, 2));
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(WIFEXITED(stato));
+        if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "seccomp filters are not permitted here";
+        EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: the filter did not refuse the flag; 1: the checks in the child failed";
+        EXPECT_EQ(Leggi(documento), "di un'altra copia");
+        EXPECT_EQ(Leggi(Posa::Numerato(documento, 2)), "nuovo");
+        EXPECT_FALSE(fs::exists(provvisorio));
+    }
+}
+
+// A folder that cannot take the document: named, with the cause in words
+// (message 333, then 331, 332 or the system's own text).
+TEST(Posa, AFolderThatCannotTakeADocumentIsNamedWithItsCause) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    ASSERT_FALSE(Stringa(333).empty());
+    struct Caso {
+        int errore;
+        std::string causa;
+    };
+    const Caso casi[] = {
+        {ENOSPC, Stringa(Causa::StringaDiscoPieno)},
+        {EDQUOT, Stringa(Causa::StringaDiscoPieno)},
+        {EACCES, Stringa(Causa::StringaNonScrivibile)},
+        {EROFS, Stringa(Causa::StringaNonScrivibile)},
+        {EPERM, Stringa(Causa::StringaNonScrivibile)},
+        {EIO, std::error_code(EIO, std::generic_category()).message()},
+    };
+    for (const auto& c : casi) {
+        const Posa::NonScritto e("/opt/vantix/Report", std::error_code(c.errore, std::generic_category()));
+        EXPECT_EQ(std::string(e.what()), Stringa(333) + " /opt/vantix/Report:\n" + c.causa + ".");
+    }
+    // A folder that is not there: its partial file is left to the caller.
+    const fs::path provvisorio = cartella.Path() / ".provvisorio";
+    Scrivi(provvisorio, "nuovo");
+    try {
+        Posa::Documento(provvisorio, cartella.Path() / "manca" / "QXA.xlsx");
+        ADD_FAILURE() << "put into a folder that is not there";
+    } catch (const Posa::NonScritto& e) {
+        EXPECT_EQ(e.Cartella(), cartella.Path() / "manca");
+        EXPECT_EQ(e.Codice(), std::errc::no_such_file_or_directory);
+    }
+    EXPECT_TRUE(fs::exists(provvisorio));
+}
+
+// The writers of the documents of Report/ (the report and the data sheets,
+// the workbook) asked for a name that is taken: the file there stays as it
+// was, theirs takes the next name, and no partial file is left.
+TEST(Posa, TheWritersNeverReplaceADocumentThere) {
+    Prova::CartellaTemporanea cartella;
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    struct Scrittore {
+        const char* nome;
+        std::function<fs::path(const fs::path&)> scrivi;
+    };
+    const Scrittore scrittori[] = {
+        {"QXA 50-05-03-2013-14-07-09.docx",
+         [&](const fs::path& file) {
+             Documento::Docx doc(cartella.Path() / "Stampa" / "Modello.docx");
+             return doc.Salva(file);
+         }},
+        {"QXA-05-03-2013-14-07-09.xlsx",
+         [](const fs::path& file) {
+             Esportazione::Foglio f;
+             f.nome = "Raffreddamento";
+             f.modelli = {"QXA 20"};
+             f.falliti = {false};
+             f.righe.push_back({1, "Potenza frigorifera", "kW", {std::string("19.5")}});
+             return Esportazione::ScriviCartella({f}, file.string());
+         }},
+    };
+    for (const auto& s : scrittori) {
+        SCOPED_TRACE(s.nome);
+        Scrivi(report / s.nome, "di un'altra copia");
+        const fs::path preso = s.scrivi(report / s.nome);
+        EXPECT_EQ(preso, Posa::Numerato(report / s.nome, 2));
+        EXPECT_EQ(Leggi(report / s.nome), "di un'altra copia");
+        EXPECT_GT(fs::file_size(preso), 1000u);
+    }
+    for (const auto& e : fs::directory_iterator(report))
+        EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
+}
+
+// Two processes on one program folder, each with print databases of its own
+// (as two copies of the program have them), export the same family at once,
+// one with air at 35 degC, the other at 44, then build its workbook again and
+// again in the same seconds: every workbook handed to the opener is a file of
+// its own, holding the figures of the process that wrote it.
+TEST(Posa, TwoProcessesExportingAtOnceEachKeepEveryWorkbookOfTheirOwn) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    ProvaEsportazione::RegistraAperture();
+    AccessoTecnico.ModoTecnico = 0;
+    const ProvaEsportazione::Caso caso{"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50"}};
+    ProvaEsportazione::Scegli(caso);
+    Connessioni::ChiudiDatabaseDati();
+    constexpr int kVolte = 400;
+    const char* const arie[] = {"35", "44"};
+    int pronti[2], via[2];
+    ASSERT_EQ(pipe(pronti), 0);
+    ASSERT_EQ(pipe(via), 0);
+    std::vector<pid_t> figli;
+    for (const char* aria : arie) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid != 0) {
+            figli.push_back(pid);
+            continue;
+        }
+        close(pronti[0]);
+        close(via[1]);
+        int esito = 0;
+        try {
+            Connessioni::ApriDatabaseDati();
+            Connessioni::CopiaStampa(cartella.Path() / (std::string("stampa-") + aria));
+            ValoriModo.Raffreddamento.txtDSTsaC = std::stod(aria);
+            {
+                Esportazione::InCorso inCorso;
+                Mod_main::EsportaExcel();
+            }
+            // Both ready: the workbooks at once.
+            char c = 'r';
+            if (write(pronti[1], &c, 1) != 1 || read(via[0], &c, 1) != 0) throw std::runtime_error("no start");
+            for (int i = 0; i < kVolte; ++i) Mod_main::StampaExcel();
+            std::ofstream lista(cartella.Path() / (std::string("aperti-") + aria));
+            for (const auto& p : ProvaEsportazione::Aperti()) lista << p << "\n";
+        } catch (const std::exception& e) {
+            fprintf(stderr, "%s\n", e.what());
+            esito = 1;
+        }
+        Sessione::Rimuovi();
+        _exit(esito);
+    }
+    close(pronti[1]);
+    close(via[0]);
+    int letti = 0;
+    for (char c; letti < 2 && read(pronti[0], &c, 1) == 1;) ++letti;
+    EXPECT_EQ(letti, 2);
+    close(via[1]);
+    close(pronti[0]);
+    for (pid_t pid : figli) {
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "an exporting process failed: " << stato;
+    }
+    std::set<std::string> tutti;
+    for (const char* aria : arie) {
+        SCOPED_TRACE(aria);
+        std::ifstream lista(cartella.Path() / (std::string("aperti-") + aria));
+        int aperti = 0, altrui = 0;
+        for (std::string p; std::getline(lista, p);) {
+            ++aperti;
+            tutti.insert(p);
+            // The air temperature the workbook says.
+            std::string letta;
+            const auto fogli = ProvaEsportazione::LeggiXlsx(p);
+            if (!fogli.empty())
+                for (const auto& [rif, cella] : fogli[0].celle)
+                    if (rif[0] == 'A' && cella.testo == "Temperatura aria")
+                        if (const auto* v = fogli[0]["C" + rif.substr(1)]) letta = v->testo;
+            altrui += letta != aria;
+
+        }
+        EXPECT_EQ(aperti, kVolte + 1);
+        EXPECT_EQ(altrui, 0) << "workbooks holding the other process's figures, or none";
+    }
+    EXPECT_EQ(tutti.size(), size_t(2 * (kVolte + 1))) << "names handed to both processes";
+    EXPECT_EQ(ProvaEsportazione::Cartelle(cartella.Path()).size(), size_t(2 * (kVolte + 1)));
+}
+
+}  // namespace
