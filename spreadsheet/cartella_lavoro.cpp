@@ -188,12 +188,20 @@ Chiusura Chiudi(lxw_workbook* wb) {
     return {e, errno};
 }
 
-// Closes the workbook, which is when the library writes the whole file, on
-// a thread of its own while this one asks for the end every few
-// milliseconds: the end of the program does not wait for a large workbook.
-// Where the end comes back, Segnali::Interrotto leaves once the writing is
-// over (the future's end waits for it).
-Chiusura ChiudiAttendendo(lxw_workbook* wb) {
+// Model columns below which a workbook is written on the calling thread:
+// the library writes about 25 of them a millisecond, so such a workbook is
+// written in a few tens of milliseconds at most, well within what the end allows,
+// and a thread of its own would cost it more than it saves.
+constexpr size_t ColonneSulPosto = 500;
+
+// Closes the workbook, which is when the library writes the whole file: a
+// workbook of `colonne` model columns from ColonneSulPosto up on a thread
+// of its own while this one asks for the end every few milliseconds, so
+// the end of the program does not wait for a large workbook. Where the end
+// comes back, Segnali::Interrotto leaves once the writing is over (the
+// future's end waits for it).
+Chiusura ChiudiAttendendo(lxw_workbook* wb, size_t colonne) {
+    if (colonne < ColonneSulPosto) return Chiudi(wb);
     std::future<Chiusura> chiusura;
     try {
         chiusura = std::async(std::launch::async, Chiudi, wb);
@@ -353,7 +361,9 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     // An end asked while the file is written: it is not put into place.
     Chiusura chiusa;
     try {
-        chiusa = ChiudiAttendendo(wb);
+        size_t colonne = 0;
+        for (const auto& foglio : fogli) colonne += foglio.modelli.size();
+        chiusa = ChiudiAttendendo(wb, colonne);
         Segnali::FermaSeChiesta();
     } catch (...) {
         fs::remove(provvisorio, ec);
