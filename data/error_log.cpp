@@ -1,4 +1,3 @@
-#include "data/causa.h"
 #include "data/error_log.h"
 
 #include <ctime>
@@ -10,6 +9,7 @@
 #include "common/StatoStampa.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 
 namespace Mod_main {
@@ -38,8 +38,8 @@ std::string DataOdierna() {
     return buf;
 }
 
-void ErroreApplicazione(const std::string& procedura, int numero, const std::string& testo) {
-    Rt::ShowApplicationError("MyMsgBox", procedura, Rt::Error(numero, testo));
+void ErroreApplicazione(const std::string& procedura, const Rt::Error& e) {
+    Rt::ShowApplicationError("MyMsgBox", procedura, e);
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice, e.File);
-        Rt::ShowApplicationError("MyMsgBox", NomeFunzione, Causa::ErroreApplicazione(e));
+        ErroreApplicazione(NomeFunzione, Causa::ErroreApplicazione(e));
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
-        ErroreApplicazione(NomeFunzione, e.Number, e.Description);
+        ErroreApplicazione(NomeFunzione, e);
     }
     // Only the detail window's own computation raises the flag: not the
     // recomputes of the other modes while its print run is in progress.
@@ -100,7 +100,7 @@ bool VisualizzaButErrori(const std::string& NomeModello) {
         if (NomeModello.empty()) return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine();
         return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? LIMIT 1", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("MyMsgBox", "VisualizzaButErrori", Causa::ErroreApplicazione(e));
+        ErroreApplicazione("VisualizzaButErrori", Causa::ErroreApplicazione(e));
     }
     return false;
 }

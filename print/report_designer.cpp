@@ -1,5 +1,4 @@
 // The report layouts, their data environment and the banded page layout.
-#include "data/causa.h"
 #include "print/report_designer.h"
 
 #include <cctype>
@@ -9,6 +8,7 @@
 #include "common/codici.h"
 #include "common/runtime.h"
 #include "common/windows_interface.h"
+#include "data/causa.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 
