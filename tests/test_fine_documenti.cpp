@@ -183,46 +183,58 @@ TEST_F(FineDocumenti, TheWorkbookIsNotWrittenOnceTheEndIsAsked) {
     });
 }
 
-// A large workbook (six sheets of 2000 models) being written: the end asked
-// once the library has begun to write its file is let run at once, not when the library has
-// written the whole file; the partial file does not stay.
-TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenIsTakenAtOnce) {
-    std::vector<Esportazione::Foglio> fogli(6);
-    for (int k = 0; k < 6; ++k) {
-        auto& f = fogli[static_cast<size_t>(k)];
-        f.nome = "Modo " + std::to_string(k);
-        f.modo = k;
-        for (int m = 0; m < 2000; ++m) f.modelli.push_back("QXS " + std::to_string(m));
-        f.falliti.assign(f.modelli.size(), false);
-        for (int r = 0; r < 60; ++r)
-            f.righe.push_back({4, "Riga " + std::to_string(r), "kW",
-                               std::vector<std::optional<std::string>>(f.modelli.size(), "12.5")});
-    }
+// A workbook being written, the end asked once the library has begun to
+// write its file: a large one (six sheets of 2000 models), written on a
+// thread of its own, lets the end run at once, not when the library has
+// written the whole file; a small one (six sheets of 80 models, 480 model
+// columns), written on the program's thread, is given up once written,
+// before it is put into place. Neither leaves its partial file.
+TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenLeavesNoWorkbook) {
+    const struct {
+        const char* nome;
+        int modelli, righe;
+        std::chrono::milliseconds entro;  // from the signal to the end
+    } casi[] = {{"large", 2000, 60, 100ms}, {"small", 80, 600, 10s}};
     const fs::path report = cartella_.Path() / "Report";
     fs::create_directories(report);
-    NelFiglio([this, &fogli, &report](FinestreSegnalate&) {
-        using Orologio = std::chrono::steady_clock;
-        std::atomic<Orologio::rep> segnale{0};
-        Orologio::time_point fine;
-        g_allaFine = [&fine] { fine = Orologio::now(); };
-        std::thread([&segnale, report] {
-            // The library has begun to write the file.
-            auto scritto = [&report] {
-                std::error_code ec;
-                for (const auto& e : fs::directory_iterator(report))
-                    if (fs::file_size(e.path(), ec) > 0 && !ec) return true;
-                return false;
-            };
-            while (!scritto()) std::this_thread::sleep_for(200us);
-            segnale = Orologio::now().time_since_epoch().count();
-            ::kill(::getpid(), SIGTERM);
-        }).detach();
-        EXPECT_THROW(Esportazione::ScriviCartella(fogli, (report / "QXS-grande.xlsx").string()), Segnali::Interrotto);
-        const Orologio::time_point inviato{Orologio::duration(segnale.load())};
-        EXPECT_EQ(g_fini, 1);
-        EXPECT_LT(fine - inviato, 100ms);
-        EXPECT_EQ(Report(), std::vector<std::string>{});
-    });
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<Esportazione::Foglio> fogli(6);
+        for (int k = 0; k < 6; ++k) {
+            auto& f = fogli[static_cast<size_t>(k)];
+            f.nome = "Modo " + std::to_string(k);
+            f.modo = k;
+            for (int m = 0; m < c.modelli; ++m) f.modelli.push_back("QXS " + std::to_string(m));
+            f.falliti.assign(f.modelli.size(), false);
+            for (int r = 0; r < c.righe; ++r)
+                f.righe.push_back({4, "Riga " + std::to_string(r), "kW",
+                                   std::vector<std::optional<std::string>>(f.modelli.size(), "12.5")});
+        }
+        NelFiglio([this, &fogli, &report, &c](FinestreSegnalate&) {
+            using Orologio = std::chrono::steady_clock;
+            std::atomic<Orologio::rep> segnale{0};
+            Orologio::time_point fine;
+            g_allaFine = [&fine] { fine = Orologio::now(); };
+            std::thread([&segnale, report] {
+                // The library has begun to write the file.
+                auto scritto = [&report] {
+                    std::error_code ec;
+                    for (const auto& e : fs::directory_iterator(report))
+                        if (fs::file_size(e.path(), ec) > 0 && !ec) return true;
+                    return false;
+                };
+                while (!scritto()) std::this_thread::sleep_for(200us);
+                segnale = Orologio::now().time_since_epoch().count();
+                ::kill(::getpid(), SIGTERM);
+            }).detach();
+            EXPECT_THROW(Esportazione::ScriviCartella(fogli, (report / "QXS.xlsx").string()),
+                         Segnali::Interrotto);
+            const Orologio::time_point inviato{Orologio::duration(segnale.load())};
+            EXPECT_EQ(g_fini, 1);
+            EXPECT_LT(fine - inviato, c.entro);
+            EXPECT_EQ(Report(), std::vector<std::string>{});
+        });
+    }
 }
 
 // "Stampa" on the detail window of a unit with five modes: the signal comes
