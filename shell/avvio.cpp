@@ -124,11 +124,14 @@ void ApriDatabase() {
 void ControllaStampa() {
     const std::string stampaNome = Cartella::NomeDatabaseStampa;
     try {
-        // The program folder's file, which the copies of a session are made
-        // from: only read, as the copies read it.
-        const std::string percorsoStampa = Cartella::File(stampaNome);
-        NonVuoto(percorsoStampa, "Il database di stampa " + stampaNome);
-        auto stampa = Db::Database::OpenReadOnly(percorsoStampa);
+        // What the session reads: the copy of the program folder's file,
+        // where the program works on copies of its own (made with their
+        // check that the file did not change while it was read, and written
+        // by no other program), else the program folder's file. A file of
+        // zero bytes in the program folder is named as such, whatever its
+        // copy holds.
+        NonVuoto(Cartella::File(stampaNome), "Il database di stampa " + stampaNome);
+        auto stampa = Db::Database::OpenReadOnly(Connessioni::PercorsoStampa());
         Integro(stampa, "Il database di stampa " + stampaNome);
         for (const auto& m : Codici::FattiModi)
             if (!stampa.HasTable(m.tabella)) throw Db::Error(std::string("manca la tabella ") + m.tabella);
