@@ -95,6 +95,16 @@ std::string PercorsoStampaXL() { return PercorsoDiStampa(Cartella::NomeDatabaseS
 void CopiaStampa(const std::filesystem::path& cartella) {
     Copie() = {};
     std::filesystem::create_directories(cartella);
+    // Where a program folder's file whose log cannot be read in place is
+    // copied with its log to be read; gone once the copies are made or
+    // given up.
+    struct Lettura {
+        std::filesystem::path cartella;
+        ~Lettura() {
+            std::error_code ec;
+            std::filesystem::remove_all(cartella, ec);
+        }
+    } lettura{cartella / "lettura"};
     CopieStampa nuove{Cartella::Programma(), cartella, {}};
     for (const char* nome : {Cartella::NomeDatabaseStampa, Cartella::NomeDatabaseStampaXL}) {
         const std::string origine = Cartella::File(nome);
@@ -103,10 +113,14 @@ void CopiaStampa(const std::filesystem::path& cartella) {
         if (!std::filesystem::exists(origine, ec) && !ec) continue;
         Db::Database sorgente;
         try {
-            sorgente = Db::Database::OpenReadOnly(origine);
+            sorgente = Db::Database::OpenReadOnly(origine, lettura.cartella);
         } catch (const Db::Error& e) {
             Togli(cartella, nuove.copiati);
             throw StampaIlleggibile(e.what(), e.Codice, origine);
+        } catch (const std::filesystem::filesystem_error&) {
+            // the file and its log, which the folder could not take
+            Togli(cartella, nuove.copiati);
+            throw;
         }
         try {
             sorgente.Backup((cartella / nome).string());

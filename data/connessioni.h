@@ -36,13 +36,15 @@ std::string PercorsoStampaXL();
 // same process, so two copies of the program on one folder never read each
 // other's; the rest of what they hold (the layouts of the report designers)
 // is only read. The program folder's files are only read
-// (Db::Database::OpenReadOnly): neither they nor their folder change. A
-// print database missing from the program folder is not copied: its opening
-// keeps the program folder's file and fails as it would. Having made
-// nothing, raises StampaIlleggibile when a program folder's file cannot be
-// read (another program holds it locked, it is not a database), Db::Error
-// when a copy cannot be written (its code says why),
-// std::filesystem::filesystem_error when the folder cannot be made.
+// (Db::Database::OpenReadOnly): neither they nor their folder change; one
+// whose write-ahead log cannot be read in place is copied with its log into
+// `cartella` and read there. A print database missing from the program
+// folder is not copied: its opening keeps the program folder's file and
+// fails as it would. Having made nothing, raises StampaIlleggibile when a
+// program folder's file cannot be read (another program holds it locked,
+// it is not a database), Db::Error when a copy cannot be written (its code
+// says why), std::filesystem::filesystem_error when the folder cannot be
+// made or cannot take a file with its log.
 void CopiaStampa(const std::filesystem::path& cartella);
 
 // A print database of the program folder that is there but cannot be read;

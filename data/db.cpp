@@ -182,6 +182,56 @@ std::array<std::int64_t, 6> StatoFile(const std::string& path) {
             1};
 }
 
+// How many times a file read without locks is read again when it changed
+// while it was read, before the reading gives up as on a lock that another
+// program holds (SQLITE_BUSY).
+constexpr int kRiletture = 3;
+
+// Removes the logs that SQLite keeps beside the database file `path`.
+void RimuoviLog(const std::string& path) {
+    std::error_code ec;
+    for (const char* log : {"-wal", "-shm", "-journal"}) std::filesystem::remove(path + log, ec);
+}
+
+// Removes a copy of a database file with its logs.
+void RimuoviCopia(const std::string& copia) {
+    std::error_code ec;
+    std::filesystem::remove(copia, ec);
+    RimuoviLog(copia);
+}
+
+// A copy of the database file `path` and of its write-ahead log, if it has
+// one, in the folder `lavoro` (made if missing) under their names, made
+// without locks: made again while the file or its log changed during the
+// copy (another program wrote them, or took the log into the file). Returns
+// the copy's path. Raises Error (SQLITE_BUSY) when they kept changing, and
+// std::filesystem::filesystem_error when the copy cannot be written, having
+// left nothing.
+std::string CopiaConLog(const std::string& path, const std::filesystem::path& lavoro) {
+    namespace fs = std::filesystem;
+    fs::create_directories(lavoro);
+    const std::string copia = (lavoro / fs::path(path).filename()).string();
+    const std::string log = path + "-wal";
+    for (int volta = 0;; ++volta) {
+        const auto file = StatoFile(path);
+        const auto statoLog = StatoFile(log);
+        const bool conLog = statoLog != decltype(statoLog){};
+        std::error_code ec;
+        RimuoviCopia(copia);
+        if (fs::copy_file(path, copia, ec) && conLog) fs::copy_file(log, copia + "-wal", ec);
+        if (StatoFile(path) == file && StatoFile(log) == statoLog) {
+            if (!ec) return copia;
+            RimuoviCopia(copia);
+            throw fs::filesystem_error("Cannot copy database " + FileName(path), lavoro, ec);
+        }
+        if (volta == kRiletture) {
+            RimuoviCopia(copia);
+            throw Error("Cannot copy database " + FileName(path) + ": the file changed while it was read",
+                        SQLITE_BUSY, FileName(path));
+        }
+    }
+}
+
 // A file's name as a URI for SQLite, with one query parameter: every byte
 // but letters, digits and "/-._~" written as %XX.
 std::string Uri(const std::string& path, const char* parametro) {
@@ -359,6 +409,8 @@ Database::Database(Database&& o) noexcept
       writes_(std::exchange(o.writes_, 0)),
       senzaBlocchi_(std::exchange(o.senzaBlocchi_, false)),
       statoFile_(o.statoFile_),
+      lavoro_(std::move(o.lavoro_)),
+      copiaDiLettura_(std::exchange(o.copiaDiLettura_, false)),
       cache_(std::move(o.cache_)) {}
 
 Database& Database::operator=(Database&& o) noexcept {
@@ -370,6 +422,8 @@ Database& Database::operator=(Database&& o) noexcept {
         writes_ = std::exchange(o.writes_, 0);
         senzaBlocchi_ = std::exchange(o.senzaBlocchi_, false);
         statoFile_ = o.statoFile_;
+        lavoro_ = std::move(o.lavoro_);
+        copiaDiLettura_ = std::exchange(o.copiaDiLettura_, false);
         cache_ = std::move(o.cache_);
     }
     return *this;
@@ -382,9 +436,11 @@ void Database::Close() {
         sqlite3_close_v2(h_);
         h_ = nullptr;
     }
+    if (std::exchange(copiaDiLettura_, false)) RimuoviCopia(path_);
     serial_ = 0;
     writes_ = 0;
     senzaBlocchi_ = false;
+    lavoro_.clear();
 }
 
 void Database::Fail(const std::string& what) const {
@@ -467,7 +523,7 @@ Database Database::Create(const std::string& path, Mode mode, const std::string&
     return OpenImpl(path, mode, key, Apertura::Creazione);
 }
 
-Database Database::OpenReadOnly(const std::string& path) {
+Database Database::OpenReadOnly(const std::string& path, const std::filesystem::path& lavoro) {
     std::error_code ec;
     if (ModoDiGiornale(path) != GiornaleWal) return OpenImpl(path, Mode::Plain, {}, Apertura::Lettura);
     if (!std::filesystem::exists(path + "-wal", ec)) {
@@ -477,14 +533,27 @@ Database Database::OpenReadOnly(const std::string& path) {
         Database db = OpenImpl(path, Mode::Plain, {}, Apertura::Lettura, "immutable=1");
         db.senzaBlocchi_ = true;
         db.statoFile_ = stato;
+        db.lavoro_ = lavoro;
         return db;
     }
     try {
         return OpenImpl(path, Mode::Plain, {}, Apertura::Lettura, "readonly_shm=1");
     } catch (const Error& e) {
-        if (e.InUso()) throw;
+        // A log that cannot be read in place (without its index,
+        // SQLITE_CANTOPEN; with one to be made again,
+        // SQLITE_READONLY_RECOVERY) is read from a copy, beside which SQLite
+        // makes the index; any other failure, the copy's reading raises it.
+        if (e.InUso() || lavoro.empty()) throw;
     }
-    return OpenImpl(path, Mode::Plain, {}, Apertura::Lettura);
+    const std::string copia = CopiaConLog(path, lavoro);
+    try {
+        Database db = OpenImpl(copia, Mode::Plain, {}, Apertura::Lettura);
+        db.copiaDiLettura_ = true;
+        return db;
+    } catch (...) {
+        RimuoviCopia(copia);
+        throw;
+    }
 }
 
 void Database::Backup(const std::string& path) {
@@ -498,16 +567,16 @@ void Database::Backup(const std::string& path) {
     // opened it and took its log into it) is read again, now under its
     // locks if a log stands beside it.
     for (int volta = 0; rc == SQLITE_OK && senzaBlocchi_ && StatoFile(path_) != statoFile_; ++volta) {
-        if (volta == 3) {
+        if (volta == kRiletture) {
             rc = SQLITE_BUSY;
             msg = "the file changed while it was read";
             break;
         }
-        *this = OpenReadOnly(path_);
+        *this = OpenReadOnly(path_, lavoro_);
         rc = CopiaIn(provvisorio, msg);
     }
     if (rc == SQLITE_OK) {
-        for (const char* log : {"-wal", "-shm", "-journal"}) fs::remove(path + log, ec);
+        RimuoviLog(path);
         fs::rename(provvisorio, path, ec);
         if (!ec) return;
         const std::string causa = ec.message();

@@ -26,6 +26,7 @@
 // writing the connection's temporary tables keeps them.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -176,13 +177,19 @@ public:
     // they are (the index only read), so what other connections committed
     // to the log is read too; one in the write-ahead mode without a log,
     // which no connection has open, as it stands, without locks (Backup
-    // reads it again if it changed meanwhile). Where the log has no index
-    // beside it, or one that cannot be read as it is, SQLite's own reading
-    // makes it again (only then is something made, where the folder can be
-    // written). A missing file or one that is not a database raise Db::Error
-    // naming the file; a file that another program holds locked waits for it,
-    // as a statement does, then raises Db::Error (InUso).
-    static Database OpenReadOnly(const std::string& path);
+    // reads it again if it changed meanwhile). A log whose index is gone or
+    // cannot be used as it stands (emptied) cannot be read in place without
+    // making the index again beside it: the file and its log are then
+    // copied, without locks, into the folder `lavoro` (made if missing) and
+    // read there, copied again while either changed during the copy; the
+    // connection removes that copy when it closes. Without `lavoro` such a
+    // file raises Db::Error. A missing file or one that is not a database
+    // raise Db::Error naming the file; a file that another program holds
+    // locked waits for it, as a statement does, then raises Db::Error
+    // (InUso), as does one that keeps changing while it is copied. A copy
+    // that `lavoro` cannot take raises std::filesystem::filesystem_error
+    // (its code says why).
+    static Database OpenReadOnly(const std::string& path, const std::filesystem::path& lavoro = {});
     // Creates a new database file (used by the database builder).
     static Database Create(const std::string& path, Mode mode, const std::string& key = {});
 
@@ -280,6 +287,11 @@ private:
     // a copy.
     bool senzaBlocchi_ = false;
     std::array<std::int64_t, 6> statoFile_{};
+    // OpenReadOnly's folder for a copy of a file whose log cannot be read in
+    // place; and whether this connection reads such a copy (path_), which
+    // goes with its log when the connection closes.
+    std::filesystem::path lavoro_;
+    bool copiaDiLettura_ = false;
     std::unique_ptr<Cache> cache_;
 };
 

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/lingue.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "data/ConnessioniDati.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
@@ -54,7 +55,8 @@ bool& CopieUsate() {
 }
 
 // The message of print databases that cannot be copied, naming the folder
-// of the copies and the cause (data/causa.h).
+// of the copies and the cause (a folder's, common/causa.h, or a database's,
+// data/causa_database.h).
 constexpr int StringaCopieNonFatte = 330;
 
 }  // namespace
@@ -75,9 +77,9 @@ void CopieDiStampa() {
         if (cartella.empty()) cartella = e.path1();
         causa = Causa::Di(e.code());
     } catch (const Connessioni::StampaIlleggibile& e) {
-        causa = Causa::DelDatabase(e);
+        causa = CausaDatabase::Messaggio(e);
     } catch (const Db::Error& e) {
-        causa = Causa::Di(e);
+        causa = CausaDatabase::Di(e);
     }
     Connessioni::ChiudiDatabaseDati();
     throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");
@@ -122,18 +124,21 @@ void ApriDatabase() {
 void ControllaStampa() {
     const std::string stampaNome = Cartella::NomeDatabaseStampa;
     try {
-        // The program folder's file, which the copies of a session are made
-        // from: only read, as the copies read it.
-        const std::string percorsoStampa = Cartella::File(stampaNome);
-        NonVuoto(percorsoStampa, "Il database di stampa " + stampaNome);
-        auto stampa = Db::Database::OpenReadOnly(percorsoStampa);
+        // What the session reads: the copy of the program folder's file,
+        // where the program works on copies of its own (made with their
+        // check that the file did not change while it was read, and written
+        // by no other program), else the program folder's file. A file of
+        // zero bytes in the program folder is named as such, whatever its
+        // copy holds.
+        NonVuoto(Cartella::File(stampaNome), "Il database di stampa " + stampaNome);
+        auto stampa = Db::Database::OpenReadOnly(Connessioni::PercorsoStampa());
         Integro(stampa, "Il database di stampa " + stampaNome);
         for (const auto& m : Codici::FattiModi)
             if (!stampa.HasTable(m.tabella)) throw Db::Error(std::string("manca la tabella ") + m.tabella);
         ControllaRegistroErrori(stampa);
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
-        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + Causa::Di(e));
+        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + CausaDatabase::Di(e));
     } catch (...) {
         Connessioni::ChiudiDatabaseDati();
         throw;

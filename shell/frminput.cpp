@@ -196,8 +196,8 @@ void Load() {
     SelezioneCorrente.Refrigerante = "R407C";
     Avvio::ApriDatabase();
     mic1::CaricaListaLingue();
-    Avvio::ControllaStampa();
     Avvio::CopieDiStampa();
+    Avvio::ControllaStampa();
     SELEZIONE_AZIENDA(Marchio());
     {
         auto& db = Connessioni::Dati();

@@ -165,10 +165,11 @@ class Errore : public std::runtime_error {
 // Opens the engineering database and checks what start-up needs of it;
 // raises Avvio::Errore naming the problem.
 void ApriDatabase();
-// Once the string table of the language is loaded: checks what start-up
-// needs of the program folder's report database, only reading it; raises
-// Avvio::Errore naming the problem, its cause in the language, having closed
-// the engineering database.
+// Once the copies of the print databases are made (CopieDiStampa): checks
+// what start-up needs of the report database the session reads (its copy,
+// where the program uses copies), only reading it; raises Avvio::Errore
+// naming the problem, its cause in the language, having closed the
+// engineering database.
 void ControllaStampa();
 
 // Whether the program works on print databases of its own: the desktop

@@ -4,25 +4,27 @@
 // that the program folder's files are neither read nor written after.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "common/DatiLingua.h"
+#include "common/causa.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
+#include "tests/altro_programma.h"
 #include "tests/istantanea.h"
 #include "tests/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using Prova::AltroProgramma;
 
 long Righe(Db::Database& db, const char* tabella) {
     return db.OpenRecordset(std::string("SELECT count(*) AS n FROM ") + tabella).Field("n").AsLong();
@@ -113,50 +115,20 @@ TEST(CopieStampa, ACopyThatCannotBeWrittenLeavesNothing) {
     EXPECT_FALSE(fs::exists(copie / "vantix_stampa.db.tmp"));
 }
 
-// Another program, a child process: it runs `passo` on the print database
-// `percorso`, then, if `resta`, holds what it did (its connection open) until
-// the test ends it; otherwise it ends at once without closing anything, as a
-// program killed.
-class AltroProgramma {
-  public:
-    AltroProgramma(const std::string& percorso, const std::function<void(Db::Database&)>& passo, bool resta) {
-        int segnale[2], fine[2];
-        if (pipe(segnale) != 0 || pipe(fine) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(segnale[0]);
-            close(fine[1]);
-            auto db = Db::Database::Open(percorso, Db::Database::Mode::Plain);
-            passo(db);
-            if (write(segnale[1], "1", 1) != 1) _exit(1);
-            char c;
-            if (resta) (void)!read(fine[0], &c, 1);  // until the test ends it
-            _exit(0);
-        }
-        close(segnale[1]);
-        close(fine[0]);
-        fine_ = fine[1];
-        char c;
-        pronto_ = read(segnale[0], &c, 1) == 1;
-        close(segnale[0]);
-    }
-    ~AltroProgramma() {
-        if (fine_ >= 0) close(fine_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-    bool Pronto() const { return pronto_; }
-
-  private:
-    pid_t pid_ = -1;
-    int fine_ = -1;
-    bool pronto_ = false;
-};
-
-// The program folder's print databases are only read, by the start-up's
-// check and by the copies, whatever journal mode they were left in:
-// nothing in the folder changes (bytes, times, names), and each
-// copy holds what the file and its log hold.
+// The program folder's print databases are only read, by the copies and by
+// the start-up's check of what the session reads, whatever journal mode they
+// were left in: nothing in the folder changes (bytes, times, names), and
+// each copy holds what the file and its log hold. A log that cannot be read
+// in place, its index gone or emptied, is read from a copy of the file and
+// the log in the folder of the copies, which goes once they are made.
 TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
+    // Another program's row in the log, the program killed before it took
+    // the log into the file.
+    const auto rigaNelLog = [](const std::string& f) {
+        ASSERT_TRUE(Prova::RigaSoloNelLog(f, [](Db::Database& db) { Riga(db, "QXS 17"); }));
+        ASSERT_GT(fs::file_size(f + "-wal"), 0u);
+        ASSERT_EQ(fs::file_size(f + "-shm"), 32768u);
+    };
     const struct {
         const char* caso;
         std::function<void(const std::string&)> prepara;
@@ -165,16 +137,17 @@ TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
         {"as built, with a rollback journal", [](const std::string&) {}, 0},
         {"in write-ahead mode, as an earlier start left it",
          [](const std::string& f) { Db::Database::Open(f, Db::Database::Mode::Plain).OpenRecordset("SELECT 1"); }, 0},
-        {"in write-ahead mode, a row only in the log a killed program left",
-         [](const std::string& f) {
-             AltroProgramma altro(
-                 f,
-                 [](Db::Database& db) {
-                     db.Execute("PRAGMA wal_autocheckpoint = 0");
-                     Riga(db, "QXS 17");
-                 },
-                 false);
-             ASSERT_TRUE(altro.Pronto());
+        {"in write-ahead mode, a row only in the log a killed program left", rigaNelLog, 1},
+        {"a row only in the log, the log's index gone",
+         [&](const std::string& f) {
+             rigaNelLog(f);
+             fs::remove(f + "-shm");
+         },
+         1},
+        {"a row only in the log, the log's index emptied",
+         [&](const std::string& f) {
+             rigaNelLog(f);
+             fs::resize_file(f + "-shm", 0);
          },
          1},
     };
@@ -185,10 +158,13 @@ TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
         c.prepara(stampa);
         const auto prima = Prova::Istantanea(cartella.Path());
         Avvio::ApriDatabase();
-        Avvio::ControllaStampa();
         const fs::path copie = cartella.Path().string() + "-copie";
         Connessioni::CopiaStampa(copie);
+        Avvio::ControllaStampa();
         EXPECT_EQ(Prova::Differenze(prima, Prova::Istantanea(cartella.Path())), "");
+        std::set<std::string> fatti;
+        for (const auto& e : fs::directory_iterator(copie)) fatti.insert(e.path().filename().string());
+        EXPECT_EQ(fatti, (std::set<std::string>{"vantix_stampa.db", "vantix_stampaXL.db"}));
         auto copia = Connessioni::ApriStampa();
         EXPECT_EQ(copia.Path(), (copie / "vantix_stampa.db").string());
         EXPECT_EQ(Righe(copia, "tbl_ERRORI"), c.righe);
@@ -196,6 +172,32 @@ TEST(CopieStampa, TheProgramFoldersFilesAreOnlyReadWhateverTheirJournal) {
         std::error_code ec;
         fs::remove_all(copie, ec);
     }
+}
+
+// The start-up's check reads what the session reads: the copy, made with
+// its check that the file did not change while it was read. What another
+// program writes into the program folder's file meanwhile (here the start
+// of a page overwritten, as a reading without locks finds a page that a
+// checkpoint is writing) does not stop the start as a damaged file.
+TEST(CopieStampa, TheStartChecksTheCopyTheSessionReads) {
+    Prova::CartellaTemporanea cartella;
+    const std::string stampa = (cartella.Path() / "vantix_stampa.db").string();
+    Db::Database::Open(stampa, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+    ASSERT_FALSE(fs::exists(stampa + "-wal"));
+    const fs::path copie = cartella.Path().string() + "-copie";
+    Connessioni::CopiaStampa(copie);
+    {
+        std::fstream f(stampa, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(stampa) / 4096 / 2 * 4096));
+        f << std::string(1024, '\x5a');
+    }
+    try {
+        Avvio::ControllaStampa();
+    } catch (const Avvio::Errore& e) {
+        ADD_FAILURE() << e.what();
+    }
+    std::error_code ec;
+    fs::remove_all(copie, ec);
 }
 
 // A file in the write-ahead mode without a log is read without locks, and
@@ -230,8 +232,8 @@ TEST(CopieStampa, AFileReadWithoutLocksThatChangesMeanwhileIsCopiedAgain) {
 // A print database of the program folder that another program holds locked
 // (a write transaction with a rollback journal, or the write-ahead mode's
 // exclusive locking) is not skipped as a missing one: the start stops, the
-// check of the report database or the copies' message naming the file and
-// the cause in the language, and no copy is left.
+// copies' message naming the file and the cause in the language, and no
+// copy is left.
 TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
     const auto transazione = [](Db::Database& db) {
         db.OpenRecordset("PRAGMA journal_mode = DELETE");
@@ -246,11 +248,10 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
         const char* caso;
         const char* file;
         std::function<void(Db::Database&)> blocca;
-        bool copie;  // the copies' message, else the check's
     } casi[] = {
-        {"the workbook's, a write transaction with a rollback journal", "vantix_stampaXL.db", transazione, true},
-        {"the workbook's, the write-ahead mode's exclusive locking", "vantix_stampaXL.db", esclusivo, true},
-        {"the report's, a write transaction with a rollback journal", "vantix_stampa.db", transazione, false},
+        {"the workbook's, a write transaction with a rollback journal", "vantix_stampaXL.db", transazione},
+        {"the workbook's, the write-ahead mode's exclusive locking", "vantix_stampaXL.db", esclusivo},
+        {"the report's, a write transaction with a rollback journal", "vantix_stampa.db", transazione},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -263,15 +264,14 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
         Avvio::UsaCopieDiStampa(true);
         std::string messaggio;
         try {
-            Avvio::ControllaStampa();
             Avvio::CopieDiStampa();
+            Avvio::ControllaStampa();
         } catch (const Avvio::Errore& e) {
             messaggio = e.what();
         }
         Avvio::UsaCopieDiStampa(false);
-        const std::string atteso = c.copie ? Stringa(330) + " " : std::string(c.file) + " non si apre.\n";
-        EXPECT_NE(messaggio.find(atteso), std::string::npos) << messaggio;
-        const std::string causa = (c.copie ? file + ": " : std::string()) + Stringa(Causa::StringaInUso);
+        EXPECT_NE(messaggio.find(Stringa(330) + " "), std::string::npos) << messaggio;
+        const std::string causa = file + ": " + Stringa(CausaDatabase::StringaInUso);
         EXPECT_NE(messaggio.find(causa), std::string::npos) << messaggio;
         EXPECT_EQ(Connessioni::PercorsoStampa(), (cartella.Path() / "vantix_stampa.db").string());
         EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
@@ -280,18 +280,18 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 
 // The cause of a database's failure in the run's language, for each cause
 // the program has words for, and the error's own text for any other.
-TEST(Causa, ADatabasesFailureIsSaidInTheRunsLanguage) {
+TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
         int codice;
-        int stringa;  // 0: the error's own text
-    } casi[] = {{5, Causa::StringaInUso},          // SQLITE_BUSY
-                {6, Causa::StringaInUso},          // SQLITE_LOCKED
-                {261, Causa::StringaInUso},        // SQLITE_BUSY_RECOVERY
-                {13, Causa::StringaDiscoPieno},    // SQLITE_FULL
-                {14, Causa::StringaNonScrivibile},  // SQLITE_CANTOPEN
-                {8, Causa::StringaNonScrivibile},  // SQLITE_READONLY
-                {11, 0}};                          // SQLITE_CORRUPT
+        int stringa;                                 // 0: the error's own text
+    } casi[] = {{5, CausaDatabase::StringaInUso},    // SQLITE_BUSY
+                {6, CausaDatabase::StringaInUso},    // SQLITE_LOCKED
+                {261, CausaDatabase::StringaInUso},  // SQLITE_BUSY_RECOVERY
+                {13, Causa::StringaDiscoPieno},      // SQLITE_FULL
+                {14, Causa::StringaNonScrivibile},   // SQLITE_CANTOPEN
+                {8, Causa::StringaNonScrivibile},    // SQLITE_READONLY
+                {11, 0}};                            // SQLITE_CORRUPT
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
@@ -300,9 +300,9 @@ TEST(Causa, ADatabasesFailureIsSaidInTheRunsLanguage) {
             const std::string atteso =
                 c.stringa ? "vantix_stampa.db: " + Stringa(c.stringa) : std::string(e.what());
             EXPECT_FALSE(c.stringa && Stringa(c.stringa).empty()) << lingua << " " << c.stringa;
-            EXPECT_EQ(Causa::DelDatabase(e), atteso) << lingua << " " << c.codice;
-            EXPECT_EQ(Causa::ErroreApplicazione(e).Description, atteso);
-            EXPECT_EQ(Causa::ErroreApplicazione(e).Number, c.codice);
+            EXPECT_EQ(CausaDatabase::Messaggio(e), atteso) << lingua << " " << c.codice;
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Description, atteso);
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Number, c.codice);
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";

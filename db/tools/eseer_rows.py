@@ -41,6 +41,10 @@ The weighted EER of the four rows is the rating's ESEER; the script stops
 with an error when a model's stored ESEER is not that rating to two
 decimals, and --check compares the file with what it would write.
 
+The probe works on a private copy of the three databases of the program
+folder (the probe's own folder, or --folder DIR), so the built folder is
+never written (the error log, the print database's journal mode).
+
 Standard library only.
 """
 
@@ -49,8 +53,10 @@ import csv
 import io
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.normpath(os.path.join(HERE, "..", "data", "vantix_data"))
@@ -92,7 +98,7 @@ def quote(text):
 
 class Probe:
     def __init__(self, exe, folder):
-        self.cmd = [exe] + (["--folder", folder] if folder else [])
+        self.cmd = [exe, "--folder", folder]
 
     def run(self, lines):
         out = subprocess.run(self.cmd, input="\n".join(lines) + "\n", capture_output=True, text=True,
@@ -193,7 +199,14 @@ def main():
     ap.add_argument("--folder", help="a program folder with the built databases")
     ap.add_argument("--check", action="store_true", help="compare instead of writing")
     a = ap.parse_args()
-    new = text(table(Probe(a.probe, a.folder)))
+    copy = tempfile.mkdtemp(prefix="vantix-eseer-rows-")
+    try:
+        for f in ("vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"):
+            shutil.copyfile(os.path.join(a.folder or os.path.dirname(os.path.abspath(a.probe)), f),
+                            os.path.join(copy, f))
+        new = text(table(Probe(a.probe, copy)))
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
     if a.check:
         with open(OUT, encoding="utf-8") as f:
             if f.read() != new:

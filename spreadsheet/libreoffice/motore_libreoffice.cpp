@@ -607,14 +607,7 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     for (const auto& v : ambiente) envp.push_back(const_cast<char*>(v.c_str()));
     envp.push_back(nullptr);
     const pid_t genitore = getpid();
-    // Every signal blocked across the fork: until the child has put them
-    // back at their defaults, none runs the program's handlers there (which
-    // would write into the program's own pipe of end requests).
-    sigset_t tutti, prima;
-    sigfillset(&tutti);
-    pthread_sigmask(SIG_SETMASK, &tutti, &prima);
-    pid_ = fork();
-    if (pid_ != 0) pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    pid_ = Processi::Biforca();
     if (pid_ < 0) throw Errore(Causa::Avvio, "LibreOffice could not be started.");
     if (pid_ == 0) {
         setpgid(0, 0);

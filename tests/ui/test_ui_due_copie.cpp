@@ -11,7 +11,8 @@
 // cannot make its session folder at all, does not start: it says so, naming
 // the folder and the cause in words. A program folder that cannot be
 // written (mounted read-only) starts and rates, and the copies change
-// nothing in a program folder they could write.
+// nothing in a program folder they could write, whatever state its print
+// databases were left in.
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 
 #include "common/program_folder.h"
 #include "data/connessioni.h"
+#include "tests/altro_programma.h"
 #include "tests/docx_support.h"
 #include "tests/istantanea.h"
 #include "tests/libreoffice.h"
@@ -36,6 +38,11 @@ namespace fs = std::filesystem;
 using ProvaUi::Finestra;
 using ProvaUi::Mostrata;
 using ProvaUi::Quando;
+
+// The rows of a table.
+long Righe(Db::Database& db, const char* tabella) {
+    return db.OpenRecordset(std::string("SELECT count(*) AS n FROM ") + tabella).Field("n").AsLong();
+}
 
 // --------------------------------------------------------------- the child
 
@@ -60,9 +67,11 @@ void Premi(const fs::path& segni, QWidget* f, const char* nome) {
 // windows are closed and "Fine" ends the program.
 // With the model "-", the program is only started: its message boxes are
 // answered, and the main window, once shown, unloaded as "Fine" unloads it.
-// With the model "=", its message boxes answered too, it rates the family
-// QXS, writes the rows of the results grid into `segni`.righe and ends with
-// "Precedente" and "Fine".
+// With the model "=", its message boxes answered too, it writes into
+// `segni`.copie what the session's copies of the print databases hold once
+// the main window shows (the rows of the error log and of the workbook's
+// first table), rates the family QXS, writes the rows of the results grid
+// into `segni`.righe and ends with "Precedente" and "Fine".
 int Copia(int argc, char** argv) {
     QApplication app(argc, argv);
     FormatoNumeri::FissaLocaleC();
@@ -92,6 +101,14 @@ int Copia(int argc, char** argv) {
     });
     Quando([] { return Mostrata("frminput"); },
            [=] {
+               if (modello == "=") {
+                   if (Connessioni::PercorsoStampa() == Cartella::File("vantix_stampa.db"))
+                       Manca(segni, "no copy of the print databases");
+                   auto stampa = Connessioni::ApriStampa();
+                   auto xl = Connessioni::ApriStampaXL();
+                   std::ofstream(segni.string() + ".copie")
+                       << Righe(stampa, "tbl_ERRORI") << " " << Righe(xl, "T_OUTPUT_0");
+               }
                if (!ProvaUi::Scegli(0, 0, "QXS")) Manca(segni, "no family QXS");
                Quando([] { return Mostrata("frmDettaglio"); },
                       [=] {
@@ -327,24 +344,56 @@ class DueCopie : public QObject {
         fs::copy_file(cartella.Path() / "segni.png", png, fs::copy_options::overwrite_existing);
     }
 
-    // A program folder that cannot be written (mounted read-only in a mount
-    // namespace of the copy's own, as an installation another user owns):
-    // the program starts and "Calcola" rates the family, the session working
-    // on copies of its own, whichever journal mode the print databases were
-    // left in.
-    void aProgramFolderThatCannotBeWrittenStartsAndRates_data() {
-        QTest::addColumn<bool>("walLasciato");
-        QTest::newRow("print databases as built") << false;
-        QTest::newRow("print databases left in write-ahead mode") << true;
+    // The program folder's print databases are only read, whatever state
+    // they were left in: as built, in the write-ahead mode, or with a row
+    // that another program, killed, left only in the log, whose index is
+    // gone or emptied since. Whether the folder cannot be written (mounted
+    // read-only in a mount namespace of the copy's own, as an installation
+    // another user owns) or can, the program starts, its session's copies
+    // hold what the files and their logs hold, "Calcola" rates the family,
+    // and nothing in the folder changes or is made beside its files.
+    void aProgramFolderIsOnlyReadAndStartsAndRates_data() {
+        QTest::addColumn<QString>("stato");
+        QTest::addColumn<bool>("solaLettura");
+        for (bool solaLettura : {true, false}) {
+            const char* cartella = solaLettura ? "read-only folder" : "writable folder";
+            for (const char* stato : {"as built", "left in write-ahead mode", "a row in the log, its index gone",
+                                      "a row in the log, its index emptied"}) {
+                if (!solaLettura && std::string(stato).find("row") == std::string::npos) continue;
+                QTest::newRow((std::string(cartella) + ", " + stato).c_str()) << stato << solaLettura;
+            }
+        }
     }
-    void aProgramFolderThatCannotBeWrittenStartsAndRates() {
-        QFETCH(bool, walLasciato);
-        if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0)
+    void aProgramFolderIsOnlyReadAndStartsAndRates() {
+        QFETCH(QString, stato);
+        QFETCH(bool, solaLettura);
+        if (solaLettura && QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) != 0)
             QSKIP("user and mount namespaces are not permitted here: no read-only program folder");
         ProvaUi::Cartella cartella;
-        if (walLasciato)
-            for (const char* nome : {"vantix_stampa.db", "vantix_stampaXL.db"})
-                Db::Database::Open((cartella.Path() / nome).string(), Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+        // The rows the copies hold: the files' and the one only in the log.
+        std::string attese;
+        for (const auto& [nome, tabella] : {std::pair<const char*, std::string>{"vantix_stampa.db", "tbl_ERRORI"},
+                                            {"vantix_stampaXL.db", "T_OUTPUT_0"}}) {
+            const std::string percorso = (cartella.Path() / nome).string();
+            long righe = 0;
+            {
+                auto db = Db::Database::OpenReadOnly(percorso);
+                righe = Righe(db, tabella.c_str());
+            }
+            if (stato == "left in write-ahead mode")
+                Db::Database::Open(percorso, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+            if (stato.startsWith("a row")) {
+                QVERIFY(Prova::RigaSoloNelLog(percorso, [&tabella](Db::Database& db) {
+                    db.AddNew(tabella, {{tabella == "tbl_ERRORI" ? "NomeModello" : "Macchina", "QXS 17"}});
+                }));
+                ++righe;
+                if (stato.endsWith("gone"))
+                    fs::remove(percorso + "-shm");
+                else
+                    fs::resize_file(percorso + "-shm", 0);
+            }
+            attese += (attese.empty() ? "" : " ") + std::to_string(righe);
+        }
         // The runtime and settings folders, and the signs, outside the program folder.
         const fs::path fuori = cartella.Path().string() + "-fuori";
         const fs::path run = fuori / "run";
@@ -359,26 +408,32 @@ class DueCopie : public QObject {
         ambiente.insert("VANTIX_PROVA_CARTELLA", QString::fromStdString(cartella.Path().string()));
         copia.setProcessEnvironment(ambiente);
         copia.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        copia.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c",
-                                "mount --bind \"$VANTIX_PROVA_CARTELLA\" \"$VANTIX_PROVA_CARTELLA\" && "
-                                "mount -o remount,bind,ro \"$VANTIX_PROVA_CARTELLA\" || exit 77; "
-                                "touch \"$VANTIX_PROVA_CARTELLA/scritto\" 2>/dev/null && exit 78; exec \"$0\" \"$@\"",
-                                QCoreApplication::applicationFilePath(), "--programma", "=",
-                                QString::fromStdString((fuori / "segni").string()), "--folder",
-                                QString::fromStdString(cartella.Path().string())});
+        const QStringList programma = {QCoreApplication::applicationFilePath(), "--programma", "=",
+                                       QString::fromStdString((fuori / "segni").string()), "--folder",
+                                       QString::fromStdString(cartella.Path().string())};
+        if (solaLettura)
+            copia.start("unshare", QStringList{"--user", "--map-root-user", "--mount", "sh", "-c",
+                                               "mount --bind \"$VANTIX_PROVA_CARTELLA\" \"$VANTIX_PROVA_CARTELLA\" && "
+                                               "mount -o remount,bind,ro \"$VANTIX_PROVA_CARTELLA\" || exit 77; "
+                                               "touch \"$VANTIX_PROVA_CARTELLA/scritto\" 2>/dev/null && exit 78; "
+                                               "exec \"$0\" \"$@\""} +
+                                       programma);
+        else
+            copia.start(programma.first(), programma.mid(1));
         QVERIFY(copia.waitForFinished(90000));
         const std::string uscita = copia.readAllStandardError().toStdString();
         std::error_code ec;
-        std::ifstream righe(fuori / "segni.righe");
-        int n = 0;
-        righe >> n;
-        std::ifstream e(fuori / "segni.errore");
-        const std::string errore((std::istreambuf_iterator<char>(e)), {});
+        const auto leggi = [&fuori](const char* segno) {
+            std::ifstream f(fuori / (std::string("segni.") + segno));
+            return std::string((std::istreambuf_iterator<char>(f)), {});
+        };
+        const std::string righe = leggi("righe"), copie = leggi("copie"), errore = leggi("errore");
         fs::remove_all(fuori, ec);
         if (copia.exitCode() == 77) QSKIP(("no folder can be mounted read-only here: " + uscita).c_str());
         QVERIFY2(copia.exitCode() != 78, "the read-only program folder could be written");
         QVERIFY2(copia.exitCode() == 0, (uscita + errore).c_str());
-        QVERIFY2(n > 20, (uscita + errore).c_str());  // the 20 models of QXS and the headings
+        QCOMPARE(copie, attese);
+        QVERIFY2(std::atoi(righe.c_str()) > 20, (uscita + errore).c_str());  // the 20 models of QXS and the headings
         const std::string cambiato = Prova::Differenze(prima, Prova::Istantanea(cartella.Path()));
         QVERIFY2(cambiato.empty(), cambiato.c_str());
     }
