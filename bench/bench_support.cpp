@@ -43,11 +43,6 @@ class Radice {
     fs::path dir_;
 };
 
-const fs::path& RadicePrivata() {
-    static const Radice r;
-    return r.Path();
-}
-
 // Copies the databases of the built program folder into `dir`.
 void CopiaFile(const fs::path& dir, std::initializer_list<const char*> file) {
     fs::create_directories(dir);
@@ -55,6 +50,11 @@ void CopiaFile(const fs::path& dir, std::initializer_list<const char*> file) {
 }
 
 }  // namespace
+
+const fs::path& RadicePrivata() {
+    static const Radice r;
+    return r.Path();
+}
 
 void CartellaPrivata(const std::string& nome) {
     static std::set<std::string> fatte;

@@ -14,6 +14,9 @@ namespace Banco {
 // folder of their own process in the temporary directory (removed at the
 // end), so the built folder is never written and two runs never meet.
 
+// That folder, made at the first call.
+const std::filesystem::path& RadicePrivata();
+
 // Makes the folder `nome` the program folder with the engineering database
 // open: the three sample databases are copied into it on the first call with
 // that name and kept for the process; a later call points the program

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "common/sessione.h"
 
@@ -172,37 +174,7 @@ void RegistraCartellaDocumenti(const fs::path& sessione, const fs::path& cartell
     std::ofstream(sessione / ListaDocumenti, std::ios::app) << voce << '\n';
 }
 
-// Removes the partial documents the session wrote, in the folders it lists:
-// only this user's regular files named after this session.
-void RimuoviDocumenti(const fs::path& sessione) {
-    const fs::path lista = sessione / ListaDocumenti;
-    if (!Proprio(lista, S_IFREG)) return;
-    const std::string nome = sessione.filename().string();
-    std::ifstream f(lista);
-    for (std::string riga; std::getline(f, riga);) {
-        std::error_code ec;
-        for (fs::directory_iterator it(riga, ec), fine; !ec && it != fine; it.increment(ec)) {
-            std::error_code e;
-            if (DiProvvisorio(it->path().filename().string()).sessione == nome && Proprio(it->path(), S_IFREG))
-                fs::remove(it->path(), e);
-        }
-    }
-}
-
 }  // namespace
-
-void RimuoviSessione(const fs::path& sessione) {
-    RimuoviPipe(sessione);
-    RimuoviDocumenti(sessione);
-    // Its lock file last: a removal cut short leaves a folder that still
-    // tells whether its session runs.
-    std::error_code ec;
-    for (fs::directory_iterator it(sessione, ec), fine; !ec && it != fine; it.increment(ec)) {
-        std::error_code e;
-        if (it->path().filename() != Sessione::FileBlocco) fs::remove_all(it->path(), e);
-    }
-    fs::remove_all(sessione, ec);
-}
 
 std::string NomeDiPipe(const std::string& sessione) {
     std::random_device rd;
@@ -250,9 +222,8 @@ bool Vivo(pid_t pid) {
 
 namespace {
 
-// The kinds of leftovers, in the order a clean-up takes them: pipes and
-// partial documents before the session folders, which tell whose the
-// others are while they are there; the folders a session was being made in
+// The kinds of leftovers, each named in a form of its own: pipes, partial
+// documents, session folders, and the folders a session was being made in
 // when its process was killed (Sessione::Crea).
 enum class Tipo { Pipe, Provvisorio, Cartella, Nascente };
 
@@ -276,12 +247,10 @@ Autore DiNascente(const std::string& nome) {
     return PidDiSessione(nome.substr(1, trattino - 1) + "-0") > 0 ? Autore{nome, 0} : Autore{};
 }
 
-constexpr Forma Forme[] = {
-    {Tipo::Pipe, S_IFSOCK, DiPipe},
-    {Tipo::Provvisorio, S_IFREG, DiProvvisorio},
-    {Tipo::Cartella, S_IFDIR, DiCartella},
-    {Tipo::Nascente, S_IFDIR, DiNascente},
-};
+constexpr Forma FormaPipe{Tipo::Pipe, S_IFSOCK, DiPipe};
+constexpr Forma FormaProvvisorio{Tipo::Provvisorio, S_IFREG, DiProvvisorio};
+constexpr Forma FormaCartella{Tipo::Cartella, S_IFDIR, DiCartella};
+constexpr Forma FormaNascente{Tipo::Nascente, S_IFDIR, DiNascente};
 
 struct Avanzo {
     Tipo tipo;
@@ -289,29 +258,84 @@ struct Avanzo {
     Autore autore;
 };
 
-// Removes the leftovers that `va` chooses, of this user and of the kind
-// their name says: pipes in CartellaPipe(), partial documents in `report`,
-// session folders (with the pipes each lists) in CartelleDiSessione().
-template <class Scelta>
-void Rimuovi(Scelta&& va, const fs::path& report) {
-    for (const Forma& f : Forme) {
-        const std::vector<fs::path> dove = f.tipo == Tipo::Pipe          ? std::vector<fs::path>{CartellaPipe()}
-                                           : f.tipo == Tipo::Provvisorio ? std::vector<fs::path>{report}
-                                                                         : CartelleDiSessione();
-        for (const fs::path& base : dove) {
-            std::error_code ec;
-            for (fs::directory_iterator it(base, ec), fine; !ec && it != fine; it.increment(ec)) {
-                const Avanzo a{f.tipo, it->path(), f.autore(it->path().filename().string())};
-                if ((a.autore.sessione.empty() && a.autore.pid == 0) || !Proprio(a.percorso, f.file) || !va(a))
-                    continue;
-                std::error_code e;
-                if (f.tipo == Tipo::Cartella || f.tipo == Tipo::Nascente)
-                    RimuoviSessione(a.percorso);
-                else
-                    fs::remove(a.percorso, e);
-            }
+// Calls `ogni` with each leftover of `cartella`, the folder listed once: a
+// file named in one of `forme`, this user's and of the kind its form says.
+template <class Ogni>
+void Elenca(const fs::path& cartella, std::initializer_list<Forma> forme, Ogni&& ogni) {
+    std::error_code ec;
+    for (fs::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const std::string nome = it->path().filename().string();
+        for (const Forma& f : forme) {
+            const Avanzo a{f.tipo, it->path(), f.autore(nome)};
+            if (a.autore.sessione.empty() && a.autore.pid == 0) continue;
+            if (Proprio(a.percorso, f.file)) ogni(a);
+            break;
         }
     }
+}
+
+// Removes the partial documents of `cartella` that `va` chooses.
+template <class Scelta>
+void RimuoviProvvisori(const fs::path& cartella, Scelta&& va) {
+    Elenca(cartella, {FormaProvvisorio}, [&va](const Avanzo& a) {
+        std::error_code ec;
+        if (va(a)) fs::remove(a.percorso, ec);
+    });
+}
+
+// The folders the session folder `sessione` lists as written into.
+std::vector<fs::path> CartelleDocumenti(const fs::path& sessione) {
+    const fs::path lista = sessione / ListaDocumenti;
+    if (!Proprio(lista, S_IFREG)) return {};
+    std::vector<fs::path> cartelle;
+    std::ifstream f(lista);
+    for (std::string riga; std::getline(f, riga);) cartelle.emplace_back(riga);
+    return cartelle;
+}
+
+// Removes a session folder whose partial documents are gone, with the pipes
+// it lists, its lock file last: a removal cut short leaves a folder that
+// still tells whether its session runs.
+void RimuoviCartella(const fs::path& sessione) {
+    RimuoviPipe(sessione);
+    std::error_code ec;
+    for (fs::directory_iterator it(sessione, ec), fine; !ec && it != fine; it.increment(ec)) {
+        std::error_code e;
+        if (it->path().filename() != Sessione::FileBlocco) fs::remove_all(it->path(), e);
+    }
+    fs::remove_all(sessione, ec);
+}
+
+// Removes the leftovers that `va` chooses, each folder listed once whatever
+// the number of leftovers: the pipes of CartellaPipe(); then, while the
+// session folders chosen in CartelleDiSessione() are still there to tell
+// whose the others are, the partial documents of `report` and, of those
+// named after a session, of every folder a chosen session folder lists;
+// then those session folders.
+template <class Scelta>
+void Rimuovi(Scelta&& va, const fs::path& report) {
+    Elenca(CartellaPipe(), {FormaPipe}, [&va](const Avanzo& a) {
+        std::error_code ec;
+        if (va(a)) fs::remove(a.percorso, ec);
+    });
+    std::vector<fs::path> sessioni;
+    for (const fs::path& base : CartelleDiSessione())
+        Elenca(base, {FormaCartella, FormaNascente}, [&](const Avanzo& a) {
+            if (va(a)) sessioni.push_back(a.percorso);
+        });
+    // A folder that many sessions list, or that a path other than `report`
+    // names, is listed once.
+    std::set<std::pair<dev_t, ino_t>> elencate;
+    auto nuova = [&elencate](const fs::path& cartella) {
+        struct stat st {};
+        return ::stat(cartella.c_str(), &st) == 0 && elencate.insert({st.st_dev, st.st_ino}).second;
+    };
+    if (nuova(report)) RimuoviProvvisori(report, va);
+    for (const fs::path& s : sessioni)
+        for (const fs::path& cartella : CartelleDocumenti(s))
+            if (nuova(cartella))
+                RimuoviProvvisori(cartella, [&va](const Avanzo& a) { return !a.autore.sessione.empty() && va(a); });
+    for (const fs::path& s : sessioni) RimuoviCartella(s);
 }
 
 // Whether nothing at `p` changed for `secondi`: for a folder, nothing under
@@ -355,17 +379,25 @@ class Sessioni {
     // folders bears that name.
     Stato Di(const std::string& nome) {
         Stato s = Ignota;
-        for (const fs::path& base : CartelleDiSessione())
+        for (const fs::path& base : basi_)
             if (Proprio(base / nome, S_IFDIR)) s = std::max(s, DiCartella(base / nome));
         return s;
     }
 
   private:
+    const std::vector<fs::path> basi_ = CartelleDiSessione();
     std::map<fs::path, Stato> stati_;
     std::vector<Sessione::Blocco> presi_;
 };
 
 }  // namespace
+
+void RimuoviSessione(const fs::path& sessione) {
+    const std::string nome = sessione.filename().string();
+    for (const fs::path& cartella : CartelleDocumenti(sessione))
+        RimuoviProvvisori(cartella, [&nome](const Avanzo& a) { return a.autore.sessione == nome; });
+    RimuoviCartella(sessione);
+}
 
 void RimuoviDiProcessiFiniti(const fs::path& report) {
     Sessioni sessioni;

@@ -101,8 +101,9 @@ bool Vivo(pid_t pid);
 
 // At start-up: what sessions that have ended left (their session folders
 // with the pipes each lists, their engine's pipes, their partial documents
-// in the folder `report`), and earlier builds' leftovers as said above. Only
-// this user's files.
+// in the folder `report` and in the folders they list), and earlier builds'
+// leftovers as said above. Only this user's files. Each folder is listed
+// once, however many sessions left files in it.
 void RimuoviDiProcessiFiniti(const std::filesystem::path& report);
 // At an end that does not go back to the code below it (a signal): what
 // this process's session made, its folder last. Reads nothing that is

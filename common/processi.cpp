@@ -1,15 +1,19 @@
 #include "common/processi.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "common/segnali.h"
 
 extern char** environ;
 
@@ -43,6 +47,52 @@ void Raccogli(pid_t pid) {
     }
 }
 
+// Where the child looks for its program: the path itself, or, for a name
+// without a '/', that name in each folder of PATH (the C library's default
+// where it is not set; an empty folder is the current one), as the C
+// library's own search does.
+std::vector<std::string> Percorsi(const std::string& programma) {
+    if (programma.find('/') != std::string::npos) return {programma};
+    const char* path = std::getenv("PATH");
+    const std::string cartelle = path ? path : "/bin:/usr/bin";
+    std::vector<std::string> percorsi;
+    for (size_t inizio = 0;;) {
+        const size_t fine = cartelle.find(':', inizio);
+        const std::string cartella = cartelle.substr(inizio, fine - inizio);
+        percorsi.push_back(cartella.empty() ? programma : cartella + "/" + programma);
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    return percorsi;
+}
+
+// A pipe between the program and a child it starts, closed on exec; each end
+// closed once, at the latest with the object.
+struct Tubo {
+    int lettura = -1, scrittura = -1;
+    Tubo() {
+        int fd[2];
+        if (::pipe2(fd, O_CLOEXEC) != 0) return;
+        lettura = fd[0];
+        scrittura = fd[1];
+    }
+    ~Tubo() {
+        ChiudiLettura();
+        ChiudiScrittura();
+    }
+    Tubo(const Tubo&) = delete;
+    Tubo& operator=(const Tubo&) = delete;
+    bool Aperto() const { return lettura >= 0; }
+    void ChiudiLettura() { Chiudi(lettura); }
+    void ChiudiScrittura() { Chiudi(scrittura); }
+
+  private:
+    static void Chiudi(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
 }  // namespace
 
 bool Riservata(const std::string& voce) { return voce.rfind("VANTIX_", 0) == 0; }
@@ -52,6 +102,15 @@ std::vector<std::string> AmbienteFigli() {
     for (char** e = environ; e && *e; ++e)
         if (!Riservata(*e)) voci.emplace_back(*e);
     return voci;
+}
+
+pid_t Biforca() {
+    sigset_t tutti, prima;
+    sigfillset(&tutti);
+    pthread_sigmask(SIG_SETMASK, &tutti, &prima);
+    const pid_t pid = fork();
+    if (pid != 0) pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    return pid;
 }
 
 void SegnaliPredefiniti() {
@@ -73,8 +132,11 @@ bool Avvia(const std::string& programma, const std::vector<std::string>& argomen
 
 Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>& argomenti,
                     std::chrono::milliseconds attesa, const std::vector<std::string>& ambiente,
-                    bool (*smetti)()) try {
+                    AllaFine allaFine) try {
     RaccogliFiniti();
+    const bool cede = allaFine == AllaFine::Cede;
+    // Everything the child needs is made before the fork: after it, the
+    // child only calls what is safe in a copy of a process with threads.
     std::vector<std::string> testi;
     testi.reserve(argomenti.size() + 1);
     testi.push_back(programma);
@@ -85,27 +147,59 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
     std::vector<std::string> voci = ambiente;
     for (auto& v : voci) envp.push_back(v.data());
     envp.push_back(nullptr);
-
-    posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) return {};
-    // Its own session: the child neither shares the program's terminal
-    // signals nor ends with its process group. Every signal at its default
-    // action and none blocked: what the program ignores or blocks for
-    // itself (the spreadsheet engine's SIGPIPE) is not the child's.
-    sigset_t tutti, nessuno;
-    sigfillset(&tutti);
-    sigemptyset(&nessuno);
-    posix_spawnattr_setsigdefault(&attr, &tutti);
-    posix_spawnattr_setsigmask(&attr, &nessuno);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const bool cerca = programma.find('/') == std::string::npos;
-    const int esito = cerca ? posix_spawnp(&pid, programma.c_str(), nullptr, &attr, argv.data(), envp.data())
-                            : posix_spawn(&pid, programma.c_str(), nullptr, &attr, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
-    if (esito != 0) return {};
+    const std::vector<std::string> percorsi = Percorsi(programma);
+    std::vector<const char*> candidati;
+    for (const auto& p : percorsi) candidati.push_back(p.c_str());
+    // The child waits for the end of `via` (its starter's go) before it runs
+    // its program, and writes into `esito` when it cannot run it; the end of
+    // `esito` (its closing on exec) says that it runs.
+    Tubo via, esito;
+    if (!via.Aperto() || !esito.Aperto()) return {};
+    const pid_t pid = Biforca();
+    if (pid == 0) {
+        ::close(via.scrittura);
+        ::close(esito.lettura);
+        // Its own session: the child neither shares the program's terminal
+        // signals nor ends with its process group. Every signal at its
+        // default action and none blocked: what the program ignores or
+        // blocks for itself (the spreadsheet engine's SIGPIPE) is not the
+        // child's.
+        ::setsid();
+        SegnaliPredefiniti();
+        char c = 0;
+        ssize_t letti;
+        while ((letti = ::read(via.lettura, &c, 1)) < 0 && errno == EINTR) {
+        }
+        if (letti == 0)
+            for (const char* p : candidati) ::execve(p, argv.data(), envp.data());
+        [[maybe_unused]] ssize_t scritti = ::write(esito.scrittura, &c, 1);
+        ::_exit(127);
+    }
+    via.ChiudiLettura();
+    esito.ChiudiScrittura();
+    if (pid < 0) return {};
     // Nothing below throws: the child is either collected here or handed to
     // the collector.
+    bool rinuncia = false, avviato = false;
+    {
+        std::optional<Segnali::Partenza> partenza;
+        if (cede) partenza.emplace(pid);
+        // The request read as the last step before the go: once it is asked,
+        // the child ends where it waits.
+        rinuncia = cede && Segnali::Chiesta();
+        if (rinuncia) ::kill(pid, SIGKILL);
+        via.ChiudiScrittura();
+        char c = 0;
+        ssize_t letti;
+        while ((letti = ::read(esito.lettura, &c, 1)) < 0 && errno == EINTR) {
+        }
+        avviato = letti == 0 && !rinuncia;
+    }
+    if (!avviato) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return {rinuncia ? Esito::Rinunciato : Esito::NonAvviato, 0};
+    }
     const auto fine = std::chrono::steady_clock::now() + attesa;
     for (;;) {
         int stato = 0;
@@ -116,7 +210,7 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
         }
         if (r < 0 && errno != EINTR) break;
         const auto resta = fine - std::chrono::steady_clock::now();
-        if (resta <= std::chrono::steady_clock::duration::zero() || (smetti && smetti())) break;
+        if (resta <= std::chrono::steady_clock::duration::zero() || (cede && Segnali::Chiesta())) break;
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(resta, std::chrono::milliseconds(5)));
     }

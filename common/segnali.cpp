@@ -19,12 +19,26 @@ std::atomic<bool> g_chiesta{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set inside a signal handler");
 std::atomic<void (*)()> g_interruzione{nullptr};
 
+// The children of the Partenza objects (0 in a free place), and the
+// handlers that may be ending them. The handler sets the request, then reads
+// the children; the starter names its child, then reads the request: of the
+// two, the second to come sees what the first did (both in one total order),
+// so a request the starter misses is one whose handler ends the child.
+std::atomic<pid_t> g_figli[8] = {};
+std::atomic<int> g_terminanti{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "read and written inside a signal handler");
+
 // Only calls that are safe inside a signal handler: errno is kept for the
 // code it interrupted.
 extern "C" void AllArrivo(int segnale) {
     const int errnoPrima = errno;
     const unsigned char b = static_cast<unsigned char>(segnale);
+    g_terminanti.fetch_add(1);
     g_chiesta.store(true);
+    for (const auto& f : g_figli)
+        if (const pid_t figlio = f.load(); figlio > 0) ::kill(figlio, SIGKILL);
+    g_terminanti.fetch_sub(1);
     // A full pipe already holds a signal to act on.
     [[maybe_unused]] ssize_t scritti = ::write(g_pipe[1], &b, 1);
     ::sem_post(&g_guardia);
@@ -83,6 +97,22 @@ void FermaSeChiesta() {
     if (!Chiesta()) return;
     Interrompi();
     throw Interrotto();
+}
+
+Partenza::Partenza(pid_t figlio) {
+    for (;; std::this_thread::yield())
+        for (auto& f : g_figli)
+            if (pid_t libero = 0; f.compare_exchange_strong(libero, figlio)) {
+                posto_ = &f;
+                return;
+            }
+}
+
+Partenza::~Partenza() {
+    posto_->store(0);
+    // A handler that read the child before it was forgotten may not have
+    // ended it yet: it does at once (a handler waits for nothing).
+    while (g_terminanti.load() > 0) std::this_thread::yield();
 }
 
 }  // namespace Segnali

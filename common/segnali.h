@@ -2,14 +2,18 @@
 // The end that the desktop session or a terminal asks of the program:
 // SIGTERM (a logout, `kill`), SIGINT (Ctrl+C) and SIGHUP (the terminal gone).
 //
-// A signal may arrive anywhere, on any thread; its handler only writes the
-// signal's number into a pipe and wakes a guard thread (both safe inside a
-// handler). The program watches the pipe's reading end from its event loop
-// and ends there as its exit button ends it. Should the process still run a
-// while after the first signal (its event loop kept from running), the
-// guard removes what the process would have left behind and ends it.
+// A signal may arrive anywhere, on any thread; its handler only sets the
+// request, ends a child being started that must not run once the end is
+// asked (Partenza), writes the signal's number into a pipe and wakes a guard
+// thread (all safe inside a handler). The program watches the pipe's reading
+// end from its event loop and ends there as its exit button ends it. Should
+// the process still run a while after the first signal (its event loop kept
+// from running), the guard removes what the process would have left behind
+// and ends it.
 #include <signal.h>
+#include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -52,5 +56,26 @@ struct Interrotto : std::runtime_error {
     Interrotto();
 };
 void FermaSeChiesta();
+
+// The start of a child that must not run once the end is asked (the
+// desktop's opener). The child, forked, waits for its starter's go before it
+// runs its program; the starter names it here, then reads Chiesta as the last
+// step before the go, and gives it up when the end was asked. From the naming
+// until the object goes (once the child runs its program, or has ended) the
+// handler, wherever it runs, ends the child (SIGKILL) as it sets the request:
+// an end asked before the child's program is loaded never lets it run,
+// whichever thread the signal comes to. A few starts at a time; more wait.
+class Partenza {
+  public:
+    explicit Partenza(pid_t figlio);
+    // Waits for a handler still ending the child, so that the child's number
+    // is never used once the child may have been collected.
+    ~Partenza();
+    Partenza(const Partenza&) = delete;
+    Partenza& operator=(const Partenza&) = delete;
+
+  private:
+    std::atomic<pid_t>* posto_;
+};
 
 }  // namespace Segnali

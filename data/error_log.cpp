@@ -9,7 +9,7 @@
 #include "common/StatoStampa.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 
 namespace Mod_main {
@@ -81,7 +81,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice, e.File);
-        ErroreApplicazione(NomeFunzione, Causa::ErroreApplicazione(e));
+        ErroreApplicazione(NomeFunzione, CausaDatabase::ErroreApplicazione(e));
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         ErroreApplicazione(NomeFunzione, e);
@@ -100,7 +100,7 @@ bool VisualizzaButErrori(const std::string& NomeModello) {
         if (NomeModello.empty()) return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine();
         return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? LIMIT 1", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
-        ErroreApplicazione("VisualizzaButErrori", Causa::ErroreApplicazione(e));
+        ErroreApplicazione("VisualizzaButErrori", CausaDatabase::ErroreApplicazione(e));
     }
     return false;
 }

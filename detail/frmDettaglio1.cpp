@@ -21,7 +21,7 @@
 #include "common/program_folder.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -388,7 +388,7 @@ void cboListaMacchine_Click() {
             // A limits table that cannot be written: the model is computed at
             // the frequency just clamped.
             Rt::ShowApplicationError("LimitiTemp", "frmDettaglio1.cboListaMacchine_Click",
-                                     Causa::ErroreApplicazione(e));
+                                     CausaDatabase::ErroreApplicazione(e));
         }
     }
     f("frmFrequenza").SetVisible(variabile);

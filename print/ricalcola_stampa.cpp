@@ -17,7 +17,7 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -198,7 +198,7 @@ void SvuotaTabella(const Uscita& uscita, const char* tabella) {
         ConnessioneUscita connessione(uscita);
         connessione.Db().Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
     } catch (const Db::Error& e) {
-        throw Errore(std::string(tabella) + ": " + Causa::DelDatabase(e));
+        throw Errore(std::string(tabella) + ": " + CausaDatabase::Messaggio(e));
     }
 }
 

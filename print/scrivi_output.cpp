@@ -9,7 +9,7 @@
 #include "common/codici.h"
 #include "common/variant.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/righe_report.h"
@@ -117,7 +117,7 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
         for (const auto& valori : record) ins.Aggiungi(valori);
         if (t) t->Commit();
     } catch (const Db::Error& e) {
-        throw Errore(std::string(tabella) + ": " + Causa::DelDatabase(e));
+        throw Errore(std::string(tabella) + ": " + CausaDatabase::Messaggio(e));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "common/runtime.h"
 #include "common/segnali.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "inputs/condizioni.h"
@@ -59,7 +59,7 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
     } catch (const Errore& e) {
         messaggio(e.what());
     } catch (const Db::Error& e) {
-        messaggio(Causa::DelDatabase(e));
+        messaggio(CausaDatabase::Messaggio(e));
     } catch (const Rt::Error& e) {
         messaggio(e.Description);
     }

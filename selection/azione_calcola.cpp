@@ -10,7 +10,7 @@
 #include "common/codici.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
@@ -125,14 +125,15 @@ void cmdCalcola_Click() {
         // starts from an empty grid.
         if (Ui::Modulo* r = Ui::FormSeEsiste("frmDettaglio")) r->Unload();
         ui.SetMousePointer(Ui::vbDefault);
-        ui.MsgBox(Stringa(StringaCalcoloInterrotto) + ": " + Causa::DelDatabase(e), Ui::vbExclamation,
+        ui.MsgBox(Stringa(StringaCalcoloInterrotto) + ": " + CausaDatabase::Messaggio(e), Ui::vbExclamation,
                   Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         ui.SetMousePointer(Ui::vbDefault);
         Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", e);
     } catch (const Db::Error& e) {
         ui.SetMousePointer(Ui::vbDefault);
-        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", Causa::ErroreApplicazione(e));
+        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click",
+                                 CausaDatabase::ErroreApplicazione(e));
     } catch (const std::exception& e) {
         ui.SetMousePointer(Ui::vbDefault);
         Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", Rt::Error(0, e.what()));

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/lingue.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "data/ConnessioniDati.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "common/program_folder.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
@@ -54,7 +55,8 @@ bool& CopieUsate() {
 }
 
 // The message of print databases that cannot be copied, naming the folder
-// of the copies and the cause (data/causa.h).
+// of the copies and the cause (a folder's, common/causa.h, or a database's,
+// data/causa_database.h).
 constexpr int StringaCopieNonFatte = 330;
 
 }  // namespace
@@ -75,9 +77,9 @@ void CopieDiStampa() {
         if (cartella.empty()) cartella = e.path1();
         causa = Causa::Di(e.code());
     } catch (const Connessioni::StampaIlleggibile& e) {
-        causa = Causa::DelDatabase(e);
+        causa = CausaDatabase::Messaggio(e);
     } catch (const Db::Error& e) {
-        causa = Causa::Di(e);
+        causa = CausaDatabase::Di(e);
     }
     Connessioni::ChiudiDatabaseDati();
     throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");
@@ -136,7 +138,7 @@ void ControllaStampa() {
         ControllaRegistroErrori(stampa);
     } catch (const Db::Error& e) {
         Connessioni::ChiudiDatabaseDati();
-        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + Causa::Di(e));
+        throw Errore("Il database di stampa " + stampaNome + " non si apre.\n" + CausaDatabase::Di(e));
     } catch (...) {
         Connessioni::ChiudiDatabaseDati();
         throw;

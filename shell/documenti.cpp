@@ -76,7 +76,8 @@ std::string MotivoApertura(int codice) {
 void ApriDocumento(const std::string& NomeFile, const std::string& Tipo) {
     // Once the end is asked, nothing more goes to the desktop: a document
     // already whole stays where it is, unopened; the opener's answer that
-    // came with the end is not shown.
+    // came with the end is not shown. The desktop's opener reads the request
+    // again as the last step before its program runs (Processi::AllaFine).
     Segnali::FermaSeChiesta();
     std::string percorso = Tipo == "D" ? Cartella::Programma() + "/" + NomeFile : NomeFile;
     int esito = Controllo(percorso);

@@ -35,7 +35,7 @@
 #include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -400,7 +400,7 @@ void StampaExcel() {
     try {
         fogli = Esportazione::Fogli();
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(Causa::DelDatabase(e));
+        throw Esportazione::Errore(CausaDatabase::Messaggio(e));
     }
     const fs::path file =
         Esportazione::ScriviCartella(fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());

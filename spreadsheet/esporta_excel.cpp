@@ -9,7 +9,7 @@
 #include "common/codici.h"
 #include "common/segnali.h"
 #include "common/windows_interface.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -55,7 +55,7 @@ class ScritturaCorsa {
         try {
             t_->Commit();
         } catch (const Db::Error& e) {
-            errore_ = Causa::DelDatabase(e);
+            errore_ = CausaDatabase::Messaggio(e);
         }
         t_.reset();
     }
@@ -114,7 +114,7 @@ void EsportaExcel() {
         for (int i = 0; i < Codici::NumModi; ++i)
             scrittura->Db().Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
     } catch (const Db::Error& e) {
-        throw Esportazione::Errore(Causa::DelDatabase(e));
+        throw Esportazione::Errore(CausaDatabase::Messaggio(e));
     }
     Stampa::Fallimenti::Azzera(StatoStampa.FallitiEsportazione);
     {

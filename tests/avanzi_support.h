@@ -1,9 +1,11 @@
 #pragma once
 // What the tests of the clean-up make as killed sessions and earlier builds
 // leave it: a process that has ended, a socket file left behind, files
-// unchanged for two days, an ended session's folder. Header only: the engine
-// tests and the window tests both use it.
+// unchanged for two days, an ended session's folder; the folders where
+// session folders are looked for, and what inotify tells of them. Header
+// only: the engine tests, the window tests and the benchmarks use it.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,9 +13,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "common/sessione.h"
 
@@ -72,5 +78,44 @@ inline std::filesystem::path SessioneFinita(const std::filesystem::path& cartell
     std::ofstream(cartella / Sessione::FileBlocco);
     return cartella;
 }
+
+// Hands `ogni` each event of one read of the inotify descriptor `avvisi`,
+// with the name it names (empty: the watched file itself); false when there
+// was nothing to read.
+template <class F>
+bool Avvisi(int avvisi, F&& ogni) {
+    alignas(inotify_event) char buf[8192];
+    const ssize_t n = ::read(avvisi, buf, sizeof buf);
+    for (ssize_t i = 0; i < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        ogni(*e, e->len == 0 ? std::string() : std::string(e->name));
+    }
+    return n > 0;
+}
+
+// Session folders made and looked for in `run` (as the runtime folder) and
+// `tmp` (as the temporary folder) for the life of the object.
+class CartelleDiSessione {
+  public:
+    CartelleDiSessione(const std::filesystem::path& run, const std::filesystem::path& tmp) {
+        for (auto& [v, prima] : ambiente_) {
+            if (const char* x = std::getenv(v)) prima = x;
+            ::setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
+        }
+    }
+    ~CartelleDiSessione() {
+        for (const auto& [v, prima] : ambiente_)
+            if (prima)
+                ::setenv(v, prima->c_str(), 1);
+            else
+                ::unsetenv(v);
+    }
+    CartelleDiSessione(const CartelleDiSessione&) = delete;
+    CartelleDiSessione& operator=(const CartelleDiSessione&) = delete;
+
+  private:
+    std::pair<const char*, std::optional<std::string>> ambiente_[2] = {{"XDG_RUNTIME_DIR", {}}, {"TMPDIR", {}}};
+};
 
 }  // namespace Prova

@@ -4,14 +4,16 @@
 // session) told from every other name, the pipes a process listens on, the
 // list of pipes in a session folder removing only this user's pipes in /tmp;
 // and a start that removes what ended sessions (and, unchanged for a day,
-// earlier builds' processes) left, keeping a running session's files (also
-// one running in another PID namespace, whose pid says nothing here), links,
-// another user's files and any other name.
+// earlier builds' processes) left, listing each folder once, keeping a
+// running session's files (also one running in another PID namespace, whose
+// pid says nothing here), links, another user's files and any other name,
+// and never asking for the lock of a folder being made while it is new.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -28,6 +30,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -267,17 +271,8 @@ class Pulizia : public ::testing::Test {
   protected:
     Pulizia() {
         for (const fs::path& d : {run, tmp, report}) fs::create_directories(d);
-        for (auto& [v, prima] : ambiente_) {
-            if (const char* x = std::getenv(v)) prima = x;
-            setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
-        }
     }
     ~Pulizia() override {
-        for (const auto& [v, prima] : ambiente_)
-            if (prima.empty())
-                unsetenv(v);
-            else
-                setenv(v, prima.c_str(), 1);
         std::error_code ec;
         for (const auto& v : voci_)
             if (v.percorso.parent_path() == Avanzi::CartellaPipe()) fs::remove(v.percorso, ec);
@@ -307,6 +302,7 @@ class Pulizia : public ::testing::Test {
 
     fs::path base = Nuova();
     fs::path run = base / "run", tmp = base / "tmp", report = base / "Report";
+    const Prova::CartelleDiSessione cartelle{run, tmp};
 
   private:
     // A new folder of the test's own.
@@ -321,7 +317,6 @@ class Pulizia : public ::testing::Test {
         std::string perche;
     };
     std::vector<Voce> voci_;
-    std::pair<const char*, std::string> ambiente_[2] = {{"XDG_RUNTIME_DIR", {}}, {"TMPDIR", {}}};
 };
 
 }  // namespace
@@ -431,6 +426,73 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     Verifica();
     close(corrente.blocco);
     close(bloccoNascente);
+}
+
+// However many ended sessions list a folder, under whatever path, each
+// folder is listed once: the runtime and the temporary folder, Report/ and
+// every folder a session lists. The folders are watched for being opened.
+TEST_F(Pulizia, EachFolderIsListedOnceHoweverManySessionsListIt) {
+    const fs::path altra = base / "altra" / "Report", collegamento = base / "collegamento";
+    fs::create_directories(altra);
+    fs::create_directory_symlink(report, collegamento);
+    const std::string m = std::to_string(PidFinito());
+    for (int i = 1; i <= 3; ++i) {
+        const std::string s = "vantix-" + m + "-" + std::to_string(i), n = std::to_string(i);
+        const fs::path cartella = SessioneFinita((i == 2 ? tmp : run) / s);
+        std::ofstream(cartella / "documenti")
+            << (i == 3 ? collegamento : report).string() << "\n" << altra.string() << "\n";
+        std::ofstream(altra / (".QXS 17-0" + n + ".docx." + s + ".tmp")) << "x";
+        Atteso(cartella, true, "an ended session's folder");
+        Atteso(Documento(".QXA 20-0" + n + ".docx." + s + ".tmp"), true, "an ended session's partial document");
+        Atteso(altra / (".QXS 17-0" + n + ".docx." + s + ".tmp"), true,
+               "an ended session's partial document in a folder it lists");
+        Atteso(Documento("QXA 20-0" + n + ".docx"), false, "a finished document");
+    }
+    const int avvisi = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(avvisi, 0);
+    std::map<int, fs::path> cartelle;
+    for (const fs::path& c : {run, tmp, report, altra}) cartelle[inotify_add_watch(avvisi, c.c_str(), IN_OPEN)] = c;
+    Verifica();
+    std::map<fs::path, int> elencate;
+    while (Prova::Avvisi(avvisi, [&](const inotify_event& e, const std::string& nome) {
+        if ((e.mask & IN_OPEN) && nome.empty()) ++elencate[cartelle[e.wd]];
+    })) {
+    }
+    close(avvisi);
+    for (const fs::path& c : {run, tmp, report, altra}) EXPECT_EQ(elencate[c], 1) << c << " should be listed once";
+}
+
+// The hidden folder a session is being made in: while it is new, its lock is
+// not even asked for (a clean-up that took it would hold up its maker, which
+// takes it an instant later); once unchanged for a minute, it is, and the
+// folder goes. The lock file is watched for being opened.
+TEST_F(Pulizia, TheLockOfAFolderBeingMadeIsNotAskedForWhileItIsNew) {
+    struct Caso {
+        const char* coda;
+        bool vecchia;
+    };
+    const Caso casi[] = {{"Ab12Cd", false}, {"Ef34Gh", true}};
+    const int avvisi = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(avvisi, 0);
+    std::map<int, const Caso*> osservati;
+    for (const Caso& c : casi) {
+        const fs::path p = tmp / (".vantix-" + std::to_string(PidFinito()) + "-" + c.coda);
+        fs::create_directories(p);
+        std::ofstream(p / Sessione::FileBlocco);
+        if (c.vecchia) Invecchia(p);
+        osservati[inotify_add_watch(avvisi, (p / Sessione::FileBlocco).c_str(), IN_OPEN)] = &c;
+        Atteso(p, c.vecchia, c.vecchia ? "unchanged for a minute, its lock free" : "a folder being made");
+    }
+    Verifica();
+    std::set<const Caso*> aperti;
+    while (Prova::Avvisi(avvisi, [&](const inotify_event& e, const std::string&) {
+        if (e.mask & IN_OPEN) aperti.insert(osservati[e.wd]);
+    })) {
+    }
+    close(avvisi);
+    for (const Caso& c : casi)
+        EXPECT_EQ(aperti.count(&c), c.vecchia ? 1u : 0u)
+            << c.coda << (c.vecchia ? ": its lock was not asked for" : ": the lock of a new folder was asked for");
 }
 
 // A partial document's folder is listed in its session folder, once, for

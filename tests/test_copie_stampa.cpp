@@ -10,9 +10,10 @@
 #include <set>
 
 #include "common/DatiLingua.h"
+#include "common/causa.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
 #include "tests/altro_programma.h"
@@ -270,7 +271,7 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
         }
         Avvio::UsaCopieDiStampa(false);
         EXPECT_NE(messaggio.find(Stringa(330) + " "), std::string::npos) << messaggio;
-        const std::string causa = file + ": " + Stringa(Causa::StringaInUso);
+        const std::string causa = file + ": " + Stringa(CausaDatabase::StringaInUso);
         EXPECT_NE(messaggio.find(causa), std::string::npos) << messaggio;
         EXPECT_EQ(Connessioni::PercorsoStampa(), (cartella.Path() / "vantix_stampa.db").string());
         EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
@@ -279,18 +280,18 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 
 // The cause of a database's failure in the run's language, for each cause
 // the program has words for, and the error's own text for any other.
-TEST(Causa, ADatabasesFailureIsSaidInTheRunsLanguage) {
+TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
         int codice;
-        int stringa;  // 0: the error's own text
-    } casi[] = {{5, Causa::StringaInUso},          // SQLITE_BUSY
-                {6, Causa::StringaInUso},          // SQLITE_LOCKED
-                {261, Causa::StringaInUso},        // SQLITE_BUSY_RECOVERY
-                {13, Causa::StringaDiscoPieno},    // SQLITE_FULL
-                {14, Causa::StringaNonScrivibile},  // SQLITE_CANTOPEN
-                {8, Causa::StringaNonScrivibile},  // SQLITE_READONLY
-                {11, 0}};                          // SQLITE_CORRUPT
+        int stringa;                                 // 0: the error's own text
+    } casi[] = {{5, CausaDatabase::StringaInUso},    // SQLITE_BUSY
+                {6, CausaDatabase::StringaInUso},    // SQLITE_LOCKED
+                {261, CausaDatabase::StringaInUso},  // SQLITE_BUSY_RECOVERY
+                {13, Causa::StringaDiscoPieno},      // SQLITE_FULL
+                {14, Causa::StringaNonScrivibile},   // SQLITE_CANTOPEN
+                {8, Causa::StringaNonScrivibile},    // SQLITE_READONLY
+                {11, 0}};                            // SQLITE_CORRUPT
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
@@ -299,9 +300,9 @@ TEST(Causa, ADatabasesFailureIsSaidInTheRunsLanguage) {
             const std::string atteso =
                 c.stringa ? "vantix_stampa.db: " + Stringa(c.stringa) : std::string(e.what());
             EXPECT_FALSE(c.stringa && Stringa(c.stringa).empty()) << lingua << " " << c.stringa;
-            EXPECT_EQ(Causa::DelDatabase(e), atteso) << lingua << " " << c.codice;
-            EXPECT_EQ(Causa::ErroreApplicazione(e).Description, atteso);
-            EXPECT_EQ(Causa::ErroreApplicazione(e).Number, c.codice);
+            EXPECT_EQ(CausaDatabase::Messaggio(e), atteso) << lingua << " " << c.codice;
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Description, atteso);
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Number, c.codice);
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";

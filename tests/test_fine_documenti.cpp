@@ -4,14 +4,17 @@
 // is put into place, and a large workbook's end is not held until the
 // library has written it; nothing is left in Report/, nothing goes to the
 // desktop's opener, no message is shown; the opener's wait ends with the
-// end. The program's end stands in as a recorder that comes back (as it
-// does where no end is given, or one is already under way), so the work
-// itself must give up. Each case runs in a process of its own, where the
+// end, and no opener's program runs once the end is asked, even the moment
+// the workbook is put into place. The program's end stands in as a recorder
+// that comes back (as it does where no end is given, or one is already under
+// way), so the work itself must give up. Each case runs in a process of its own, where the
 // signal handlers are installed (once for a process) and the signal is
 // raised at the first turn the windows get: inside the first rating, or at
 // the report's first progress.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +108,22 @@ class FineDocumenti : public ::testing::Test {
     Prova::CartellaTemporanea cartella_;
 };
 
+// Waits (a minute at most) until a folder watched through `avvisi`
+// (inotify) shows a name that is not hidden: a document put into place,
+// renamed or linked from its hidden partial file.
+bool NomeVisibile(int avvisi) {
+    alignas(inotify_event) char avviso[4096];
+    for (pollfd p{avvisi, POLLIN, 0}; ::poll(&p, 1, 60000) == 1;) {
+        const ssize_t letti = ::read(avvisi, avviso, sizeof avviso);
+        for (ssize_t i = 0; i < letti;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(avviso + i);
+            if (e->len > 0 && e->name[0] != '.') return true;
+            i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    return false;
+}
+
 // The rows of a table, model by model, through the run's connection.
 std::vector<std::string> ModelliScritti(Db::Database& db, const char* tabella) {
     std::vector<std::string> modelli;
@@ -164,46 +183,58 @@ TEST_F(FineDocumenti, TheWorkbookIsNotWrittenOnceTheEndIsAsked) {
     });
 }
 
-// A large workbook (six sheets of 2000 models) being written: the end asked
-// once the library has begun to write its file is let run at once, not when the library has
-// written the whole file; the partial file does not stay.
-TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenIsTakenAtOnce) {
-    std::vector<Esportazione::Foglio> fogli(6);
-    for (int k = 0; k < 6; ++k) {
-        auto& f = fogli[static_cast<size_t>(k)];
-        f.nome = "Modo " + std::to_string(k);
-        f.modo = k;
-        for (int m = 0; m < 2000; ++m) f.modelli.push_back("QXS " + std::to_string(m));
-        f.falliti.assign(f.modelli.size(), false);
-        for (int r = 0; r < 60; ++r)
-            f.righe.push_back({4, "Riga " + std::to_string(r), "kW",
-                               std::vector<std::optional<std::string>>(f.modelli.size(), "12.5")});
-    }
+// A workbook being written, the end asked once the library has begun to
+// write its file: a large one (six sheets of 2000 models), written on a
+// thread of its own, lets the end run at once, not when the library has
+// written the whole file; a small one (six sheets of 80 models, 480 model
+// columns), written on the program's thread, is given up once written,
+// before it is put into place. Neither leaves its partial file.
+TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenLeavesNoWorkbook) {
+    const struct {
+        const char* nome;
+        int modelli, righe;
+        std::chrono::milliseconds entro;  // from the signal to the end
+    } casi[] = {{"large", 2000, 60, 100ms}, {"small", 80, 600, 10s}};
     const fs::path report = cartella_.Path() / "Report";
     fs::create_directories(report);
-    NelFiglio([this, &fogli, &report](FinestreSegnalate&) {
-        using Orologio = std::chrono::steady_clock;
-        std::atomic<Orologio::rep> segnale{0};
-        Orologio::time_point fine;
-        g_allaFine = [&fine] { fine = Orologio::now(); };
-        std::thread([&segnale, report] {
-            // The library has begun to write the file.
-            auto scritto = [&report] {
-                std::error_code ec;
-                for (const auto& e : fs::directory_iterator(report))
-                    if (fs::file_size(e.path(), ec) > 0 && !ec) return true;
-                return false;
-            };
-            while (!scritto()) std::this_thread::sleep_for(200us);
-            segnale = Orologio::now().time_since_epoch().count();
-            ::kill(::getpid(), SIGTERM);
-        }).detach();
-        EXPECT_THROW(Esportazione::ScriviCartella(fogli, (report / "QXS-grande.xlsx").string()), Segnali::Interrotto);
-        const Orologio::time_point inviato{Orologio::duration(segnale.load())};
-        EXPECT_EQ(g_fini, 1);
-        EXPECT_LT(fine - inviato, 100ms);
-        EXPECT_EQ(Report(), std::vector<std::string>{});
-    });
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<Esportazione::Foglio> fogli(6);
+        for (int k = 0; k < 6; ++k) {
+            auto& f = fogli[static_cast<size_t>(k)];
+            f.nome = "Modo " + std::to_string(k);
+            f.modo = k;
+            for (int m = 0; m < c.modelli; ++m) f.modelli.push_back("QXS " + std::to_string(m));
+            f.falliti.assign(f.modelli.size(), false);
+            for (int r = 0; r < c.righe; ++r)
+                f.righe.push_back({4, "Riga " + std::to_string(r), "kW",
+                                   std::vector<std::optional<std::string>>(f.modelli.size(), "12.5")});
+        }
+        NelFiglio([this, &fogli, &report, &c](FinestreSegnalate&) {
+            using Orologio = std::chrono::steady_clock;
+            std::atomic<Orologio::rep> segnale{0};
+            Orologio::time_point fine;
+            g_allaFine = [&fine] { fine = Orologio::now(); };
+            std::thread([&segnale, report] {
+                // The library has begun to write the file.
+                auto scritto = [&report] {
+                    std::error_code ec;
+                    for (const auto& e : fs::directory_iterator(report))
+                        if (fs::file_size(e.path(), ec) > 0 && !ec) return true;
+                    return false;
+                };
+                while (!scritto()) std::this_thread::sleep_for(200us);
+                segnale = Orologio::now().time_since_epoch().count();
+                ::kill(::getpid(), SIGTERM);
+            }).detach();
+            EXPECT_THROW(Esportazione::ScriviCartella(fogli, (report / "QXS.xlsx").string()),
+                         Segnali::Interrotto);
+            const Orologio::time_point inviato{Orologio::duration(segnale.load())};
+            EXPECT_EQ(g_fini, 1);
+            EXPECT_LT(fine - inviato, c.entro);
+            EXPECT_EQ(Report(), std::vector<std::string>{});
+        });
+    }
 }
 
 // "Stampa" on the detail window of a unit with five modes: the signal comes
@@ -266,19 +297,90 @@ TEST_F(FineDocumenti, TheReportStopsBetweenItsStages) {
 }
 
 // A document already whole stays where it is, and once the end is asked
-// nothing more goes to the desktop; the opener's wait ends at once.
+// nothing more goes to the desktop; the opener's wait ends with the end, and
+// no opener that gives way to the end starts after it.
 TEST_F(FineDocumenti, NothingMoreGoesToTheDesktopAndItsWaitEnds) {
     const fs::path documento = cartella_.Path() / "Report" / "Intero.xlsx";
     fs::create_directories(documento.parent_path());
     std::ofstream(documento) << "x";
     NelFiglio([&documento](FinestreSegnalate&) {
-        ::raise(SIGTERM);
+        auto apri = [] {
+            return Processi::AvviaEAttendi("sleep", {"2"}, 3000ms, Processi::AmbienteFigli(),
+                                           Processi::AllaFine::Cede);
+        };
+        const auto inizio = std::chrono::steady_clock::now();
+        std::thread([] {
+            std::this_thread::sleep_for(100ms);
+            ::kill(::getpid(), SIGTERM);
+        }).detach();
+        EXPECT_EQ(apri().stato, Processi::Esito::InCorso);
+        EXPECT_LT(std::chrono::steady_clock::now() - inizio, 500ms);
         EXPECT_THROW(Mod_main::ApriDocumento(documento.string(), ""), Segnali::Interrotto);
         EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});
         EXPECT_TRUE(fs::exists(documento));
-        const auto inizio = std::chrono::steady_clock::now();
-        const auto e = Processi::AvviaEAttendi("sleep", {"2"}, 3000ms, Processi::AmbienteFigli(), Segnali::Chiesta);
-        EXPECT_EQ(e.stato, Processi::Esito::InCorso);
-        EXPECT_LT(std::chrono::steady_clock::now() - inizio, 500ms);
+        EXPECT_EQ(apri().stato, Processi::Esito::Rinunciato);
     });
+}
+
+// "&Excel" puts its workbook into place and hands it to the desktop's opener;
+// SIGTERM comes the moment the workbook's final name appears (sent by the
+// test as soon as it sees the name), many times over: the opener's program
+// (one that records what it is given, started as the desktop's is, giving
+// way to the end) never runs, whether the signal comes before the workbook
+// is handed over or while the opener is being started (the stand-in for the
+// desktop's opener lets the signal arrive before it starts the program); the
+// workbook stays in place, unopened.
+TEST_F(FineDocumenti, NoOpenerRunsOnceTheEndIsAskedAsTheWorkbookIsPutIntoPlace) {
+    ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50", "QXA 150"}});
+    {
+        Esportazione::InCorso inCorso;
+        Mod_main::EsportaExcel();
+    }
+    for (const auto& f : ProvaEsportazione::Cartelle(cartella_.Path())) fs::remove(f);
+    const fs::path report = cartella_.Path() / "Report", apritore = cartella_.Path() / "apritore",
+                   registro = cartella_.Path() / "aperti";
+    std::ofstream(apritore) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$2\"\n";
+    fs::permissions(apritore, fs::perms::owner_all);
+    for (int volta = 1; volta <= 20 && !HasFailure(); ++volta) {
+        const int avvisi = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(avvisi, 0);
+        ASSERT_GE(::inotify_add_watch(avvisi, report.c_str(), IN_MOVED_TO | IN_CREATE), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Segnali::Installa(60s, nullptr);
+            Segnali::ImpostaInterruzione(Fine);
+            Mod_main::ImpostaApritore([&apritore, &registro](const std::string& p) {
+                for (auto limite = std::chrono::steady_clock::now() + 10s;
+                     !Segnali::Chiesta() && std::chrono::steady_clock::now() < limite;)
+                    std::this_thread::sleep_for(100us);
+                const auto e = Processi::AvviaEAttendi(apritore.string(), {p, registro.string()}, 1000ms,
+                                                       Processi::AmbienteFigli(), Processi::AllaFine::Cede);
+                return e.stato == Processi::Esito::Uscito && e.codice == 0 ? 42 : 31;
+            });
+            // 0: the export gave up on the end (the program's end came back).
+            int codice = 0;
+            try {
+                Mod_main::StampaExcel();
+                codice = 1;
+            } catch (const Segnali::Interrotto&) {
+            } catch (...) {
+                codice = 2;
+            }
+            Sessione::Rimuovi();
+            ::_exit(codice);
+        }
+        ASSERT_GT(pid, 0);
+        const bool visto = NomeVisibile(avvisi);
+        ::kill(pid, SIGTERM);
+        ::close(avvisi);
+        int stato = 0;
+        ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(visto) << "no workbook was put into place";
+        ASSERT_TRUE(WIFEXITED(stato)) << "a signal ended the child";
+        EXPECT_EQ(WEXITSTATUS(stato), 0) << "1: the export went on after the end, 2: it failed";
+        EXPECT_FALSE(fs::exists(registro)) << "the opener ran at try " << volta;
+        const auto posati = Report();
+        EXPECT_EQ(posati.size(), 1u);
+        for (const auto& n : posati) fs::remove(report / n);
+    }
 }

@@ -14,9 +14,9 @@
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
-#include "common/windows_interface.h"
 #include "common/stringhe.h"
-#include "data/causa.h"
+#include "common/windows_interface.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "tests/support.h"
@@ -70,7 +70,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         const auto testi = Messaggi();
         ASSERT_EQ(testi.size(), 1u);
         // The cause in the run's language, not SQLite's text.
-        EXPECT_EQ(testi[0], "Calcolo interrotto: vantix_stampa.db: " + Stringa(Causa::StringaInUso));
+        EXPECT_EQ(testi[0], "Calcolo interrotto: vantix_stampa.db: " + Stringa(CausaDatabase::StringaInUso));
         EXPECT_EQ(gestore.mostrati, mostrati);
         EXPECT_TRUE(f("cmdCalcola").Enabled());
         EXPECT_TRUE(f("lstFam").Enabled());
@@ -82,7 +82,8 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     f("cmdCalcola").Premi();
     EXPECT_EQ(gestore.mostrati, 1);
     EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
-    for (const auto& t : Messaggi()) EXPECT_EQ(t.find(Stringa(Causa::StringaInUso)), std::string::npos) << t;
+    for (const auto& t : Messaggi())
+        EXPECT_EQ(t.find(Stringa(CausaDatabase::StringaInUso)), std::string::npos) << t;
     ASSERT_FALSE(Prova::Log().empty());
     bloccato();
     // A report outside a run that cannot be written: the application error
@@ -95,7 +96,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         const auto testi = Messaggi();
         ASSERT_EQ(testi.size(), 1u);
         EXPECT_EQ(testi[0], "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (5--vantix_stampa.db: " +
-                                Stringa(Causa::StringaInUso) + ")");
+                                Stringa(CausaDatabase::StringaInUso) + ")");
         altro.Execute("ROLLBACK");
     }
     Ui::ImpostaGestore(nullptr);

@@ -3,16 +3,24 @@
 // child it starts; the lock free once the process has ended, however it
 // ended; the folder gone when the process exits; never seen unlocked by
 // another process while it is being made, nor its start refused by another
-// copy's clean-up; its lock file open for writing; made under another name
-// when one cannot be had, and in the temporary folder when the runtime
-// folder cannot be written; and where the workbook writer's files go.
+// copy's clean-up, even one that holds its lock for a moment; its lock file
+// open for writing, and one that cannot be opened counted as held; made
+// under another name when one cannot be had, and in the temporary folder
+// when the runtime folder cannot be written; and where the workbook writer's
+// files go.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -21,13 +29,18 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/avanzi.h"
@@ -35,6 +48,7 @@
 #include "common/sessione.h"
 #include "spreadsheet/esportazione.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/avanzi_support.h"
 
 namespace {
 
@@ -231,16 +245,13 @@ TEST(Sessione, NoFolderIsEverSeenUnlockedWhileItIsMade) {
     pollfd attese[2] = {{avvisi, POLLIN, 0}, {fatte[0], POLLIN, 0}};
     for (bool finito = false; !finito && poll(attese, 2, 30000) > 0;) {
         finito = attese[1].revents != 0;
-        alignas(inotify_event) char buf[4096];
-        const ssize_t n = attese[0].revents != 0 ? read(avvisi, buf, sizeof buf) : 0;
-        for (ssize_t i = 0; i < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
-            i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            if (e->len == 0 || Avanzi::PidDiSessione(e->name) != pid) continue;
+        if (attese[0].revents == 0) continue;
+        Prova::Avvisi(avvisi, [&](const inotify_event&, const std::string& nome) {
+            if (Avanzi::PidDiSessione(nome) != pid) return;
             ++viste;
-            const Sessione::Blocco b(base.Cartella() / e->name);
+            const Sessione::Blocco b(base.Cartella() / nome);
             if (!b.HaFile() || b.Preso()) ++sbloccate;
-        }
+        });
     }
     close(avvisi);
     close(via[1]);
@@ -343,6 +354,105 @@ TEST(Sessione, AStartBesideAnotherCopysCleanUpIsNeverRefused) {
     EXPECT_EQ(rifiutate, 0) << "of " << fatte + rifiutate << " starts; the first: " << perche;
 }
 
+namespace {
+
+// Answers, until `fine`, each lock its maker asks for (flock, held up by the
+// listener `ascoltatore` until answered): the first time for a lock file,
+// another open of it takes the lock first, as a clean-up looking at the folder
+// would; once the maker has been asking for 20 ms, it lets it go. `tenute`:
+// how many it took.
+void TieneIBlocchi(int ascoltatore, const std::atomic<bool>& fine, int& tenute) {
+    std::set<ino_t> visti;
+    std::vector<std::pair<int, std::chrono::steady_clock::time_point>> tenuti;
+    for (pollfd attesa{ascoltatore, POLLIN, 0}; !fine;) {
+        if (poll(&attesa, 1, 10) <= 0) continue;
+        seccomp_notif chiesta{};
+        if (ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_RECV, &chiesta) != 0) continue;
+        const auto ora = std::chrono::steady_clock::now();
+        std::erase_if(tenuti, [&](const auto& t) { return ora - t.second >= 20ms && close(t.first) == 0; });
+        const std::string file = "/proc/self/fd/" + std::to_string(static_cast<int>(chiesta.data.args[0]));
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 && visti.insert(st.st_ino).second) {
+            const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                tenuti.emplace_back(fd, ora);
+                ++tenute;
+            } else if (fd >= 0) {
+                close(fd);
+            }
+        }
+        seccomp_notif_resp risposta{};
+        risposta.id = chiesta.id;
+        risposta.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
+    }
+    for (const auto& t : tenuti) close(t.first);
+}
+
+// How a forked child says that the machine lacks what a test needs.
+constexpr int NonSiPuo = 77;
+
+}  // namespace
+
+// A clean-up that takes the lock of a folder being made for a moment (one of
+// an earlier build does, before it sees that the folder is new) holds up the
+// start that makes it, and never refuses it: its maker waits for its own lock.
+// Here, in a process of its own, each lock the maker asks for is taken first
+// by another open of its lock file and let go 20 ms later: a listener of the
+// maker's system calls (seccomp) holds up each of its requests for a lock
+// until another thread has answered it.
+TEST(Sessione, AStartWaitsForItsLockWhileAnotherCopysCleanUpHoldsIt) {
+    Base base;
+    constexpr int Cartelle = 10;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::atomic<bool> fine{false};
+        std::promise<int> ascoltatore;
+        int tenute = 0;
+        // Started before the listener, so that its own locks are not held up.
+        std::thread risponde([&] {
+            const int a = ascoltatore.get_future().get();
+            if (a >= 0) TieneIBlocchi(a, fine, tenute);
+        });
+        sock_filter filtro[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog programma{static_cast<unsigned short>(std::size(filtro)), filtro};
+        const int a = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                          ? static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                                     SECCOMP_FILTER_FLAG_NEW_LISTENER, &programma))
+                          : -1;
+        ascoltatore.set_value(a);
+        if (a < 0) {
+            risponde.join();
+            _exit(NonSiPuo);
+        }
+        int rifiutate = 0;
+        std::string perche;
+        for (int i = 0; i < Cartelle; ++i) {
+            try {
+                close(Sessione::Crea(base.Cartella()).blocco);
+            } catch (const std::exception& e) {
+                if (rifiutate++ == 0) perche = e.what();
+            }
+        }
+        fine = true;
+        risponde.join();
+        EXPECT_EQ(tenute, Cartelle) << "locks taken before their maker's";
+        EXPECT_EQ(rifiutate, 0) << "of " << Cartelle << " starts; the first: " << perche;
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+    if (WIFEXITED(stato) && WEXITSTATUS(stato) == NonSiPuo)
+        GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the checks above failed in the child";
+}
+
 // The lock file is open for writing wherever it is locked, by its maker and
 // by a clean-up: where flock is emulated with POSIX locks (NFS), which lock
 // exclusively only a file open for writing, an exclusive lock of a file open
@@ -375,6 +485,42 @@ TEST(Sessione, TheLockFileIsOpenForWritingWhereverItIsLocked) {
     }
     ASSERT_EQ(suoi.size(), 1u);
     EXPECT_TRUE(scrivibile(suoi[0])) << "the clean-up's";
+}
+
+// A lock file that cannot be opened for a reason that says nothing of its
+// session (here: no descriptor left) counts as held, as a running session's:
+// taken for "no lock file", an ended earlier build's, the session's folder
+// would be removed once unchanged for a day, though it may run in another
+// PID namespace. A folder without a lock file still says so.
+TEST(Sessione, ALockFileThatCannotBeOpenedCountsAsHeld) {
+    Base base;
+    const Sessione::Nuova n = Sessione::Crea(base.Cartella());
+    close(n.blocco);  // ended: its lock free
+    const fs::path senza = base.Cartella() / "vantix-1-1";
+    fs::create_directories(senza);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        // Every descriptor up to the highest open one in use, no other allowed.
+        int alto = 2;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd"))
+            alto = std::max(alto, std::stoi(e.path().filename().string()));
+        const rlimit r{static_cast<rlim_t>(alto + 1), static_cast<rlim_t>(alto + 1)};
+        if (setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(2);
+        while (open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+        }
+        if (errno != EMFILE) _exit(2);
+        const Sessione::Blocco b(n.cartella);
+        _exit(b.HaFile() && !b.Preso() ? 0 : 1);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato));
+    ASSERT_NE(WEXITSTATUS(stato), 2) << "the descriptors could not be used up";
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "a lock file that could not be opened was taken for no lock file";
+    const Sessione::Blocco finita(n.cartella), senzaFile(senza);
+    EXPECT_TRUE(finita.Preso());
+    EXPECT_FALSE(senzaFile.HaFile());
 }
 
 // A name that cannot be had, whatever the reason, gives way to the next, a
@@ -478,13 +624,10 @@ TEST(Sessione, TheWorkbookWritersFilesAreTheSessions) {
         f.righe.push_back({1, "Potenza frigorifera", "kW", {std::string("19.5")}});
         Esportazione::ScriviCartella({f}, (documenti / "QXA.xlsx").string());
         std::map<fs::path, std::vector<std::string>> fatti;
-        alignas(inotify_event) char buf[8192];
-        for (ssize_t n; (n = read(avvisi, buf, sizeof buf)) > 0;)
-            for (ssize_t i = 0; i < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
-                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                if (e->len > 0) fatti[cartelle[e->wd]].push_back(e->name);
-            }
+        while (Prova::Avvisi(avvisi, [&](const inotify_event& e, const std::string& nome) {
+            if (!nome.empty()) fatti[cartelle[e.wd]].push_back(nome);
+        })) {
+        }
         EXPECT_EQ(fatti[temporanea], std::vector<std::string>{});
         EXPECT_FALSE(fatti[sessione].empty());
         // The library's files, and the list of the folders the session

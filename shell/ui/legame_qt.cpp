@@ -37,7 +37,7 @@
 
 #include "common/runtime.h"
 #include "common/segnali.h"
-#include "data/causa.h"
+#include "data/causa_database.h"
 
 using Ui::Proprieta;
 using Ui::TipoControllo;
@@ -204,7 +204,7 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
     } catch (const Segnali::Interrotto&) {
         // Work given up because the program is ending: no message holds it.
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError(contesto, procedura, Causa::ErroreApplicazione(e));
+        Rt::ShowApplicationError(contesto, procedura, CausaDatabase::ErroreApplicazione(e));
     } catch (const std::exception& e) {
         Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, e.what()));
     }

@@ -104,11 +104,11 @@ constexpr MotivoApritore MotiviApritore[] = {{2, 2}, {3, 31}, {4, 31}, {5, 5}};
 
 // The desktop opens a document with the program associated with its type,
 // through its opener (xdg-open), started without the program's settings in
-// its environment. The wait for its answer ends once the program is asked
-// to end.
+// its environment. An end asked before the opener runs never lets it run,
+// and the wait for its answer ends once the program is asked to end.
 int ApriConDesktop(const std::string& percorso) {
     const Processi::Esito e = Processi::AvviaEAttendi("xdg-open", {percorso}, AttesaApritore,
-                                                      Processi::AmbienteFigli(), Segnali::Chiesta);
+                                                      Processi::AmbienteFigli(), Processi::AllaFine::Cede);
     switch (e.stato) {
         case Processi::Esito::InCorso:
             return 42;
@@ -118,6 +118,7 @@ int ApriConDesktop(const std::string& percorso) {
                 if (m.uscita == e.codice) return m.motivo;
             return 31;
         case Processi::Esito::NonAvviato:
+        case Processi::Esito::Rinunciato:
         case Processi::Esito::Terminato:
             break;
     }

@@ -7,11 +7,10 @@
 // the cause of a database's failure to the user takes it from here.
 #include <string>
 
-#include "common/causa.h"
 #include "common/runtime.h"
 #include "data/db.h"
 
-namespace Causa {
+namespace CausaDatabase {
 
 inline constexpr int StringaInUso = 340;  // "il database è in uso da un altro programma"
 
@@ -22,10 +21,10 @@ std::string Di(const Db::Error& e);
 // A database's failure as a message says it: the file's name and the cause
 // in words, or the error's own text, which names the file, for a cause
 // without words.
-std::string DelDatabase(const Db::Error& e);
+std::string Messaggio(const Db::Error& e);
 
 // A database's failure as the application error box shows it: SQLite's code
-// and DelDatabase.
+// and Messaggio.
 Rt::Error ErroreApplicazione(const Db::Error& e);
 
-}  // namespace Causa
+}  // namespace CausaDatabase
