@@ -46,6 +46,34 @@ inline void LocaleC() {
 }
 Q_COREAPP_STARTUP_FUNCTION(LocaleC)
 
+// Qt makes the user's runtime folder (/tmp/runtime-<user>) where the
+// environment names none. A window test then names one of its own, made
+// before the application object (so the programs it starts inherit it too)
+// and removed when the test program ends: the tests leave nothing in the
+// temporary folder. A child forked by a test leaves it to the test.
+class CartellaRuntime {
+  public:
+    CartellaRuntime() {
+        if (std::getenv("XDG_RUNTIME_DIR")) return;
+        std::string nome = (fs::temp_directory_path() / "vantix-ui-runtime-XXXXXX").string();
+        if (!mkdtemp(nome.data())) return;
+        dir_ = nome;
+        setenv("XDG_RUNTIME_DIR", nome.c_str(), 1);
+    }
+    ~CartellaRuntime() {
+        if (dir_.empty() || getpid() != pid_) return;
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    CartellaRuntime(const CartellaRuntime&) = delete;
+    CartellaRuntime& operator=(const CartellaRuntime&) = delete;
+
+  private:
+    fs::path dir_;
+    pid_t pid_ = getpid();
+};
+inline CartellaRuntime cartellaRuntime;
+
 class Cartella {
   public:
     Cartella() {
