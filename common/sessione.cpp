@@ -142,7 +142,15 @@ void Rimuovi() {
 Blocco::Blocco(const fs::path& cartella) {
     // Open for writing, as the maker opens it (NFS locks only such a file).
     const int fd = ::open((cartella / FileBlocco).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        // No lock file of this user: none there, a link, a folder, another
+        // user's file. Any other failure (no descriptor left, no memory, a
+        // file system mounted read-only) says nothing of whether the session
+        // runs: its lock is taken as held, so that nothing of it is removed.
+        haFile_ = errno != ENOENT && errno != ENOTDIR && errno != ELOOP && errno != EISDIR && errno != EACCES &&
+                  errno != EPERM;
+        return;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
         ::close(fd);

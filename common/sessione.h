@@ -63,8 +63,10 @@ Nuova Crea(const std::filesystem::path& base,
 
 // The lock of a session folder `cartella`, taken when no process holds it:
 // the session has ended. Preso() false when the folder has no lock file of
-// this user (FileBlocco, a regular file) or a running process holds it. The
-// lock is held for the life of the object.
+// this user (FileBlocco, a regular file) or a running process holds it, or
+// its lock file cannot be opened for a reason that says nothing of the
+// session (no descriptor left, say: then HaFile() is true, as for a session
+// that runs). The lock is held for the life of the object.
 class Blocco {
   public:
     explicit Blocco(const std::filesystem::path& cartella);

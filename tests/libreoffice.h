@@ -6,10 +6,12 @@
 // `Prova::LibreOffice`: it owns a private profile folder (so tests run in
 // parallel, each process on its own profile), seeded with the installed
 // version as the last one run, so start-up skips the first-run checks
-// (extension compatibility, "what's new"); it runs the conversions and, for
-// the tests that talk to LibreOffice through UNO, an instance listening on a
-// private pipe; and it ends whatever it started and removes the profile when
-// it goes. Header only: the engine tests and the window tests both use it.
+// (extension compatibility, "what's new"), and a temporary folder of its own
+// (LibreOffice's TMPDIR); it runs the conversions and, for the tests that
+// talk to LibreOffice through UNO, an instance listening on a private pipe;
+// and it ends whatever it started, with the pipes it left in /tmp, and
+// removes its folder when it goes. Header only: the engine tests and the
+// window tests both use it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -27,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/avanzi.h"
 #include "spreadsheet/motore_foglio.h"
 
 namespace Prova {
@@ -35,9 +39,52 @@ namespace lo_detail {
 
 namespace fs = std::filesystem;
 
+// The state letter of process `pid` in /proc and its process group ('-'
+// once it is gone).
+inline std::pair<char, pid_t> Stato(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(f)), {});
+    const size_t chiusa = stat.rfind(')');
+    if (chiusa == std::string::npos) return {'-', 0};
+    std::istringstream resto(stat.substr(chiusa + 1));
+    char stato = '-';
+    long genitore = 0, gruppo = 0;
+    resto >> stato >> genitore >> gruppo;
+    return {resto ? stato : '-', static_cast<pid_t>(gruppo)};
+}
+
+// Ends the process group `gruppo` with the pipes its processes listen on in
+// /tmp, which LibreOffice leaves behind when it is killed (the pipe of its
+// profile, "OSL_PIPE_<uid>_SingleOfficeIPC_<digest>", and the one it
+// accepts on): the processes are stopped first, so that none makes a pipe
+// once they are listed, then killed. The group's leader, when it is a child
+// of this process, is left for the caller to collect.
+inline void TerminaGruppo(pid_t gruppo) {
+    if (kill(-gruppo, SIGSTOP) != 0) return;
+    std::vector<pid_t> processi;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
+        if (pid > 0 && Stato(pid).second == gruppo) processi.push_back(pid);
+    }
+    std::vector<fs::path> pipe;
+    for (const pid_t pid : processi) {
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             std::string("-TtZX").find(Stato(pid).first) == std::string::npos &&
+             std::chrono::steady_clock::now() < fine;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const fs::path& p : Avanzi::PipeDi(pid)) pipe.push_back(p);
+    }
+    kill(-gruppo, SIGKILL);
+    for (const fs::path& p : pipe) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    }
+}
+
 // Runs a program (looked up in PATH) in a process group of its own, its
-// output to `log`; waits at most `secondi` and then kills the whole group.
-// Returns the exit code, or -1 when it was killed or could not start.
+// output to `log`; waits at most `secondi` and then ends the whole group
+// (TerminaGruppo). Returns the exit code, or -1 when it was ended or could
+// not start.
 inline int Esegui(const std::vector<std::string>& argomenti, const fs::path& log, int secondi,
                   const std::vector<std::string>& ambiente = {}) {
     pid_t pid = fork();
@@ -67,14 +114,14 @@ inline int Esegui(const std::vector<std::string>& argomenti, const fs::path& log
         if (r == pid) break;
         if (r < 0) return -1;
         if (std::chrono::steady_clock::now() > fine) {
-            kill(-pid, SIGKILL);
+            TerminaGruppo(pid);
             waitpid(pid, &stato, 0);
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // Helpers the program left behind in its group end with it.
-    kill(-pid, SIGKILL);
+    TerminaGruppo(pid);
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 
@@ -132,7 +179,7 @@ class LibreOffice {
         namespace fs = std::filesystem;
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("vantix-lo-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_);
+        fs::create_directories(dir_ / "tmp");
         Semina(dir_ / "conversioni");
     }
     ~LibreOffice() {
@@ -165,7 +212,7 @@ class LibreOffice {
                                     "--nolockcheck", Profilo(dir_ / "conversioni"), "--convert-to",
                                     filtro.empty() ? formato : formato + ":" + filtro,
                                     "--outdir", cartella.string(), file.string()},
-                                   log, 300, {"SAL_USE_VCLPLUGIN=svp"});
+                                   log, 300, {"SAL_USE_VCLPLUGIN=svp", Temporanea()});
         if (rc != 0 || !fs::exists(out) || fs::file_size(out) == 0)
             throw std::runtime_error("LibreOffice did not convert " + file.string() + " (exit " + std::to_string(rc) +
                                      "): " + lo_detail::Leggi(log));
@@ -207,6 +254,7 @@ class LibreOffice {
         namespace fs = std::filesystem;
         Semina(dir_ / "uno");
         pipe_ = "vantix-" + std::to_string(getpid()) + "-" + dir_.filename().string();
+        std::string temporanea = Temporanea();
         pid_ = fork();
         if (pid_ == 0) {
             setpgid(0, 0);
@@ -217,6 +265,7 @@ class LibreOffice {
                 close(fd);
             }
             putenv(const_cast<char*>("SAL_USE_VCLPLUGIN=svp"));
+            putenv(temporanea.data());
             std::string profilo = Profilo(dir_ / "uno");
             std::string accetta = "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext";
             execlp("soffice", "soffice", "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
@@ -228,28 +277,23 @@ class LibreOffice {
     }
     std::string Connessione() const { return "pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"; }
 
-    // Ends the listening instance and everything it started.
+    // Ends the listening instance and everything it started, with the pipes
+    // they listen on.
     void Termina() {
         if (pid_ <= 0) return;
-        kill(-pid_, SIGTERM);
-        auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        lo_detail::TerminaGruppo(pid_);
         int stato = 0;
-        while (waitpid(pid_, &stato, WNOHANG) == 0 && std::chrono::steady_clock::now() < fine)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, &stato, WNOHANG);
+        waitpid(pid_, &stato, 0);
         pid_ = -1;
-        // A killed instance leaves its pipe behind.
-        std::error_code ec;
-        std::filesystem::remove(std::filesystem::path("/tmp") /
-                                    ("OSL_PIPE_" + std::to_string(getuid()) + "_" + pipe_),
-                                ec);
     }
 
     const std::filesystem::path& Cartella() const { return dir_; }
 
   private:
     static std::string Profilo(const std::filesystem::path& p) { return "-env:UserInstallation=file://" + p.string(); }
+    // LibreOffice's temporary folder, in the private folder: what it leaves
+    // there goes with it.
+    std::string Temporanea() const { return "TMPDIR=" + (dir_ / "tmp").string(); }
 
     // A profile whose last run was the installed version: no first-run
     // checks at start-up.

@@ -4,6 +4,7 @@
 // results checked against the same figures computed here from the inputs
 // and the size tables documented in db/README.md; the session copy, which
 // keeps its inputs and its password; a wrong password; the sound spectrum.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -513,6 +516,36 @@ int TerminaIstanza() {
     return finiti;
 }
 
+// A copy of this process working on the runtime folder `run` and the
+// temporary folder `tmp`, which runs `copia` (it does not return) with the
+// write end of a pipe that no program it starts inherits: the copy's pid
+// and the read end of the pipe.
+std::pair<pid_t, int> Copia(const fs::path& run, const fs::path& tmp, const std::function<void(int)>& copia) {
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) return {-1, -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(p[0]);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        copia(p[1]);
+        _exit(2);
+    }
+    close(p[1]);
+    if (pid < 0) close(p[0]);
+    return {pid, pid < 0 ? -1 : p[0]};
+}
+
+// The state letter of process `pid` in /proc ('R', 'S', 'T' stopped, 'Z' a
+// zombie ...), '-' once it is gone.
+char StatoDi(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string riga;
+    std::getline(stat, riga);
+    const size_t chiusa = riga.rfind(')');
+    return chiusa != std::string::npos && chiusa + 2 < riga.size() ? riga[chiusa + 2] : '-';
+}
+
 }  // namespace
 
 // The processes this test process started and has not collected: here,
@@ -635,79 +668,149 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneB
 // A program killed while its instance starts, before the instance answers:
 // the pipe LibreOffice makes for the instance's profile
 // ("OSL_PIPE_<uid>_SingleOfficeIPC_<digest>") is already listed in the
-// session folder, so the next start removes it with the folder.
+// session folder, so the next start removes it with the folder; also when
+// the session folder is reached through a link (LibreOffice names the pipe
+// after the profile's path with the link resolved).
 TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
     MotoreFoglio::Termina();
-    const fs::path base = cartella_.Path() / "sessioni", run = base / "run", tmp = base / "tmp";
+    struct Caso {
+        const char* nome;
+        bool collegamento;  // the runtime folder a link to a folder
+    };
+    for (const Caso& caso : {Caso{"a folder", false}, Caso{"a folder reached through a link", true}}) {
+        SCOPED_TRACE(caso.nome);
+        const fs::path base = cartella_.Path() / "sessioni", run = base / "run", tmp = base / "tmp";
+        fs::remove_all(base);
+        fs::create_directories(tmp);
+        if (caso.collegamento) {
+            fs::create_directories(base / "cartella");
+            fs::create_directory_symlink("cartella", run);
+        } else {
+            fs::create_directories(run);
+        }
+        const auto [copia, letto] = Copia(run, tmp, [](int scritto) {
+            const std::string cartella = Sessione::Cartella().string() + "\n";
+            if (write(scritto, cartella.data(), cartella.size()) != static_cast<ssize_t>(cartella.size())) return;
+            MotoreFoglio::AvvioAnticipato(true);
+            FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+            for (;;) pause();
+        });
+        ASSERT_GE(copia, 0);
+        std::string sessione;
+        for (char c = 0; read(letto, &c, 1) == 1 && c != '\n';) sessione += c;
+        close(letto);
+        ASSERT_EQ(fs::path(sessione).parent_path(), run);
+        // The instance, once it has made its own pipe: the copy is killed at once.
+        const std::string propria = Avanzi::Pipe("SingleOfficeIPC_").string();
+        fs::path pipa;
+        pid_t istanza = 0;
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             pipa.empty() && std::chrono::steady_clock::now() < fine;) {
+            const std::string c = std::to_string(copia);
+            std::ifstream figli("/proc/" + c + "/task/" + c + "/children");
+            if (figli >> istanza)
+                for (const fs::path& x : Avanzi::PipeDi(istanza))
+                    if (x.string().rfind(propria, 0) == 0) pipa = x;
+        }
+        kill(copia, SIGKILL);
+        waitpid(copia, nullptr, 0);
+        ASSERT_FALSE(pipa.empty()) << "the instance made no pipe of its own";
+        // The instance ends with it (a zombie until whoever adopted it collects it).
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::string("Z-").find(StatoDi(istanza)) == std::string::npos && std::chrono::steady_clock::now() < fine;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(fs::exists(fs::symlink_status(pipa))) << "the instance removed its pipe itself";
+        std::ifstream prese(fs::path(sessione) / "prese");
+        std::vector<std::string> elencate;
+        for (std::string r; std::getline(prese, r);) elencate.push_back(r);
+        EXPECT_NE(std::find(elencate.begin(), elencate.end(), pipa.string()), elencate.end())
+            << "the session folder did not list " << pipa;
+        // The next start.
+        std::pair<const char*, std::optional<std::string>> ambiente[] = {{"XDG_RUNTIME_DIR", {}}, {"TMPDIR", {}}};
+        for (auto& [v, prima] : ambiente) {
+            if (const char* x = std::getenv(v)) prima = x;
+            setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
+        }
+        Avanzi::RimuoviDiProcessiFiniti(cartella_.Path() / "Report");
+        for (const auto& [v, prima] : ambiente)
+            if (prima)
+                setenv(v, prima->c_str(), 1);
+            else
+                unsetenv(v);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(pipa))) << pipa << " was left";
+        EXPECT_FALSE(fs::exists(sessione));
+        std::error_code ec;
+        fs::remove(pipa, ec);
+    }
+}
+
+// A program that ends without ending the engine while its instance starts:
+// the instance makes no pipe once the program has removed them, however long
+// the rest of the program's end takes (here, until the instance listens or
+// is seen stopped), and nothing of it is left in /tmp once it has ended with
+// the program.
+TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) {
+    MotoreFoglio::Termina();
+    const fs::path run = cartella_.Path() / "run", tmp = cartella_.Path() / "tmp";
     fs::create_directories(run);
     fs::create_directories(tmp);
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    const pid_t copia = fork();
-    ASSERT_GE(copia, 0);
-    if (copia == 0) {
-        close(p[0]);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        setenv("TMPDIR", tmp.c_str(), 1);
-        const std::string cartella = Sessione::Cartella().string() + "\n";
-        if (write(p[1], cartella.data(), cartella.size()) != static_cast<ssize_t>(cartella.size())) _exit(2);
+    const auto [copia, letto] = Copia(run, tmp, [](int scritto) {
+        // The last step of the program's end: registered before the engine
+        // starts the instance, so it runs after the engine's own end.
+        static pid_t istanza = 0;
+        static std::vector<fs::path> pipe;
+        std::atexit([] {
+            auto fatte = [] {
+                return std::all_of(pipe.begin(), pipe.end(),
+                                   [](const fs::path& x) { return fs::exists(fs::symlink_status(x)); });
+            };
+            for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                 std::string("TtZ-").find(StatoDi(istanza)) == std::string::npos && !fatte() &&
+                 std::chrono::steady_clock::now() < fine;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        const fs::path sessione = Sessione::Cartella();
         MotoreFoglio::AvvioAnticipato(true);
         FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
-        for (;;) pause();
-    }
-    close(p[1]);
+        const std::string io = std::to_string(getpid());
+        std::ifstream("/proc/" + io + "/task/" + io + "/children") >> istanza;
+        std::ifstream prese(sessione / "prese");
+        std::string testo = sessione.string() + "\n" + std::to_string(istanza) + "\n";
+        for (std::string r; std::getline(prese, r);) {
+            pipe.emplace_back(r);
+            testo += r + "\n";
+        }
+        if (write(scritto, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) return;
+        std::exit(0);
+    });
+    ASSERT_GE(copia, 0);
+    std::string testo;
+    for (char c = 0; read(letto, &c, 1) == 1;) testo += c;
+    close(letto);
+    int stato = 0;
+    waitpid(copia, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    std::istringstream righe(testo);
     std::string sessione;
-    for (char c = 0; read(p[0], &c, 1) == 1 && c != '\n';) sessione += c;
-    close(p[0]);
-    ASSERT_EQ(fs::path(sessione).parent_path(), run);
-    // The instance, once it has made its own pipe: the copy is killed at once.
-    const std::string propria = Avanzi::Pipe("SingleOfficeIPC_").string();
-    fs::path pipa;
     pid_t istanza = 0;
-    for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         pipa.empty() && std::chrono::steady_clock::now() < fine;) {
-        const std::string c = std::to_string(copia);
-        std::ifstream figli("/proc/" + c + "/task/" + c + "/children");
-        if (figli >> istanza)
-            for (const fs::path& x : Avanzi::PipeDi(istanza))
-                if (x.string().rfind(propria, 0) == 0) pipa = x;
-    }
-    kill(copia, SIGKILL);
-    waitpid(copia, nullptr, 0);
-    ASSERT_FALSE(pipa.empty()) << "the instance made no pipe of its own";
-    // The instance ends with it (a zombie until whoever adopted it collects it).
-    auto viva = [istanza] {
-        std::ifstream stat("/proc/" + std::to_string(istanza) + "/stat");
-        std::string riga;
-        std::getline(stat, riga);
-        const size_t chiusa = riga.rfind(')');
-        return chiusa != std::string::npos && chiusa + 2 < riga.size() && riga[chiusa + 2] != 'Z';
-    };
+    std::getline(righe, sessione);
+    righe >> istanza >> std::ws;
+    std::vector<fs::path> pipe;
+    for (std::string r; std::getline(righe, r);) pipe.emplace_back(r);
+    ASSERT_GT(istanza, 0);
+    EXPECT_EQ(pipe.size(), 2u) << testo;
+    // The instance ends with the program (a zombie until whoever adopted it
+    // collects it).
     for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         viva() && std::chrono::steady_clock::now() < fine;)
+         std::string("Z-").find(StatoDi(istanza)) == std::string::npos && std::chrono::steady_clock::now() < fine;)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(fs::exists(fs::symlink_status(pipa))) << "the instance removed its pipe itself";
-    std::ifstream prese(fs::path(sessione) / "prese");
-    std::vector<std::string> elencate;
-    for (std::string r; std::getline(prese, r);) elencate.push_back(r);
-    EXPECT_NE(std::find(elencate.begin(), elencate.end(), pipa.string()), elencate.end())
-        << "the session folder did not list " << pipa;
-    // The next start.
-    std::pair<const char*, std::optional<std::string>> ambiente[] = {{"XDG_RUNTIME_DIR", {}}, {"TMPDIR", {}}};
-    for (auto& [v, prima] : ambiente) {
-        if (const char* x = std::getenv(v)) prima = x;
-        setenv(v, (std::string(v) == "TMPDIR" ? tmp : run).c_str(), 1);
+    EXPECT_NE(std::string("Z-").find(StatoDi(istanza)), std::string::npos);
+    for (const fs::path& x : pipe) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(x))) << x << " was left";
+        std::error_code ec;
+        fs::remove(x, ec);
     }
-    Avanzi::RimuoviDiProcessiFiniti(cartella_.Path() / "Report");
-    for (const auto& [v, prima] : ambiente)
-        if (prima)
-            setenv(v, prima->c_str(), 1);
-        else
-            unsetenv(v);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(pipa))) << pipa << " was left";
     EXPECT_FALSE(fs::exists(sessione));
-    std::error_code ec;
-    fs::remove(pipa, ec);
 }
 
 // A family of a close-control type chosen starts the instance in the

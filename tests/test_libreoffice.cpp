@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "tests/libreoffice.h"
 
@@ -38,8 +41,14 @@ TEST(LibreOffice, AMissingDocumentIsAFailureWithLibreOfficesOwnWords) {
     EXPECT_THROW(lo.Converti(lo.Cartella() / "assente.docx", "pdf", lo.Cartella() / "out"), std::runtime_error);
 }
 
+// Once the helper ends the listening instance, nothing of its processes is
+// left in /tmp: neither the pipes they listened on (the one it accepts on,
+// and LibreOffice's own of the profile, which a killed LibreOffice leaves
+// behind) nor their temporary files, which they make in the helper's folder.
 TEST(LibreOffice, TheListeningInstanceOpensItsPipeAndEndsWithTheHelper) {
-    fs::path socket;
+    fs::path socket, cartella;
+    int processi = 0;
+    std::vector<fs::path> pipe;
     {
         Prova::LibreOffice lo;
         std::string c = lo.Avvia();
@@ -50,7 +59,32 @@ TEST(LibreOffice, TheListeningInstanceOpensItsPipeAndEndsWithTheHelper) {
         while (!fs::exists(socket) && std::chrono::steady_clock::now() < fine)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_TRUE(fs::exists(socket)) << socket;
+        // Its processes, by the profile on their command line.
+        const std::string profilo = (lo.Cartella() / "uno").string();
+        for (const auto& e : fs::directory_iterator("/proc")) {
+            const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
+            std::ifstream f(e.path() / "cmdline");
+            const std::string riga((std::istreambuf_iterator<char>(f)), {});
+            if (pid <= 0 || riga.find(profilo) == std::string::npos) continue;
+            for (const fs::path& p : Avanzi::PipeDi(pid)) pipe.push_back(p);
+            std::ifstream ambiente(e.path() / "environ");
+            std::string temporanea;
+            for (std::string v; std::getline(ambiente, v, '\0');)
+                if (v.rfind("TMPDIR=", 0) == 0) temporanea = v.substr(7);
+            EXPECT_EQ(fs::path(temporanea).parent_path(), lo.Cartella()) << riga;
+            ++processi;
+        }
+        EXPECT_GT(processi, 0);
+        cartella = lo.Cartella();
     }
-    // Ended: the pipe is gone with the instance.
+    EXPECT_FALSE(fs::exists(cartella));
     EXPECT_FALSE(fs::exists(socket));
+    EXPECT_NE(std::find(pipe.begin(), pipe.end(), socket), pipe.end());
+    EXPECT_NE(std::find_if(pipe.begin(), pipe.end(),
+                           [](const fs::path& p) {
+                               return p.filename().string().find("_SingleOfficeIPC_") != std::string::npos;
+                           }),
+              pipe.end())
+        << "LibreOffice made no pipe of its profile";
+    for (const fs::path& p : pipe) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p << " was left";
 }

@@ -4,9 +4,10 @@
 // ended; the folder gone when the process exits; never seen unlocked by
 // another process while it is being made, nor its start refused by another
 // copy's clean-up, even one that holds its lock for a moment; its lock file
-// open for writing; made under another name when one cannot be had, and in
-// the temporary folder when the runtime folder cannot be written; and where
-// the workbook writer's files go.
+// open for writing, and one that cannot be opened counted as held; made
+// under another name when one cannot be had, and in the temporary folder
+// when the runtime folder cannot be written; and where the workbook writer's
+// files go.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
@@ -19,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -483,6 +485,42 @@ TEST(Sessione, TheLockFileIsOpenForWritingWhereverItIsLocked) {
     }
     ASSERT_EQ(suoi.size(), 1u);
     EXPECT_TRUE(scrivibile(suoi[0])) << "the clean-up's";
+}
+
+// A lock file that cannot be opened for a reason that says nothing of its
+// session (here: no descriptor left) counts as held, as a running session's:
+// taken for "no lock file", an ended earlier build's, the session's folder
+// would be removed once unchanged for a day, though it may run in another
+// PID namespace. A folder without a lock file still says so.
+TEST(Sessione, ALockFileThatCannotBeOpenedCountsAsHeld) {
+    Base base;
+    const Sessione::Nuova n = Sessione::Crea(base.Cartella());
+    close(n.blocco);  // ended: its lock free
+    const fs::path senza = base.Cartella() / "vantix-1-1";
+    fs::create_directories(senza);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        // Every descriptor up to the highest open one in use, no other allowed.
+        int alto = 2;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd"))
+            alto = std::max(alto, std::stoi(e.path().filename().string()));
+        const rlimit r{static_cast<rlim_t>(alto + 1), static_cast<rlim_t>(alto + 1)};
+        if (setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(2);
+        while (open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+        }
+        if (errno != EMFILE) _exit(2);
+        const Sessione::Blocco b(n.cartella);
+        _exit(b.HaFile() && !b.Preso() ? 0 : 1);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato));
+    ASSERT_NE(WEXITSTATUS(stato), 2) << "the descriptors could not be used up";
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "a lock file that could not be opened was taken for no lock file";
+    const Sessione::Blocco finita(n.cartella), senzaFile(senza);
+    EXPECT_TRUE(finita.Preso());
+    EXPECT_FALSE(senzaFile.HaFile());
 }
 
 // A name that cannot be had, whatever the reason, gives way to the next, a

@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -101,13 +102,22 @@ rtl::OUString Url(const fs::path& p) {
     return url;
 }
 
+// The URL of a profile folder as LibreOffice reads it: its path with every
+// link resolved (a session folder in a temporary or runtime folder reached
+// through a link), as LibreOffice resolves it before it names its pipe.
+rtl::OUString UrlDelProfilo(const fs::path& profilo) {
+    std::error_code ec;
+    const fs::path risolto = fs::canonical(profilo, ec);
+    return Url(ec ? profilo : risolto);
+}
+
 // The pipe LibreOffice makes for the instances of one profile (so that a
-// second start hands its work to the first), whose URL is `profilo`:
-// "SingleOfficeIPC_" and the MD5 digest of the URL's UTF-16 text, each byte
-// in hex without a leading zero. Known before the instance starts, it is
-// listed in the session folder before the fork: a program killed in the
-// instance's first moment, before the instance answers, leaves nothing that
-// the next start does not find.
+// second start hands its work to the first), whose URL (UrlDelProfilo) is
+// `profilo`: "SingleOfficeIPC_" and the MD5 digest of the URL's UTF-16
+// text, each byte in hex without a leading zero. Known before the instance
+// starts, it is listed in the session folder before the fork: a program
+// killed in the instance's first moment, before the instance answers,
+// leaves nothing that the next start does not find.
 std::string PipeDelProfilo(const rtl::OUString& profilo) {
     rtlDigest md5 = rtl_digest_create(rtl_Digest_AlgorithmMD5);
     if (!md5) return {};
@@ -172,6 +182,7 @@ class MotoreLO final : public MotoreFoglio::Motore {
     struct Lavoro {
         std::thread filo;
         std::atomic<bool> fatto{false}, ferma{false};
+        std::atomic<bool> connesso{false};  // the instance answered (the thread may be waiting for it)
         Reference<css::uno::XComponentContext> locale;  // the UNO runtime of this process
         Reference<css::frame::XDesktop2> desktop;
         std::string errore;  // empty when it connected
@@ -453,6 +464,12 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
 // dropped without a call, and the instance is left to end with the process
 // (it asked for that when it started): killing it now would have the
 // bridge's own thread take the bridge down while the process's statics go.
+// It is stopped instead, and its pipes removed once it is: an instance still
+// starting would otherwise make its pipes while the process ends, after they
+// were removed, and leave them behind with no session folder listing them.
+// A thread still waiting for it to listen ends at its next try, and is given
+// a moment to, so that it no longer runs while the process's statics go; one
+// that is waiting for an answer of the stopped instance waits on, harmless.
 void FermaAllaFine() {
     for (CartellaLO* c : Aperte()) c->Lascia();
     if (!g_attivo) return;
@@ -461,11 +478,28 @@ void FermaAllaFine() {
     Abbandona(m.desktop_);
     Abbandona(m.locale_);
     for (auto& [file, p] : m.precaricate_) Abbandona(p.doc);
+    const bool fermata = m.pid_ > 0 && kill(-m.pid_, SIGSTOP) == 0;
+    if (fermata) {
+        siginfo_t info{};
+        // Stopped (or ended), without collecting it.
+        while (waitid(P_PID, static_cast<id_t>(m.pid_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0 &&
+               errno == EINTR) {
+        }
+    }
     if (m.avvio_) {
-        m.avvio_->ferma = true;
-        if (m.avvio_->filo.joinable()) m.avvio_->filo.detach();
+        MotoreLO::Lavoro& a = *m.avvio_;
+        a.ferma = true;
+        if (fermata && !a.connesso)
+            for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                 !a.fatto && std::chrono::steady_clock::now() < fine;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (a.fatto)
+            a.filo.join();
+        else
+            a.filo.detach();
         (void)m.avvio_.release();
     }
+    if (fermata) Avanzi::RegistraPipe(m.sessione_, Avanzi::PipeDi(m.pid_));
     m.pid_ = -1;
     Avanzi::RimuoviPipe(m.sessione_);
     if (!m.pipe_.empty()) {
@@ -545,11 +579,11 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     g_attivo = this;
     // Everything the child needs is made before the fork: after it, the
     // child only calls what is safe in a copy of a process with threads.
-    const fs::path profilo = sessione_ / "libreoffice";  // seeded by MotoreFoglio
+    const rtl::OUString profilo = UrlDelProfilo(sessione_ / "libreoffice");  // seeded by MotoreFoglio
     pipe_ = Avanzi::NomeDiPipe(sessione_.filename().string());
     // The pipes it will make, listed before it can make them.
     std::vector<fs::path> pipe = {Avanzi::Pipe(pipe_)};
-    if (const std::string propria = PipeDelProfilo(Url(profilo)); !propria.empty())
+    if (const std::string propria = PipeDelProfilo(profilo); !propria.empty())
         pipe.push_back(Avanzi::Pipe(propria));
     Avanzi::RegistraPipe(sessione_, pipe);
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";
@@ -561,7 +595,7 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
                                           "--nologo",
                                           "--nodefault",
                                           "--nolockcheck",
-                                          "-env:UserInstallation=" + S(Url(profilo)),
+                                          "-env:UserInstallation=" + S(profilo),
                                           "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"};
     const fs::path temporanea = sessione_ / "tmp";
     std::error_code ec;
@@ -640,6 +674,7 @@ void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione)
                 }
             }
             if (remoto.is()) {
+                a.connesso = true;
                 // The pipes it listens on by now, for whoever removes the
                 // session folder after a killed program.
                 Avanzi::RegistraPipe(sessione, Avanzi::PipeDi(pid));
@@ -766,6 +801,7 @@ void MotoreLO::Prepara(const std::vector<fs::path>& file, const std::string& pas
     avvio_ = std::make_unique<Lavoro>();
     avvio_->locale = locale_;
     avvio_->desktop = desktop_;
+    avvio_->connesso = true;
     avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
     avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_, sessione_);
 }
