@@ -1,31 +1,31 @@
 #pragma once
-// Why a file could not be written, in the words of the run's language where
-// the program has words for it: the disk (or the user's quota) is full, the
-// folder cannot be written; else the system's own text. The messages that
-// name a folder and the cause of its failure (the print databases of a
-// session that cannot be made, a document that Report/ cannot take) take it
-// from here.
-#include <cerrno>
+// Why a file could not be written, in the words of the run's language, and
+// whether that failure is its folder's. The system's failures that are the
+// folder's (the disk or the user's quota is full, the file is larger than
+// the disk takes, the disk fails, the folder cannot be written, the folder
+// is not there) have words; any other keeps the system's own text. Every
+// document the program writes into Report/ (the report, the close-control
+// data sheets, the workbook export) asks DellaCartella which of its
+// failures name the folder and the cause (Posa::NonScritto); the messages
+// that name a folder and the cause of its failure (the print databases of a
+// session that cannot be made, a document that Report/ cannot take) take
+// the words from Di.
 #include <string>
 #include <system_error>
 
-#include "common/stringhe.h"
-
 namespace Causa {
 
-inline constexpr int StringaDiscoPieno = 331;     // "il disco è pieno"
-inline constexpr int StringaNonScrivibile = 332;  // "la cartella non si può scrivere"
+inline constexpr int StringaDiscoPieno = 331;        // "il disco è pieno"
+inline constexpr int StringaNonScrivibile = 332;     // "la cartella non si può scrivere"
+inline constexpr int StringaErroreDisco = 334;       // "il disco ha un errore di lettura o scrittura"
+inline constexpr int StringaFileTroppoGrande = 335;  // "il file è troppo grande per il disco"
+inline constexpr int StringaCartellaAssente = 336;   // "la cartella non esiste"
 
-// The cause alone: the words, else (also before the language's texts are
-// read) the system's text.
-inline std::string Di(const std::error_code& ec) {
-    std::string parole;
-    if (ec == std::errc::no_space_on_device || ec == std::error_condition(EDQUOT, std::generic_category()))
-        parole = Stringa(StringaDiscoPieno);
-    else if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
-             ec == std::errc::operation_not_permitted)
-        parole = Stringa(StringaNonScrivibile);
-    return parole.empty() ? ec.message() : parole;
-}
+// Whether a failure of the system while a file is written is its folder's.
+bool DellaCartella(const std::error_code& ec);
+
+// The cause alone: the words of a folder's failure, else (also before the
+// language's texts are read) the system's text.
+std::string Di(const std::error_code& ec);
 
 }  // namespace Causa

@@ -23,12 +23,19 @@ constexpr int StringaNonScritto = 333;
 // folder is taken to refuse them.
 constexpr int NumeriMassimi = 100000;
 
+constexpr const char* NonPosato = "Cannot put the document into place";
+
 }  // namespace
 
 NonScritto::NonScritto(const fs::path& cartella, const std::error_code& causa)
     : std::runtime_error(Stringa(StringaNonScritto) + " " + cartella.string() + ":\n" + Causa::Di(causa) + "."),
       cartella_(cartella),
       causa_(causa) {}
+
+void ErroreDelSistema(const fs::path& cartella, const std::error_code& causa, const std::string& cosa) {
+    if (Causa::DellaCartella(causa)) throw NonScritto(cartella, causa);
+    throw fs::filesystem_error(cosa, cartella, causa);
+}
 
 fs::path Numerato(const fs::path& documento, int n) {
     if (n <= 1) return documento;
@@ -47,7 +54,8 @@ fs::path Documento(const fs::path& provvisorio, const fs::path& documento) {
             if (errno == EINVAL || errno == ENOSYS)
                 collega = true;
             else if (errno != EEXIST)
-                throw NonScritto(documento.parent_path(), std::error_code(errno, std::generic_category()));
+                ErroreDelSistema(documento.parent_path(), std::error_code(errno, std::generic_category()),
+                                 NonPosato);
         }
         if (collega) {
             if (::link(provvisorio.c_str(), nome.c_str()) == 0) {
@@ -55,10 +63,11 @@ fs::path Documento(const fs::path& provvisorio, const fs::path& documento) {
                 return nome;
             }
             if (errno != EEXIST)
-                throw NonScritto(documento.parent_path(), std::error_code(errno, std::generic_category()));
+                ErroreDelSistema(documento.parent_path(), std::error_code(errno, std::generic_category()),
+                                 NonPosato);
         }
     }
-    throw NonScritto(documento.parent_path(), std::make_error_code(std::errc::file_exists));
+    ErroreDelSistema(documento.parent_path(), std::make_error_code(std::errc::file_exists), NonPosato);
 }
 
 }  // namespace Posa

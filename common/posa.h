@@ -8,12 +8,14 @@
 // own, the second under the next free name.
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace Posa {
 
-// A document that cannot be written into `cartella`: what() says so in the
-// run's language, naming the folder and the cause (Causa::Di).
+// A document that cannot be written into `cartella` because of a failure of
+// the system that is the folder's (Causa::DellaCartella): what() says so in
+// the run's language, naming the folder and the cause (Causa::Di).
 class NonScritto : public std::runtime_error {
   public:
     NonScritto(const std::filesystem::path& cartella, const std::error_code& causa);
@@ -25,6 +27,13 @@ class NonScritto : public std::runtime_error {
     std::error_code causa_;
 };
 
+// A failure of the system `causa` while a document is written into
+// `cartella`, as every document raises it: NonScritto when it is the
+// folder's (Causa::DellaCartella), else std::filesystem::filesystem_error
+// (`cosa`, the folder and the system's text).
+[[noreturn]] void ErroreDelSistema(const std::filesystem::path& cartella, const std::error_code& causa,
+                                   const std::string& cosa);
+
 // The n-th name a document `documento` may take: itself for n 1,
 // "<stem>-<n><extension>" after ("QXA-05-03-2013-14-07-09-2.xlsx").
 std::filesystem::path Numerato(const std::filesystem::path& documento, int n);
@@ -34,8 +43,8 @@ std::filesystem::path Numerato(const std::filesystem::path& documento, int n);
 // refuses an existing name (renameat2 with RENAME_NOREPLACE; where the file
 // system does not offer it, a hard link, which refuses one too, and the
 // partial file's removal), so no file is ever replaced. Both in one folder.
-// Returns the name taken. Raises NonScritto (the folder of `documento`) on
-// any other failure, leaving `provvisorio` to the caller.
+// Returns the name taken. On any other failure raises as ErroreDelSistema
+// does (the folder of `documento`), leaving `provvisorio` to the caller.
 std::filesystem::path Documento(const std::filesystem::path& provvisorio, const std::filesystem::path& documento);
 
 }  // namespace Posa

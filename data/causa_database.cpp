@@ -13,6 +13,7 @@ std::string Parole(const Db::Error& e) {
     if (e.DiscoPieno()) return Stringa(Causa::StringaDiscoPieno);
     if (e.NonScrivibile()) return Stringa(Causa::StringaNonScrivibile);
     if (e.InUso()) return Stringa(StringaInUso);
+    if (e.Mancante()) return Stringa(StringaMancante);
     return {};
 }
 

@@ -3,8 +3,9 @@
 // language where the program has words for it: beside the causes of a file
 // (common/causa.h: the disk is full, the folder cannot be written), the
 // database is in use by another program (which holds it locked longer than
-// a statement waits); else the error's own text. Every message that names
-// the cause of a database's failure to the user takes it from here.
+// a statement waits) and the file is not there; else the error's own text.
+// Every message that names the cause of a database's failure to the user
+// takes it from here.
 #include <string>
 
 #include "common/runtime.h"
@@ -12,7 +13,8 @@
 
 namespace CausaDatabase {
 
-inline constexpr int StringaInUso = 340;  // "il database è in uso da un altro programma"
+inline constexpr int StringaInUso = 340;     // "il database è in uso da un altro programma"
+inline constexpr int StringaMancante = 342;  // "il file non esiste"
 
 // The cause alone: the words, else (also before the language's texts are
 // read) the error's own text, which names the file.

@@ -336,6 +336,8 @@ bool Error::NonScrivibile() const {
     return c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM;
 }
 
+bool Error::Mancante() const { return (Codice & 0xff) == SQLITE_NOTFOUND; }
+
 bool Error::InUso() const {
     const int c = Codice & 0xff;
     return c == SQLITE_BUSY || c == SQLITE_LOCKED;
@@ -453,7 +455,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
                             const char* parametro) {
     const std::string nome = FileName(path);
     if (apertura != Apertura::Creazione && !std::filesystem::exists(path))
-        throw Error("Database file not found: " + nome, 0, nome);
+        throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, nome);
     sqlite3* h = nullptr;
     // A connection is used by one thread only (the program has one), so it
     // goes without SQLite's per-connection lock.

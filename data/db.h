@@ -45,14 +45,18 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& what, int code = 0, std::string file = {})
         : std::runtime_error(what), Codice(code), File(std::move(file)) {}
-    int Codice;        // SQLite's result code, 0 when the layer itself refused
+    // SQLite's result code (SQLITE_NOTFOUND, which SQLite itself never
+    // returns, for a database file that is not there), 0 when the layer
+    // itself refused.
+    int Codice;
     std::string File;  // the database file's name, empty when none is concerned
     // What the code says of the cause: the disk (or the user's quota) is
     // full; the file or its folder cannot be written; another connection
-    // (another program) holds the file locked.
+    // (another program) holds the file locked; the file is not there.
     bool DiscoPieno() const;
     bool NonScrivibile() const;
     bool InUso() const;
+    bool Mancante() const;
 };
 
 using Params = std::vector<Variant>;

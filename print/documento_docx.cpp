@@ -69,9 +69,9 @@ std::vector<Parte> LeggiZip(const fs::path& file) {
     return parti;
 }
 
-// A failure of the system while the zip is written (the folder cannot be
-// written, the disk is full) names its folder and cause; any other is the
-// document layer's.
+// A failure of the system while the zip is written is raised as every
+// document raises one (Posa::ErroreDelSistema: the folder and the cause in
+// words when it is the folder's); any other is the document layer's.
 [[noreturn]] void FallisciZip(const fs::path& file, int codiceZip, int codiceSistema) {
     zip_error_t ze;
     zip_error_init(&ze);
@@ -79,7 +79,9 @@ std::vector<Parte> LeggiZip(const fs::path& file) {
     const bool sistema = zip_error_system_type(&ze) == ZIP_ET_SYS && codiceSistema != 0;
     const std::string testo = zip_error_strerror(&ze);
     zip_error_fini(&ze);
-    if (sistema) throw Posa::NonScritto(file.parent_path(), std::error_code(codiceSistema, std::generic_category()));
+    if (sistema)
+        Posa::ErroreDelSistema(file.parent_path(), std::error_code(codiceSistema, std::generic_category()),
+                               "Cannot write " + file.string());
     Fallisci("cannot write " + file.string() + ": " + testo);
 }
 

@@ -50,8 +50,9 @@ class Docx : public Cursore {
 
     // Writes the document whole as `file`, or under the next free name when
     // that is taken (Posa::Documento: no file is replaced), and returns the
-    // name taken. Raises Posa::NonScritto when the folder cannot take it,
-    // Documento::Errore on another failure; nothing is left behind.
+    // name taken. A failure of the system raises as Posa::ErroreDelSistema
+    // does (Posa::NonScritto when it is the folder's), any other
+    // Documento::Errore; nothing is left behind.
     std::filesystem::path Salva(const std::filesystem::path& file);
 
   private:

@@ -12,7 +12,9 @@
 #include "common/posa.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "print/stampa.h"
 #include "print/stampa_word.h"
 #include "shell/finestre.h"
 #include "shell/shell.h"
@@ -125,7 +127,8 @@ void cmdStampa_Click() {
     auto& barra = f("pgbWait");
     int numero = 0;
     std::string testo;
-    std::optional<std::string> nonScritto;
+    // A failure that is not the printer's: its message in the run's language.
+    std::optional<std::string> messaggio;
     bool interrotto = false;
     try {
         stampa.SetEnabled(false);
@@ -138,7 +141,9 @@ void cmdStampa_Click() {
         stampa.SetEnabled(true);
         return;
     } catch (const Posa::NonScritto& e) {
-        nonScritto = e.what();
+        messaggio = e.what();
+    } catch (const Mod_main::ErroreDatabaseReport& e) {
+        messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + e.Description;
     } catch (const Rt::Error& e) {
         numero = e.Number;
         testo = e.Description;
@@ -155,9 +160,10 @@ void cmdStampa_Click() {
     barra.SetVisible(false);
     stampa.SetEnabled(true);
     if (interrotto) return;
-    // A report that Report/ cannot take says so in the run's language.
-    Ui::Finestre().MsgBox(nonScritto ? *nonScritto : "Printer error : " + std::to_string(numero) + " - " + testo,
-                          Ui::vbExclamation, Mod_main::TitoloApplicazione);
+    // A report that Report/ cannot take, or whose print database fails,
+    // says so in the run's language; the printer's failures by number.
+    if (!messaggio) messaggio = "Printer error : " + std::to_string(numero) + " - " + testo;
+    Ui::Finestre().MsgBox(*messaggio, Ui::vbExclamation, Mod_main::TitoloApplicazione);
 }
 
 void CmdEsci_Click() {

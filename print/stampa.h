@@ -158,6 +158,11 @@ class InCorso {
 // True while a print run is in progress.
 bool StampaInCorso();
 
+// The start of the message of a print or export run that a failure ends:
+// "Stampa interrotta", "Esportazione interrotta".
+inline constexpr int StringaStampaInterrotta = 343;
+inline constexpr int StringaEsportazioneInterrotta = 344;
+
 // Runs the body of a print or export command: the user's mode kept in
 // StatoForm.ModoSalvato and put back, the command's button disabled and the
 // pointer the hourglass until the body ends, whatever ends it. A failure

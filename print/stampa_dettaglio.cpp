@@ -7,6 +7,7 @@
 #include "common/posa.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/causa_database.h"
 #include "data/connessioni.h"
@@ -79,7 +80,8 @@ void cmdStampa_Click() {
     if (!Mod_main::ControlloTemperatureAcqua(f, SelezioneCorrente.IdFamiglia)) return;
     // The run counts as in progress until the print-data dialog is closed.
     Stampa::InCorso inCorso;
-    const bool scritte = Stampa::EseguiComando(f("cmdStampa"), "Stampa interrotta", [&f] {
+    const std::string interrotta = Stringa(Stampa::StringaStampaInterrotta);
+    const bool scritte = Stampa::EseguiComando(f("cmdStampa"), interrotta, [&f] {
         // The report describes what the screen shows for the displayed mode.
         Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
         const std::string modello = f("lblModello").Caption();

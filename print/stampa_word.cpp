@@ -20,6 +20,7 @@
 #include "common/settings.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "print/documento_docx.h"
 #include "print/stampa.h"
@@ -314,7 +315,7 @@ fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
     fs::path cartella = fs::path(Cartella::Programma()) / "Report";
     std::error_code ec;
     fs::create_directories(cartella, ec);
-    if (ec) throw Posa::NonScritto(cartella, ec);
+    if (ec) Posa::ErroreDelSistema(cartella, ec, "Cannot make the folder");
     std::time_t t = std::time(nullptr);
     std::tm ora{};
     localtime_r(&t, &ora);
@@ -330,6 +331,8 @@ void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
         file = doc.Salva(NuovoFile(modello));
     } catch (const Documento::Errore& e) {
         throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
+    } catch (const fs::filesystem_error& e) {
+        throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
     }
     Mod_main::ApriDocumento(file.string(), "");
 }
@@ -337,6 +340,9 @@ void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
 }  // namespace StampaReport
 
 namespace Mod_main {
+
+ErroreDatabaseReport::ErroreDatabaseReport(const Db::Error& e)
+    : Rt::Error(3000, CausaDatabase::Messaggio(e)) {}
 
 void StampaWord() {
     auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
@@ -355,7 +361,7 @@ void StampaWord() {
     } catch (const Documento::Errore& e) {
         throw Rt::Error(5941, e.what());
     } catch (const Db::Error& e) {
-        throw Rt::Error(3000, e.what());
+        throw ErroreDatabaseReport(e);
     } catch (const fs::filesystem_error& e) {
         throw Rt::Error(75, e.what());
     }

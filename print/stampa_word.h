@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "common/runtime.h"
 #include "data/db.h"
 #include "print/documento.h"
 
@@ -24,10 +25,20 @@ class Docx;
 
 namespace Mod_main {
 
-// Builds, saves and opens the report. Every failure raises Rt::Error with a
-// number and a text naming the cause (53 a missing file, 75 a file that
-// cannot be written, 5941 a template whose tables do not follow the walk,
-// 3000 a database failure); no file is left behind by a failed report.
+// A failure of the report's print database (a file missing, one that cannot
+// be opened, another program holding it locked): number 3000, its text the
+// file's name and the cause in the run's language (CausaDatabase::Messaggio).
+class ErroreDatabaseReport : public Rt::Error {
+  public:
+    explicit ErroreDatabaseReport(const Db::Error& e);
+};
+
+// Builds, saves and opens the report. A document that Report/ cannot take
+// raises Posa::NonScritto, a failure of the print database
+// ErroreDatabaseReport; every other failure raises Rt::Error with a number
+// and a text naming the cause (53 a missing file, 75 a file that cannot be
+// written, 5941 a template whose tables do not follow the walk). No file is
+// left behind by a failed report.
 void StampaWord();
 
 }  // namespace Mod_main
@@ -49,8 +60,8 @@ std::string NomeFile(const std::string& modello, const std::tm& quando, const st
 // The name in Report/ of the program folder (created when missing) of a
 // document of `modello` written now: NomeFile at the local time (with the
 // extension asked). The document takes it, or "-2", "-3" ... added when it
-// is taken as it is put into place (Posa::Documento). Raises
-// Posa::NonScritto when the folder cannot be made.
+// is taken as it is put into place (Posa::Documento). Raises as
+// Posa::ErroreDelSistema when the folder cannot be made.
 std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
 
 // Saves `doc` whole under a NuovoFile of `modello` and opens it with the

@@ -26,6 +26,7 @@
 #include "common/ElencoModelli.h"
 #include "common/avanzi.h"
 #include "common/SelezioneCorrente.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
@@ -333,7 +334,9 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     // named with its cause; the library writes over it, through this
     // descriptor while it is open (Scrittura).
     const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw Posa::NonScritto(cartella, std::error_code(errno, std::generic_category()));
+    if (fd < 0)
+        Posa::ErroreDelSistema(cartella, std::error_code(errno, std::generic_category()),
+                               "Cannot create " + provvisorio.string());
     const Scrittura scrittura(fd, provvisorio);
     std::error_code ec;
     // The library's own temporary files in the session folder, which goes
@@ -371,11 +374,12 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     }
     if (chiusa.esito != LXW_NO_ERROR) {
         fs::remove(provvisorio, ec);
-        // The system's failure as the file was written (a full disk), else
-        // the library's.
-        for (int causa : {ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EACCES, EPERM})
-            if (chiusa.sistema == causa)
-                throw Posa::NonScritto(cartella, std::error_code(chiusa.sistema, std::generic_category()));
+        // The folder's failure as the file was written (a full disk), else
+        // the library's: the library does not say which of its failures are
+        // the system's, and the system's number it leaves may be one a call
+        // that went well set, so only a folder's cause is taken from it.
+        const std::error_code sistema(chiusa.sistema, std::generic_category());
+        if (Causa::DellaCartella(sistema)) throw Posa::NonScritto(cartella, sistema);
         throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(chiusa.esito));
     }
     try {
@@ -402,8 +406,14 @@ void StampaExcel() {
     } catch (const Db::Error& e) {
         throw Esportazione::Errore(CausaDatabase::Messaggio(e));
     }
-    const fs::path file =
-        Esportazione::ScriviCartella(fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());
+    fs::path file;
+    try {
+        file = Esportazione::ScriviCartella(
+            fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());
+    } catch (const fs::filesystem_error& e) {
+        // A failure of the system that is not the folder's.
+        throw Esportazione::Errore(e.what());
+    }
     ApriDocumento(file.string(), "");
 }
 

@@ -104,9 +104,10 @@ std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, c
 
 // Writes the sheets as an .xlsx file whole, then puts it into place as
 // `file`, or under the next free name when that is taken (Posa::Documento:
-// no file is replaced), and returns the name taken. Raises Posa::NonScritto
-// when the folder cannot take it (the folder and the cause in words),
-// Errore on another failure; nothing is left behind.
+// no file is replaced), and returns the name taken. A failure of the system
+// raises as Posa::ErroreDelSistema does (Posa::NonScritto when it is the folder's:
+// the folder and the cause in words), any other Errore; nothing is left
+// behind.
 std::filesystem::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
 
 // The file name: the family made safe for a file name, date and time.

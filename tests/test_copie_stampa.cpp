@@ -284,14 +284,15 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
         int codice;
-        int stringa;                                 // 0: the error's own text
-    } casi[] = {{5, CausaDatabase::StringaInUso},    // SQLITE_BUSY
-                {6, CausaDatabase::StringaInUso},    // SQLITE_LOCKED
-                {261, CausaDatabase::StringaInUso},  // SQLITE_BUSY_RECOVERY
-                {13, Causa::StringaDiscoPieno},      // SQLITE_FULL
-                {14, Causa::StringaNonScrivibile},   // SQLITE_CANTOPEN
-                {8, Causa::StringaNonScrivibile},    // SQLITE_READONLY
-                {11, 0}};                            // SQLITE_CORRUPT
+        int stringa;                                   // 0: the error's own text
+    } casi[] = {{5, CausaDatabase::StringaInUso},      // SQLITE_BUSY
+                {6, CausaDatabase::StringaInUso},      // SQLITE_LOCKED
+                {261, CausaDatabase::StringaInUso},    // SQLITE_BUSY_RECOVERY
+                {13, Causa::StringaDiscoPieno},        // SQLITE_FULL
+                {14, Causa::StringaNonScrivibile},     // SQLITE_CANTOPEN
+                {8, Causa::StringaNonScrivibile},      // SQLITE_READONLY
+                {12, CausaDatabase::StringaMancante},  // SQLITE_NOTFOUND: the file is not there
+                {11, 0}};                              // SQLITE_CORRUPT
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
@@ -303,6 +304,13 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
             EXPECT_EQ(CausaDatabase::Messaggio(e), atteso) << lingua << " " << c.codice;
             EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Description, atteso);
             EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Number, c.codice);
+        }
+        // A database file that is not there is said so.
+        try {
+            Db::Database::Open((cartella.Path() / "manca.db").string(), Db::Database::Mode::Plain);
+            ADD_FAILURE() << "opened";
+        } catch (const Db::Error& e) {
+            EXPECT_EQ(CausaDatabase::Messaggio(e), "manca.db: " + Stringa(CausaDatabase::StringaMancante));
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";

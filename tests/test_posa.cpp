@@ -4,7 +4,8 @@
 // rename's flag; the report's and the workbook's writers put
 // theirs so; two processes exporting the same family at once, many times,
 // each keep every workbook of their own, with their own figures; a folder
-// that cannot take a document is named with the cause in words.
+// that cannot take a document is named with the cause in words, the same
+// words for each cause whichever the document.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,7 @@
 
 #include "common/AccessoTecnico.h"
 #include "common/ValoriModo.h"
+#include "common/avanzi.h"
 #include "common/causa.h"
 #include "common/posa.h"
 #include "common/sessione.h"
@@ -59,6 +62,37 @@ std::map<std::string, std::string> Contenuto(const fs::path& cartella) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(cartella)) out[e.path().filename().string()] = Leggi(e.path());
     return out;
+}
+
+// The seccomp architecture of this machine, 0 where no filter is written
+// for it.
+#if defined(__x86_64__)
+constexpr unsigned ArchSeccomp = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned ArchSeccomp = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned ArchSeccomp = 0;
+#endif
+
+// The error `errore` as a seccomp filter's answer.
+constexpr unsigned RispostaErrore(int errore) {
+    return SECCOMP_RET_ERRNO | (static_cast<unsigned>(errore) & SECCOMP_RET_DATA);
+}
+
+// Puts a seccomp filter on this process (a test's child): `regole` judge
+// each system call of this machine's architecture with its number loaded;
+// any other is allowed. False where filters are not permitted.
+bool Filtra(const std::vector<sock_filter>& regole) {
+    std::vector<sock_filter> filtro = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ArchSeccomp, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    filtro.insert(filtro.end(), regole.begin(), regole.end());
+    sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
 }
 
 TEST(Posa, ADocumentTakesItsNameOrTheNextFreeOneAndReplacesNothing) {
@@ -110,14 +144,7 @@ TEST(Posa, NumberedNamesKeepTheExtension) {
 // through a hard link, which refuses a taken name too: the next free name,
 // nothing replaced, no partial file left.
 TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
-#if defined(__x86_64__)
-    constexpr unsigned arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
-#else
-    GTEST_SKIP() << "no seccomp filter written for this architecture";
-    constexpr unsigned arch = 0;
-#endif
+    if (ArchSeccomp == 0) GTEST_SKIP() << "no seccomp filter written for this architecture";
     for (int errore : {EINVAL, ENOSYS}) {
         SCOPED_TRACE(errore);
         Prova::CartellaTemporanea cartella(false);
@@ -130,18 +157,11 @@ TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            sock_filter filtro[] = {
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(errore) & SECCOMP_RET_DATA)),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            };
-            sock_fprog programma{static_cast<unsigned short>(sizeof filtro / sizeof filtro[0]), filtro};
-            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-                prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) != 0)
+            if (!Filtra({
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, RispostaErrore(errore)),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                }))
                 _exit(77);
             // The filter in place: the flag refused (the C library gives
             // EINVAL for a system call the kernel does not have).
@@ -162,27 +182,48 @@ TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
     }
 }
 
-// A folder that cannot take the document: named, with the cause in words
-// (message 333, then 331, 332 or the system's own text).
+// Failures of the system while a document is written, each with the words
+// that name its cause when it is the folder's.
+struct CausaDiSistema {
+    int errore;
+    int stringa;  // 0: not the folder's
+};
+constexpr CausaDiSistema CauseDiSistema[] = {
+    {ENOSPC, Causa::StringaDiscoPieno},
+    {EDQUOT, Causa::StringaDiscoPieno},
+    {EFBIG, Causa::StringaFileTroppoGrande},
+    {EIO, Causa::StringaErroreDisco},
+    {EACCES, Causa::StringaNonScrivibile},
+    {EROFS, Causa::StringaNonScrivibile},
+    {EPERM, Causa::StringaNonScrivibile},
+    {ENOENT, Causa::StringaCartellaAssente},
+    {ENOTDIR, Causa::StringaCartellaAssente},
+    {EMFILE, 0},
+    {ENOMEM, 0},
+};
+
+// A failure of the system while a document is written: one that is the
+// folder's names the folder with the cause in words (message 333, then the
+// cause's), any other is the system's error, not the folder's.
 TEST(Posa, AFolderThatCannotTakeADocumentIsNamedWithItsCause) {
     Prova::CartellaTemporanea cartella;
     Sonda::CaricaTestiItaliani();
     ASSERT_FALSE(Stringa(333).empty());
-    struct Caso {
-        int errore;
-        std::string causa;
-    };
-    const Caso casi[] = {
-        {ENOSPC, Stringa(Causa::StringaDiscoPieno)},
-        {EDQUOT, Stringa(Causa::StringaDiscoPieno)},
-        {EACCES, Stringa(Causa::StringaNonScrivibile)},
-        {EROFS, Stringa(Causa::StringaNonScrivibile)},
-        {EPERM, Stringa(Causa::StringaNonScrivibile)},
-        {EIO, std::error_code(EIO, std::generic_category()).message()},
-    };
-    for (const auto& c : casi) {
-        const Posa::NonScritto e("/opt/vantix/Report", std::error_code(c.errore, std::generic_category()));
-        EXPECT_EQ(std::string(e.what()), Stringa(333) + " /opt/vantix/Report:\n" + c.causa + ".");
+    for (const auto& c : CauseDiSistema) {
+        SCOPED_TRACE(std::strerror(c.errore));
+        const std::error_code causa(c.errore, std::generic_category());
+        EXPECT_EQ(Causa::DellaCartella(causa), c.stringa != 0);
+        try {
+            Posa::ErroreDelSistema("/opt/vantix/Report", causa, "Cannot write");
+        } catch (const Posa::NonScritto& e) {
+            ASSERT_NE(c.stringa, 0) << e.what();
+            ASSERT_FALSE(Stringa(c.stringa).empty());
+            EXPECT_EQ(std::string(e.what()),
+                      Stringa(333) + " /opt/vantix/Report:\n" + Stringa(c.stringa) + ".");
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(c.stringa, 0) << e.what();
+            EXPECT_EQ(e.code(), causa);
+        }
     }
     // A folder that is not there: its partial file is left to the caller.
     const fs::path provvisorio = cartella.Path() / ".provvisorio";
@@ -197,23 +238,23 @@ TEST(Posa, AFolderThatCannotTakeADocumentIsNamedWithItsCause) {
     EXPECT_TRUE(fs::exists(provvisorio));
 }
 
-// The writers of the documents of Report/ (the report and the data sheets,
-// the workbook) asked for a name that is taken: the file there stays as it
-// was, theirs takes the next name, and no partial file is left.
-TEST(Posa, TheWritersNeverReplaceADocumentThere) {
-    Prova::CartellaTemporanea cartella;
-    const fs::path report = cartella.Path() / "Report";
-    fs::create_directories(report);
-    struct Scrittore {
-        const char* nome;
-        std::function<fs::path(const fs::path&)> scrivi;
+// The writers of the documents of Report/, each with a name its document
+// may take: the report's and the data sheet's templates saved as .docx, the
+// workbook's .xlsx.
+struct Scrittore {
+    const char* nome;
+    std::function<fs::path(const fs::path&)> scrivi;
+};
+
+std::vector<Scrittore> Scrittori(const fs::path& programma) {
+    const auto docx = [&programma](const char* modello) {
+        return [modello, stampa = programma / "Stampa"](const fs::path& file) {
+            return Documento::Docx(stampa / modello).Salva(file);
+        };
     };
-    const Scrittore scrittori[] = {
-        {"QXA 50-05-03-2013-14-07-09.docx",
-         [&](const fs::path& file) {
-             Documento::Docx doc(cartella.Path() / "Stampa" / "Modello.docx");
-             return doc.Salva(file);
-         }},
+    return {
+        {"QXA 50-05-03-2013-14-07-09.docx", docx("Modello.docx")},
+        {"KADC 1-05-03-2013-14-07-09.docx", docx("MODELLO_ITALIANO.docx")},
         {"QXA-05-03-2013-14-07-09.xlsx",
          [](const fs::path& file) {
              Esportazione::Foglio f;
@@ -224,6 +265,16 @@ TEST(Posa, TheWritersNeverReplaceADocumentThere) {
              return Esportazione::ScriviCartella({f}, file.string());
          }},
     };
+}
+
+// The writers of the documents of Report/ (the report and the data sheets,
+// the workbook) asked for a name that is taken: the file there stays as it
+// was, theirs takes the next name, and no partial file is left.
+TEST(Posa, TheWritersNeverReplaceADocumentThere) {
+    Prova::CartellaTemporanea cartella;
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    const auto scrittori = Scrittori(cartella.Path());
     for (const auto& s : scrittori) {
         SCOPED_TRACE(s.nome);
         Scrivi(report / s.nome, "di un'altra copia");
@@ -234,6 +285,83 @@ TEST(Posa, TheWritersNeverReplaceADocumentThere) {
     }
     for (const auto& e : fs::directory_iterator(report))
         EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
+}
+
+// Each failure of the system while a document is written, through each
+// writer of Report/: a failure that is the folder's names the
+// folder and the same words whichever the document; any other is not told
+// as the folder's. A seccomp filter of a child process makes every write
+// into a file fail with the error, as the disk would.
+TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
+    if (ArchSeccomp == 0) GTEST_SKIP() << "no seccomp filter written for this architecture";
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    for (const auto& c : CauseDiSistema) {
+        const std::string atteso =
+            c.stringa ? Stringa(333) + " " + report.string() + ":\n" + Stringa(c.stringa) + "."
+                      : std::string();
+        ASSERT_FALSE(c.stringa && Stringa(c.stringa).empty()) << c.stringa;
+        for (const auto& d : Scrittori(cartella.Path())) {
+            SCOPED_TRACE(std::string(d.nome) + ", " + std::strerror(c.errore));
+            int canale[2];
+            ASSERT_EQ(pipe(canale), 0);
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(canale[0]);
+                // The child's session folder and its list of the folders of
+                // its partial documents, made before the writes fail, go
+                // with it.
+                Avanzi::Provvisorio(report / d.nome);
+                const auto di = [&](const std::string& esito) {
+                    Sessione::Rimuovi();
+                    if (write(canale[1], esito.data(), esito.size()) < 0) _exit(2);
+                    _exit(0);
+                };
+                // Every write into a descriptor past the standard ones, but the
+                // answer's, fails with the error.
+                if (!Filtra({
+                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 4, 0),
+                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 3, 0),
+                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_writev, 2, 0),
+                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwritev, 1, 0),
+                        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(canale[1]), 2, 0),
+                        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 1),
+                        BPF_STMT(BPF_RET | BPF_K, RispostaErrore(c.errore)),
+                        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                    }))
+                    _exit(77);
+                try {
+                    d.scrivi(report / d.nome);
+                    di("written");
+                } catch (const Posa::NonScritto& e) {
+                    di(std::string("folder: ") + e.what());
+                } catch (const std::exception& e) {
+                    di(std::string("other: ") + e.what());
+                }
+            }
+            close(canale[1]);
+            std::string esito;
+            char buf[512];
+            for (ssize_t n; (n = read(canale[0], buf, sizeof buf)) > 0;)
+                esito.append(buf, static_cast<size_t>(n));
+            close(canale[0]);
+            int stato = 0;
+            ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+            ASSERT_TRUE(WIFEXITED(stato));
+            if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "seccomp filters are not permitted here";
+            if (c.stringa)
+                EXPECT_EQ(esito, "folder: " + atteso);
+            else
+                EXPECT_EQ(esito.rfind("other: ", 0), 0u) << esito;
+        }
+    }
+    // Nothing left behind.
+    for (const auto& e : fs::directory_iterator(report)) ADD_FAILURE() << "left behind: " << e.path();
 }
 
 // Two processes on one program folder, each with print databases of its own

@@ -1,18 +1,24 @@
 // The word-processor report: its nine stages as the operations of a
 // recording cursor (titles, print data, modes, sound and notes, page 2, unit
 // data, footer, protection, progress), the marks of a failed mode, the
-// output name, and the failures of the whole report.
+// output name, and the failures of the whole report (the probe's among them).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "common/StatoStampa.h"
+#include "common/causa.h"
 #include "common/runtime.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
-#include "common/StatoStampa.h"
 #include "print/stampa.h"
 #include "print/stampa_word.h"
+#include "probe/probe.h"
 #include "shell/shell.h"
 #include "tests/report_support.h"
 #include "tests/support.h"
@@ -232,4 +238,37 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
     EXPECT_EQ(dlg("txtCliente").Text(), "Rossi");
     EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
+}
+
+// The probe's report on a program folder that cannot be written (mounted
+// read-only in a user and mount namespace of the probe's own, as an
+// installation another user owns), whose report print database was left in
+// the write-ahead mode, so that it cannot be opened there: the failure names
+// the database and the cause in the run's language.
+TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
+    if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0)
+        GTEST_SKIP() << "user and mount namespaces are not permitted here: no read-only program folder";
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    Db::Database::Open(Connessioni::PercorsoStampa(), Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+    Connessioni::ChiudiDatabaseDati();
+    // The script and the answer outside the program folder.
+    const fs::path fuori = cartella.Path().string() + "-fuori";
+    fs::create_directories(fuori);
+    std::ofstream(fuori / "script.txt") << "call Mod_main.StampaWord\n";
+    const std::string comando =
+        "unshare --user --map-root-user --mount sh -c 'mount --bind \"$0\" \"$0\" && "
+        "mount -o remount,bind,ro \"$0\" || exit 77; touch \"$0/scritto\" 2>/dev/null && exit 78; "
+        "exec \"$1\" --folder \"$0\"' '" +
+        cartella.Path().string() + "' '" + VANTIX_PROBE_EXE + "' < '" + (fuori / "script.txt").string() +
+        "' > '" + (fuori / "risposta.txt").string() + "' 2>/dev/null";
+    const int esito = std::system(comando.c_str());
+    std::ifstream f(fuori / "risposta.txt");
+    const std::string risposta((std::istreambuf_iterator<char>(f)), {});
+    f.close();
+    fs::remove_all(fuori);
+    ASSERT_TRUE(WIFEXITED(esito));
+    if (WEXITSTATUS(esito) == 77) GTEST_SKIP() << "no folder can be mounted read-only here";
+    ASSERT_NE(WEXITSTATUS(esito), 78) << "the read-only program folder could be written";
+    EXPECT_EQ(risposta, "error: 3000 vantix_stampa.db: " + Stringa(Causa::StringaNonScrivibile) + "\n");
 }

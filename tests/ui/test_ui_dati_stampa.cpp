@@ -1,7 +1,8 @@
 // The print-data dialog on Qt, offscreen: today's date in the regional short
 // form, the technical-mode warning on showing, a report that fails (message
-// naming the cause, the dialog usable again with what was typed), and a
-// screenshot written to the build folder.
+// naming the cause, the dialog usable again with what was typed), one whose
+// print database is gone (named with the cause in words), and a screenshot
+// written to the build folder.
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
@@ -9,6 +10,10 @@
 #include <QtTest>
 
 #include "common/AccessoTecnico.h"
+#include "common/stringhe.h"
+#include "data/causa_database.h"
+#include "data/connessioni.h"
+#include "print/stampa.h"
 #include "shell/ui/programma.h"
 #include "tests/campione_front.h"
 #include "tests/ui/ui_support.h"
@@ -96,6 +101,35 @@ class DatiStampaQt : public QObject {
         Ui::Forms("frmDatiStampa").MostraModale();
         QCOMPARE(visti.size(), size_t(1));
         QVERIFY2(visti[0].rfind("Printer error : 53 - File not found: ", 0) == 0, visti[0].c_str());
+        QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
+    }
+
+    // The session's print database removed meanwhile (as a cleaner of
+    // temporary files removes it): "Stampa" names the database and the cause
+    // in the run's language, not a printer's error number, and the dialog is
+    // usable again.
+    void aReportWhosePrintDatabaseIsGoneNamesItInWords() {
+        const fs::path stampa = Connessioni::PercorsoStampa();
+        QCOMPARE(stampa.parent_path().filename().string(), std::string("stampa"));
+        std::vector<std::string> visti;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
+                        [&] {
+                            fs::remove(stampa);
+                            QTest::mouseClick(Widget<QPushButton>("cmdStampa"), Qt::LeftButton);
+                            ProvaUi::Quando([&] { return Widget<QPushButton>("cmdStampa")->isEnabled(); },
+                                            [&] {
+                                                visti = messaggi_->Prendi();
+                                                QVERIFY(!Widget<QWidget>("pgbWait")->isVisible());
+                                                QTest::mouseClick(Widget<QPushButton>("CmdEsci"),
+                                                                  Qt::LeftButton);
+                                            });
+                        });
+        Ui::Forms("frmDatiStampa").MostraModale();
+        QVERIFY(!Stringa(Stampa::StringaStampaInterrotta).empty());
+        QCOMPARE(visti.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(visti[0]),
+                 QString::fromStdString(Stringa(Stampa::StringaStampaInterrotta) +
+                                        ": vantix_stampa.db: " + Stringa(CausaDatabase::StringaMancante)));
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
     }
 

@@ -1,0 +1,47 @@
+#include "common/causa.h"
+
+#include <cerrno>
+
+#include "common/stringhe.h"
+
+namespace Causa {
+
+namespace {
+
+// The system's failures that are the folder's, each with its words.
+struct CausaDellaCartella {
+    int errore;
+    int stringa;
+};
+
+constexpr CausaDellaCartella Cause[] = {
+    {ENOSPC, StringaDiscoPieno},        // the disk is full
+    {EDQUOT, StringaDiscoPieno},        // the user's quota is full
+    {EFBIG, StringaFileTroppoGrande},   // larger than the file system takes
+    {EIO, StringaErroreDisco},          // the disk fails
+    {EACCES, StringaNonScrivibile},     // the folder's permissions
+    {EROFS, StringaNonScrivibile},      // a file system mounted read-only
+    {EPERM, StringaNonScrivibile},      // a file or folder that may not change
+    {ENOENT, StringaCartellaAssente},   // removed meanwhile
+    {ENOTDIR, StringaCartellaAssente},  // a file where the folder goes
+};
+
+const CausaDellaCartella* Trova(const std::error_code& ec) {
+    for (const auto& c : Cause)
+        if (ec == std::error_condition(c.errore, std::generic_category())) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool DellaCartella(const std::error_code& ec) {
+    return Trova(ec) != nullptr;
+}
+
+std::string Di(const std::error_code& ec) {
+    const CausaDellaCartella* c = Trova(ec);
+    const std::string parole = c ? Stringa(c->stringa) : std::string();
+    return parole.empty() ? ec.message() : parole;
+}
+
+}  // namespace Causa
