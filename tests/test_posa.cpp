@@ -294,6 +294,12 @@ TEST(Posa, TheWritersNeverReplaceADocumentThere) {
 // into a file fail with the error, as the disk would.
 TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
     if (ArchSeccomp == 0) GTEST_SKIP() << "no seccomp filter written for this architecture";
+#if defined(__SANITIZE_ADDRESS__)
+    // The undefined-behaviour checks that come with it test whether memory
+    // can be read by writing it into a pipe of their own, and stop the
+    // process when that write fails otherwise than on the memory.
+    GTEST_SKIP() << "a sanitizer's own writes would fail with the document's";
+#endif
     Prova::CartellaTemporanea cartella;
     Sonda::CaricaTestiItaliani();
     const fs::path report = cartella.Path() / "Report";
