@@ -115,6 +115,7 @@ class DatiStampaQt : public QObject {
         ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
                         [&] {
                             fs::remove(stampa);
+                            messaggi_->Fotografa();
                             QTest::mouseClick(Widget<QPushButton>("cmdStampa"), Qt::LeftButton);
                             ProvaUi::Quando([&] { return Widget<QPushButton>("cmdStampa")->isEnabled(); },
                                             [&] {
@@ -131,6 +132,11 @@ class DatiStampaQt : public QObject {
                  QString::fromStdString(Stringa(Stampa::StringaStampaInterrotta) +
                                         ": vantix_stampa.db: " + Stringa(CausaDatabase::StringaMancante)));
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
+        const auto immagini = messaggi_->Immagini();
+        QCOMPARE(immagini.size(), size_t(1));
+        const fs::path png = fs::path(VANTIX_BUILD_DIR) / "dati_stampa" / "database_mancante.png";
+        fs::create_directories(png.parent_path());
+        QVERIFY(immagini[0].save(QString::fromStdString(png.string())));
     }
 
     // No close box: the window manager is asked for no title bar (a window
