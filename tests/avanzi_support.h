@@ -1,9 +1,10 @@
 #pragma once
 // What the tests of the clean-up make as killed sessions and earlier builds
 // leave it: a process that has ended, a socket file left behind, files
-// unchanged for two days, an ended session's folder; the folders where
-// session folders are looked for, and what inotify tells of them. Header
-// only: the engine tests, the window tests and the benchmarks use it.
+// unchanged for two days, an ended session's folder; what /proc tells of a
+// process; the folders where session folders are looked for, and what
+// inotify tells of them. Header only: the engine tests, the window tests and
+// the benchmarks use it.
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -17,7 +18,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -48,6 +51,29 @@ class Presa {
 // A socket file at `p`, left as a killed process leaves it.
 inline bool PresaLasciata(const std::filesystem::path& p) {
     return Presa(p).Legata();
+}
+
+// What /proc tells of process `pid`: its state letter ('R', 'S', 'T'
+// stopped, 'Z' a zombie ...; '-' once it is gone, ended and collected), its
+// parent and its process group (0 once it is gone).
+struct Processo {
+    char stato = '-';
+    pid_t genitore = 0, gruppo = 0;
+};
+inline Processo DiProc(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(f)), {});
+    // The command's name, in parentheses, may hold blanks and parentheses.
+    const size_t chiusa = stat.rfind(')');
+    if (chiusa == std::string::npos) return {};
+    std::istringstream resto(stat.substr(chiusa + 1));
+    Processo p;
+    long genitore = 0, gruppo = 0;
+    resto >> p.stato >> genitore >> gruppo;
+    if (!resto) return {};
+    p.genitore = static_cast<pid_t>(genitore);
+    p.gruppo = static_cast<pid_t>(gruppo);
+    return p;
 }
 
 // The pid of a process that ran and has ended.

@@ -32,26 +32,13 @@
 
 #include "common/avanzi.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/avanzi_support.h"
 
 namespace Prova {
 
 namespace lo_detail {
 
 namespace fs = std::filesystem;
-
-// The state letter of process `pid` in /proc and its process group ('-'
-// once it is gone).
-inline std::pair<char, pid_t> Stato(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(f)), {});
-    const size_t chiusa = stat.rfind(')');
-    if (chiusa == std::string::npos) return {'-', 0};
-    std::istringstream resto(stat.substr(chiusa + 1));
-    char stato = '-';
-    long genitore = 0, gruppo = 0;
-    resto >> stato >> genitore >> gruppo;
-    return {resto ? stato : '-', static_cast<pid_t>(gruppo)};
-}
 
 // Ends the process group `gruppo` with the pipes its processes listen on in
 // /tmp, which LibreOffice leaves behind when it is killed (the pipe of its
@@ -64,12 +51,12 @@ inline void TerminaGruppo(pid_t gruppo) {
     std::vector<pid_t> processi;
     for (const auto& e : fs::directory_iterator("/proc")) {
         const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
-        if (pid > 0 && Stato(pid).second == gruppo) processi.push_back(pid);
+        if (pid > 0 && DiProc(pid).gruppo == gruppo) processi.push_back(pid);
     }
     std::vector<fs::path> pipe;
     for (const pid_t pid : processi) {
         for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-             std::string("-TtZX").find(Stato(pid).first) == std::string::npos &&
+             std::string("-TtZX").find(DiProc(pid).stato) == std::string::npos &&
              std::chrono::steady_clock::now() < fine;)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (const fs::path& p : Avanzi::PipeDi(pid)) pipe.push_back(p);

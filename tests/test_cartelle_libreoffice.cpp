@@ -47,6 +47,7 @@
 #include "shell/shell.h"
 #include "spreadsheet/foglio_ccac.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/avanzi_support.h"
 #include "tests/docx_support.h"
 #include "tests/processi_support.h"
 #include "tests/support.h"
@@ -536,16 +537,6 @@ std::pair<pid_t, int> Copia(const fs::path& run, const fs::path& tmp, const std:
     return {pid, pid < 0 ? -1 : p[0]};
 }
 
-// The state letter of process `pid` in /proc ('R', 'S', 'T' stopped, 'Z' a
-// zombie ...), '-' once it is gone.
-char StatoDi(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string riga;
-    std::getline(stat, riga);
-    const size_t chiusa = riga.rfind(')');
-    return chiusa != std::string::npos && chiusa + 2 < riga.size() ? riga[chiusa + 2] : '-';
-}
-
 }  // namespace
 
 // The processes this test process started and has not collected: here,
@@ -717,7 +708,8 @@ TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
         ASSERT_FALSE(pipa.empty()) << "the instance made no pipe of its own";
         // The instance ends with it (a zombie until whoever adopted it collects it).
         for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             std::string("Z-").find(StatoDi(istanza)) == std::string::npos && std::chrono::steady_clock::now() < fine;)
+             std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
+             std::chrono::steady_clock::now() < fine;)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(fs::exists(fs::symlink_status(pipa))) << "the instance removed its pipe itself";
         std::ifstream prese(fs::path(sessione) / "prese");
@@ -765,7 +757,7 @@ TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) 
                                    [](const fs::path& x) { return fs::exists(fs::symlink_status(x)); });
             };
             for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                 std::string("TtZ-").find(StatoDi(istanza)) == std::string::npos && !fatte() &&
+                 std::string("TtZ-").find(Prova::DiProc(istanza).stato) == std::string::npos && !fatte() &&
                  std::chrono::steady_clock::now() < fine;)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
@@ -802,9 +794,10 @@ TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) 
     // The instance ends with the program (a zombie until whoever adopted it
     // collects it).
     for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         std::string("Z-").find(StatoDi(istanza)) == std::string::npos && std::chrono::steady_clock::now() < fine;)
+         std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
+         std::chrono::steady_clock::now() < fine;)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_NE(std::string("Z-").find(StatoDi(istanza)), std::string::npos);
+    EXPECT_NE(std::string("Z-").find(Prova::DiProc(istanza).stato), std::string::npos);
     for (const fs::path& x : pipe) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(x))) << x << " was left";
         std::error_code ec;

@@ -38,6 +38,7 @@
 #include "print/stampa.h"
 #include "selection/selezione.h"
 #include "spreadsheet/esportazione.h"
+#include "tests/avanzi_support.h"
 #include "tests/esportazione_support.h"
 #include "tests/report_support.h"
 #include "tests/support.h"
@@ -112,16 +113,12 @@ class FineDocumenti : public ::testing::Test {
 // (inotify) shows a name that is not hidden: a document put into place,
 // renamed or linked from its hidden partial file.
 bool NomeVisibile(int avvisi) {
-    alignas(inotify_event) char avviso[4096];
-    for (pollfd p{avvisi, POLLIN, 0}; ::poll(&p, 1, 60000) == 1;) {
-        const ssize_t letti = ::read(avvisi, avviso, sizeof avviso);
-        for (ssize_t i = 0; i < letti;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(avviso + i);
-            if (e->len > 0 && e->name[0] != '.') return true;
-            i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        }
-    }
-    return false;
+    bool visto = false;
+    for (pollfd p{avvisi, POLLIN, 0}; !visto && ::poll(&p, 1, 60000) == 1;)
+        Prova::Avvisi(avvisi, [&visto](const inotify_event&, const std::string& nome) {
+            visto = visto || (!nome.empty() && nome[0] != '.');
+        });
+    return visto;
 }
 
 // The rows of a table, model by model, through the run's connection.

@@ -8,10 +8,6 @@
 // words for each cause whichever the document.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,11 +36,15 @@
 #include "probe/probe.h"
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
+#include "tests/filtro_support.h"
 #include "tests/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Prova::ArchSeccomp;
+using Prova::Filtra;
+using Prova::RispostaErrore;
 
 std::string Leggi(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -62,37 +62,6 @@ std::map<std::string, std::string> Contenuto(const fs::path& cartella) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(cartella)) out[e.path().filename().string()] = Leggi(e.path());
     return out;
-}
-
-// The seccomp architecture of this machine, 0 where no filter is written
-// for it.
-#if defined(__x86_64__)
-constexpr unsigned ArchSeccomp = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned ArchSeccomp = AUDIT_ARCH_AARCH64;
-#else
-constexpr unsigned ArchSeccomp = 0;
-#endif
-
-// The error `errore` as a seccomp filter's answer.
-constexpr unsigned RispostaErrore(int errore) {
-    return SECCOMP_RET_ERRNO | (static_cast<unsigned>(errore) & SECCOMP_RET_DATA);
-}
-
-// Puts a seccomp filter on this process (a test's child): `regole` judge
-// each system call of this machine's architecture with its number loaded;
-// any other is allowed. False where filters are not permitted.
-bool Filtra(const std::vector<sock_filter>& regole) {
-    std::vector<sock_filter> filtro = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ArchSeccomp, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-    };
-    filtro.insert(filtro.end(), regole.begin(), regole.end());
-    sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
 }
 
 TEST(Posa, ADocumentTakesItsNameOrTheNextFreeOneAndReplacesNothing) {
@@ -157,11 +126,11 @@ TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (!Filtra({
+            if (Filtra({
                     BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
                     BPF_STMT(BPF_RET | BPF_K, RispostaErrore(errore)),
                     BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                }))
+                }) < 0)
                 _exit(77);
             // The filter in place: the flag refused (the C library gives
             // EINVAL for a system call the kernel does not have).
@@ -328,7 +297,7 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
                 };
                 // Every write into a descriptor past the standard ones, but the
                 // answer's, fails with the error.
-                if (!Filtra({
+                if (Filtra({
                         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 4, 0),
                         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 3, 0),
                         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_writev, 2, 0),
@@ -339,7 +308,7 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
                         BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 1),
                         BPF_STMT(BPF_RET | BPF_K, RispostaErrore(c.errore)),
                         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                    }))
+                    }) < 0)
                     _exit(77);
                 try {
                     d.scrivi(report / d.nome);

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "common/processi.h"
+#include "tests/avanzi_support.h"
 #include "tests/processi_support.h"
 
 namespace {
@@ -45,16 +46,6 @@ bool Atteso(const fs::path& file) {
         std::this_thread::sleep_for(5ms);
     }
     return false;
-}
-
-// The state letter of process `pid` in /proc, '-' once it is gone (ended and
-// collected).
-char StatoProcesso(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string numero, nome;
-    char s = '?';
-    f >> numero >> nome >> s;
-    return f ? s : '-';
 }
 
 // A shell that writes its own /proc status into `file` ($1).
@@ -133,7 +124,7 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
         pid_t figlio = 0;
         std::ifstream(file) >> figlio;
         // Ended and not collected yet ...
-        auto stato = [figlio] { return StatoProcesso(figlio); };
+        auto stato = [figlio] { return Prova::DiProc(figlio).stato; };
         // (A child already gone was collected by a thread that started after
         // all: nothing to show here either. A machine under heavy load may
         // take its time to end it.)
@@ -197,7 +188,7 @@ TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
                 ASSERT_TRUE(Atteso(file));
                 pid_t figlio = 0;
                 std::ifstream(file) >> figlio;
-                EXPECT_EQ(StatoProcesso(figlio), '-');
+                EXPECT_EQ(Prova::DiProc(figlio).stato, '-');
             }
             fs::remove(file);
             continue;
@@ -209,12 +200,12 @@ TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
         pid_t figlio = 0;
         std::ifstream(file) >> figlio;
         fs::remove(file);
-        EXPECT_NE(StatoProcesso(figlio), '-');
-        EXPECT_NE(StatoProcesso(figlio), 'Z');
+        EXPECT_NE(Prova::DiProc(figlio).stato, '-');
+        EXPECT_NE(Prova::DiProc(figlio).stato, 'Z');
         // ... and collected once it ends.
         const auto fine = std::chrono::steady_clock::now() + 10s;
-        while (StatoProcesso(figlio) != '-' && std::chrono::steady_clock::now() < fine)
+        while (Prova::DiProc(figlio).stato != '-' && std::chrono::steady_clock::now() < fine)
             std::this_thread::sleep_for(5ms);
-        EXPECT_EQ(StatoProcesso(figlio), '-');
+        EXPECT_EQ(Prova::DiProc(figlio).stato, '-');
     }
 }

@@ -49,6 +49,7 @@
 #include "spreadsheet/esportazione.h"
 #include "spreadsheet/motore_foglio.h"
 #include "tests/avanzi_support.h"
+#include "tests/filtro_support.h"
 
 namespace {
 
@@ -415,17 +416,13 @@ TEST(Sessione, AStartWaitsForItsLockWhileAnotherCopysCleanUpHoldsIt) {
             const int a = ascoltatore.get_future().get();
             if (a >= 0) TieneIBlocchi(a, fine, tenute);
         });
-        sock_filter filtro[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog programma{static_cast<unsigned short>(std::size(filtro)), filtro};
-        const int a = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-                          ? static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
-                                                     SECCOMP_FILTER_FLAG_NEW_LISTENER, &programma))
-                          : -1;
+        const int a = Prova::Filtra(
+            {
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            },
+            SECCOMP_FILTER_FLAG_NEW_LISTENER);
         ascoltatore.set_value(a);
         if (a < 0) {
             risponde.join();

@@ -253,19 +253,6 @@ std::vector<fs::path> PipeDelProcesso(pid_t pid) {
     return pipe;
 }
 
-// The parent of process `pid` (0 when it is gone).
-pid_t Genitore(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), {});
-    const auto fine = stat.rfind(')');
-    if (fine == std::string::npos) return 0;
-    std::istringstream resto(stat.substr(fine + 1));
-    char stato = 0;
-    long genitore = 0;
-    resto >> stato >> genitore;
-    return static_cast<pid_t>(genitore);
-}
-
 // The LibreOffice processes whose command line holds `testo`; with
 // `genitore`, only those it started itself (a process LibreOffice forks
 // shows the same command line until it runs its own program).
@@ -277,7 +264,7 @@ std::vector<pid_t> Processi(const std::string& testo, pid_t genitore = 0) {
         std::ifstream f(e.path() / "cmdline");
         std::string riga((std::istreambuf_iterator<char>(f)), {});
         if (riga.find(testo) == std::string::npos || riga.find("soffice") == std::string::npos) continue;
-        if (genitore != 0 && Genitore(pid) != genitore) continue;
+        if (genitore != 0 && Prova::DiProc(pid).genitore != genitore) continue;
         trovati.push_back(pid);
     }
     return trovati;

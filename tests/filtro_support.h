@@ -1,0 +1,55 @@
+#pragma once
+// A seccomp filter on a test's child process, which makes the system refuse
+// a call with an error of the test's choosing, or hands each such call to a
+// listener of the test's own: for the failures a test cannot bring about
+// otherwise (a file system that refuses a flag, a disk that fails while a
+// document is written, a lock held for a moment by another process). Header
+// only, for the engine tests.
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace Prova {
+
+// The seccomp architecture of this machine, 0 where no filter is written
+// for it.
+#if defined(__x86_64__)
+inline constexpr unsigned ArchSeccomp = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+inline constexpr unsigned ArchSeccomp = AUDIT_ARCH_AARCH64;
+#else
+inline constexpr unsigned ArchSeccomp = 0;
+#endif
+
+// The error `errore` as a seccomp filter's answer.
+constexpr unsigned RispostaErrore(int errore) {
+    return SECCOMP_RET_ERRNO | (static_cast<unsigned>(errore) & SECCOMP_RET_DATA);
+}
+
+// Puts a seccomp filter on this process (a test's child), with the flags
+// `flag` of the seccomp call: `regole` judge each system call of this
+// machine's architecture with its number loaded; any other is allowed.
+// Answers what the seccomp call answers (with SECCOMP_FILTER_FLAG_NEW_LISTENER
+// the listener's descriptor), -1 where filters are not permitted or none is
+// written for this machine.
+inline int Filtra(const std::vector<sock_filter>& regole, unsigned flag = 0) {
+    if (ArchSeccomp == 0) return -1;
+    std::vector<sock_filter> filtro = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ArchSeccomp, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    filtro.insert(filtro.end(), regole.begin(), regole.end());
+    const sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+    return static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flag, &programma));
+}
+
+}  // namespace Prova
