@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,27 @@ struct Tubo {
     }
 };
 
+// In a forked child: closes every descriptor above the standard three but
+// `a` and `b`. Only calls that are safe in the copy of a process with
+// threads; where the system has no close_range, one descriptor at a time up
+// to the process's limit.
+void TieniSolo(int a, int b) {
+    constexpr long Massimo = ~0U >> 1;
+    auto chiudi = [](long da, long fino) {
+        da = std::max(da, 3L);
+        if (da > fino) return;
+        if (::close_range(static_cast<unsigned>(da), static_cast<unsigned>(fino), 0) == 0) return;
+        rlimit limite{};
+        if (::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+            fino = std::min(fino, static_cast<long>(limite.rlim_cur) - 1);
+        for (long fd = da; fd <= fino; ++fd) ::close(static_cast<int>(fd));
+    };
+    const long basso = std::min(a, b), alto = std::max(a, b);
+    chiudi(0, basso - 1);
+    chiudi(basso + 1, alto - 1);
+    chiudi(alto + 1, Massimo);
+}
+
 }  // namespace
 
 bool Riservata(const std::string& voce) { return voce.rfind("VANTIX_", 0) == 0; }
@@ -150,15 +172,20 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
     const std::vector<std::string> percorsi = Percorsi(programma);
     std::vector<const char*> candidati;
     for (const auto& p : percorsi) candidati.push_back(p.c_str());
-    // The child waits for the end of `via` (its starter's go) before it runs
-    // its program, and writes into `esito` when it cannot run it; the end of
+    // The child waits for its starter's go, a byte written into `via`,
+    // before it runs its program: the pipe's end without it (its starter
+    // gave it up, or was killed before it gave the go) ends the child there.
+    // It writes into `esito` when it cannot run its program; the end of
     // `esito` (its closing on exec) says that it runs.
     Tubo via, esito;
     if (!via.Aperto() || !esito.Aperto()) return {};
     const pid_t pid = Biforca();
     if (pid == 0) {
-        ::close(via.scrittura);
-        ::close(esito.lettura);
+        // First of all, no descriptor but its own ends of its two pipes: a
+        // copy of another start's pipe (made by another thread as this one
+        // forked) kept here would keep that start's child or its starter
+        // waiting for this child, whose go may wait for that start.
+        TieniSolo(via.lettura, esito.scrittura);
         // Its own session: the child neither shares the program's terminal
         // signals nor ends with its process group. Every signal at its
         // default action and none blocked: what the program ignores or
@@ -170,12 +197,11 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
         ssize_t letti;
         while ((letti = ::read(via.lettura, &c, 1)) < 0 && errno == EINTR) {
         }
-        if (letti == 0)
+        if (letti == 1)
             for (const char* p : candidati) ::execve(p, argv.data(), envp.data());
         [[maybe_unused]] ssize_t scritti = ::write(esito.scrittura, &c, 1);
         ::_exit(127);
     }
-    via.ChiudiLettura();
     esito.ChiudiScrittura();
     if (pid < 0) return {};
     // Nothing below throws: the child is either collected here or handed to
@@ -185,10 +211,17 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
         std::optional<Segnali::Partenza> partenza;
         if (cede) partenza.emplace(pid);
         // The request read as the last step before the go: once it is asked,
-        // the child ends where it waits.
+        // the go is not given and the child ends where it waits. The go is
+        // written with the pipe's reading end still open here, so that it
+        // never meets a pipe without a reader (a child already killed).
         rinuncia = cede && Segnali::Chiesta();
-        if (rinuncia) ::kill(pid, SIGKILL);
+        if (!rinuncia) {
+            const char go = 1;
+            while (::write(via.scrittura, &go, 1) < 0 && errno == EINTR) {
+            }
+        }
         via.ChiudiScrittura();
+        via.ChiudiLettura();
         char c = 0;
         ssize_t letti;
         while ((letti = ::read(esito.lettura, &c, 1)) < 0 && errno == EINTR) {

@@ -24,7 +24,7 @@ std::atomic<void (*)()> g_interruzione{nullptr};
 // the children; the starter names its child, then reads the request: of the
 // two, the second to come sees what the first did (both in one total order),
 // so a request the starter misses is one whose handler ends the child.
-std::atomic<pid_t> g_figli[8] = {};
+std::atomic<pid_t> g_figli[PartenzeInsieme] = {};
 std::atomic<int> g_terminanti{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "read and written inside a signal handler");

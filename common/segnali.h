@@ -64,7 +64,9 @@ void FermaSeChiesta();
 // until the object goes (once the child runs its program, or has ended) the
 // handler, wherever it runs, ends the child (SIGKILL) as it sets the request:
 // an end asked before the child's program is loaded never lets it run,
-// whichever thread the signal comes to. A few starts at a time; more wait.
+// whichever thread the signal comes to. PartenzeInsieme starts at a time;
+// more wait.
+inline constexpr int PartenzeInsieme = 8;
 class Partenza {
   public:
     explicit Partenza(pid_t figlio);

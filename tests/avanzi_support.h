@@ -62,7 +62,12 @@ struct Processo {
 };
 inline Processo DiProc(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(f)), {});
+    std::string stat;
+    try {
+        stat.assign(std::istreambuf_iterator<char>(f), {});
+    } catch (const std::ios_base::failure&) {
+        return {};  // gone while it was read
+    }
     // The command's name, in parentheses, may hold blanks and parentheses.
     const size_t chiusa = stat.rfind(')');
     if (chiusa == std::string::npos) return {};

@@ -2,7 +2,7 @@
 // The signals of a process as its /proc status shows them, and the program's
 // own as the spreadsheet engine leaves them: for the tests that show that
 // every child the program starts begins with every signal at its default
-// action and none blocked.
+// action and none blocked; the children of the test's process.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace Prova {
 
@@ -29,6 +30,18 @@ inline uint64_t Nominabili() {
     for (int s = 1; s <= 64; ++s)
         if (s < 32 || (s >= SIGRTMIN && s <= SIGRTMAX)) m |= uint64_t(1) << (s - 1);
     return m;
+}
+
+// The children of this process, forked by any of its threads and not yet
+// collected.
+inline std::vector<pid_t> Figli() {
+    std::vector<pid_t> figli;
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream f(t.path() / "children");
+        for (pid_t pid = 0; f >> pid;) figli.push_back(pid);
+    }
+    return figli;
 }
 
 // A real-time signal, which no program the program starts touches: the

@@ -6,24 +6,38 @@
 // and a child is collected when it
 // ends, also where no thread can start to wait for it; a start that waits
 // for the child's end answers how it ended within its bound, and a child
-// still running then is collected when it ends.
+// still running then is collected when it ends; starts from several threads
+// at once never wait for each other's children; a child whose starter is
+// killed before its go never runs its program.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/processi.h"
+#include "common/segnali.h"
 #include "tests/avanzi_support.h"
+#include "tests/filtro_support.h"
 #include "tests/processi_support.h"
 
 namespace {
@@ -208,4 +222,239 @@ TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
             std::this_thread::sleep_for(5ms);
         EXPECT_EQ(Prova::DiProc(figlio).stato, '-');
     }
+}
+
+namespace {
+
+// How a forked child says that the machine lacks what a test needs.
+constexpr int NonSiPuo = 77;
+
+// Kills every child of this process (a test's own process, about to end
+// with a failure) and says how many there were.
+int UccidiFigli() {
+    const auto figli = Prova::Figli();
+    for (pid_t f : figli) ::kill(f, SIGKILL);
+    return static_cast<int>(figli.size());
+}
+
+// Crosses the starts of the threads of this process but `principale`,
+// through the listener `a` of their calls to set their signal mask (a start
+// blocks every signal before its fork and puts its mask back after it):
+// `trattenute` starts are held before their forks, their pipes made; the
+// next one forks its child, which holds copies of those pipes, and is held
+// after its fork until the held ones, let go, have ended their starts and
+// come back for their next ones (or a second has gone); then it goes on,
+// and the next start to come is the next one to cross them. Where fewer
+// starts come within 200 ms, those held go on. Until `fine`.
+void Incrocia(int a, pid_t principale, size_t trattenute, const std::atomic<bool>& fine) {
+    using Orologio = std::chrono::steady_clock;
+    using Id = decltype(seccomp_notif::id);
+    std::vector<Id> prima;          // starts held before their forks
+    std::optional<Id> dopo;         // the start held after its fork
+    auto quando = Orologio::now();  // of the last start held
+    auto rispondi = [a](Id id) {
+        seccomp_notif_resp r{};
+        r.id = id;
+        r.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        ioctl(a, SECCOMP_IOCTL_NOTIF_SEND, &r);
+    };
+    for (pollfd p{a, POLLIN, 0}; !fine;) {
+        seccomp_notif c{};
+        if (poll(&p, 1, 2) == 1 && ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) == 0) {
+            const pid_t chi = static_cast<pid_t>(c.pid);
+            const bool avvio = chi != principale && fs::exists("/proc/self/task/" + std::to_string(chi));
+            const bool primaDellaBiforcazione = c.data.args[2] != 0;  // the mask kept, to be put back
+            if (avvio && primaDellaBiforcazione && prima.size() < trattenute) {
+                prima.push_back(c.id);
+                quando = Orologio::now();
+            } else if (avvio && !primaDellaBiforcazione && !dopo && prima.size() == trattenute) {
+                dopo = c.id;
+                for (Id id : prima) rispondi(id);
+                prima.clear();
+                quando = Orologio::now();
+            } else {
+                rispondi(c.id);
+            }
+        }
+        if (dopo && (prima.size() == trattenute || Orologio::now() - quando > 1s)) {
+            rispondi(*dopo);
+            dopo.reset();
+        } else if (!dopo && !prima.empty() && Orologio::now() - quando > 200ms) {
+            for (Id id : prima) rispondi(id);
+            prima.clear();
+        }
+    }
+}
+
+// Starts from several threads at once, one more of them than the starts
+// that give way to the end (the desktop's opener's kind) may have under way
+// together: every start returns, its child having run. A child forked by
+// one thread holds a copy of every descriptor of the process, the pipes of
+// the other threads' starts among them, until it runs its program. Here,
+// where the machine allows a listener of the process's system calls
+// (seccomp), the starts are crossed: each time as many threads as there
+// are places have made their pipes when the last thread forks its child,
+// and have taken their places and given their go before it goes on;
+// elsewhere they start as they come. In a process of its own, which ends
+// with a failure, killing the children it leaves, once no start has
+// returned for 30 seconds.
+TEST(Processi, StartsFromSeveralThreadsAtOnceAllReturn) {
+    constexpr int Fili = Segnali::PartenzeInsieme + 1, Avvii = 10;
+    const pid_t prova = fork();
+    ASSERT_GE(prova, 0);
+    if (prova == 0) {
+        std::atomic<int> fatti{0}, riusciti{0};
+        std::thread([&fatti] {
+            for (int prima = -1, ferma = 0;; std::this_thread::sleep_for(100ms)) {
+                const int ora = fatti.load();
+                ferma = ora == prima ? ferma + 1 : 0;
+                prima = ora;
+                if (ferma == 300) _exit(UccidiFigli() > 0 ? 3 : 4);
+            }
+        }).detach();
+        std::atomic<bool> fine{false};
+        std::promise<int> ascoltatore;
+        // Started before the filter, so that its own calls go through.
+        std::thread incrocio([&] {
+            if (const int a = ascoltatore.get_future().get(); a >= 0) Incrocia(a, getpid(), Fili - 1, fine);
+        });
+        ascoltatore.set_value(Prova::Filtra(
+            {
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rt_sigprocmask, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            },
+            SECCOMP_FILTER_FLAG_NEW_LISTENER));
+        std::vector<std::thread> fili;
+        for (int f = 0; f < Fili; ++f)
+            fili.emplace_back([&] {
+                for (int i = 0; i < Avvii; ++i) {
+                    const auto e = Processi::AvviaEAttendi("/bin/true", {}, 30s, Processi::AmbienteFigli(),
+                                                           Processi::AllaFine::Cede);
+                    if (e.stato == Processi::Esito::Uscito && e.codice == 0) ++riusciti;
+                    ++fatti;
+                }
+            });
+        for (auto& t : fili) t.join();
+        fine = true;
+        incrocio.join();
+        _exit(riusciti == Fili * Avvii ? 0 : 2);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(prova, &stato, 0), prova);
+    ASSERT_TRUE(WIFEXITED(stato)) << stato;
+    EXPECT_EQ(WEXITSTATUS(stato), 0)
+        << "2: a child did not run /bin/true, 3: the starts stopped returning "
+           "(their children were waiting for their go), 4: they stopped returning";
+}
+
+// A message of one byte that carries one descriptor through a local socket.
+struct ConDescrittore {
+    char dato = 0;
+    alignas(cmsghdr) char spazio[CMSG_SPACE(sizeof(int))] = {};
+    iovec v{&dato, 1};
+    msghdr m{};
+    ConDescrittore() {
+        m.msg_iov = &v;
+        m.msg_iovlen = 1;
+        m.msg_control = spazio;
+        m.msg_controllen = sizeof spazio;
+    }
+    ConDescrittore(const ConDescrittore&) = delete;
+    ConDescrittore& operator=(const ConDescrittore&) = delete;
+};
+
+// A descriptor `fd` sent through the local socket `presa`; the copy received
+// there, -1 when none came.
+bool Manda(int presa, int fd) {
+    ConDescrittore d;
+    cmsghdr* c = CMSG_FIRSTHDR(&d.m);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &fd, sizeof(int));
+    return sendmsg(presa, &d.m, 0) == 1;
+}
+int Ricevi(int presa) {
+    ConDescrittore d;
+    if (recvmsg(presa, &d.m, MSG_CMSG_CLOEXEC) != 1) return -1;
+    const cmsghdr* c = CMSG_FIRSTHDR(&d.m);
+    if (!c || c->cmsg_type != SCM_RIGHTS) return -1;
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(c), sizeof(int));
+    return fd;
+}
+
+}  // namespace
+
+// A start whose process is killed after the fork and before the go (here
+// as the starting thread puts its signal mask back after the fork, by a
+// listener of its system calls, seccomp): its child never runs its
+// program, and ends. In a process of its own, which collects what the
+// killed process leaves (PR_SET_CHILD_SUBREAPER) and listens to its calls
+// and its child's, which inherits the filter.
+TEST(Processi, AStarterKilledBeforeTheGoNeverLetsItsChildRunItsProgram) {
+    const pid_t prova = fork();
+    ASSERT_GE(prova, 0);
+    if (prova == 0) {
+        int prese[2];
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 ||
+            socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, prese) != 0)
+            _exit(NonSiPuo);
+        const pid_t avviante = fork();
+        if (avviante < 0) _exit(5);
+        if (avviante == 0) {
+            const int a = Prova::Filtra(
+                {
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rt_sigprocmask, 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                },
+                SECCOMP_FILTER_FLAG_NEW_LISTENER);
+            if (a < 0 || !Manda(prese[1], a)) _exit(NonSiPuo);
+            close(a);
+            Processi::AvviaEAttendi("/bin/sh", {"-c", "exit 42"}, 5s);
+            _exit(6);  // the start was not held up
+        }
+        close(prese[1]);
+        const int a = Ricevi(prese[0]);
+        if (a >= 0)
+            std::thread([a, avviante] {
+                const std::string figli =
+                    "/proc/" + std::to_string(avviante) + "/task/" + std::to_string(avviante) + "/children";
+                for (;;) {
+                    seccomp_notif chiesta{};
+                    if (ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &chiesta) != 0) continue;
+                    // The starting thread, once it has forked: its process ends there.
+                    pid_t figlio = 0;
+                    if (static_cast<pid_t>(chiesta.pid) == avviante && std::ifstream(figli) >> figlio) {
+                        kill(avviante, SIGKILL);
+                        continue;
+                    }
+                    seccomp_notif_resp risposta{};
+                    risposta.id = chiesta.id;
+                    risposta.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+                    ioctl(a, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
+                }
+            }).detach();
+        int stato = 0;
+        if (waitpid(avviante, &stato, 0) != avviante) _exit(5);
+        if (WIFEXITED(stato)) _exit(WEXITSTATUS(stato));
+        if (!WIFSIGNALED(stato) || WTERMSIG(stato) != SIGKILL) _exit(5);
+        // Its child, left to this process.
+        for (const auto fine = std::chrono::steady_clock::now() + 30s;
+             std::chrono::steady_clock::now() < fine; std::this_thread::sleep_for(5ms)) {
+            const pid_t figlio = waitpid(-1, &stato, WNOHANG);
+            if (figlio > 0) _exit(WIFEXITED(stato) && WEXITSTATUS(stato) == 42 ? 1 : 0);
+            if (figlio < 0) _exit(7);
+        }
+        _exit(UccidiFigli() > 0 ? 2 : 7);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(prova, &stato, 0), prova);
+    ASSERT_TRUE(WIFEXITED(stato)) << stato;
+    if (WEXITSTATUS(stato) == NonSiPuo)
+        GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "1: the child ran its program, 2: it did not end in 30 seconds, "
+                                        "5-7: the start was not killed between the fork and the go";
 }

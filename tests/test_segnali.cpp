@@ -1,29 +1,45 @@
 // The end asked by a signal: SIGTERM, SIGINT and SIGHUP are each read from
 // the pipe the program watches, and the process goes on meanwhile; a process
 // that does not end after a signal is ended by the guard, which first runs
-// what it was given. Each case in a process of its own (the handlers are
-// installed once for a process).
+// what it was given; a signal that comes while the desktop's opener starts
+// keeps its program from running until it is loaded. Each case in a process
+// of its own (the handlers are installed once for a process).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
+#include "common/processi.h"
 #include "common/segnali.h"
+#include "tests/avanzi_support.h"
+#include "tests/processi_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Runs `corpo` in a child process; its exit status.
+// Runs `corpo` in a child process; its exit status (an exception leaving
+// `corpo` is exit code 99).
 int InUnFiglio(const std::function<int()>& corpo) {
     const pid_t pid = fork();
-    if (pid == 0) _exit(corpo());
+    if (pid == 0) {
+        int codice = 99;
+        try {
+            codice = corpo();
+        } catch (...) {
+        }
+        _exit(codice);
+    }
     int stato = 0;
     waitpid(pid, &stato, 0);
     return stato;
@@ -73,4 +89,78 @@ TEST(Segnali, TheGuardEndsAProcessThatDoesNotEnd) {
     f >> testo;
     EXPECT_EQ(testo, "ultima");
     fs::remove(g_segno);
+}
+
+// An end asked while the desktop's opener is being started (a start that
+// gives way to the end), many times over, each time in a process of its own
+// with the handlers installed: the signal comes on another thread a moment
+// after the opener's child is forked, before or after its go. Once the end
+// is asked before the child has loaded the opener's program, the program
+// never runs (the stand-in opener records that it ran). Where the child had
+// loaded it by then (the handler ends the child from the start's naming it
+// until its program is loaded), the program may still run a moment after
+// the end, and nothing is judged.
+TEST(Segnali, NoOpenerRunsOnceTheEndIsAskedBeforeItsProgramIsLoaded) {
+    struct Cartella {
+        fs::path p = fs::temp_directory_path() / ("vantix-segnali-" + std::to_string(getpid()));
+        ~Cartella() { fs::remove_all(p); }
+    } cartella;
+    fs::create_directories(cartella.p);
+    const fs::path apritore = cartella.p / "apritore";
+    std::ofstream(apritore) << "#!/bin/sh\n: > \"$1\"\n";
+    fs::permissions(apritore, fs::perms::owner_all);
+    constexpr int Prove = 100;
+    // How each try ended.
+    constexpr int Rispettata = 0, NonGiudicata = 10, Eseguito = 11;
+    int giudicate = 0, eseguiti = 0;
+    for (int prova = 0; prova < Prove; ++prova) {
+        const fs::path segno = cartella.p / ("eseguito-" + std::to_string(prova));
+        const auto ritardo = std::chrono::microseconds(prova % 10 * 25);
+        const int stato = InUnFiglio([&]() -> int {
+            if (Segnali::Installa(60s, nullptr) < 0) return 2;
+            pid_t figlio = 0;
+            bool caricato = true;
+            // The children of this process's main thread, read without
+            // allocating: as soon as the child is forked.
+            const std::string elenco = "/proc/self/task/" + std::to_string(getpid()) + "/children";
+            std::thread segnale([&] {
+                // The opener's child, forked.
+                for (const auto fine = std::chrono::steady_clock::now() + 10s;
+                     figlio == 0 && std::chrono::steady_clock::now() < fine;) {
+                    char testo[32] = {};
+                    if (const int fd = ::open(elenco.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                        if (::read(fd, testo, sizeof testo - 1) > 0) figlio = std::atoi(testo);
+                        ::close(fd);
+                    }
+                }
+                if (figlio == 0) return;
+                std::this_thread::sleep_for(ritardo);
+                // The handler runs on this thread before raise returns; the
+                // child's program read after it.
+                ::raise(SIGTERM);
+                std::error_code ec;
+                const fs::path programma = fs::read_symlink("/proc/" + std::to_string(figlio) + "/exe", ec);
+                caricato = ec || programma != fs::read_symlink("/proc/self/exe", ec);
+            });
+            Processi::AvviaEAttendi(apritore.string(), {segno.string()}, 2000ms, Processi::AmbienteFigli(),
+                                    Processi::AllaFine::Cede);
+            segnale.join();
+            // The child ended and collected (by the start, or by the collector).
+            for (const auto fine = std::chrono::steady_clock::now() + 10s;
+                 !Prova::Figli().empty() && std::chrono::steady_clock::now() < fine;)
+                std::this_thread::sleep_for(1ms);
+            if (caricato || figlio == 0) return NonGiudicata;
+            return fs::exists(segno) ? Eseguito : Rispettata;
+        });
+        ASSERT_TRUE(WIFEXITED(stato)) << "a signal ended the try " << prova;
+        const int codice = WEXITSTATUS(stato);
+        ASSERT_TRUE(codice == Rispettata || codice == NonGiudicata || codice == Eseguito)
+            << "the try " << prova << " ended with " << codice << " (2: no handlers, 99: an exception)";
+        if (codice == NonGiudicata) continue;
+        ++giudicate;
+        if (codice == Eseguito) ++eseguiti;
+    }
+    EXPECT_GT(giudicate, 0) << "the end never came before the opener's program was loaded";
+    EXPECT_EQ(eseguiti, 0) << "of " << giudicate
+                           << " tries where the end came before the opener's program was loaded";
 }
