@@ -32,6 +32,15 @@ inline uint64_t Nominabili() {
     return m;
 }
 
+// The threads of this process.
+inline std::vector<pid_t> Fili() {
+    std::vector<pid_t> fili;
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task", ec))
+        fili.push_back(static_cast<pid_t>(std::stol(t.path().filename().string())));
+    return fili;
+}
+
 // The children of this process, forked by any of its threads and not yet
 // collected.
 inline std::vector<pid_t> Figli() {

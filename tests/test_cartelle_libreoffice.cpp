@@ -740,70 +740,93 @@ TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
 // the instance makes no pipe once the program has removed them, however long
 // the rest of the program's end takes (here, until the instance listens or
 // is seen stopped), and nothing of it is left in /tmp once it has ended with
-// the program.
+// the program. The engine's thread that waits for the instance to listen
+// has ended by then, before the process's statics go (a thread still
+// calling into the UNO runtime as its statics go may crash the end): the
+// program's last step counts the threads it has besides its own, giving
+// one that is ending a moment to go. Many times over.
 TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) {
     MotoreFoglio::Termina();
     const fs::path run = cartella_.Path() / "run", tmp = cartella_.Path() / "tmp";
     fs::create_directories(run);
     fs::create_directories(tmp);
-    const auto [copia, letto] = Copia(run, tmp, [](int scritto) {
-        // The last step of the program's end: registered before the engine
-        // starts the instance, so it runs after the engine's own end.
-        static pid_t istanza = 0;
-        static std::vector<fs::path> pipe;
-        std::atexit([] {
-            auto fatte = [] {
-                return std::all_of(pipe.begin(), pipe.end(),
-                                   [](const fs::path& x) { return fs::exists(fs::symlink_status(x)); });
-            };
-            for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                 std::string("TtZ-").find(Prova::DiProc(istanza).stato) == std::string::npos && !fatte() &&
-                 std::chrono::steady_clock::now() < fine;)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int volta = 0; volta < 20 && !HasFailure(); ++volta) {
+        SCOPED_TRACE("end " + std::to_string(volta));
+        const auto [copia, letto] = Copia(run, tmp, [](int scritto) {
+            // The last step of the program's end: registered before the
+            // engine starts the instance, so it runs after the engine's own
+            // end.
+            static int pipa = scritto;
+            static pid_t istanza = 0;
+            static std::vector<fs::path> pipe;
+            std::atexit([] {
+                auto fatte = [] {
+                    return std::all_of(pipe.begin(), pipe.end(),
+                                       [](const fs::path& x) { return fs::exists(fs::symlink_status(x)); });
+                };
+                for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                     std::string("TtZ-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
+                     !fatte() && std::chrono::steady_clock::now() < fine;)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                size_t altri = 0;
+                for (const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+                     (altri = Prova::Fili().size() - 1) > 0 && std::chrono::steady_clock::now() < fine;) {
+                }
+                const std::string testo = "fili " + std::to_string(altri) + "\n";
+                if (write(pipa, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) _exit(3);
+            });
+            const fs::path sessione = Sessione::Cartella();
+            MotoreFoglio::AvvioAnticipato(true);
+            FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
+            const std::string io = std::to_string(getpid());
+            std::ifstream("/proc/" + io + "/task/" + io + "/children") >> istanza;
+            std::ifstream prese(sessione / "prese");
+            std::string testo = sessione.string() + "\n" + std::to_string(istanza) + "\n";
+            for (std::string r; std::getline(prese, r);) {
+                pipe.emplace_back(r);
+                testo += r + "\n";
+            }
+            if (write(scritto, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) return;
+            std::exit(0);
         });
-        const fs::path sessione = Sessione::Cartella();
-        MotoreFoglio::AvvioAnticipato(true);
-        FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
-        const std::string io = std::to_string(getpid());
-        std::ifstream("/proc/" + io + "/task/" + io + "/children") >> istanza;
-        std::ifstream prese(sessione / "prese");
-        std::string testo = sessione.string() + "\n" + std::to_string(istanza) + "\n";
-        for (std::string r; std::getline(prese, r);) {
-            pipe.emplace_back(r);
-            testo += r + "\n";
+        ASSERT_GE(copia, 0);
+        std::string testo;
+        for (char c = 0; read(letto, &c, 1) == 1;) testo += c;
+        close(letto);
+        int stato = 0;
+        waitpid(copia, &stato, 0);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+            << (WIFSIGNALED(stato) ? "ended by signal " + std::to_string(WTERMSIG(stato))
+                                   : std::to_string(stato));
+        std::istringstream righe(testo);
+        std::string sessione;
+        pid_t istanza = 0;
+        std::getline(righe, sessione);
+        righe >> istanza >> std::ws;
+        std::vector<fs::path> pipe;
+        std::string fili;
+        for (std::string r; std::getline(righe, r);)
+            if (r.rfind("fili ", 0) == 0)
+                fili = r.substr(5);
+            else
+                pipe.emplace_back(r);
+        ASSERT_GT(istanza, 0);
+        EXPECT_EQ(pipe.size(), 2u) << testo;
+        EXPECT_EQ(fili, "0") << "threads of the program but its own as its statics went";
+        // The instance ends with the program (a zombie until whoever adopted
+        // it collects it).
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
+             std::chrono::steady_clock::now() < fine;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_NE(std::string("Z-").find(Prova::DiProc(istanza).stato), std::string::npos);
+        for (const fs::path& x : pipe) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(x))) << x << " was left";
+            std::error_code ec;
+            fs::remove(x, ec);
         }
-        if (write(scritto, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) return;
-        std::exit(0);
-    });
-    ASSERT_GE(copia, 0);
-    std::string testo;
-    for (char c = 0; read(letto, &c, 1) == 1;) testo += c;
-    close(letto);
-    int stato = 0;
-    waitpid(copia, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
-    std::istringstream righe(testo);
-    std::string sessione;
-    pid_t istanza = 0;
-    std::getline(righe, sessione);
-    righe >> istanza >> std::ws;
-    std::vector<fs::path> pipe;
-    for (std::string r; std::getline(righe, r);) pipe.emplace_back(r);
-    ASSERT_GT(istanza, 0);
-    EXPECT_EQ(pipe.size(), 2u) << testo;
-    // The instance ends with the program (a zombie until whoever adopted it
-    // collects it).
-    for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
-         std::chrono::steady_clock::now() < fine;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_NE(std::string("Z-").find(Prova::DiProc(istanza).stato), std::string::npos);
-    for (const fs::path& x : pipe) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(x))) << x << " was left";
-        std::error_code ec;
-        fs::remove(x, ec);
+        EXPECT_FALSE(fs::exists(sessione));
     }
-    EXPECT_FALSE(fs::exists(sessione));
 }
 
 // A family of a close-control type chosen starts the instance in the
