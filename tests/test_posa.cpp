@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/AccessoTecnico.h"
+#include "common/DatiLingua.h"
 #include "common/ValoriModo.h"
 #include "common/avanzi.h"
 #include "common/causa.h"
@@ -167,6 +168,7 @@ constexpr CausaDiSistema CauseDiSistema[] = {
     {EPERM, Causa::StringaNonScrivibile},
     {ENOENT, Causa::StringaCartellaAssente},
     {ENOTDIR, Causa::StringaCartellaAssente},
+    {EEXIST, Causa::StringaNomiPresi},
     {EMFILE, 0},
     {ENOMEM, 0},
 };
@@ -337,6 +339,85 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
     }
     // Nothing left behind.
     for (const auto& e : fs::directory_iterator(report)) ADD_FAILURE() << "left behind: " << e.path();
+}
+
+// Every name a document may take is taken, up to the 100000th (a seccomp
+// filter of a child process answers each rename that refuses a taken name
+// with EEXIST, as a folder holding a file of each name would; then where
+// the file system refuses the rename's flag, each hard link): the folder
+// refuses the document, in words in the run's language (Italian and English
+// here), through each writer of Report/, and no partial file is left.
+TEST(Posa, AFolderWhereEveryNameIsTakenRefusesTheDocumentInWords) {
+    if (ArchSeccomp == 0) GTEST_SKIP() << "no seccomp filter written for this architecture";
+    Prova::CartellaTemporanea cartella;
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    // The rename with RENAME_NOREPLACE answered `rinomina`, any other let
+    // through (the C library may rename through renameat2 without flags);
+    // every hard link answered EEXIST.
+    const auto regole = [](int rinomina) {
+        std::vector<sock_filter> r = {
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 4, 0),
+#ifdef __NR_link
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 3, 0),
+#else
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 3, 0),
+#endif
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 2, 1),
+            BPF_STMT(BPF_RET | BPF_K, RispostaErrore(EEXIST)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, RispostaErrore(rinomina)),
+        };
+        return r;
+    };
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        DatiLingua.LinguaColonna = lingua;
+        mic1::CaricaStringhe();
+        const std::string atteso =
+            "folder: " + Stringa(333) + " " + report.string() + ":\n" + Stringa(Causa::StringaNomiPresi) + ".";
+        ASSERT_FALSE(Stringa(Causa::StringaNomiPresi).empty()) << lingua;
+        for (int rinomina : {EEXIST, EINVAL}) {
+            for (const auto& d : Scrittori(cartella.Path())) {
+                SCOPED_TRACE(std::string(lingua) + ", " + d.nome + (rinomina == EINVAL ? ", hard links" : ""));
+                int canale[2];
+                ASSERT_EQ(pipe(canale), 0);
+                const pid_t pid = fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0) {
+                    close(canale[0]);
+                    Avanzi::Provvisorio(report / d.nome);
+                    const auto di = [&](const std::string& esito) {
+                        Sessione::Rimuovi();
+                        if (write(canale[1], esito.data(), esito.size()) < 0) _exit(2);
+                        _exit(0);
+                    };
+                    if (Filtra(regole(rinomina)) < 0) _exit(77);
+                    try {
+                        di("written as " + d.scrivi(report / d.nome).string());
+                    } catch (const Posa::NonScritto& e) {
+                        di(std::string("folder: ") + e.what());
+                    } catch (const std::exception& e) {
+                        di(std::string("other: ") + e.what());
+                    }
+                }
+                close(canale[1]);
+                std::string esito;
+                char buf[512];
+                for (ssize_t n; (n = read(canale[0], buf, sizeof buf)) > 0;)
+                    esito.append(buf, static_cast<size_t>(n));
+                close(canale[0]);
+                int stato = 0;
+                ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+                ASSERT_TRUE(WIFEXITED(stato));
+                if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "seccomp filters are not permitted here";
+                EXPECT_EQ(esito, atteso);
+            }
+        }
+    }
+    for (const auto& e : fs::directory_iterator(report)) ADD_FAILURE() << "left behind: " << e.path();
+    Sonda::CaricaTestiItaliani();
 }
 
 // Two processes on one program folder, each with print databases of its own
