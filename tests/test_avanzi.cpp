@@ -146,10 +146,11 @@ TEST(Avanzi, ThePartialDocumentsAndPipesAreToldBySessionFromEveryOtherName) {
 TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
     const fs::path sessione = fs::temp_directory_path() / Avanzi::NomeDiSessione();
     fs::create_directories(sessione);
-    const std::string io = std::to_string(getpid());
+    // Named after the session, as the suite's check of /tmp knows the tests' pipes.
+    const std::string io = sessione.filename().string();
     const fs::path pipe = Avanzi::Pipe("vantix-avanzi-" + io);
     // Named as a pipe, but not in /tmp itself.
-    const fs::path cartella = fs::path("/tmp") / ("vantix-avanzi-" + io);
+    const fs::path cartella = fs::temp_directory_path() / ("vantix-avanzi-" + io);
     fs::create_directories(cartella);
     const fs::path altrove = cartella / Avanzi::Pipe("x").filename();
     const fs::path file = Avanzi::Pipe("vantix-avanzi-file-" + io);
