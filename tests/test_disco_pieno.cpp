@@ -12,8 +12,6 @@
 // (Italian and English), and none names a table. A print run whose session
 // print database is gone says so in words, and names no table either.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +38,7 @@
 #include "tests/altro_programma.h"
 #include "tests/disco_piccolo.h"
 #include "tests/esportazione_support.h"
+#include "tests/figlio.h"
 #include "tests/support.h"
 #include "tests/tabelle_support.h"
 
@@ -53,32 +52,8 @@ constexpr const char* SenzaSpazio = "no user and mount namespace";
 // Runs `corpo` in a child process that has entered a user and mount
 // namespace of its own, and returns what it answered.
 std::string InFiglio(const std::function<std::string()>& corpo) {
-    int canale[2];
-    if (pipe(canale) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return "no fork";
-    if (pid == 0) {
-        close(canale[0]);
-        std::string esito;
-        try {
-            esito = Prova::EntraInSpazioProprio() ? corpo() : SenzaSpazio;
-        } catch (const std::exception& e) {
-            esito = std::string("exception: ") + e.what();
-        }
-        if (write(canale[1], esito.data(), esito.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(canale[1]);
-    std::string esito;
-    char buf[4096];
-    for (ssize_t n; (n = read(canale[0], buf, sizeof buf)) > 0;) esito.append(buf, static_cast<size_t>(n));
-    close(canale[0]);
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
-        esito += " [the child ended with " + std::to_string(stato) + "]";
-    return esito;
+    return Prova::RispostaDelFiglio(
+        [&](int) { return Prova::EntraInSpazioProprio() ? corpo() : std::string(SenzaSpazio); });
 }
 
 // The texts of the message boxes shown since the last call, one a line.
@@ -250,7 +225,14 @@ TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
     Sonda::CaricaTestiItaliani();
     p.scegli(cartella.Path());
     // The small disk's mount point, outside the program folder.
-    const fs::path disco = cartella.Path().string() + "-disco";
+    struct PuntoDiMontaggio {
+        fs::path cartella;
+        ~PuntoDiMontaggio() {
+            std::error_code ec;
+            fs::remove_all(cartella, ec);
+        }
+    } punto{cartella.Path().string() + "-disco"};
+    const fs::path& disco = punto.cartella;
     fs::create_directories(disco);
     // Each child opens the engineering database for itself.
     Connessioni::ChiudiDatabaseDati();
@@ -289,7 +271,6 @@ TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
         }
     }
     Connessioni::ApriDatabaseDati();
-    fs::remove_all(disco);
 }
 
 INSTANTIATE_TEST_SUITE_P(Passi, DiscoPieno, ::testing::ValuesIn([] {
