@@ -7,8 +7,6 @@
 // names Report/ and the cause in words.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -26,6 +24,7 @@
 #include "spreadsheet/esportazione.h"
 #include "tests/disco_piccolo.h"
 #include "tests/esportazione_support.h"
+#include "tests/figlio.h"
 #include "tests/support.h"
 
 namespace {
@@ -65,70 +64,52 @@ std::vector<Esportazione::Foglio> Fogli() {
     return {f};
 }
 
-// What a child saw: "intero" (the workbook whole in Report/), "rotto …" (a
-// workbook there with a part not as it should be), "cartella: " and the
-// failure that names a folder, "altro: " and any other failure; then
-// "lasciato …" for each file left in Report/ but the workbook.
+// What a child answered when it cannot enter a namespace of its own.
+constexpr const char* SenzaSpazio = "no user and mount namespace";
+
 // One export in a child whose session folder is on a small disk with
 // `liberi` bytes free (Report/ on it too when `stessoDisco`), the disk
 // filled after the session folder and the list of its documents' folders
-// are made.
+// are made. The answer: "intero" (the workbook whole in Report/), "rotto …"
+// (a workbook there with a part not as it should be), "cartella: " and the
+// failure that names a folder, "altro: " and any other failure; then
+// "lasciato …" for each file left in Report/ but the workbook.
 std::string Esporta(const fs::path& cartella, bool stessoDisco, uintmax_t liberi,
                     const std::map<std::string, long long>& attese) {
-    int canale[2];
-    if (pipe(canale) != 0) return "pipe";
-    const pid_t pid = fork();
-    if (pid < 0) return "fork";
-    if (pid == 0) {
-        close(canale[0]);
-        const auto di = [&](const std::string& testo, int esito) {
-            if (write(canale[1], testo.data(), testo.size()) < 0) _exit(2);
-            _exit(esito);
-        };
+    return Prova::RispostaDelFiglio([&](int) -> std::string {
+        if (!Prova::EntraInSpazioProprio()) return SenzaSpazio;
         const fs::path disco = cartella / "disco";
-        if (!Prova::EntraInSpazioProprio()) di("", 77);
         Prova::DiscoPiccolo piccolo(disco, 1024 * 1024);
-        if (!piccolo.Ok()) di("", 77);
+        if (!piccolo.Ok()) return SenzaSpazio;
         setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
         const fs::path report = stessoDisco ? disco / "Report" : cartella / "Report";
         fs::create_directories(report);
         const fs::path file = report / "QXA-05-03-2013-14-07-09.xlsx";
         Sessione::Cartella();
         Avanzi::Provvisorio(file);
+        if (!piccolo.LasciaLiberi(liberi)) return "cannot leave " + std::to_string(liberi) + " bytes free";
         std::string testo;
-        if (!piccolo.LasciaLiberi(liberi)) di("cannot leave " + std::to_string(liberi) + " bytes free", 3);
         fs::path scritto;
         try {
             scritto = Esportazione::ScriviCartella(Fogli(), file.string());
             const auto parti = Parti(scritto);
             if (parti == attese) {
-                testo += "intero";
+                testo = "intero";
             } else {
-                testo += "rotto";
+                testo = "rotto";
                 for (const auto& [nome, byte] : parti) testo += " " + nome + ":" + std::to_string(byte);
             }
         } catch (const Posa::NonScritto& e) {
-            testo += std::string("cartella: ") + e.what();
+            testo = std::string("cartella: ") + e.what();
         } catch (const std::exception& e) {
-            testo += std::string("altro: ") + e.what();
+            testo = std::string("altro: ") + e.what();
         }
         for (const auto& e : fs::directory_iterator(report))
             if (e.path() != scritto) testo += "\nlasciato " + e.path().filename().string();
         fs::remove(scritto);
         Sessione::Rimuovi();
-        di(testo, 0);
-    }
-    close(canale[1]);
-    std::string testo;
-    char buf[4096];
-    for (ssize_t n; (n = read(canale[0], buf, sizeof buf)) > 0;) testo.append(buf, static_cast<size_t>(n));
-    close(canale[0]);
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    if (!WIFEXITED(stato)) return "the child ended by a signal";
-    if (WEXITSTATUS(stato) == 77) return "skip";
-    if (WEXITSTATUS(stato) != 0) return "child " + std::to_string(WEXITSTATUS(stato)) + ": " + testo;
-    return testo;
+        return testo;
+    });
 }
 
 TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreSaid) {
@@ -156,7 +137,7 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
             SCOPED_TRACE(std::string(stessoDisco ? "Report/ on the small disk, " : "Report/ on another disk, ") +
                          std::to_string(liberi / 1024) + " KB free");
             ultimo = Esporta(cartella.Path(), stessoDisco, liberi, attese);
-            if (ultimo == "skip") GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+            if (ultimo == SenzaSpazio) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
             if (ultimo == "intero") continue;
             if (stessoDisco)
                 EXPECT_EQ(ultimo, reportPieno);
