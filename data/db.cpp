@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "common/causa.h"
 #include "common/copia_intera.h"
 #include "common/segnali.h"
 
@@ -569,6 +570,17 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
         Database db = OpenImpl(copia, Mode::Plain, {}, Apertura::Lettura);
         db.copiaDiLettura_ = true;
         return db;
+    } catch (const Error& e) {
+        RimuoviCopia(copia);
+        // The copy's folder that cannot take the index SQLite makes beside
+        // the copy (its disk full): the folder's failure, as the copy's own
+        // above, not the program folder's file.
+        std::error_code causa(e.Sistema, std::generic_category());
+        if (e.DiscoPieno() && !Causa::DellaCartella(causa)) causa = std::make_error_code(std::errc::no_space_on_device);
+        if (Causa::DellaCartella(causa))
+            throw std::filesystem::filesystem_error("Cannot read the copy of database " + FileName(path), lavoro,
+                                                    causa);
+        throw;
     } catch (...) {
         RimuoviCopia(copia);
         throw;

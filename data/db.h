@@ -196,8 +196,9 @@ public:
     // raise Db::Error naming the file; a file that another program holds
     // locked waits for it, as a statement does, then raises Db::Error
     // (InUso), as does one that keeps changing while it is copied. A copy
-    // that `lavoro` cannot take raises std::filesystem::filesystem_error
-    // (its code says why).
+    // that `lavoro` cannot take, or cannot read for a cause that is the
+    // folder's (a full disk that will not hold the index beside it), raises
+    // std::filesystem::filesystem_error naming `lavoro` (its code says why).
     static Database OpenReadOnly(const std::string& path, const std::filesystem::path& lavoro = {});
     // Creates a new database file (used by the database builder).
     static Database Create(const std::string& path, Mode mode, const std::string& key = {});

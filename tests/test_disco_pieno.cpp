@@ -183,7 +183,10 @@ const Passo Passi[] = {
      {0, 8, 16, 24, 28}},
     // The session's copies made at start-up, where the program folder's
     // report database holds a row only in its log, whose index is gone: the
-    // file and its log copied into the session folder to be read there.
+    // file and its log copied into the session folder to be read there
+    // (0-48 KB: the copy cannot be written; 64-144 KB: the index SQLite
+    // makes beside the copy cannot grow, which names the session's folder
+    // too, not the program folder's file).
     {"TheCopiesAtStartUpOfAFileReadFromACopy",
      [](const fs::path& programma) {
          const std::string percorso = (programma / "vantix_stampa.db").string();
@@ -195,7 +198,7 @@ const Passo Passi[] = {
      false,
      CopieDiAvvio,
      CopieNonFatte,
-     {0, 16, 32, 48}},
+     {0, 16, 32, 48, 64, 80, 96, 128}},
     // The working copy of a close-control workbook (DATIPDAN.xls, 164 KB)
     // in the session folder, made by the engine's copy (the one LibreOffice's
     // engine makes it with too).
