@@ -306,38 +306,6 @@ void RimuoviCartella(const fs::path& sessione) {
     fs::remove_all(sessione, ec);
 }
 
-// Removes the leftovers that `va` chooses, each folder listed once whatever
-// the number of leftovers: the pipes of CartellaPipe(); then, while the
-// session folders chosen in CartelleDiSessione() are still there to tell
-// whose the others are, the partial documents of `report` and, of those
-// named after a session, of every folder a chosen session folder lists;
-// then those session folders.
-template <class Scelta>
-void Rimuovi(Scelta&& va, const fs::path& report) {
-    Elenca(CartellaPipe(), {FormaPipe}, [&va](const Avanzo& a) {
-        std::error_code ec;
-        if (va(a)) fs::remove(a.percorso, ec);
-    });
-    std::vector<fs::path> sessioni;
-    for (const fs::path& base : CartelleDiSessione())
-        Elenca(base, {FormaCartella, FormaNascente}, [&](const Avanzo& a) {
-            if (va(a)) sessioni.push_back(a.percorso);
-        });
-    // A folder that many sessions list, or that a path other than `report`
-    // names, is listed once.
-    std::set<std::pair<dev_t, ino_t>> elencate;
-    auto nuova = [&elencate](const fs::path& cartella) {
-        struct stat st {};
-        return ::stat(cartella.c_str(), &st) == 0 && elencate.insert({st.st_dev, st.st_ino}).second;
-    };
-    if (nuova(report)) RimuoviProvvisori(report, va);
-    for (const fs::path& s : sessioni)
-        for (const fs::path& cartella : CartelleDocumenti(s))
-            if (nuova(cartella))
-                RimuoviProvvisori(cartella, [&va](const Avanzo& a) { return !a.autore.sessione.empty() && va(a); });
-    for (const fs::path& s : sessioni) RimuoviCartella(s);
-}
-
 // Whether nothing at `p` changed for `secondi`: for a folder, nothing under
 // it either (links not followed).
 bool Fermo(const fs::path& p, time_t secondi) {
@@ -359,35 +327,117 @@ bool DiBuildPrecedenteFinita(pid_t pid, const fs::path& p) {
     return (pid < 0 || !Vivo(pid)) && Fermo(p, 24 * 60 * 60);
 }
 
-// What a clean-up learns of the sessions whose names it meets, from their
-// folders: the lock of each that has ended is held until it is done, so
-// that the session's files go before its folder.
-class Sessioni {
-  public:
-    enum Stato { Ignota, SenzaBlocco, Finita, InCorso };  // ordered: a running one wins
+// What a session folder tells of its session, ordered: a running session
+// wins over one that has ended, which wins over a folder without a lock file
+// (an earlier build's).
+enum class Stato { SenzaBlocco, Finita, InCorso };
 
-    // The session of folder `cartella` (this user's own folder).
-    Stato DiCartella(const fs::path& cartella) {
-        auto it = stati_.find(cartella);
-        if (it != stati_.end()) return it->second;
-        Sessione::Blocco b(cartella);
-        const Stato s = !b.HaFile() ? SenzaBlocco : b.Preso() ? Finita : InCorso;
-        if (b.Preso()) presi_.push_back(std::move(b));
-        return stati_[cartella] = s;
+// Whether the session folder `a`, in state `s`, goes: a session's that has
+// ended; an earlier build's, without a lock file, only when its pid runs no
+// process and nothing in it changed for a day; a folder left while it was
+// made, when its lock is not held.
+bool Va(const Avanzo& a, Stato s) {
+    if (a.tipo == Tipo::Nascente) return s != Stato::InCorso;
+    return s == Stato::Finita ||
+           (s == Stato::SenzaBlocco && DiBuildPrecedenteFinita(PidDiSessione(a.autore.sessione), a.percorso));
+}
+
+// The leftovers of the sessions chosen, found with each folder listed once
+// and removed one session at a time: the cost grows with the files, not with
+// the sessions times the files, and the locks held at any moment are those
+// of one session's folders, however many sessions have ended and however few
+// descriptors the process may open.
+//
+// Listed first: the session folders of CartelleDiSessione(), then the pipes
+// of CartellaPipe() and the partial documents of `report`, each named after
+// a session kept with that session (what names a session whose folder was
+// not found stays: it may run where its folder cannot be seen). Then each
+// session in turn: the state of each of its folders (the lock of one that has
+// ended taken, and held until the session's leftovers are gone); the folders
+// that its folders going list, and that were not listed before under any
+// path, listed, the partial documents there kept with their sessions; its
+// pipes and partial documents removed when it has ended, then its folders
+// that go, each with the pipes it lists, its lock file last.
+class Raccolta {
+  public:
+    // The sessions whose folders `scelta` chooses. Of the leftovers of an
+    // earlier build's form in CartellaPipe() and `report`, those `vecchio`
+    // chooses go at once.
+    template <class Scelta, class Vecchio>
+    Raccolta(const fs::path& report, Scelta&& scelta, Vecchio&& vecchio) {
+        for (const fs::path& base : CartelleDiSessione())
+            Elenca(base, {FormaCartella, FormaNascente}, [&](const Avanzo& a) {
+                if (scelta(a)) sessioni_[a.autore.sessione].cartelle.push_back(a);
+            });
+        auto raccogli = [&](const Avanzo& a) {
+            std::error_code ec;
+            if (!a.autore.sessione.empty())
+                Tieni(a);
+            else if (vecchio(a))
+                fs::remove(a.percorso, ec);
+        };
+        Elenca(CartellaPipe(), {FormaPipe}, raccogli);
+        if (Nuova(report)) Elenca(report, {FormaProvvisorio}, raccogli);
     }
-    // The session named `nome`: Ignota when none of this user's session
-    // folders bears that name.
-    Stato Di(const std::string& nome) {
-        Stato s = Ignota;
-        for (const fs::path& base : basi_)
-            if (Proprio(base / nome, S_IFDIR)) s = std::max(s, DiCartella(base / nome));
-        return s;
+
+    // Removes what each session left, one session at a time: `stato(a,
+    // presi)` tells the state of its folder `a`, the lock of one that has
+    // ended put into `presi`.
+    template <class Giudizio>
+    void Rimuovi(Giudizio&& stato) {
+        for (auto& voce : sessioni_) {
+            DiSessione& s = voce.second;
+            std::vector<Sessione::Blocco> presi;
+            Stato sessione = Stato::SenzaBlocco;
+            std::vector<fs::path> vanno;
+            for (const Avanzo& a : s.cartelle) {
+                const Stato st = stato(a, presi);
+                sessione = std::max(sessione, st);
+                if (Va(a, st)) vanno.push_back(a.percorso);
+            }
+            for (const fs::path& c : vanno)
+                for (const fs::path& elencata : CartelleDocumenti(c))
+                    if (Nuova(elencata))
+                        Elenca(elencata, {FormaProvvisorio}, [this](const Avanzo& a) {
+                            if (!a.autore.sessione.empty()) Tieni(a);
+                        });
+            s.vista = true;
+            s.finita = sessione == Stato::Finita;
+            std::error_code ec;
+            if (s.finita)
+                for (const fs::path& f : s.file) fs::remove(f, ec);
+            s.file.clear();
+            for (const fs::path& c : vanno) RimuoviCartella(c);
+        }
     }
 
   private:
-    const std::vector<fs::path> basi_ = CartelleDiSessione();
-    std::map<fs::path, Stato> stati_;
-    std::vector<Sessione::Blocco> presi_;
+    struct DiSessione {
+        std::vector<Avanzo> cartelle;  // one, or one of that name in each of CartelleDiSessione()
+        std::vector<fs::path> file;    // its pipes and partial documents found before it is seen to
+        bool vista = false, finita = false;
+    };
+
+    // Keeps the leftover `a` with the session it is named after; one found
+    // once that session has been seen to (in a folder only a later session
+    // lists) goes at once if it had ended.
+    void Tieni(const Avanzo& a) {
+        const auto it = sessioni_.find(a.autore.sessione);
+        if (it == sessioni_.end()) return;
+        std::error_code ec;
+        if (!it->second.vista)
+            it->second.file.push_back(a.percorso);
+        else if (it->second.finita)
+            fs::remove(a.percorso, ec);
+    }
+    // Whether `cartella` is there and was not listed yet, under any path.
+    bool Nuova(const fs::path& cartella) {
+        struct stat st {};
+        return ::stat(cartella.c_str(), &st) == 0 && elencate_.insert({st.st_dev, st.st_ino}).second;
+    }
+
+    std::map<std::string, DiSessione> sessioni_;
+    std::set<std::pair<dev_t, ino_t>> elencate_;
 };
 
 }  // namespace
@@ -400,31 +450,28 @@ void RimuoviSessione(const fs::path& sessione) {
 }
 
 void RimuoviDiProcessiFiniti(const fs::path& report) {
-    Sessioni sessioni;
-    Rimuovi(
-        [&sessioni](const Avanzo& a) {
-            // Being made takes a moment, under a lock from the instant it
-            // has its lock file: one changed within the minute stays, and
-            // its lock is not even asked for (taken now, its maker would
-            // find it held); one held stays too.
-            if (a.tipo == Tipo::Nascente)
-                return Fermo(a.percorso, 60) && sessioni.DiCartella(a.percorso) != Sessioni::InCorso;
-            if (a.tipo == Tipo::Cartella) {
-                const Sessioni::Stato s = sessioni.DiCartella(a.percorso);
-                return s == Sessioni::Finita ||
-                       (s == Sessioni::SenzaBlocco &&
-                        DiBuildPrecedenteFinita(PidDiSessione(a.autore.sessione), a.percorso));
-            }
-            if (!a.autore.sessione.empty()) return sessioni.Di(a.autore.sessione) == Sessioni::Finita;
-            return DiBuildPrecedenteFinita(a.autore.pid, a.percorso);
-        },
-        report);
+    Raccolta raccolta(
+        report, [](const Avanzo&) { return true; },
+        [](const Avanzo& a) { return DiBuildPrecedenteFinita(a.autore.pid, a.percorso); });
+    raccolta.Rimuovi([](const Avanzo& a, std::vector<Sessione::Blocco>& presi) {
+        // Being made takes a moment, under a lock from the instant it has its
+        // lock file: one changed within the minute stays, and its lock is not
+        // even asked for (taken now, its maker would find it held).
+        if (a.tipo == Tipo::Nascente && !Fermo(a.percorso, 60)) return Stato::InCorso;
+        Sessione::Blocco b(a.percorso);
+        const Stato s = !b.HaFile() ? Stato::SenzaBlocco : b.Preso() ? Stato::Finita : Stato::InCorso;
+        if (b.Preso()) presi.push_back(std::move(b));
+        return s;
+    });
 }
 
 void RimuoviPropri(const fs::path& report) {
     const std::string io = Sessione::Fatta().filename().string();
     if (io.empty()) return;
-    Rimuovi([&io](const Avanzo& a) { return a.autore.sessione == io; }, report);
+    // This process's session is ending: its lock, its own, is not asked for.
+    Raccolta raccolta(
+        report, [&io](const Avanzo& a) { return a.autore.sessione == io; }, [](const Avanzo&) { return false; });
+    raccolta.Rimuovi([](const Avanzo&, std::vector<Sessione::Blocco>&) { return Stato::Finita; });
     Sessione::Rimuovi();
 }
 

@@ -103,7 +103,9 @@ bool Vivo(pid_t pid);
 // with the pipes each lists, their engine's pipes, their partial documents
 // in the folder `report` and in the folders they list), and earlier builds'
 // leftovers as said above. Only this user's files. Each folder is listed
-// once, however many sessions left files in it.
+// once, however many sessions left files in it; the sessions are seen to one
+// at a time, each one's lock held while its leftovers go, so that every
+// ended session goes however few descriptors the process may open.
 void RimuoviDiProcessiFiniti(const std::filesystem::path& report);
 // At an end that does not go back to the code below it (a signal): what
 // this process's session made, its folder last. Reads nothing that is

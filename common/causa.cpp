@@ -24,6 +24,7 @@ constexpr CausaDellaCartella Cause[] = {
     {EPERM, StringaNonScrivibile},      // a file or folder that may not change
     {ENOENT, StringaCartellaAssente},   // removed meanwhile
     {ENOTDIR, StringaCartellaAssente},  // a file where the folder goes
+    {EEXIST, StringaNomiPresi},         // every name the file may take is another's
 };
 
 const CausaDellaCartella* Trova(const std::error_code& ec) {
@@ -38,9 +39,13 @@ bool DellaCartella(const std::error_code& ec) {
     return Trova(ec) != nullptr;
 }
 
-std::string Di(const std::error_code& ec) {
+std::string Parole(const std::error_code& ec) {
     const CausaDellaCartella* c = Trova(ec);
-    const std::string parole = c ? Stringa(c->stringa) : std::string();
+    return c ? Stringa(c->stringa) : std::string();
+}
+
+std::string Di(const std::error_code& ec) {
+    const std::string parole = Parole(ec);
     return parole.empty() ? ec.message() : parole;
 }
 

@@ -3,13 +3,15 @@
 // whether that failure is its folder's. The system's failures that are the
 // folder's (the disk or the user's quota is full, the file is larger than
 // the disk takes, the disk fails, the folder cannot be written, the folder
-// is not there) have words; any other keeps the system's own text. Every
+// is not there, every name the file may take is taken) have words; any
+// other keeps the system's own text. Every
 // document the program writes into Report/ (the report, the close-control
 // data sheets, the workbook export) asks DellaCartella which of its
 // failures name the folder and the cause (Posa::NonScritto); the messages
 // that name a folder and the cause of its failure (the print databases of a
-// session that cannot be made, a document that Report/ cannot take) take
-// the words from Di.
+// session that cannot be made, a document that Report/ cannot take, a
+// database whose folder failed beneath SQLite, the working copy of a
+// workbook) take the words from Di.
 #include <string>
 #include <system_error>
 
@@ -20,9 +22,14 @@ inline constexpr int StringaNonScrivibile = 332;     // "la cartella non si può
 inline constexpr int StringaErroreDisco = 334;       // "il disco ha un errore di lettura o scrittura"
 inline constexpr int StringaFileTroppoGrande = 335;  // "il file è troppo grande per il disco"
 inline constexpr int StringaCartellaAssente = 336;   // "la cartella non esiste"
+inline constexpr int StringaNomiPresi = 337;         // "tutti i nomi che il file può prendere sono già presi"
 
 // Whether a failure of the system while a file is written is its folder's.
 bool DellaCartella(const std::error_code& ec);
+
+// The words of a folder's failure; empty for any other cause, and before the
+// language's texts are read.
+std::string Parole(const std::error_code& ec);
 
 // The cause alone: the words of a folder's failure, else (also before the
 // language's texts are read) the system's text.

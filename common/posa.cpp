@@ -67,7 +67,8 @@ fs::path Documento(const fs::path& provvisorio, const fs::path& documento) {
                                  NonPosato);
         }
     }
-    ErroreDelSistema(documento.parent_path(), std::make_error_code(std::errc::file_exists), NonPosato);
+    // Every name taken: the folder refuses the document, in words.
+    throw NonScritto(documento.parent_path(), std::make_error_code(std::errc::file_exists));
 }
 
 }  // namespace Posa

@@ -43,8 +43,10 @@ std::filesystem::path Numerato(const std::filesystem::path& documento, int n);
 // refuses an existing name (renameat2 with RENAME_NOREPLACE; where the file
 // system does not offer it, a hard link, which refuses one too, and the
 // partial file's removal), so no file is ever replaced. Both in one folder.
-// Returns the name taken. On any other failure raises as ErroreDelSistema
-// does (the folder of `documento`), leaving `provvisorio` to the caller.
+// Returns the name taken. When every name up to the 100000th is taken, the
+// folder refuses the document: NonScritto (EEXIST, whose words say so). On
+// any other failure raises as ErroreDelSistema does (the folder of
+// `documento`); either way `provvisorio` is left to the caller.
 std::filesystem::path Documento(const std::filesystem::path& provvisorio, const std::filesystem::path& documento);
 
 }  // namespace Posa

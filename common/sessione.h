@@ -4,8 +4,8 @@
 // runtime folder this process cannot write gives way to the temporary
 // folder), readable by the user alone.
 // It holds what the process keeps outside its program folder for its own
-// use only (the spreadsheet engine's profile and working copies, the
-// workbook library's temporary files) and the file FileBlocco, whose lock
+// use only (the spreadsheet engine's profile and working copies, the print
+// databases' session copies) and the file FileBlocco, whose lock
 // (flock, on its own open file description, never handed to a child) the
 // process holds for its life. The file is opened for writing wherever it is
 // locked: where flock is emulated with POSIX locks (NFS), an exclusive lock

@@ -1,5 +1,7 @@
 #include "data/causa_database.h"
 
+#include <system_error>
+
 #include "common/causa.h"
 #include "common/stringhe.h"
 
@@ -8,9 +10,15 @@ namespace CausaDatabase {
 namespace {
 
 // The words of a cause, empty for a cause without words (or before the
-// language's texts are read).
+// language's texts are read). The system's error beneath SQLite's, where it
+// is the folder's, says the cause that SQLite's own code hides ("disk I/O
+// error" for a full disk).
 std::string Parole(const Db::Error& e) {
     if (e.DiscoPieno()) return Stringa(Causa::StringaDiscoPieno);
+    if (e.Sistema != 0) {
+        const std::string parole = Causa::Parole(std::error_code(e.Sistema, std::generic_category()));
+        if (!parole.empty()) return parole;
+    }
     if (e.NonScrivibile()) return Stringa(Causa::StringaNonScrivibile);
     if (e.InUso()) return Stringa(StringaInUso);
     if (e.Mancante()) return Stringa(StringaMancante);

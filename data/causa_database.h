@@ -1,9 +1,11 @@
 #pragma once
 // Why a database could not be read or written, in the words of the run's
-// language where the program has words for it: beside the causes of a file
-// (common/causa.h: the disk is full, the folder cannot be written), the
-// database is in use by another program (which holds it locked longer than
-// a statement waits) and the file is not there; else the error's own text.
+// language where the program has words for it: the causes of a file
+// (common/causa.h: the disk is full, the folder cannot be written ...),
+// from SQLite's code or from the system's error beneath it (Db::Error::
+// Sistema), the database in use by another program (which holds it locked
+// longer than a statement waits) and the file not there; else the error's
+// own text.
 // Every message that names the cause of a database's failure to the user
 // takes it from here.
 #include <string>

@@ -116,7 +116,7 @@ void CopiaStampa(const std::filesystem::path& cartella) {
             sorgente = Db::Database::OpenReadOnly(origine, lettura.cartella);
         } catch (const Db::Error& e) {
             Togli(cartella, nuove.copiati);
-            throw StampaIlleggibile(e.what(), e.Codice, origine);
+            throw StampaIlleggibile(e, origine);
         } catch (const std::filesystem::filesystem_error&) {
             // the file and its log, which the folder could not take
             Togli(cartella, nuove.copiati);
@@ -127,7 +127,7 @@ void CopiaStampa(const std::filesystem::path& cartella) {
         } catch (const Db::Error& e) {
             Togli(cartella, nuove.copiati);
             // the program folder's file, found locked while it was read
-            if (e.File == nome && e.InUso()) throw StampaIlleggibile(e.what(), e.Codice, origine);
+            if (e.File == nome && e.InUso()) throw StampaIlleggibile(e, origine);
             throw;
         }
         nuove.copiati.push_back(nome);

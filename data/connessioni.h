@@ -51,7 +51,7 @@ void CopiaStampa(const std::filesystem::path& cartella);
 // File is its path.
 class StampaIlleggibile : public Db::Error {
 public:
-    using Db::Error::Error;
+    StampaIlleggibile(const Db::Error& e, std::string file) : Db::Error(e) { File = std::move(file); }
 };
 
 // A run of calculations (a selection run, a print or export run, the

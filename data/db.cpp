@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include "common/causa.h"
+#include "common/copia_intera.h"
 #include "common/segnali.h"
 
 namespace Db {
@@ -187,6 +189,18 @@ std::array<std::int64_t, 6> StatoFile(const std::string& path) {
 // program holds (SQLITE_BUSY).
 constexpr int kRiletture = 3;
 
+// The system's error beneath SQLite's result code `codice` on the
+// connection `h`: the errno of the call that failed, which SQLite keeps for
+// an I/O error (a write into a full disk of the log's index says "disk I/O
+// error" and ENOSPC here). 0 for any other code: for a short read no call
+// failed, and for a file it cannot open SQLite keeps the errno of its
+// second attempt, read-only, which says only that the file is not there
+// (ENOENT where the folder is read-only).
+int SistemaSotto(sqlite3* h, int codice) {
+    if (!h || (codice & 0xff) != SQLITE_IOERR || codice == SQLITE_IOERR_SHORT_READ) return 0;
+    return sqlite3_system_errno(h);
+}
+
 // Removes the logs that SQLite keeps beside the database file `path`.
 void RimuoviLog(const std::string& path) {
     std::error_code ec;
@@ -216,13 +230,13 @@ std::string CopiaConLog(const std::string& path, const std::filesystem::path& la
         const auto file = StatoFile(path);
         const auto statoLog = StatoFile(log);
         const bool conLog = statoLog != decltype(statoLog){};
-        std::error_code ec;
         RimuoviCopia(copia);
-        if (fs::copy_file(path, copia, ec) && conLog) fs::copy_file(log, copia + "-wal", ec);
+        CopiaIntera::Esito esito = CopiaIntera::File(path, copia);
+        if (esito && conLog) esito = CopiaIntera::File(log, copia + "-wal");
         if (StatoFile(path) == file && StatoFile(log) == statoLog) {
-            if (!ec) return copia;
+            if (esito) return copia;
             RimuoviCopia(copia);
-            throw fs::filesystem_error("Cannot copy database " + FileName(path), lavoro, ec);
+            throw fs::filesystem_error("Cannot copy database " + FileName(path), lavoro, esito.errore);
         }
         if (volta == kRiletture) {
             RimuoviCopia(copia);
@@ -448,7 +462,9 @@ void Database::Close() {
 void Database::Fail(const std::string& what) const {
     if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
-    throw Error(what + " (" + FileName(path_) + "): " + msg, h_ ? sqlite3_extended_errcode(h_) : 0, FileName(path_));
+    const int codice = h_ ? sqlite3_extended_errcode(h_) : 0;
+    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, FileName(path_),
+                SistemaSotto(h_, codice));
 }
 
 Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
@@ -469,8 +485,9 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (rc != SQLITE_OK) {
         std::string msg = h ? sqlite3_errmsg(h) : "out of memory";
         if (h) rc = sqlite3_extended_errcode(h);
+        const int sistema = SistemaSotto(h, rc);
         sqlite3_close_v2(h);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, nome);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, nome, sistema);
     }
     sqlite3_extended_result_codes(h, 1);
     // Set before the first statement: opening a file that another process is
@@ -489,12 +506,13 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(h);
         rc = sqlite3_extended_errcode(h);
+        const int sistema = SistemaSotto(h, rc);
         sqlite3_free(err);
         sqlite3_close_v2(h);
         FineSeAbbandonata(rc);
         if ((rc & 0xff) == SQLITE_NOTADB)
             throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, nome);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, nome);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, nome, sistema);
     }
     if (mode == Database::Mode::Plain && apertura != Apertura::Lettura) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -552,6 +570,17 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
         Database db = OpenImpl(copia, Mode::Plain, {}, Apertura::Lettura);
         db.copiaDiLettura_ = true;
         return db;
+    } catch (const Error& e) {
+        RimuoviCopia(copia);
+        // The copy's folder that cannot take the index SQLite makes beside
+        // the copy (its disk full): the folder's failure, as the copy's own
+        // above, not the program folder's file.
+        std::error_code causa(e.Sistema, std::generic_category());
+        if (e.DiscoPieno() && !Causa::DellaCartella(causa)) causa = std::make_error_code(std::errc::no_space_on_device);
+        if (Causa::DellaCartella(causa))
+            throw std::filesystem::filesystem_error("Cannot read the copy of database " + FileName(path), lavoro,
+                                                    causa);
+        throw;
     } catch (...) {
         RimuoviCopia(copia);
         throw;
@@ -564,7 +593,8 @@ void Database::Backup(const std::string& path) {
     const std::string provvisorio = path + ".tmp";
     std::error_code ec;
     std::string msg;
-    int rc = CopiaIn(provvisorio, msg);
+    int sistema = 0;
+    int rc = CopiaIn(provvisorio, msg, sistema);
     // A file read without locks that changed meanwhile (another program
     // opened it and took its log into it) is read again, now under its
     // locks if a log stands beside it.
@@ -575,22 +605,23 @@ void Database::Backup(const std::string& path) {
             break;
         }
         *this = OpenReadOnly(path_, lavoro_);
-        rc = CopiaIn(provvisorio, msg);
+        rc = CopiaIn(provvisorio, msg, sistema);
     }
     if (rc == SQLITE_OK) {
         RimuoviLog(path);
         fs::rename(provvisorio, path, ec);
         if (!ec) return;
-        const std::string causa = ec.message();
+        const std::error_code causa = ec;
         fs::remove(provvisorio, ec);
-        throw Error("Cannot copy database " + FileName(path_) + ": " + causa, SQLITE_CANTOPEN, FileName(path_));
+        throw Error("Cannot copy database " + FileName(path_) + ": " + causa.message(), SQLITE_CANTOPEN,
+                    FileName(path_), causa.value());
     }
     fs::remove(provvisorio, ec);
     fs::remove(provvisorio + "-journal", ec);
-    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc, FileName(path_));
+    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc, FileName(path_), sistema);
 }
 
-int Database::CopiaIn(const std::string& provvisorio, std::string& msg) {
+int Database::CopiaIn(const std::string& provvisorio, std::string& msg, int& sistema) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::remove(provvisorio, ec);
@@ -611,6 +642,7 @@ int Database::CopiaIn(const std::string& provvisorio, std::string& msg) {
         }
     }
     msg = copia ? sqlite3_errmsg(copia) : "out of memory";
+    sistema = SistemaSotto(copia, rc);
     if (sqlite3_close(copia) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
     return rc;
 }

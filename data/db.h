@@ -43,13 +43,18 @@ namespace Db {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& what, int code = 0, std::string file = {})
-        : std::runtime_error(what), Codice(code), File(std::move(file)) {}
+    explicit Error(const std::string& what, int code = 0, std::string file = {}, int sistema = 0)
+        : std::runtime_error(what), Codice(code), File(std::move(file)), Sistema(sistema) {}
     // SQLite's result code (SQLITE_NOTFOUND, which SQLite itself never
     // returns, for a database file that is not there), 0 when the layer
     // itself refused.
     int Codice;
     std::string File;  // the database file's name, empty when none is concerned
+    // The system's error beneath SQLite's (errno of the call that failed)
+    // for an I/O error ("disk I/O error" for a write into a full disk of
+    // the log's index says ENOSPC here), and for a copy that cannot be put
+    // into place; 0 otherwise.
+    int Sistema;
     // What the code says of the cause: the disk (or the user's quota) is
     // full; the file or its folder cannot be written; another connection
     // (another program) holds the file locked; the file is not there.
@@ -191,8 +196,9 @@ public:
     // raise Db::Error naming the file; a file that another program holds
     // locked waits for it, as a statement does, then raises Db::Error
     // (InUso), as does one that keeps changing while it is copied. A copy
-    // that `lavoro` cannot take raises std::filesystem::filesystem_error
-    // (its code says why).
+    // that `lavoro` cannot take, or cannot read for a cause that is the
+    // folder's (a full disk that will not hold the index beside it), raises
+    // std::filesystem::filesystem_error naming `lavoro` (its code says why).
     static Database OpenReadOnly(const std::string& path, const std::filesystem::path& lavoro = {});
     // Creates a new database file (used by the database builder).
     static Database Create(const std::string& path, Mode mode, const std::string& key = {});
@@ -262,8 +268,9 @@ private:
     static Database OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
                              const char* parametro = nullptr);
     // One copy through SQLite's backup into the new file `provvisorio`:
-    // SQLite's result code, and its message in `msg`.
-    int CopiaIn(const std::string& provvisorio, std::string& msg);
+    // SQLite's result code, its message in `msg` and the system's error
+    // beneath it in `sistema` (Error::Sistema).
+    int CopiaIn(const std::string& provvisorio, std::string& msg, int& sistema);
     [[noreturn]] void Fail(const std::string& what) const;
     Statement Prepare(const std::string& sql, const Params& params);
     Recordset Seek(const std::string& sql, const Params& keys);  // a keyed read, kept if it may be

@@ -80,7 +80,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         }
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
-        if (InCorso()) throw RegistroNonScritto(e.what(), e.Codice, e.File);
+        if (InCorso()) throw RegistroNonScritto(e);
         ErroreApplicazione(NomeFunzione, CausaDatabase::ErroreApplicazione(e));
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
@@ -134,7 +134,7 @@ void SvuotaErrori() {
     } catch (const Db::Error& e) {
         // A log that cannot be emptied cannot be written either: the run
         // stops as it does at its first report.
-        throw RegistroNonScritto(e.what(), e.Codice, e.File);
+        throw RegistroNonScritto(e);
     }
 }
 

@@ -23,7 +23,7 @@ namespace Mod_main {
 // of one per model.
 class RegistroNonScritto : public Db::Error {
   public:
-    using Db::Error::Error;
+    explicit RegistroNonScritto(const Db::Error& e) : Db::Error(e) {}
 };
 
 // Writes one row unless the same function, family, model, code and

@@ -198,7 +198,7 @@ void SvuotaTabella(const Uscita& uscita, const char* tabella) {
         ConnessioneUscita connessione(uscita);
         connessione.Db().Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
     } catch (const Db::Error& e) {
-        throw Errore(std::string(tabella) + ": " + CausaDatabase::Messaggio(e));
+        throw Errore(CausaDatabase::Messaggio(e));
     }
 }
 

@@ -117,7 +117,7 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
         for (const auto& valori : record) ins.Aggiungi(valori);
         if (t) t->Commit();
     } catch (const Db::Error& e) {
-        throw Errore(std::string(tabella) + ": " + CausaDatabase::Messaggio(e));
+        throw Errore(CausaDatabase::Messaggio(e));
     }
 }
 

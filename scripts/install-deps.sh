@@ -35,6 +35,7 @@ mapfile -t missing_documents < <(missing_of "${DOCUMENT_PACKAGES[@]}")
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Updating the package lists"
 $SUDO apt-get update -qq
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"

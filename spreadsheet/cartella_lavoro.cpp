@@ -15,9 +15,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <new>
 #include <system_error>
 #include <tuple>
 
@@ -33,7 +35,6 @@
 #include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/segnali.h"
-#include "common/sessione.h"
 #include "common/testo_xml.h"
 #include "common/stringhe.h"
 #include "data/causa_database.h"
@@ -176,17 +177,128 @@ class Scrittura {
     std::string percorso_;
 };
 
+// The parts of the workbook that the library made through lxw_tmpfile (below)
+// while it is closed on this thread, those it has not closed, and whether
+// memory could not hold one.
+struct Parti {
+    int fatte = 0;
+    std::vector<FILE*> aperte;
+    bool senzaMemoria = false;
+};
+thread_local Parti* g_parti = nullptr;
+
+// One part as the library writes it and reads it back: its bytes and the
+// stream's position.
+struct Parte {
+    std::string dati;
+    size_t posizione = 0;
+    Parti* parti = nullptr;
+    FILE* file = nullptr;
+};
+
+ssize_t LeggiParte(void* c, char* buf, size_t n) {
+    auto& p = *static_cast<Parte*>(c);
+    if (p.posizione >= p.dati.size()) return 0;
+    const size_t k = std::min(n, p.dati.size() - p.posizione);
+    std::memcpy(buf, p.dati.data() + p.posizione, k);
+    p.posizione += k;
+    return static_cast<ssize_t>(k);
+}
+
+ssize_t ScriviParte(void* c, const char* buf, size_t n) {
+    auto& p = *static_cast<Parte*>(c);
+    try {
+        if (p.posizione + n > p.dati.size()) p.dati.resize(p.posizione + n);
+    } catch (const std::bad_alloc&) {
+        if (p.parti) p.parti->senzaMemoria = true;
+        errno = ENOMEM;
+        return -1;
+    }
+    std::memcpy(p.dati.data() + p.posizione, buf, n);
+    p.posizione += n;
+    return static_cast<ssize_t>(n);
+}
+
+int CercaParte(void* c, off64_t* dove, int da) {
+    auto& p = *static_cast<Parte*>(c);
+    const off64_t base = da == SEEK_SET ? 0 : da == SEEK_CUR ? off64_t(p.posizione) : off64_t(p.dati.size());
+    if (base + *dove < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    p.posizione = static_cast<size_t>(base + *dove);
+    *dove = base + *dove;
+    return 0;
+}
+
+int ChiudiParte(void* c) {
+    const Parte* p = static_cast<Parte*>(c);
+    if (p->parti) std::erase(p->parti->aperte, p->file);
+    delete p;
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace Esportazione
+
+// Where the library writes each part of the workbook (the sheets, the shared
+// strings, the styles, the content types ...) before copying it into the
+// zip: its own definition writes a temporary file and never checks those
+// writes, so that a part the disk could not take went into the workbook
+// empty or cut, and the close said nothing. This definition of the
+// program's, which the library's calls reach ahead of its own (it calls
+// the function through its dynamic symbols; the library has no way of its
+// own to keep its parts in memory), keeps each part in memory instead: the
+// library closes each part before it makes the next, so one part at a time
+// is held, a few megabytes for thousands of models. A part memory cannot
+// hold is told to the closing workbook (Chiudi).
+extern "C" FILE* lxw_tmpfile(char* /*tmpdir*/) {
+    using namespace Esportazione;
+    Parte* p = new (std::nothrow) Parte;
+    FILE* f = p ? fopencookie(p, "w+", {LeggiParte, ScriviParte, CercaParte, ChiudiParte}) : nullptr;
+    if (!f) {
+        delete p;
+        if (g_parti) g_parti->senzaMemoria = true;
+        return nullptr;
+    }
+    p->file = f;
+    if (g_parti) {
+        try {
+            g_parti->aperte.push_back(f);
+        } catch (const std::bad_alloc&) {
+            std::fclose(f);
+            g_parti->senzaMemoria = true;
+            return nullptr;
+        }
+        p->parti = g_parti;
+        ++g_parti->fatte;
+    }
+    return f;
+}
+
+namespace Esportazione {
+
+namespace {
+
 // The library's answer on closing, with the system's error number of its
-// thread.
+// thread and the parts it made.
 struct Chiusura {
     lxw_error esito = LXW_NO_ERROR;
     int sistema = 0;
+    Parti parti;
 };
 
 Chiusura Chiudi(lxw_workbook* wb) {
+    Chiusura c;
+    g_parti = &c.parti;
     errno = 0;
-    const lxw_error e = workbook_close(wb);
-    return {e, errno};
+    c.esito = workbook_close(wb);
+    c.sistema = errno;
+    g_parti = nullptr;
+    // The parts the library left open where it gave up the workbook.
+    while (!c.parti.aperte.empty()) std::fclose(c.parti.aperte.back());
+    return c;
 }
 
 // Model columns below which a workbook is written on the calling thread:
@@ -339,12 +451,7 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
                                "Cannot create " + provvisorio.string());
     const Scrittura scrittura(fd, provvisorio);
     std::error_code ec;
-    // The library's own temporary files in the session folder, which goes
-    // with the session however it ends.
-    std::string temporanea = Sessione::Cartella().string();
-    lxw_workbook_options opzioni{};
-    opzioni.tmpdir = temporanea.data();
-    lxw_workbook* wb = workbook_new_opt(scrittura.Percorso().c_str(), &opzioni);
+    lxw_workbook* wb = workbook_new(scrittura.Percorso().c_str());
     if (!wb) {
         fs::remove(provvisorio, ec);
         throw Errore("Impossibile creare " + provvisorio.string());
@@ -372,6 +479,10 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
         fs::remove(provvisorio, ec);
         throw;
     }
+    if (chiusa.parti.senzaMemoria) {
+        fs::remove(provvisorio, ec);
+        throw Errore("Impossibile scrivere " + finale.string() + ": memoria esaurita");
+    }
     if (chiusa.esito != LXW_NO_ERROR) {
         fs::remove(provvisorio, ec);
         // The folder's failure as the file was written (a full disk), else
@@ -381,6 +492,12 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
         const std::error_code sistema(chiusa.sistema, std::generic_category());
         if (Causa::DellaCartella(sistema)) throw Posa::NonScritto(cartella, sistema);
         throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(chiusa.esito));
+    }
+    // A library that wrote its parts otherwise than through lxw_tmpfile
+    // wrote them without a check: its workbook is not put into place.
+    if (chiusa.parti.fatte == 0) {
+        fs::remove(provvisorio, ec);
+        throw Errore("Impossibile scrivere " + finale.string() + ": le parti del file non sono state controllate");
     }
     try {
         return Posa::Documento(provvisorio, finale);

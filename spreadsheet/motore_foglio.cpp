@@ -7,9 +7,11 @@
 #include <system_error>
 
 #include "common/avanzi.h"
+#include "common/causa.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/settings.h"
+#include "common/stringhe.h"
 #include "common/windows_interface.h"
 
 #ifndef VANTIX_CALC_MODULE
@@ -147,6 +149,30 @@ fs::path Copia(const std::string& nome) {
     return CartellaSessione() / "cartelle" / nome;
 }
 
+// "Il foglio di calcolo non si può copiare in"
+constexpr int StringaCopiaNonFatta = 338;
+
+// The session's working copy of the installed workbook `nome`, made by the
+// engine `m`. A failure of the system that is the copies' folder's (the disk
+// is full, the folder cannot be written) names the folder and the cause in
+// the run's language, as a document that Report/ cannot take does; any
+// other keeps the engine's text.
+void FaiCopia(Motore& m, const std::string& nome) {
+    const fs::path cartella = Copia(nome).parent_path();
+    try {
+        std::error_code ec;
+        fs::create_directories(cartella, ec);
+        if (ec)
+            throw Errore(Causa::Salvataggio, "Cannot make " + cartella.string() + ": " + ec.message(), ec);
+        m.Copia(Installato(nome), Copia(nome));
+    } catch (const Errore& e) {
+        const std::string parole = ::Causa::Parole(e.Sistema());
+        if (parole.empty() || Stringa(StringaCopiaNonFatta).empty()) throw;
+        const std::string testo = Stringa(StringaCopiaNonFatta) + " " + cartella.string() + ":\n" + parole + ".";
+        throw Errore(e.CausaErrore(), testo, e.Sistema());
+    }
+}
+
 }  // namespace
 
 void Prepara(const std::vector<std::string>& cartelle) {
@@ -167,10 +193,8 @@ void Prepara(const std::vector<std::string>& cartelle) {
             preparata->second.password == password)
             continue;
         try {
-            std::error_code ec;
-            fs::create_directories(Copia(nome).parent_path(), ec);
             if (aperta != s.copie.end()) s.copie.erase(aperta);
-            m.Copia(Installato(nome), Copia(nome));
+            FaiCopia(m, nome);
         } catch (const Errore&) {
             continue;  // the run that needs it will say why
         }
@@ -209,9 +233,7 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
     std::unique_ptr<CartellaLavoro> cartella = m.Precaricata(Copia(nome), password);
     if (!pronta) cartella.reset();
     if (!cartella) {
-        std::error_code ec;
-        fs::create_directories(Copia(nome).parent_path(), ec);
-        m.Copia(Installato(nome), Copia(nome));
+        FaiCopia(m, nome);
         cartella = m.Apri(Copia(nome), password);
     }
     CopiaAperta aperta{std::move(cartella), impronta, password};

@@ -23,6 +23,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/copia_intera.h"
+
 namespace MotoreFoglio {
 
 // Why an operation failed.
@@ -38,8 +40,12 @@ enum class Causa {
 
 class Errore : public std::runtime_error {
   public:
-    Errore(Causa causa, const std::string& testo) : std::runtime_error(testo), causa_(causa) {}
+    Errore(Causa causa, const std::string& testo, std::error_code sistema = {})
+        : std::runtime_error(testo), causa_(causa), sistema_(sistema) {}
     Causa CausaErrore() const { return causa_; }
+    // The system's error beneath, where a call of the system failed (a
+    // file that cannot be copied); empty otherwise.
+    const std::error_code& Sistema() const { return sistema_; }
     // The run-time error number the program reports for the failure
     // (9: a sheet that is not there; 1004 any other failure of the workbook;
     // 429: no spreadsheet program).
@@ -57,6 +63,7 @@ class Errore : public std::runtime_error {
 
   private:
     Causa causa_;
+    std::error_code sistema_;
 };
 
 // One cell's value as read.
@@ -159,16 +166,22 @@ class Motore {
     // What the engine runs while it waits for something of its own (the
     // program lets its windows repaint); called every few milliseconds.
     std::function<void()> Attesa;
-    // A copy written whole, then renamed.
+    // A copy written whole, then renamed. A failure raises Errore
+    // (Salvataggio), having left nothing; one of the copy's folder carries
+    // the system's error beneath (Sistema), one of the original none.
     virtual void Copia(const std::filesystem::path& da, const std::filesystem::path& a) {
-        std::error_code ec;
         std::filesystem::path tmp = a;
         tmp += ".tmp";
-        std::filesystem::copy_file(da, tmp, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec) std::filesystem::rename(tmp, a, ec);
-        if (ec)
+        CopiaIntera::Esito esito = CopiaIntera::File(da, tmp);
+        if (esito) {
+            std::filesystem::rename(tmp, a, esito.errore);
+            std::error_code rimossa;
+            if (esito.errore) std::filesystem::remove(tmp, rimossa);
+        }
+        if (esito.errore)
             throw Errore(Causa::Salvataggio,
-                         "Cannot copy " + da.string() + " to " + a.string() + ": " + ec.message());
+                         "Cannot copy " + da.string() + " to " + a.string() + ": " + esito.errore.message(),
+                         esito.originale ? std::error_code() : esito.errore);
     }
 };
 

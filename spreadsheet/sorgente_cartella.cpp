@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/lingue.h"
+#include "common/segnali.h"
 
 namespace SorgenteCartella {
 
@@ -174,6 +175,8 @@ void Costruisci(const Sorgente& s, MotoreFoglio::Motore& motore, const fs::path&
     auto c = motore.Nuova(s.fogli.front());
     for (size_t i = 1; i < s.fogli.size(); ++i) c->AggiungiFoglio(s.fogli[i]);
     for (const auto& cella : s.celle) {
+        // An end asked for meanwhile does not wait for the workbook.
+        Segnali::FermaSeChiesta();
         try {
             if (cella.testo)
                 c->ScriviTesto(cella.foglio, cella.cella, cella.contenuto);

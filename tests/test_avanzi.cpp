@@ -4,7 +4,8 @@
 // session) told from every other name, the pipes a process listens on, the
 // list of pipes in a session folder removing only this user's pipes in /tmp;
 // and a start that removes what ended sessions (and, unchanged for a day,
-// earlier builds' processes) left, listing each folder once, keeping a
+// earlier builds' processes) left, listing each folder once, whatever the
+// number of ended sessions and however few descriptors it may open, keeping a
 // running session's files (also one running in another PID namespace, whose
 // pid says nothing here), links, another user's files and any other name,
 // and never asking for the lock of a folder being made while it is new.
@@ -16,6 +17,7 @@
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -144,10 +146,11 @@ TEST(Avanzi, ThePartialDocumentsAndPipesAreToldBySessionFromEveryOtherName) {
 TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
     const fs::path sessione = fs::temp_directory_path() / Avanzi::NomeDiSessione();
     fs::create_directories(sessione);
-    const std::string io = std::to_string(getpid());
+    // Named after the session, as the suite's check of /tmp knows the tests' pipes.
+    const std::string io = sessione.filename().string();
     const fs::path pipe = Avanzi::Pipe("vantix-avanzi-" + io);
     // Named as a pipe, but not in /tmp itself.
-    const fs::path cartella = fs::path("/tmp") / ("vantix-avanzi-" + io);
+    const fs::path cartella = fs::temp_directory_path() / ("vantix-avanzi-" + io);
     fs::create_directories(cartella);
     const fs::path altrove = cartella / Avanzi::Pipe("x").filename();
     const fs::path file = Avanzi::Pipe("vantix-avanzi-file-" + io);
@@ -460,6 +463,97 @@ TEST_F(Pulizia, EachFolderIsListedOnceHoweverManySessionsListIt) {
     }
     close(avvisi);
     for (const fs::path& c : {run, tmp, report, altra}) EXPECT_EQ(elencate[c], 1) << c << " should be listed once";
+}
+
+// However few descriptors the process may open, one start removes what every
+// ended session left: it never holds a lock for each ended session at once
+// (past the limit a lock that cannot be opened counts as held, and its
+// session would stay). The start runs in a child whose descriptors are
+// limited, soft and hard, to several times fewer than the ended sessions,
+// also with most of them already in use; a running session's files and the
+// finished documents stay.
+TEST_F(Pulizia, OneStartRemovesEveryEndedSessionWhateverTheDescriptorLimit) {
+    struct Caso {
+        rlim_t limite;
+        int liberi;  // the descriptors left free before the start; 0: as found
+        int sessioni;
+    };
+    const Caso casi[] = {{64, 0, 500}, {64, 12, 200}, {1024, 0, 3000}};
+    const fs::path altra = base / "altra" / "Report";
+    fs::create_directories(altra);
+    const std::string m = std::to_string(PidFinito());
+    // A running session, with its pipe and partial documents.
+    const Sessione::Nuova corrente = Sessione::Crea(run);
+    const std::string io = corrente.cartella.filename().string();
+    std::ofstream(corrente.cartella / "documenti") << report.string() << "\n" << altra.string() << "\n";
+    const fs::path pipeCorrente = PipeLasciata(io + "-1");
+    Atteso(pipeCorrente, false, "a running session's pipe");
+    const std::set<fs::path> restano = {corrente.cartella, Documento(".QXA 20-01.docx." + io + ".tmp"),
+                                        altra / (".QXS 17-01.docx." + io + ".tmp")};
+    std::ofstream(altra / (".QXS 17-01.docx." + io + ".tmp")) << "x";
+    std::set<fs::path> finiti;
+    // The pipes made, removed at the end whatever the start did.
+    std::vector<fs::path> pipe;
+    struct Via {
+        std::vector<fs::path>& pipe;
+        ~Via() {
+            std::error_code ec;
+            for (const fs::path& p : pipe) fs::remove(p, ec);
+        }
+    } via{pipe};
+    int numero = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE("a limit of " + std::to_string(c.limite) + " descriptors, " + std::to_string(c.liberi) +
+                     " free, " + std::to_string(c.sessioni) + " ended sessions");
+        // Each ended session, in the runtime or the temporary folder, lists
+        // Report/ and another folder and left a partial document in each;
+        // one in ten a pipe named after it and another it listed.
+        for (int i = 0; i < c.sessioni; ++i) {
+            const std::string s = "vantix-" + m + "-" + std::to_string(++numero), n = std::to_string(numero);
+            const fs::path cartella = SessioneFinita((i % 2 ? tmp : run) / s);
+            std::ofstream(cartella / "documenti") << report.string() << "\n" << altra.string() << "\n";
+            std::ofstream(report / (".QXA-" + n + ".xlsx." + s + ".tmp")) << "x";
+            std::ofstream(altra / (".QXS " + n + ".docx." + s + ".tmp.Ab12Cd")) << "x";
+            if (i % 10 == 0) {
+                pipe.push_back(PipeLasciata(s + "-5"));
+                pipe.push_back(PipeLasciata("SingleOfficeIPC_vantixprova" + m + "-" + n));
+                std::ofstream(cartella / "prese") << pipe.back().string() << "\n";
+            }
+            if (i % 100 == 0) finiti.insert(Documento("QXA-" + n + ".docx"));
+        }
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            const rlimit r{c.limite, c.limite};
+            if (setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(2);
+            if (c.liberi > 0) {
+                // Descriptors taken until only `liberi` are left.
+                std::vector<int> presi;
+                for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) presi.push_back(fd);
+                if (errno != EMFILE || static_cast<int>(presi.size()) < c.liberi) _exit(2);
+                for (int i = 0; i < c.liberi; ++i) close(presi[presi.size() - 1 - i]);
+            }
+            Avanzi::RimuoviDiProcessiFiniti(report);
+            _exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_NE(WEXITSTATUS(stato), 2) << "the child's descriptors could not be limited";
+        ASSERT_EQ(WEXITSTATUS(stato), 0) << "the start failed";
+        // What stayed besides what must.
+        std::map<fs::path, int> rimasti;
+        for (const fs::path& d : {run, tmp, report, altra})
+            for (const auto& e : fs::directory_iterator(d))
+                if (!restano.count(e.path()) && !finiti.count(e.path())) ++rimasti[d];
+        for (const fs::path& p : pipe)
+            if (C_e(p)) ++rimasti[Avanzi::CartellaPipe()];
+        for (const auto& [d, n] : rimasti) ADD_FAILURE() << n << " of the ended sessions' files stayed in " << d;
+        for (const fs::path& p : restano) EXPECT_TRUE(C_e(p)) << p << " should have stayed";
+        for (const fs::path& p : finiti) EXPECT_TRUE(C_e(p)) << p << " should have stayed: a finished document";
+    }
+    Verifica();
+    close(corrente.blocco);
 }
 
 // The hidden folder a session is being made in: while it is new, its lock is

@@ -4,6 +4,7 @@
 // that the program folder's files are neither read nor written after.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -279,25 +280,36 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 }
 
 // The cause of a database's failure in the run's language, for each cause
-// the program has words for, and the error's own text for any other.
+// the program has words for, from SQLite's code or from the system's error
+// beneath an I/O error, and the error's own text for any other.
 TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
         int codice;
-        int stringa;                                   // 0: the error's own text
-    } casi[] = {{5, CausaDatabase::StringaInUso},      // SQLITE_BUSY
-                {6, CausaDatabase::StringaInUso},      // SQLITE_LOCKED
-                {261, CausaDatabase::StringaInUso},    // SQLITE_BUSY_RECOVERY
-                {13, Causa::StringaDiscoPieno},        // SQLITE_FULL
-                {14, Causa::StringaNonScrivibile},     // SQLITE_CANTOPEN
-                {8, Causa::StringaNonScrivibile},      // SQLITE_READONLY
-                {12, CausaDatabase::StringaMancante},  // SQLITE_NOTFOUND: the file is not there
-                {11, 0}};                              // SQLITE_CORRUPT
+        int sistema;
+        int stringa;                                      // 0: the error's own text
+    } casi[] = {{5, 0, CausaDatabase::StringaInUso},      // SQLITE_BUSY
+                {6, 0, CausaDatabase::StringaInUso},      // SQLITE_LOCKED
+                {261, 0, CausaDatabase::StringaInUso},    // SQLITE_BUSY_RECOVERY
+                {13, 0, Causa::StringaDiscoPieno},        // SQLITE_FULL
+                {14, 0, Causa::StringaNonScrivibile},     // SQLITE_CANTOPEN
+                {8, 0, Causa::StringaNonScrivibile},      // SQLITE_READONLY
+                {12, 0, CausaDatabase::StringaMancante},  // SQLITE_NOTFOUND: the file is not there
+                {11, 0, 0},                               // SQLITE_CORRUPT
+                // "disk I/O error": the log's index that cannot grow
+                // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
+                // the system's error beneath.
+                {4874, ENOSPC, Causa::StringaDiscoPieno},
+                {778, EDQUOT, Causa::StringaDiscoPieno},
+                {10, EIO, Causa::StringaErroreDisco},
+                {10, EMFILE, 0},
+                {10, 0, 0}};
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (const auto& c : casi) {
-            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db");
+            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db",
+                              c.sistema);
             const std::string atteso =
                 c.stringa ? "vantix_stampa.db: " + Stringa(c.stringa) : std::string(e.what());
             EXPECT_FALSE(c.stringa && Stringa(c.stringa).empty()) << lingua << " " << c.stringa;

@@ -300,18 +300,28 @@ TEST_F(FineDocumenti, NothingMoreGoesToTheDesktopAndItsWaitEnds) {
     const fs::path documento = cartella_.Path() / "Report" / "Intero.xlsx";
     fs::create_directories(documento.parent_path());
     std::ofstream(documento) << "x";
-    NelFiglio([&documento](FinestreSegnalate&) {
-        auto apri = [] {
-            return Processi::AvviaEAttendi("sleep", {"2"}, 3000ms, Processi::AmbienteFigli(),
-                                           Processi::AllaFine::Cede);
+    const fs::path avviato = cartella_.Path() / "avviato";
+    NelFiglio([&documento, &avviato](FinestreSegnalate&) {
+        // The opener notes its pid once it runs its program, then waits 20
+        // seconds: the end is asked only once it runs, however long its start
+        // takes on a loaded machine, and the wait must end long before the
+        // opener does.
+        auto apri = [&avviato] {
+            return Processi::AvviaEAttendi("sh", {"-c", "echo $$ > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; exec sleep 20",
+                                                  avviato.string()},
+                                           30000ms, Processi::AmbienteFigli(), Processi::AllaFine::Cede);
         };
-        const auto inizio = std::chrono::steady_clock::now();
-        std::thread([] {
-            std::this_thread::sleep_for(100ms);
+        std::atomic<std::chrono::steady_clock::time_point> segnale{};
+        std::thread([&avviato, &segnale] {
+            while (!fs::exists(avviato)) std::this_thread::sleep_for(1ms);
+            segnale = std::chrono::steady_clock::now();
             ::kill(::getpid(), SIGTERM);
         }).detach();
         EXPECT_EQ(apri().stato, Processi::Esito::InCorso);
-        EXPECT_LT(std::chrono::steady_clock::now() - inizio, 500ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - segnale.load(), 10s) << "the wait outlasted the end";
+        pid_t opener = 0;
+        std::ifstream(avviato) >> opener;
+        if (opener > 0) ::kill(opener, SIGKILL);
         EXPECT_THROW(Mod_main::ApriDocumento(documento.string(), ""), Segnali::Interrotto);
         EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});
         EXPECT_TRUE(fs::exists(documento));

@@ -19,12 +19,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/AccessoTecnico.h"
+#include "common/DatiLingua.h"
 #include "common/ValoriModo.h"
 #include "common/avanzi.h"
 #include "common/causa.h"
@@ -36,6 +38,7 @@
 #include "probe/probe.h"
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
+#include "tests/figlio.h"
 #include "tests/filtro_support.h"
 #include "tests/support.h"
 
@@ -167,6 +170,7 @@ constexpr CausaDiSistema CauseDiSistema[] = {
     {EPERM, Causa::StringaNonScrivibile},
     {ENOENT, Causa::StringaCartellaAssente},
     {ENOTDIR, Causa::StringaCartellaAssente},
+    {EEXIST, Causa::StringaNomiPresi},
     {EMFILE, 0},
     {ENOMEM, 0},
 };
@@ -236,6 +240,36 @@ std::vector<Scrittore> Scrittori(const fs::path& programma) {
     };
 }
 
+// What a writer of Report/ answers in a child process whose system calls the
+// seccomp filter `regole` judges (given the descriptor of the answer, which
+// it must let write): "written", "folder: " and the folder's refusal
+// (Posa::NonScritto), or "other: " and any other failure; nullopt where
+// seccomp filters are not permitted. The child's session folder and its
+// list of the folders of its partial documents, made before the filter,
+// go with it.
+std::optional<std::string> ScriveFiltrato(const Scrittore& d, const fs::path& report,
+                                          const std::function<std::vector<sock_filter>(int)>& regole) {
+    constexpr const char* SenzaFiltro = "no seccomp filter";
+    const std::string esito = Prova::RispostaDelFiglio([&](int risposta) {
+        Avanzi::Provvisorio(report / d.nome);
+        std::string testo = SenzaFiltro;
+        if (Filtra(regole(risposta)) >= 0) {
+            try {
+                d.scrivi(report / d.nome);
+                testo = "written";
+            } catch (const Posa::NonScritto& e) {
+                testo = std::string("folder: ") + e.what();
+            } catch (const std::exception& e) {
+                testo = std::string("other: ") + e.what();
+            }
+        }
+        Sessione::Rimuovi();
+        return testo;
+    });
+    if (esito == SenzaFiltro) return std::nullopt;
+    return esito;
+}
+
 // The writers of the documents of Report/ (the report and the data sheets,
 // the workbook) asked for a name that is taken: the file there stays as it
 // was, theirs takes the next name, and no partial file is left.
@@ -280,63 +314,81 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
         ASSERT_FALSE(c.stringa && Stringa(c.stringa).empty()) << c.stringa;
         for (const auto& d : Scrittori(cartella.Path())) {
             SCOPED_TRACE(std::string(d.nome) + ", " + std::strerror(c.errore));
-            int canale[2];
-            ASSERT_EQ(pipe(canale), 0);
-            const pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                close(canale[0]);
-                // The child's session folder and its list of the folders of
-                // its partial documents, made before the writes fail, go
-                // with it.
-                Avanzi::Provvisorio(report / d.nome);
-                const auto di = [&](const std::string& esito) {
-                    Sessione::Rimuovi();
-                    if (write(canale[1], esito.data(), esito.size()) < 0) _exit(2);
-                    _exit(0);
+            // Every write into a descriptor past the standard ones, but the
+            // answer's, fails with the error.
+            const auto esito = ScriveFiltrato(d, report, [&c](int risposta) {
+                return std::vector<sock_filter>{
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 4, 0),
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 3, 0),
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_writev, 2, 0),
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwritev, 1, 0),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(risposta), 2, 0),
+                    BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, RispostaErrore(c.errore)),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
                 };
-                // Every write into a descriptor past the standard ones, but the
-                // answer's, fails with the error.
-                if (Filtra({
-                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 4, 0),
-                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 3, 0),
-                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_writev, 2, 0),
-                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwritev, 1, 0),
-                        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(canale[1]), 2, 0),
-                        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 1),
-                        BPF_STMT(BPF_RET | BPF_K, RispostaErrore(c.errore)),
-                        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                    }) < 0)
-                    _exit(77);
-                try {
-                    d.scrivi(report / d.nome);
-                    di("written");
-                } catch (const Posa::NonScritto& e) {
-                    di(std::string("folder: ") + e.what());
-                } catch (const std::exception& e) {
-                    di(std::string("other: ") + e.what());
-                }
-            }
-            close(canale[1]);
-            std::string esito;
-            char buf[512];
-            for (ssize_t n; (n = read(canale[0], buf, sizeof buf)) > 0;)
-                esito.append(buf, static_cast<size_t>(n));
-            close(canale[0]);
-            int stato = 0;
-            ASSERT_EQ(waitpid(pid, &stato, 0), pid);
-            ASSERT_TRUE(WIFEXITED(stato));
-            if (WEXITSTATUS(stato) == 77) GTEST_SKIP() << "seccomp filters are not permitted here";
+            });
+            if (!esito) GTEST_SKIP() << "seccomp filters are not permitted here";
             if (c.stringa)
-                EXPECT_EQ(esito, "folder: " + atteso);
+                EXPECT_EQ(*esito, "folder: " + atteso);
             else
-                EXPECT_EQ(esito.rfind("other: ", 0), 0u) << esito;
+                EXPECT_EQ(esito->rfind("other: ", 0), 0u) << *esito;
         }
     }
     // Nothing left behind.
     for (const auto& e : fs::directory_iterator(report)) ADD_FAILURE() << "left behind: " << e.path();
+}
+
+// Every name a document may take is taken, up to the 100000th (a seccomp
+// filter of a child process answers each rename that refuses a taken name
+// with EEXIST, as a folder holding a file of each name would; then where
+// the file system refuses the rename's flag, each hard link): the folder
+// refuses the document, in words in the run's language (Italian and English
+// here), through each writer of Report/, and no partial file is left.
+TEST(Posa, AFolderWhereEveryNameIsTakenRefusesTheDocumentInWords) {
+    if (ArchSeccomp == 0) GTEST_SKIP() << "no seccomp filter written for this architecture";
+    Prova::CartellaTemporanea cartella;
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    // The rename with RENAME_NOREPLACE answered `rinomina`, any other let
+    // through (the C library may rename through renameat2 without flags);
+    // every hard link answered EEXIST.
+    const auto regole = [](int rinomina) {
+        std::vector<sock_filter> r = {
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 4, 0),
+#ifdef __NR_link
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 3, 0),
+#else
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 3, 0),
+#endif
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 2, 1),
+            BPF_STMT(BPF_RET | BPF_K, RispostaErrore(EEXIST)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, RispostaErrore(rinomina)),
+        };
+        return r;
+    };
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        DatiLingua.LinguaColonna = lingua;
+        mic1::CaricaStringhe();
+        const std::string atteso =
+            "folder: " + Stringa(333) + " " + report.string() + ":\n" + Stringa(Causa::StringaNomiPresi) + ".";
+        ASSERT_FALSE(Stringa(Causa::StringaNomiPresi).empty()) << lingua;
+        for (int rinomina : {EEXIST, EINVAL}) {
+            for (const auto& d : Scrittori(cartella.Path())) {
+                SCOPED_TRACE(std::string(lingua) + ", " + d.nome + (rinomina == EINVAL ? ", hard links" : ""));
+                const auto esito = ScriveFiltrato(d, report, [&](int) { return regole(rinomina); });
+                if (!esito) GTEST_SKIP() << "seccomp filters are not permitted here";
+                EXPECT_EQ(*esito, atteso);
+            }
+        }
+    }
+    for (const auto& e : fs::directory_iterator(report)) ADD_FAILURE() << "left behind: " << e.path();
+    Sonda::CaricaTestiItaliani();
 }
 
 // Two processes on one program folder, each with print databases of its own

@@ -333,8 +333,14 @@ TEST(Sessione, AStartBesideAnotherCopysCleanUpIsNeverRefused) {
         });
     int fatte = 0, rifiutate = 0;
     std::string perche;
-    for (const auto limite = std::chrono::steady_clock::now() + 5s;
-         fatte + rifiutate < 20000 && std::chrono::steady_clock::now() < limite;) {
+    // Five seconds, or longer on a loaded machine until both the starts and
+    // the clean-ups beside them are many (at most a minute).
+    const auto inizio = std::chrono::steady_clock::now();
+    auto basta = [&] {
+        const auto trascorso = std::chrono::steady_clock::now() - inizio;
+        return fatte + rifiutate >= 20000 || trascorso >= 60s || (trascorso >= 5s && pulizie > 100 && fatte > 300);
+    };
+    while (!basta()) {
         try {
             const Sessione::Nuova n = Sessione::Crea(base.Cartella());
             ++fatte;

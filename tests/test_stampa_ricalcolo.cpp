@@ -394,11 +394,14 @@ TEST_F(Stampa_, AFailedTableEndsTheRunWithAMessageAndPutsEverythingBack) {
     }
     Ui::FinestreDiProva().TakeEvents();
     frmDettaglio1::cmdStampa_Click();
-    bool messaggio = false;
+    // The message names the database and the cause, never the table.
+    std::vector<std::string> messaggi;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
-        messaggio |= e.IsMessage && e.Msg.Testo.find("disco pieno") != std::string::npos &&
-                     e.Msg.Testo.find("T_OUTPUT_1") != std::string::npos;
-    EXPECT_TRUE(messaggio);
+        if (e.IsMessage) messaggi.push_back(e.Msg.Testo);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_NE(messaggi[0].find("disco pieno"), std::string::npos) << messaggi[0];
+    EXPECT_NE(messaggi[0].find("vantix_stampa.db"), std::string::npos) << messaggi[0];
+    EXPECT_EQ(messaggi[0].find("T_OUTPUT"), std::string::npos) << messaggi[0];
     EXPECT_FALSE(Ui::Forms("frmDatiStampa").Caricato());  // no report over incomplete tables
     EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
     EXPECT_TRUE(Ui::Forms("frmDettaglio1")("cmdStampa").Enabled());

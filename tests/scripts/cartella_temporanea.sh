@@ -1,37 +1,97 @@
 #!/usr/bin/env bash
-# The temporary folder holds nothing the tests made once they are done.
-#   cartella_temporanea.sh nota NOTE       before the first test: the names
-#                                          of the kinds below already there
-#   cartella_temporanea.sh confronta NOTE  after the last: any other is named
-# The kinds are what the tests' programs make there: LibreOffice's pipes
-# (OSL_PIPE_<uid>_...) and temporary folders (lu*.tmp), Qt's runtime folder of
-# the user, session folders and the tests' private folders (vantix*, and the
-# hidden ones a session folder is made in). Only the temporary folder's own
-# entries are looked at, by name: what another program of the machine makes
-# there meanwhile under another name is not the tests'.
+# The tests leave nothing of theirs in the temporary folders once they are done.
+#   cartella_temporanea.sh nota NOTA CARTELLA PYTHON       before the first test
+#   cartella_temporanea.sh confronta NOTA CARTELLA PYTHON  after the last
+# Every test runs with CARTELLA, a folder of the build, as its temporary
+# folder (TMPDIR) and no runtime folder (tests/CMakeLists.txt): the
+# sessions, the private folders and whatever their programs make there.
+# "nota" makes CARTELLA anew, notes this user's pipes in /tmp and starts the
+# watcher that lists the session folders and the tests' LibreOffice folders
+# made in it (cartella_temporanea.py). "confronta" names what CARTELLA still
+# holds, and the pipes in /tmp that appeared since, whose names are the ones
+# the suite's sessions and profiles give them (LibreOffice puts its pipes
+# into /tmp whatever the temporary folder); then it removes CARTELLA. What
+# other programs of the machine make in /tmp meanwhile, this user's or
+# another's, is not the tests'.
 set -euo pipefail
 azione="$1"
 nota="$2"
-cartella="${TMPDIR:-/tmp}"
-elenco() {
-  find "$cartella" -mindepth 1 -maxdepth 1 \( -name "OSL_PIPE_$(id -u)_*" -o -name 'lu*.tmp' \
-    -o -name "runtime-$(id -un)" -o -name 'vantix*' -o -name '.vantix*' \) -printf '%f\n' | LC_ALL=C sort
+cartella="$3"
+python="$4"
+aiuto="$(dirname "$0")/cartella_temporanea.py"
+registro="$nota.registro"
+osservatore="$nota.osservatore"
+log="$nota.log"
+
+pipe_in_tmp() {
+  find /tmp -mindepth 1 -maxdepth 1 -name "OSL_PIPE_$(id -u)_*" -printf '%f\n' | LC_ALL=C sort
 }
+
+# Ends the watcher this script started, if it still runs.
+ferma_osservatore() {
+  if [[ -f "$osservatore" ]]; then
+    local pid
+    pid=$(<"$osservatore")
+    if [[ "$pid" =~ ^[0-9]+$ ]] && tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -qF "$aiuto osserva $cartella "; then
+      kill "$pid" 2>/dev/null || true
+    fi
+    rm -f "$osservatore"
+  fi
+}
+
 case "$azione" in
   nota)
-    elenco > "$nota.tmp"
+    ferma_osservatore
+    rm -rf "$cartella"
+    mkdir -p -m 700 "$cartella"
+    pipe_in_tmp > "$nota.tmp"
     mv "$nota.tmp" "$nota"
+    : > "$registro"
+    # The watcher outlives this script; it ends with the test runner, this
+    # script's parent, at the latest.
+    "$python" "$aiuto" osserva "$cartella" "$registro" "$PPID" </dev/null >"$log" 2>&1 &
+    echo $! > "$osservatore"
+    for ((i = 0; i < 600; i++)); do
+      grep -qx pronto "$registro" && exit 0
+      kill -0 "$(<"$osservatore")" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "FAIL: the watcher of $cartella did not start:"
+    cat "$log"
+    ferma_osservatore
+    exit 1
     ;;
   confronta)
-    trap 'rm -f "$nota"' EXIT
-    if lasciati=$(LC_ALL=C comm -13 "$nota" <(elenco)) && [[ -n "$lasciati" ]]; then
+    trap 'ferma_osservatore; rm -rf "$cartella"; rm -f "$nota" "$registro" "$log"' EXIT
+    esito=0
+    # Every event before this one read: the list is whole.
+    touch "$cartella/.fine"
+    for ((i = 0; i < 600; i++)); do
+      grep -qx completo "$registro" 2>/dev/null && break
+      sleep 0.1
+    done
+    rm -f "$cartella/.fine"
+    if ! grep -qx completo "$registro" 2>/dev/null; then
+      echo "FAIL: the watcher of $cartella stopped before the end of the tests:"
+      cat "$log" 2>/dev/null || true
+      esito=1
+    fi
+    lasciati=$(find "$cartella" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)
+    if [[ -n "$lasciati" ]]; then
       echo "FAIL: the tests left in $cartella:"
       echo "$lasciati"
-      exit 1
+      esito=1
     fi
+    pipe=$("$python" "$aiuto" pipe "$registro" "$nota")
+    if [[ -n "$pipe" ]]; then
+      echo "FAIL: the tests left in /tmp:"
+      echo "$pipe"
+      esito=1
+    fi
+    exit $esito
     ;;
   *)
-    echo "usage: $0 nota|confronta NOTE" >&2
+    echo "usage: $0 nota|confronta NOTA CARTELLA PYTHON" >&2
     exit 2
     ;;
 esac

@@ -39,6 +39,9 @@ registro=$(cat "$REGISTRO")
 verifica "build's brand: configuration" "--preset|release|-U|VANTIX_BRAND|" "$registro"
 verifica "build's brand: build" "--build|build/release|" "$registro"
 verifica "build's brand: program" "/build/release/program/vantix --folder x" "$uscita"
+# It says what it does before each step that takes a while.
+verifica "build's brand: what it does" "run.sh: configuring the build in build/release" "$uscita"
+verifica "build's brand: what it does" "run.sh: building the program" "$uscita"
 
 : > "$REGISTRO"
 uscita=$(VANTIX_BRAND="Zirel Estero" "$tmp/src/run.sh")

@@ -7,17 +7,13 @@
 // folder, and the window stays usable: its button pressed again once the
 // folder can take the document writes and opens it. The messages are left
 // as pictures in the build folder (report_non_scrivibile/).
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "common/AccessoTecnico.h"
@@ -26,6 +22,7 @@
 #include "shell/shell.h"
 #include "shell/ui/programma.h"
 #include "spreadsheet/motore_foglio.h"
+#include "tests/disco_piccolo.h"
 #include "tests/libreoffice.h"
 #include "tests/ui/ui_support.h"
 
@@ -46,47 +43,31 @@ bool& SpazioProprio() {
     return si;
 }
 
-bool EntraInSpazioProprio() {
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    const auto scrivi = [](const char* file, const std::string& testo) {
-        std::ofstream f(file);
-        f << testo;
-        f.flush();
-        return bool(f);
-    };
-    return scrivi("/proc/self/setgroups", "deny") &&
-           scrivi("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") &&
-           scrivi("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n") &&
-           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // Report/ made unable to take a document for the life of the object: bound
-// read-only over itself, or replaced by a small file system filled up.
+// read-only over itself, or replaced by a small disk filled up.
 class ReportBloccato {
   public:
     ReportBloccato(const fs::path& report, bool pieno) : report_(report) {
         if (pieno) {
-            ok_ = mount("tmpfs", report.c_str(), "tmpfs", 0, "size=64k") == 0;
-            if (!ok_) return;
-            const int fd = open((report / "riempimento").c_str(), O_WRONLY | O_CREAT, 0600);
-            const std::string blocco(4096, 'x');
-            while (fd >= 0 && write(fd, blocco.data(), blocco.size()) > 0) {
-            }
-            if (fd >= 0) close(fd);
+            disco_.emplace(report, 64 * 1024);
+            ok_ = disco_->Ok() && disco_->LasciaLiberi(0);
         } else {
-            ok_ = mount(report.c_str(), report.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                  mount(nullptr, report.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+            ok_ = mount(report.c_str(), report.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            legato_ = ok_;
+            ok_ = ok_ && mount(nullptr, report.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
         }
     }
-    ~ReportBloccato() { umount2(report_.c_str(), MNT_DETACH); }
+    ~ReportBloccato() {
+        if (legato_) umount2(report_.c_str(), MNT_DETACH);
+    }
     ReportBloccato(const ReportBloccato&) = delete;
     ReportBloccato& operator=(const ReportBloccato&) = delete;
     bool Ok() const { return ok_; }
 
   private:
     fs::path report_;
+    std::optional<Prova::DiscoPiccolo> disco_;
+    bool legato_ = false;
     bool ok_ = false;
 };
 
@@ -222,7 +203,7 @@ class ReportNonScrivibileQt : public QObject {
 };
 
 int main(int argc, char** argv) {
-    SpazioProprio() = EntraInSpazioProprio();
+    SpazioProprio() = Prova::EntraInSpazioProprio();
     QApplication app(argc, argv);
     ReportNonScrivibileQt prova;
     return QTest::qExec(&prova, argc, argv);

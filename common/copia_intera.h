@@ -1,0 +1,25 @@
+#pragma once
+// A file copied whole, with the system's own error when it cannot be: the
+// error of the read or write that failed (a full disk says ENOSPC). The
+// standard library's copy does not: once the kernel's copy has stopped part
+// way (a disk filled up under it), it copies the rest through a stream whose
+// failure it reports as EIO, a failing disk, whatever the cause was.
+#include <filesystem>
+#include <system_error>
+
+namespace CopiaIntera {
+
+// How a copy ended: the system's error of the step that failed (empty when
+// the copy is whole), and whether that step read the original (its failure
+// is the original's, not the copy's folder's).
+struct Esito {
+    std::error_code errore;
+    bool originale = false;
+    explicit operator bool() const { return !errore; }  // whole
+};
+
+// Copies the file `da` into `a` (made with `da`'s permissions, or emptied
+// when it is there). On a failure what was written of `a` is removed.
+Esito File(const std::filesystem::path& da, const std::filesystem::path& a);
+
+}  // namespace CopiaIntera

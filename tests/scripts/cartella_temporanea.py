@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""What the suite makes, for tests/scripts/cartella_temporanea.sh.
+
+  cartella_temporanea.py osserva CARTELLA REGISTRO PROVA
+      While the suite runs: lists in REGISTRO, one path a line, every
+      session folder ("vantix-<pid>-<n>") and every private LibreOffice
+      folder of the tests ("vantix-lo-<pid>-<n>") made in the suite's
+      temporary folder CARTELLA or in a folder of it up to three levels
+      down (the tests make session folders in folders of their own there),
+      by the path with every link resolved. It writes "pronto" once it
+      watches, and "completo" and ends once a file named ".fine" is made in
+      CARTELLA (every earlier event read by then); it ends without it when
+      the process PROVA (the test runner) has ended.
+  cartella_temporanea.py pipe REGISTRO NOTA
+      Prints the pipes of this user in /tmp, not named in NOTA, that the
+      suite's sessions and profiles name: a name that holds a listed
+      folder's name ("OSL_PIPE_<uid>_vantix-<pid>-<n>-<k>", the tests' own
+      "..._vantix-<pid>-vantix-lo-<pid>-<n>"), or LibreOffice's pipe of a
+      profile in a listed folder ("..._SingleOfficeIPC_" and the MD5 digest
+      of the profile's URL as UTF-16, each byte in hex without a leading
+      zero: the session's "libreoffice", the tests' "uno" and
+      "conversioni").
+Other programs of the machine, whoever runs them, make their own names:
+what they make in /tmp meanwhile is never the suite's.
+"""
+import ctypes
+import ctypes.util
+import hashlib
+import os
+import re
+import select
+import struct
+import sys
+import urllib.parse
+
+# A session folder or a private LibreOffice folder of the tests, by its name.
+CARTELLA = re.compile(r"vantix-(?:lo-)?[0-9]+-[0-9]+")
+# Such a name inside a pipe's name.
+NEL_NOME = re.compile(r"(?<![0-9A-Za-z])vantix-(?:lo-)?[0-9]+-[0-9]+(?![0-9])")
+# The folders a session folder is made in: a session folder (and the hidden
+# one it is made as) holds none.
+PROFONDITA = 3
+FINE = ".fine"
+
+IN_CREATE, IN_MOVED_TO = 0x100, 0x80
+IN_Q_OVERFLOW, IN_IGNORED, IN_ISDIR = 0x4000, 0x8000, 0x40000000
+IN_ONLYDIR, IN_DONT_FOLLOW, IN_CLOEXEC = 0x1000000, 0x2000000, 0o2000000
+EVENTO = struct.Struct("iIII")
+
+
+class Osservatore:
+    def __init__(self, cartella, registro):
+        self.libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.fd = self.libc.inotify_init1(IN_CLOEXEC)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        self.radice = os.path.realpath(cartella)
+        self.cartelle = {}  # watch -> folder
+        self.registro = registro
+        self.visti = set()
+
+    def segna(self, percorso):
+        if percorso not in self.visti:
+            self.visti.add(percorso)
+            self.registro.write(percorso + "\n")
+            self.registro.flush()
+
+    def profondita(self, cartella):
+        relativa = os.path.relpath(cartella, self.radice)
+        return 0 if relativa == "." else relativa.count("/") + 1
+
+    def guarda(self, cartella):
+        """Watches `cartella`, then looks at what it already holds."""
+        if self.profondita(cartella) > PROFONDITA:
+            return
+        w = self.libc.inotify_add_watch(self.fd, os.fsencode(cartella),
+                                        IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW)
+        if w < 0:
+            # Gone meanwhile; or no watch left (said once, in the log).
+            if ctypes.get_errno() == 28:
+                print("cartella_temporanea.py: no inotify watch left for " + cartella, file=sys.stderr)
+            return
+        self.cartelle[w] = cartella
+        try:
+            voci = list(os.scandir(cartella))
+        except OSError:
+            return
+        for v in voci:
+            self.nuova(cartella, v.name, v.is_dir(follow_symlinks=False))
+
+    def nuova(self, cartella, nome, e_cartella):
+        percorso = os.path.join(cartella, nome)
+        if CARTELLA.fullmatch(nome):
+            self.segna(percorso)
+        elif e_cartella and not nome.startswith(".vantix-"):
+            self.guarda(percorso)
+
+    def osserva(self, prova):
+        self.guarda(self.radice)
+        self.registro.write("pronto\n")
+        self.registro.flush()
+        while True:
+            pronti, _, _ = select.select([self.fd], [], [], 1.0)
+            if not pronti:
+                if not vivo(prova):
+                    return
+                continue
+            dati = os.read(self.fd, 1 << 16)
+            i = 0
+            while i < len(dati):
+                w, maschera, _, lunghezza = EVENTO.unpack_from(dati, i)
+                nome = dati[i + EVENTO.size:i + EVENTO.size + lunghezza].split(b"\0", 1)[0]
+                nome = os.fsdecode(nome)
+                i += EVENTO.size + lunghezza
+                if maschera & IN_Q_OVERFLOW:
+                    # Events were lost: what the folders hold now.
+                    print("cartella_temporanea.py: events lost, folders looked at again", file=sys.stderr)
+                    self.guarda(self.radice)
+                    continue
+                if maschera & IN_IGNORED:
+                    self.cartelle.pop(w, None)
+                    continue
+                cartella = self.cartelle.get(w)
+                if cartella is None:
+                    continue
+                if cartella == self.radice and nome == FINE:
+                    self.registro.write("completo\n")
+                    self.registro.flush()
+                    return
+                self.nuova(cartella, nome, bool(maschera & IN_ISDIR))
+
+
+def vivo(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+
+
+def url(percorso):
+    """The file URL of a path, as LibreOffice writes it."""
+    return "file://" + urllib.parse.quote(percorso, safe="/-_.!~*'():@&=+$,")
+
+
+def pipe_del_profilo(profilo):
+    somma = hashlib.md5(url(profilo).encode("utf-16-le")).digest()
+    return "SingleOfficeIPC_" + "".join(format(b, "x") for b in somma)
+
+
+def righe(file):
+    try:
+        with open(file, encoding="utf-8") as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def pipe(registro, nota):
+    cartelle = [r for r in righe(registro) if r.startswith("/")]
+    nomi = {os.path.basename(c) for c in cartelle}
+    proprie = set()
+    for c in cartelle:
+        profili = ["uno", "conversioni"] if os.path.basename(c).startswith("vantix-lo-") else ["libreoffice"]
+        for p in profili:
+            proprie.add(pipe_del_profilo(os.path.join(c, p)))
+    prima = set(righe(nota))
+    uid = os.getuid()
+    prefisso = "OSL_PIPE_%d_" % uid
+    trovate = []
+    for voce in os.scandir("/tmp"):
+        if not voce.name.startswith(prefisso) or voce.name in prima:
+            continue
+        try:
+            if voce.stat(follow_symlinks=False).st_uid != uid:
+                continue
+        except OSError:
+            continue
+        resto = voce.name[len(prefisso):]
+        if resto in proprie or any(n in nomi for n in NEL_NOME.findall(resto)):
+            trovate.append(voce.name)
+    for t in sorted(trovate):
+        print(t)
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "osserva":
+        with open(sys.argv[3], "a", encoding="utf-8") as registro:
+            Osservatore(sys.argv[2], registro).osserva(int(sys.argv[4]))
+    elif len(sys.argv) == 4 and sys.argv[1] == "pipe":
+        pipe(sys.argv[2], sys.argv[3])
+    else:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+
+
+if __name__ == "__main__":
+    main()

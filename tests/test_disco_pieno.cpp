@@ -1,0 +1,286 @@
+// A nearly full disk under each step of the program that writes its
+// session's files there, on a small disk of the test's own (a tmpfs of a
+// child process's user and mount namespace, its runtime and temporary
+// folder, where its session folder is made): the print databases opened,
+// their result tables and the error log written, the session's copies made
+// at start-up of a file whose log is read from a copy, the working copy of a
+// close-control workbook. The free space is stepped across the sizes where
+// SQLite says "disk I/O error" for a full disk (the index of a log, which it
+// grows by writing into it, cannot grow), where it says "database or disk is
+// full", and where the standard library's copy says "Input/output error"
+// for it: every message says that the disk is full in the run's language
+// (Italian and English), and none names a table. A print run whose session
+// print database is gone says so in words, and names no table either.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/DatiLingua.h"
+#include "common/DatiMacchina.h"
+#include "common/causa.h"
+#include "common/sessione.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "data/causa_database.h"
+#include "data/connessioni.h"
+#include "data/db.h"
+#include "print/stampa.h"
+#include "probe/probe.h"
+#include "selection/selezione.h"
+#include "shell/shell.h"
+#include "spreadsheet/foglio_ccac.h"
+#include "spreadsheet/motore_foglio.h"
+#include "tests/altro_programma.h"
+#include "tests/disco_piccolo.h"
+#include "tests/esportazione_support.h"
+#include "tests/figlio.h"
+#include "tests/support.h"
+#include "tests/tabelle_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a child answers when it cannot enter a namespace of its own.
+constexpr const char* SenzaSpazio = "no user and mount namespace";
+
+// Runs `corpo` in a child process that has entered a user and mount
+// namespace of its own, and returns what it answered.
+std::string InFiglio(const std::function<std::string()>& corpo) {
+    return Prova::RispostaDelFiglio(
+        [&](int) { return Prova::EntraInSpazioProprio() ? corpo() : std::string(SenzaSpazio); });
+}
+
+// The texts of the message boxes shown since the last call, one a line.
+std::string Messaggi() {
+    std::string out;
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) out += (out.empty() ? "" : "\n") + e.Msg.Testo;
+    return out;
+}
+
+// Every occurrence of `da` in `testo` written as `a`.
+std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
+    for (size_t i = 0; !da.empty() && (i = testo.find(da, i)) != std::string::npos; i += a.size())
+        testo.replace(i, da.size(), a);
+    return testo;
+}
+
+// The session's copies of the print databases, made at start-up.
+std::string CopieDiAvvio() {
+    try {
+        Avvio::UsaCopieDiStampa(true);
+        Avvio::CopieDiStampa();
+        return "copied";
+    } catch (const Avvio::Errore& e) {
+        return e.what();
+    }
+}
+
+// The detail window of a multi-purpose unit whose water is `ingresso`/`uscita`
+// degC in cooling (60/55: no balance, the mode fails and is logged).
+void Dettaglio(const char* ingresso, const char* uscita) {
+    ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
+    SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
+    auto& d = Ui::Forms("frmDettaglio1");
+    d("lblModello").SetCaption("QYA 50");
+    for (auto [c, t] : {std::pair{"txtUtTw1C", ingresso},
+                        {"txtUtTw2C", uscita},
+                        {"txtDSTsaC", "30"},
+                        {"txtUtGlic", "0"},
+                        {"txtdsGlic", "0"}})
+        d(c).SetText(t);
+}
+
+std::string StampaDelDettaglio() {
+    frmDettaglio1::cmdStampa_Click();
+    return Messaggi();
+}
+
+// "&Excel" on the results window, as the user presses it.
+std::string Esporta() {
+    auto& b = Ui::Forms("frmDettaglio")("cmdExcel");
+    b.SetVisible(true);
+    b.SetEnabled(true);
+    b.Click = frmDettaglio::cmdExcel_Click;
+    b.Premi();
+    return Messaggi();
+}
+
+// A step of the program on the small disk.
+struct Passo {
+    const char* nome;
+    // In the test's process: the selection the step works on.
+    std::function<void(const fs::path& programma)> scegli;
+    // The session's print databases copied and opened once (as a session
+    // has them after its first run) before the disk is filled.
+    bool copie;
+    std::function<std::string()> esegui;  // the messages the step shows
+    // The message expected, in the language loaded (the session folder
+    // written "<sessione>").
+    std::function<std::string()> atteso;
+    std::vector<int> liberi;  // the kilobytes left free, -1: the session's report database removed instead
+};
+
+// "<run stopped>: <file>: the disk is full".
+std::function<std::string()> Interrotta(int stringa, const char* file, int causa = Causa::StringaDiscoPieno) {
+    return [=] { return Stringa(stringa) + ": " + file + ": " + Stringa(causa); };
+}
+
+// The copies' folder named with a full disk.
+std::string CopieNonFatte() {
+    return Stringa(330) + " <sessione>/stampa:\n" + Stringa(Causa::StringaDiscoPieno) + ".";
+}
+
+const Passo Passi[] = {
+    // The workbook export: its database opened (0-28 KB: "disk I/O error")
+    // and its tables emptied and written ("database or disk is full").
+    {"TheExport",
+     [](const fs::path&) {
+         ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50"}});
+     },
+     true,
+     Esporta,
+     Interrotta(Stampa::StringaEsportazioneInterrotta, "vantix_stampaXL.db"),
+     {0, 8, 16, 24, 28, 32, 40, 48, 64}},
+    // "Stampa" on the detail window: the report database opened and its
+    // result tables written.
+    {"TheDetailWindowsPrintRun",
+     [](const fs::path&) { Dettaglio("13", "8"); },
+     true,
+     StampaDelDettaglio,
+     Interrotta(Stampa::StringaStampaInterrotta, "vantix_stampa.db"),
+     {0, 8, 16, 24, 28, 32, 40, 48}},
+    // The same with a mode that fails: its report into the error log is the
+    // run's first write.
+    {"TheErrorLog",
+     [](const fs::path&) { Dettaglio("60", "55"); },
+     true,
+     StampaDelDettaglio,
+     Interrotta(Stampa::StringaStampaInterrotta, "vantix_stampa.db"),
+     {0, 16, 28, 32, 40, 48, 64}},
+    // The same with the session's report database gone.
+    {"TheDetailWindowsPrintRunWithoutItsDatabase",
+     [](const fs::path&) { Dettaglio("13", "8"); },
+     true,
+     StampaDelDettaglio,
+     Interrotta(Stampa::StringaStampaInterrotta, "vantix_stampa.db", CausaDatabase::StringaMancante),
+     {-1}},
+    // The probe's report: its database opened.
+    {"TheProbesReport",
+     [](const fs::path&) {},
+     true,
+     [] {
+         Sonda::Sonda s;
+         return s.Esegui("call Mod_main.StampaWord");
+     },
+     [] { return "error: 3000 vantix_stampa.db: " + Stringa(Causa::StringaDiscoPieno); },
+     {0, 8, 16, 24, 28}},
+    // The session's copies made at start-up, where the program folder's
+    // report database holds a row only in its log, whose index is gone: the
+    // file and its log copied into the session folder to be read there
+    // (0-48 KB: the copy cannot be written; 64-144 KB: the index SQLite
+    // makes beside the copy cannot grow, which names the session's folder
+    // too, not the program folder's file).
+    {"TheCopiesAtStartUpOfAFileReadFromACopy",
+     [](const fs::path& programma) {
+         const std::string percorso = (programma / "vantix_stampa.db").string();
+         ASSERT_TRUE(Prova::RigaSoloNelLog(percorso, [](Db::Database& db) {
+             db.AddNew("tbl_ERRORI", {{"NomeModello", "QXS 17"}});
+         }));
+         fs::remove(percorso + "-shm");
+     },
+     false,
+     CopieDiAvvio,
+     CopieNonFatte,
+     {0, 16, 32, 48, 64, 80, 96, 128}},
+    // The working copy of a close-control workbook (DATIPDAN.xls, 164 KB)
+    // in the session folder, made by the engine's copy (the one LibreOffice's
+    // engine makes it with too).
+    {"TheWorkingCopyOfAWorkbook",
+     [](const fs::path&) {},
+     false,
+     [] {
+         MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed"));
+         DatiMacchina.CodiceModello = "PCDR0025";
+         Mod_main::FoglioDatiCCAC();
+         return Messaggi();
+     },
+     [] {
+         return "Error 1004: " + Stringa(338) + " <sessione>/cartelle:\n" +
+                Stringa(Causa::StringaDiscoPieno) + ".";
+     },
+     {0, 16, 64, 128, 160}},
+};
+
+class DiscoPieno : public ::testing::TestWithParam<const Passo*> {};
+
+TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
+    if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0)
+        GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+    const Passo& p = *GetParam();
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    p.scegli(cartella.Path());
+    // The small disk's mount point, outside the program folder.
+    struct PuntoDiMontaggio {
+        fs::path cartella;
+        ~PuntoDiMontaggio() {
+            std::error_code ec;
+            fs::remove_all(cartella, ec);
+        }
+    } punto{cartella.Path().string() + "-disco"};
+    const fs::path& disco = punto.cartella;
+    fs::create_directories(disco);
+    // Each child opens the engineering database for itself.
+    Connessioni::ChiudiDatabaseDati();
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        for (int kb : p.liberi) {
+            SCOPED_TRACE(std::string(lingua) + ", " +
+                         (kb < 0 ? "database gone" : std::to_string(kb) + " KB free"));
+            const std::string esito = InFiglio([&]() -> std::string {
+                setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
+                setenv("TMPDIR", disco.c_str(), 1);
+                Prova::DiscoPiccolo piccolo(disco, 1 << 20);
+                if (!piccolo.Ok()) return "no small disk";
+                Connessioni::ApriDatabaseDati();
+                DatiLingua.LinguaColonna = lingua;
+                mic1::CaricaStringhe();
+                if (p.copie) {
+                    const std::string copie = CopieDiAvvio();
+                    if (copie != "copied") return copie;
+                    for (const auto& f : {Connessioni::PercorsoStampa(), Connessioni::PercorsoStampaXL()})
+                        Db::Database::Open(f, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+                }
+                Ui::FinestreDiProva().TakeEvents();
+                if (kb < 0)
+                    fs::remove(Connessioni::PercorsoStampa());
+                else if (!piccolo.LasciaLiberi(uintmax_t(kb) * 1024))
+                    return "the disk cannot be filled";
+                const std::string visto =
+                    Sostituisci(p.esegui(), Sessione::Cartella().string(), "<sessione>");
+                return visto + '\x1f' + p.atteso();
+            });
+            const size_t fine = esito.find('\x1f');
+            ASSERT_NE(fine, std::string::npos) << esito;
+            const std::string atteso = esito.substr(fine + 1);
+            ASSERT_FALSE(atteso.empty());
+            EXPECT_EQ(esito.substr(0, fine), atteso);
+        }
+    }
+    Connessioni::ApriDatabaseDati();
+}
+
+INSTANTIATE_TEST_SUITE_P(Passi, DiscoPieno, ::testing::ValuesIn([] {
+                             std::vector<const Passo*> v;
+                             for (const auto& p : Passi) v.push_back(&p);
+                             return v;
+                         }()),
+                         [](const auto& i) { return std::string(i.param->nome); });
+
+}  // namespace
