@@ -3,11 +3,13 @@
 // a call with an error of the test's choosing, or hands each such call to a
 // listener of the test's own: for the failures a test cannot bring about
 // otherwise (a file system that refuses a flag, a disk that fails while a
-// document is written, a lock held for a moment by another process). Header
-// only, for the engine tests.
+// document is written, a lock held for a moment by another process, a file
+// written while it is copied, starts crossed at chosen steps). Header only,
+// for the engine tests.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -50,6 +52,26 @@ inline int Filtra(const std::vector<sock_filter>& regole, unsigned flag = 0) {
     const sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
     return static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flag, &programma));
+}
+
+// Hands each call of the system call `numero` of this process (a test's
+// child) to a listener: its descriptor, -1 where filters are not permitted.
+inline int AscoltaChiamata(int numero) {
+    return Filtra(
+        {
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(numero), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        },
+        SECCOMP_FILTER_FLAG_NEW_LISTENER);
+}
+
+// Lets the call `id` that the listener `ascoltatore` was handed go on.
+inline void Prosegui(int ascoltatore, decltype(seccomp_notif::id) id) {
+    seccomp_notif_resp risposta{};
+    risposta.id = id;
+    risposta.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ::ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
 }
 
 }  // namespace Prova

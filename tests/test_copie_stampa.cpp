@@ -1,14 +1,22 @@
 // The print databases of a process of its own (Connessioni::CopiaStampa,
 // which the desktop program makes at start-up in its session folder): what
 // the copies hold, that every opening of a print database goes to them, and
-// that the program folder's files are neither read nor written after.
+// that the program folder's files are neither read nor written after; a
+// file that another program writes while it is copied is copied again.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "common/DatiLingua.h"
 #include "common/causa.h"
@@ -18,6 +26,8 @@
 #include "data/connessioni.h"
 #include "shell/shell.h"
 #include "tests/altro_programma.h"
+#include "tests/figlio.h"
+#include "tests/filtro_support.h"
 #include "tests/istantanea.h"
 #include "tests/support.h"
 
@@ -228,6 +238,67 @@ TEST(CopieStampa, AFileReadWithoutLocksThatChangesMeanwhileIsCopiedAgain) {
     for (const char* f : {"", "-wal", "-shm"}) fs::remove(copia.string() + f, ec);
     EXPECT_FALSE(fs::exists(stampa + "-wal"));
     EXPECT_FALSE(fs::exists(stampa + "-shm"));
+}
+
+// A file whose log cannot be read in place (its index gone) is read from a
+// copy of the file and its log, made without locks; another program that
+// writes it while it is copied (here as the copy is about to read the log,
+// a listener of the copying process's system calls, seccomp, holding it
+// there: the other program adds a row and takes the log into the file,
+// emptying the log) has it copied again, so the copy holds every row
+// committed: the one that was only in the log and the new one. In a process
+// of its own.
+TEST(CopieStampa, AFileCopiedWithItsLogThatChangesDuringTheCopyIsCopiedAgain) {
+    Prova::CartellaTemporanea cartella(false);
+    const std::string stampa = (cartella.Path() / "vantix_stampa.db").string();
+    ASSERT_TRUE(Prova::RigaSoloNelLog(stampa, [](Db::Database& db) { Riga(db, "QXS 17"); }));
+    fs::remove(stampa + "-shm");
+    const fs::path lavoro = cartella.Path() / "lettura";
+    const std::string risposta = Prova::RispostaDelFiglio([&](int) -> std::string {
+        std::promise<int> ascoltatore;
+        std::atomic<bool> fine{false}, scritto{false};
+        // Started before the filter, so that its own calls go through: it
+        // answers every opening, and holds the copy's opening of the log
+        // while the other program writes.
+        std::thread ascolta([&] {
+            const int a = ascoltatore.get_future().get();
+            if (a < 0) return;
+            std::optional<AltroProgramma> altro;
+            bool copiando = false;
+            for (pollfd p{a, POLLIN, 0}; !fine;) {
+                seccomp_notif c{};
+                if (poll(&p, 1, 10) != 1 || ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) != 0) continue;
+                // The path opened, in this process's own memory.
+                const std::string file = reinterpret_cast<const char*>(c.data.args[1]);
+                copiando = copiando || file == (lavoro / "vantix_stampa.db").string();
+                if (copiando && !altro && file == stampa + "-wal") {
+                    altro.emplace(
+                        stampa,
+                        [](Db::Database& db) {
+                            Riga(db, "QXS 220");
+                            db.OpenRecordset("PRAGMA wal_checkpoint(TRUNCATE)");
+                        },
+                        true);
+                    scritto = altro->Pronto();
+                }
+                Prova::Prosegui(a, c.id);
+            }
+        });
+        const int a = Prova::AscoltaChiamata(__NR_openat);
+        ascoltatore.set_value(a);
+        std::string righe;
+        if (a >= 0) {
+            auto letta = Db::Database::OpenReadOnly(stampa, lavoro);
+            righe = std::to_string(Righe(letta, "tbl_ERRORI"));
+        }
+        fine = true;
+        ascolta.join();
+        if (a < 0) return "no filter";
+        return scritto ? righe : "the other program did not write during the copy";
+    });
+    if (risposta == "no filter")
+        GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
+    EXPECT_EQ(risposta, "2") << "rows the copy holds";
 }
 
 // A print database of the program folder that another program holds locked

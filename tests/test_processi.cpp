@@ -252,12 +252,7 @@ void Incrocia(int a, pid_t principale, size_t trattenute, const std::atomic<bool
     std::vector<Id> prima;          // starts held before their forks
     std::optional<Id> dopo;         // the start held after its fork
     auto quando = Orologio::now();  // of the last start held
-    auto rispondi = [a](Id id) {
-        seccomp_notif_resp r{};
-        r.id = id;
-        r.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-        ioctl(a, SECCOMP_IOCTL_NOTIF_SEND, &r);
-    };
+    auto rispondi = [a](Id id) { Prova::Prosegui(a, id); };
     for (pollfd p{a, POLLIN, 0}; !fine;) {
         seccomp_notif c{};
         if (poll(&p, 1, 2) == 1 && ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) == 0) {
@@ -318,13 +313,7 @@ TEST(Processi, StartsFromSeveralThreadsAtOnceAllReturn) {
         std::thread incrocio([&] {
             if (const int a = ascoltatore.get_future().get(); a >= 0) Incrocia(a, getpid(), Fili - 1, fine);
         });
-        ascoltatore.set_value(Prova::Filtra(
-            {
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rt_sigprocmask, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            },
-            SECCOMP_FILTER_FLAG_NEW_LISTENER));
+        ascoltatore.set_value(Prova::AscoltaChiamata(__NR_rt_sigprocmask));
         std::vector<std::thread> fili;
         for (int f = 0; f < Fili; ++f)
             fili.emplace_back([&] {
@@ -404,13 +393,7 @@ TEST(Processi, AStarterKilledBeforeTheGoNeverLetsItsChildRunItsProgram) {
         const pid_t avviante = fork();
         if (avviante < 0) _exit(5);
         if (avviante == 0) {
-            const int a = Prova::Filtra(
-                {
-                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rt_sigprocmask, 0, 1),
-                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
-                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                },
-                SECCOMP_FILTER_FLAG_NEW_LISTENER);
+            const int a = Prova::AscoltaChiamata(__NR_rt_sigprocmask);
             if (a < 0 || !Manda(prese[1], a)) _exit(NonSiPuo);
             close(a);
             Processi::AvviaEAttendi("/bin/sh", {"-c", "exit 42"}, 5s);
@@ -431,10 +414,7 @@ TEST(Processi, AStarterKilledBeforeTheGoNeverLetsItsChildRunItsProgram) {
                         kill(avviante, SIGKILL);
                         continue;
                     }
-                    seccomp_notif_resp risposta{};
-                    risposta.id = chiesta.id;
-                    risposta.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-                    ioctl(a, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
+                    Prova::Prosegui(a, chiesta.id);
                 }
             }).detach();
         int stato = 0;

@@ -388,10 +388,7 @@ void TieneIBlocchi(int ascoltatore, const std::atomic<bool>& fine, int& tenute) 
                 close(fd);
             }
         }
-        seccomp_notif_resp risposta{};
-        risposta.id = chiesta.id;
-        risposta.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-        ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
+        Prova::Prosegui(ascoltatore, chiesta.id);
     }
     for (const auto& t : tenuti) close(t.first);
 }
@@ -422,13 +419,7 @@ TEST(Sessione, AStartWaitsForItsLockWhileAnotherCopysCleanUpHoldsIt) {
             const int a = ascoltatore.get_future().get();
             if (a >= 0) TieneIBlocchi(a, fine, tenute);
         });
-        const int a = Prova::Filtra(
-            {
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            },
-            SECCOMP_FILTER_FLAG_NEW_LISTENER);
+        const int a = Prova::AscoltaChiamata(__NR_flock);
         ascoltatore.set_value(a);
         if (a < 0) {
             risponde.join();
