@@ -49,4 +49,8 @@ std::string Di(const std::error_code& ec) {
     return parole.empty() ? ec.message() : parole;
 }
 
+std::string Frase(int stringa, const std::filesystem::path& cartella, const std::string& causa) {
+    return Stringa(stringa) + " " + cartella.string() + ":\n" + causa + ".";
+}
+
 }  // namespace Causa

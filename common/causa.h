@@ -12,6 +12,7 @@
 // session that cannot be made, a document that Report/ cannot take, a
 // database whose folder failed beneath SQLite, the working copy of a
 // workbook) take the words from Di.
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -34,5 +35,11 @@ std::string Parole(const std::error_code& ec);
 // The cause alone: the words of a folder's failure, else (also before the
 // language's texts are read) the system's text.
 std::string Di(const std::error_code& ec);
+
+// The message that names a folder and the cause of its failure, as every
+// such message says it: string `stringa` (what cannot be done, "... non si
+// può scrivere in"), the folder, and on a line of its own the cause
+// ("Il documento non si può scrivere in /x/Report:\nil disco è pieno.").
+std::string Frase(int stringa, const std::filesystem::path& cartella, const std::string& causa);
 
 }  // namespace Causa

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "common/causa.h"
-#include "common/stringhe.h"
 
 namespace Posa {
 
@@ -28,7 +27,7 @@ constexpr const char* NonPosato = "Cannot put the document into place";
 }  // namespace
 
 NonScritto::NonScritto(const fs::path& cartella, const std::error_code& causa)
-    : std::runtime_error(Stringa(StringaNonScritto) + " " + cartella.string() + ":\n" + Causa::Di(causa) + "."),
+    : std::runtime_error(Causa::Frase(StringaNonScritto, cartella, Causa::Di(causa))),
       cartella_(cartella),
       causa_(causa) {}
 

@@ -575,8 +575,9 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
         // The copy's folder that cannot take the index SQLite makes beside
         // the copy (its disk full): the folder's failure, as the copy's own
         // above, not the program folder's file.
-        std::error_code causa(e.Sistema, std::generic_category());
-        if (e.DiscoPieno() && !Causa::DellaCartella(causa)) causa = std::make_error_code(std::errc::no_space_on_device);
+        const std::error_code causa = e.Sistema != 0  ? std::error_code(e.Sistema, std::generic_category())
+                                      : e.DiscoPieno() ? std::make_error_code(std::errc::no_space_on_device)
+                                                       : std::error_code();
         if (Causa::DellaCartella(causa))
             throw std::filesystem::filesystem_error("Cannot read the copy of database " + FileName(path), lavoro,
                                                     causa);

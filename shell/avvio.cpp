@@ -7,7 +7,6 @@
 #include "common/codici.h"
 #include "common/lingue.h"
 #include "common/sessione.h"
-#include "common/stringhe.h"
 #include "data/ConnessioniDati.h"
 #include "data/causa_database.h"
 #include "common/program_folder.h"
@@ -82,7 +81,7 @@ void CopieDiStampa() {
         causa = CausaDatabase::Di(e);
     }
     Connessioni::ChiudiDatabaseDati();
-    throw Errore(Stringa(StringaCopieNonFatte) + " " + cartella.string() + ":\n" + causa + ".");
+    throw Errore(Causa::Frase(StringaCopieNonFatte, cartella, causa));
 }
 
 void ApriDatabase() {

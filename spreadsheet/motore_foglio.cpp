@@ -168,8 +168,7 @@ void FaiCopia(Motore& m, const std::string& nome) {
     } catch (const Errore& e) {
         const std::string parole = ::Causa::Parole(e.Sistema());
         if (parole.empty() || Stringa(StringaCopiaNonFatta).empty()) throw;
-        const std::string testo = Stringa(StringaCopiaNonFatta) + " " + cartella.string() + ":\n" + parole + ".";
-        throw Errore(e.CausaErrore(), testo, e.Sistema());
+        throw Errore(e.CausaErrore(), ::Causa::Frase(StringaCopiaNonFatta, cartella, parole), e.Sistema());
     }
 }
 

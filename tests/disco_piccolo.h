@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include "tests/figlio.h"
 
 namespace Prova {
 
@@ -38,6 +41,16 @@ inline bool EntraInSpazioProprio() {
            scrivi("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") &&
            scrivi("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n") &&
            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// What InSpazioProprio answers where the system permits no namespace.
+inline constexpr const char* SenzaSpazio = "no user and mount namespace";
+
+// Runs `corpo` in a child process (RispostaDelFiglio) that has entered a
+// user and mount namespace of its own, and returns what it answered;
+// SenzaSpazio where it cannot enter one.
+inline std::string InSpazioProprio(const std::function<std::string()>& corpo) {
+    return RispostaDelFiglio([&](int) { return EntraInSpazioProprio() ? corpo() : std::string(SenzaSpazio); });
 }
 
 // The bytes a process may still write on the file system of `cartella`.

@@ -64,9 +64,6 @@ std::vector<Esportazione::Foglio> Fogli() {
     return {f};
 }
 
-// What a child answered when it cannot enter a namespace of its own.
-constexpr const char* SenzaSpazio = "no user and mount namespace";
-
 // One export in a child whose session folder is on a small disk with
 // `liberi` bytes free (Report/ on it too when `stessoDisco`), the disk
 // filled after the session folder and the list of its documents' folders
@@ -76,11 +73,10 @@ constexpr const char* SenzaSpazio = "no user and mount namespace";
 // "lasciato …" for each file left in Report/ but the workbook.
 std::string Esporta(const fs::path& cartella, bool stessoDisco, uintmax_t liberi,
                     const std::map<std::string, long long>& attese) {
-    return Prova::RispostaDelFiglio([&](int) -> std::string {
-        if (!Prova::EntraInSpazioProprio()) return SenzaSpazio;
+    return Prova::InSpazioProprio([&]() -> std::string {
         const fs::path disco = cartella / "disco";
         Prova::DiscoPiccolo piccolo(disco, 1024 * 1024);
-        if (!piccolo.Ok()) return SenzaSpazio;
+        if (!piccolo.Ok()) return Prova::SenzaSpazio;
         setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
         const fs::path report = stessoDisco ? disco / "Report" : cartella / "Report";
         fs::create_directories(report);
@@ -137,7 +133,7 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
             SCOPED_TRACE(std::string(stessoDisco ? "Report/ on the small disk, " : "Report/ on another disk, ") +
                          std::to_string(liberi / 1024) + " KB free");
             ultimo = Esporta(cartella.Path(), stessoDisco, liberi, attese);
-            if (ultimo == SenzaSpazio) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+            if (ultimo == Prova::SenzaSpazio) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
             if (ultimo == "intero") continue;
             if (stessoDisco)
                 EXPECT_EQ(ultimo, reportPieno);

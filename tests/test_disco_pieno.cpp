@@ -46,16 +46,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a child answers when it cannot enter a namespace of its own.
-constexpr const char* SenzaSpazio = "no user and mount namespace";
-
-// Runs `corpo` in a child process that has entered a user and mount
-// namespace of its own, and returns what it answered.
-std::string InFiglio(const std::function<std::string()>& corpo) {
-    return Prova::RispostaDelFiglio(
-        [&](int) { return Prova::EntraInSpazioProprio() ? corpo() : std::string(SenzaSpazio); });
-}
-
 // The texts of the message boxes shown since the last call, one a line.
 std::string Messaggi() {
     std::string out;
@@ -243,7 +233,7 @@ TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
         for (int kb : p.liberi) {
             SCOPED_TRACE(std::string(lingua) + ", " +
                          (kb < 0 ? "database gone" : std::to_string(kb) + " KB free"));
-            const std::string esito = InFiglio([&]() -> std::string {
+            const std::string esito = Prova::InSpazioProprio([&]() -> std::string {
                 setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
                 setenv("TMPDIR", disco.c_str(), 1);
                 Prova::DiscoPiccolo piccolo(disco, 1 << 20);
