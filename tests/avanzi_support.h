@@ -1,10 +1,10 @@
 #pragma once
 // What the tests of the clean-up make as killed sessions and earlier builds
 // leave it: a process that has ended, a socket file left behind, files
-// unchanged for two days, an ended session's folder; what /proc tells of a
-// process; the folders where session folders are looked for, and what
-// inotify tells of them. Header only: the engine tests, the window tests and
-// the benchmarks use it.
+// unchanged for two days, an ended session's folder; the folders where
+// session folders are looked for, and what inotify tells of them (what /proc
+// tells of a process: tests/proc_support.h). Header only: the engine tests,
+// the window tests and the benchmarks use it.
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -13,72 +13,65 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "common/sessione.h"
+#include "tests/proc_support.h"
 
 namespace Prova {
 
 // A socket bound at `p` (listening while the object lives); its file stays
-// when it goes, as a killed process leaves it.
+// when it goes, as a killed process leaves it. A path longer than a
+// socket's address holds (107 bytes: a build folder deep enough puts the
+// tests' temporary folder past it) is bound through a short name of its
+// folder: the folder opened, the socket bound at "/proc/self/fd/<n>/<name>",
+// whatever the process's working folder and from any thread. A name that
+// even so does not fit, or a bind that fails, throws, naming the path:
+// never a socket at a cut name.
 class Presa {
   public:
-    explicit Presa(const std::filesystem::path& p) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    explicit Presa(const std::filesystem::path& p) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (fd_ < 0) Errore(p, errno);
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
-        legata_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0;
+        std::string indirizzo = p.string();
+        int cartella = -1;
+        if (indirizzo.size() >= sizeof a.sun_path) {
+            cartella = ::open(p.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (cartella < 0) Errore(p, errno);
+            indirizzo = "/proc/self/fd/" + std::to_string(cartella) + "/" + p.filename().string();
+        }
+        int errore = indirizzo.size() < sizeof a.sun_path ? 0 : ENAMETOOLONG;
+        if (errore == 0) {
+            indirizzo.copy(a.sun_path, indirizzo.size());
+            if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 1) != 0) errore = errno;
+        }
+        if (cartella >= 0) ::close(cartella);
+        if (errore != 0) Errore(p, errore);
     }
     ~Presa() { ::close(fd_); }
     Presa(const Presa&) = delete;
     Presa& operator=(const Presa&) = delete;
-    bool Legata() const { return legata_; }
 
   private:
+    [[noreturn]] void Errore(const std::filesystem::path& p, int errore) {
+        if (fd_ >= 0) ::close(fd_);
+        throw std::system_error(errore, std::generic_category(), "no socket can be bound at " + p.string());
+    }
     int fd_;
-    bool legata_ = false;
 };
 
 // A socket file at `p`, left as a killed process leaves it.
-inline bool PresaLasciata(const std::filesystem::path& p) {
-    return Presa(p).Legata();
-}
-
-// What /proc tells of process `pid`: its state letter ('R', 'S', 'T'
-// stopped, 'Z' a zombie ...; '-' once it is gone, ended and collected), its
-// parent and its process group (0 once it is gone).
-struct Processo {
-    char stato = '-';
-    pid_t genitore = 0, gruppo = 0;
-};
-inline Processo DiProc(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    try {
-        stat.assign(std::istreambuf_iterator<char>(f), {});
-    } catch (const std::ios_base::failure&) {
-        return {};  // gone while it was read
-    }
-    // The command's name, in parentheses, may hold blanks and parentheses.
-    const size_t chiusa = stat.rfind(')');
-    if (chiusa == std::string::npos) return {};
-    std::istringstream resto(stat.substr(chiusa + 1));
-    Processo p;
-    long genitore = 0, gruppo = 0;
-    resto >> p.stato >> genitore >> gruppo;
-    if (!resto) return {};
-    p.genitore = static_cast<pid_t>(genitore);
-    p.gruppo = static_cast<pid_t>(gruppo);
-    return p;
+inline void PresaLasciata(const std::filesystem::path& p) {
+    Presa lasciata(p);
 }
 
 // The pid of a process that ran and has ended.

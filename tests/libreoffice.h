@@ -49,10 +49,8 @@ namespace fs = std::filesystem;
 inline void TerminaGruppo(pid_t gruppo) {
     if (kill(-gruppo, SIGSTOP) != 0) return;
     std::vector<pid_t> processi;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
+    for (const pid_t pid : ProcessiInCorso())
         if (pid > 0 && DiProc(pid).gruppo == gruppo) processi.push_back(pid);
-    }
     std::vector<fs::path> pipe;
     for (const pid_t pid : processi) {
         for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);

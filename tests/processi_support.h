@@ -2,24 +2,23 @@
 // The signals of a process as its /proc status shows them, and the program's
 // own as the spreadsheet engine leaves them: for the tests that show that
 // every child the program starts begins with every signal at its default
-// action and none blocked; the children of the test's process.
+// action and none blocked (the threads and children of the test's process:
+// tests/proc_support.h).
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
+
+#include "tests/proc_support.h"
 
 namespace Prova {
 
-// The value of a line "Nome:\t<hex>" of a /proc status file.
-inline uint64_t Maschera(const std::filesystem::path& status, const std::string& nome) {
-    std::ifstream f(status);
-    for (std::string riga; std::getline(f, riga);)
-        if (riga.rfind(nome + ":", 0) == 0) return std::stoull(riga.substr(nome.size() + 1), nullptr, 16);
-    ADD_FAILURE() << "no " << nome << " in " << status;
+// The value of a line "Nome:\t<hex>" of the text of a /proc status file.
+inline uint64_t Maschera(const std::string& status, const std::string& nome) {
+    const auto valore = Campo(status, nome);
+    if (valore) return std::stoull(*valore, nullptr, 16);
+    ADD_FAILURE() << "no " << nome << " in the status " << status;
     return ~uint64_t(0);
 }
 
@@ -30,27 +29,6 @@ inline uint64_t Nominabili() {
     for (int s = 1; s <= 64; ++s)
         if (s < 32 || (s >= SIGRTMIN && s <= SIGRTMAX)) m |= uint64_t(1) << (s - 1);
     return m;
-}
-
-// The threads of this process.
-inline std::vector<pid_t> Fili() {
-    std::vector<pid_t> fili;
-    std::error_code ec;
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task", ec))
-        fili.push_back(static_cast<pid_t>(std::stol(t.path().filename().string())));
-    return fili;
-}
-
-// The children of this process, forked by any of its threads and not yet
-// collected.
-inline std::vector<pid_t> Figli() {
-    std::vector<pid_t> figli;
-    std::error_code ec;
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream f(t.path() / "children");
-        for (pid_t pid = 0; f >> pid;) figli.push_back(pid);
-    }
-    return figli;
 }
 
 // A real-time signal, which no program the program starts touches: the

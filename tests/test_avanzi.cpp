@@ -36,6 +36,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/avanzi.h"
@@ -157,7 +158,6 @@ TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
     std::ofstream(file) << "x";
     {
         Prova::Presa a(pipe), b(altrove);
-        EXPECT_TRUE(a.Legata() && b.Legata());
         // What this process listens on in /tmp, and nothing elsewhere.
         const auto mie = Avanzi::PipeDi(getpid());
         EXPECT_NE(std::find(mie.begin(), mie.end(), pipe), mie.end());
@@ -178,6 +178,35 @@ TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
     EXPECT_TRUE(C_e(file));
     fs::remove_all(cartella);
     fs::remove(file);
+}
+
+// The tests' sockets are bound at their whole path however deep the build
+// folder, and so the tests' temporary folder, lies: one whose path is longer
+// than a socket's address holds through its folder. A name that cannot be
+// bound throws, naming its path; no socket is ever made at a cut name.
+TEST(Avanzi, TheTestsSocketsAreBoundAtTheirWholePathAtAnyDepth) {
+    const fs::path base = fs::temp_directory_path() / ("vantix-prova-presa-" + std::to_string(getpid()));
+    fs::path profonda = base;
+    while (profonda.string().size() <= sizeof(sockaddr_un::sun_path) + 40) profonda /= "cartella-profonda";
+    fs::create_directories(profonda);
+    const fs::path presa = profonda / "presa";
+    Prova::PresaLasciata(presa);
+    EXPECT_TRUE(fs::is_socket(fs::symlink_status(presa))) << presa;
+    // A name longer than a socket's address holds, whatever its folder.
+    const fs::path lunga = base / std::string(sizeof(sockaddr_un::sun_path) + 10, 'x');
+    std::string errore;
+    try {
+        Prova::PresaLasciata(lunga);
+    } catch (const std::system_error& e) {
+        errore = e.what();
+    }
+    EXPECT_NE(errore.find(lunga.string()), std::string::npos) << "no error named the path: " << errore;
+    // Nothing else, at a cut name or anywhere.
+    std::vector<fs::path> file;
+    for (const auto& e : fs::recursive_directory_iterator(base))
+        if (!e.is_directory()) file.push_back(e.path());
+    EXPECT_EQ(file, std::vector<fs::path>{presa});
+    fs::remove_all(base);
 }
 
 namespace {
@@ -287,7 +316,7 @@ class Pulizia : public ::testing::Test {
     // A pipe left in /tmp named `nome`.
     fs::path PipeLasciata(const std::string& nome) {
         const fs::path p = Avanzi::Pipe(nome);
-        EXPECT_TRUE(Prova::PresaLasciata(p)) << p;
+        Prova::PresaLasciata(p);
         return p;
     }
     // A file `nome` of Report/.
@@ -333,7 +362,7 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     // after it and one it listed) and its partial documents.
     const std::string finita = "vantix-" + m + "-1";
     const fs::path cartellaFinita = SessioneFinita(run / finita);
-    const fs::path elencata = PipeLasciata("SingleOfficeIPC_vantixprova" + m);
+    const fs::path elencata = PipeLasciata("SingleOfficeIPC_elencata-" + finita);
     std::ofstream(cartellaFinita / "prese") << elencata.string() << "\n";
     Atteso(cartellaFinita, true, "an ended session's folder");
     Atteso(elencata, true, "a pipe an ended session listed");
@@ -369,8 +398,9 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     Atteso(corrente.cartella, false, "a running session's folder");
     Atteso(PipeLasciata(io + "-1"), false, "a running session's pipe");
     Atteso(Documento(".QXA 20-03.docx." + io + ".tmp"), false, "a running session's partial document");
-    // A session whose folder is nowhere to be seen: it may run where its
-    // folder cannot be seen.
+    // A session whose folder is not where the start looks (one started with
+    // another runtime folder): it may be running.
+    fs::create_directories(base / "altrove" / ("vantix-" + m + "-77"));
     Atteso(PipeLasciata("vantix-" + m + "-77-1"), false, "the pipe of a session whose folder is not found");
     Atteso(Documento(".QXA 20-04.docx.vantix-" + m + "-77.tmp"), false,
            "the partial document of a session whose folder is not found");
@@ -516,7 +546,7 @@ TEST_F(Pulizia, OneStartRemovesEveryEndedSessionWhateverTheDescriptorLimit) {
             std::ofstream(altra / (".QXS " + n + ".docx." + s + ".tmp.Ab12Cd")) << "x";
             if (i % 10 == 0) {
                 pipe.push_back(PipeLasciata(s + "-5"));
-                pipe.push_back(PipeLasciata("SingleOfficeIPC_vantixprova" + m + "-" + n));
+                pipe.push_back(PipeLasciata("SingleOfficeIPC_elencata-" + s));
                 std::ofstream(cartella / "prese") << pipe.back().string() << "\n";
             }
             if (i % 100 == 0) finiti.insert(Documento("QXA-" + n + ".docx"));

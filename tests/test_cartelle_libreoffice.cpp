@@ -504,16 +504,8 @@ namespace {
 // Ends the instance, a child of this process; how many were ended.
 int TerminaIstanza() {
     int finiti = 0;
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream figli(t.path() / "children");
-        pid_t pid = 0;
-        while (figli >> pid) {
-            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-            std::string nome;
-            std::getline(comm, nome);
-            if (nome == "soffice.bin" && kill(pid, SIGKILL) == 0) ++finiti;
-        }
-    }
+    for (const pid_t pid : Prova::Figli())
+        if (Prova::Proc(pid, "comm") == "soffice.bin\n" && kill(pid, SIGKILL) == 0) ++finiti;
     return finiti;
 }
 
@@ -543,27 +535,15 @@ std::pair<pid_t, int> Copia(const fs::path& run, const fs::path& tmp, const std:
 // the engine's instances (counted from the fork, before they become
 // soffice.bin).
 int Istanze() {
-    int n = 0;
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream figli(t.path() / "children");
-        pid_t pid = 0;
-        while (figli >> pid) ++n;
-    }
-    return n;
+    return static_cast<int>(Prova::Figli().size());
 }
 
 // The environment of the instance this process started.
 std::vector<std::string> AmbienteIstanza() {
     std::vector<std::string> voci;
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream figli(t.path() / "children");
-        pid_t pid = 0;
-        while (figli >> pid) {
-            std::ifstream f("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-            std::string voce;
-            while (std::getline(f, voce, '\0')) voci.push_back(voce);
-        }
-    }
+    for (const pid_t pid : Prova::Figli())
+        for (std::string& v : Prova::Voci(pid, "environ").value_or(std::vector<std::string>{}))
+            voci.push_back(std::move(v));
     return voci;
 }
 
@@ -622,18 +602,10 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneB
     std::thread osservatore([&] {
         const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!bloccati && !basta && std::chrono::steady_clock::now() < fine)
-            for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-                std::ifstream figli(t.path() / "children");
-                for (pid_t pid = 0; figli >> pid;) {
-                    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-                    std::string riga, nome;
-                    std::optional<uint64_t> blk;
-                    while (std::getline(status, riga)) {
-                        if (riga.rfind("Name:", 0) == 0) nome = riga.substr(riga.find_first_not_of(" \t", 5));
-                        if (riga.rfind("SigBlk:", 0) == 0) blk = std::stoull(riga.substr(7), nullptr, 16);
-                    }
-                    if (nome == "soffice.bin" && blk) bloccati = blk;
-                }
+            for (const pid_t pid : Prova::Figli()) {
+                const auto status = Prova::Proc(pid, "status");
+                if (!status || Prova::Campo(*status, "Name") != "soffice.bin") continue;
+                if (const auto blk = Prova::Campo(*status, "SigBlk")) bloccati = std::stoull(*blk, nullptr, 16);
             }
     });
     Punto();
@@ -641,13 +613,9 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneB
     basta = true;
     osservatore.join();
     ASSERT_EQ(StatoForm.FlagAnteprima, 0);
-    std::vector<pid_t> istanze;
-    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream figli(t.path() / "children");
-        for (pid_t pid = 0; figli >> pid;) istanze.push_back(pid);
-    }
+    const std::vector<pid_t> istanze = Prova::Figli();
     ASSERT_EQ(istanze.size(), 1u);
-    const fs::path status = "/proc/" + std::to_string(istanze[0]) + "/status";
+    const std::string status = Prova::Proc(istanze[0], "status").value_or("");
     // LibreOffice ignores SIGHUP and SIGPIPE itself; the real-time signal
     // that the program ignores it never touches.
     EXPECT_EQ(Prova::Maschera(status, "SigIgn") & (uint64_t(1) << (Prova::InTempoReale() - 1)), 0u);
@@ -697,9 +665,8 @@ TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
         pid_t istanza = 0;
         for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              pipa.empty() && std::chrono::steady_clock::now() < fine;) {
-            const std::string c = std::to_string(copia);
-            std::ifstream figli("/proc/" + c + "/task/" + c + "/children");
-            if (figli >> istanza)
+            const auto figli = Prova::Figli(copia);
+            if (!figli.empty() && (istanza = figli.front()) > 0)
                 for (const fs::path& x : Avanzi::PipeDi(istanza))
                     if (x.string().rfind(propria, 0) == 0) pipa = x;
         }
@@ -743,8 +710,9 @@ TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
 // the program. The engine's thread that waits for the instance to listen
 // has ended by then, before the process's statics go (a thread still
 // calling into the UNO runtime as its statics go may crash the end): the
-// program's last step counts the threads it has besides its own, giving
-// one that is ending a moment to go. Many times over.
+// program's last step counts the threads it has besides its own that are
+// not ending (one the kernel is ending runs no more code of its own),
+// whatever the time their end takes on a busy machine. Many times over.
 TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) {
     MotoreFoglio::Termina();
     const fs::path run = cartella_.Path() / "run", tmp = cartella_.Path() / "tmp";
@@ -768,9 +736,13 @@ TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) 
                      std::string("TtZ-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
                      !fatte() && std::chrono::steady_clock::now() < fine;)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // The threads besides this one that may still run code of
+                // their own: one whose exit the kernel runs (as a joined
+                // thread's has begun by the time it is joined) counts no more.
                 size_t altri = 0;
-                for (const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-                     (altri = Prova::Fili().size() - 1) > 0 && std::chrono::steady_clock::now() < fine;) {
+                for (const pid_t filo : Prova::Fili()) {
+                    const Prova::Processo p = Prova::DiProc(0, filo);
+                    if (filo != gettid() && p.stato != '-' && !p.finisce) ++altri;
                 }
                 const std::string testo = "fili " + std::to_string(altri) + "\n";
                 if (write(pipa, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) _exit(3);
@@ -778,8 +750,7 @@ TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) 
             const fs::path sessione = Sessione::Cartella();
             MotoreFoglio::AvvioAnticipato(true);
             FoglioCCAC::FamigliaScelta(Codici::Codice(Codici::Tipo::AA), "KADC");
-            const std::string io = std::to_string(getpid());
-            std::ifstream("/proc/" + io + "/task/" + io + "/children") >> istanza;
+            if (const auto figli = Prova::Figli(); !figli.empty()) istanza = figli.front();
             std::ifstream prese(sessione / "prese");
             std::string testo = sessione.string() + "\n" + std::to_string(istanza) + "\n";
             for (std::string r; std::getline(prese, r);) {

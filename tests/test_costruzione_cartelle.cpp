@@ -93,7 +93,8 @@ class Costruttore {
     ~Costruttore() {
         // The instance, while it is the builder's (its number cannot be
         // another's) or still runs LibreOffice on this session's profile.
-        if (istanza_ > 0 && (!finito_ || Comando(istanza_).find(sessione_.string()) != std::string::npos))
+        if (istanza_ > 0 &&
+            (!finito_ || Prova::RigaDiComando(istanza_).find(sessione_.string()) != std::string::npos))
             kill(-istanza_, SIGKILL);
         if (pid_ > 0 && !finito_) {
             kill(-pid_, SIGCONT);
@@ -126,10 +127,8 @@ class Costruttore {
         const auto righe = Righe(sessione_ / "prese");
         if (righe.size() < 2) return false;
         elencate_ = righe;
-        const std::string p = std::to_string(pid_);
-        std::ifstream figli("/proc/" + p + "/task/" + p + "/children");
-        for (pid_t figlio = 0; figli >> figlio;)
-            if (Comando(figlio).find("soffice.bin") != std::string::npos) istanza_ = figlio;
+        for (const pid_t figlio : Prova::Figli(pid_))
+            if (Prova::RigaDiComando(figlio).find("soffice.bin") != std::string::npos) istanza_ = figlio;
         return istanza_ > 0;
     }
     pid_t Istanza() const { return istanza_; }
@@ -158,11 +157,6 @@ class Costruttore {
     }
 
   private:
-    static std::string Comando(pid_t pid) {
-        std::ifstream f("/proc/" + std::to_string(pid) + "/cmdline");
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-
     fs::path base_, sessione_;
     pid_t pid_ = -1, istanza_ = -1;
     bool finito_ = false;

@@ -109,6 +109,19 @@ class FineDocumenti : public ::testing::Test {
     Prova::CartellaTemporanea cartella_;
 };
 
+// Whether the partial file in `cartella` (its hidden name) is a whole zip:
+// its last bytes the zip's end record, which a zip writer writes last.
+bool ZipIntero(const fs::path& cartella) {
+    for (const auto& e : fs::directory_iterator(cartella)) {
+        if (e.path().filename().string().front() != '.') continue;
+        std::ifstream f(e.path(), std::ios::binary);
+        char firma[4] = {};
+        if (f.seekg(-22, std::ios::end) && f.read(firma, sizeof firma))
+            return std::string_view(firma, 4) == "PK\x05\x06";
+    }
+    return false;
+}
+
 // Waits (a minute at most) until a folder watched through `avvisi`
 // (inotify) shows a name that is not hidden: a document put into place,
 // renamed or linked from its hidden partial file.
@@ -182,16 +195,17 @@ TEST_F(FineDocumenti, TheWorkbookIsNotWrittenOnceTheEndIsAsked) {
 
 // A workbook being written, the end asked once the library has begun to
 // write its file: a large one (six sheets of 2000 models), written on a
-// thread of its own, lets the end run at once, not when the library has
-// written the whole file; a small one (six sheets of 80 models, 480 model
-// columns), written on the program's thread, is given up once written,
+// thread of its own, lets the end run at once, while the library still
+// writes the file (its partial file not whole yet as the end runs); a small
+// one (six sheets of 80 models, 480 model columns), written on the
+// program's thread, is given up once written (whole as the end runs),
 // before it is put into place. Neither leaves its partial file.
 TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenLeavesNoWorkbook) {
     const struct {
         const char* nome;
         int modelli, righe;
-        std::chrono::milliseconds entro;  // from the signal to the end
-    } casi[] = {{"large", 2000, 60, 100ms}, {"small", 80, 600, 10s}};
+        bool interaAllaFine;  // the partial file whole as the end runs
+    } casi[] = {{"large", 2000, 60, false}, {"small", 80, 600, true}};
     const fs::path report = cartella_.Path() / "Report";
     fs::create_directories(report);
     for (const auto& c : casi) {
@@ -208,11 +222,9 @@ TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenLeavesNoWorkbook) {
                                    std::vector<std::optional<std::string>>(f.modelli.size(), "12.5")});
         }
         NelFiglio([this, &fogli, &report, &c](FinestreSegnalate&) {
-            using Orologio = std::chrono::steady_clock;
-            std::atomic<Orologio::rep> segnale{0};
-            Orologio::time_point fine;
-            g_allaFine = [&fine] { fine = Orologio::now(); };
-            std::thread([&segnale, report] {
+            std::optional<bool> intera;
+            g_allaFine = [&intera, &report] { intera = ZipIntero(report); };
+            std::thread([report] {
                 // The library has begun to write the file.
                 auto scritto = [&report] {
                     std::error_code ec;
@@ -221,14 +233,12 @@ TEST_F(FineDocumenti, AnEndWhileTheWorkbookIsWrittenLeavesNoWorkbook) {
                     return false;
                 };
                 while (!scritto()) std::this_thread::sleep_for(200us);
-                segnale = Orologio::now().time_since_epoch().count();
                 ::kill(::getpid(), SIGTERM);
             }).detach();
             EXPECT_THROW(Esportazione::ScriviCartella(fogli, (report / "QXS.xlsx").string()),
                          Segnali::Interrotto);
-            const Orologio::time_point inviato{Orologio::duration(segnale.load())};
             EXPECT_EQ(g_fini, 1);
-            EXPECT_LT(fine - inviato, c.entro);
+            EXPECT_EQ(intera, c.interaAllaFine);
             EXPECT_EQ(Report(), std::vector<std::string>{});
         });
     }
@@ -311,16 +321,16 @@ TEST_F(FineDocumenti, NothingMoreGoesToTheDesktopAndItsWaitEnds) {
                                                   avviato.string()},
                                            30000ms, Processi::AmbienteFigli(), Processi::AllaFine::Cede);
         };
-        std::atomic<std::chrono::steady_clock::time_point> segnale{};
-        std::thread([&avviato, &segnale] {
+        std::thread([&avviato] {
             while (!fs::exists(avviato)) std::this_thread::sleep_for(1ms);
-            segnale = std::chrono::steady_clock::now();
             ::kill(::getpid(), SIGTERM);
         }).detach();
         EXPECT_EQ(apri().stato, Processi::Esito::InCorso);
-        EXPECT_LT(std::chrono::steady_clock::now() - segnale.load(), 10s) << "the wait outlasted the end";
         pid_t opener = 0;
         std::ifstream(avviato) >> opener;
+        ASSERT_GT(opener, 0);
+        EXPECT_EQ(std::string("Z-").find(Prova::DiProc(opener).stato), std::string::npos)
+            << "the wait outlasted the end: the opener has ended";
         if (opener > 0) ::kill(opener, SIGKILL);
         EXPECT_THROW(Mod_main::ApriDocumento(documento.string(), ""), Segnali::Interrotto);
         EXPECT_EQ(ProvaEsportazione::Aperti(), std::vector<std::string>{});

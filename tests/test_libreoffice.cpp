@@ -61,15 +61,14 @@ TEST(LibreOffice, TheListeningInstanceOpensItsPipeAndEndsWithTheHelper) {
         EXPECT_TRUE(fs::exists(socket)) << socket;
         // Its processes, by the profile on their command line.
         const std::string profilo = (lo.Cartella() / "uno").string();
-        for (const auto& e : fs::directory_iterator("/proc")) {
-            const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
-            std::ifstream f(e.path() / "cmdline");
-            const std::string riga((std::istreambuf_iterator<char>(f)), {});
+        for (const pid_t pid : Prova::ProcessiInCorso()) {
+            const std::string riga = Prova::RigaDiComando(pid);
             if (pid <= 0 || riga.find(profilo) == std::string::npos) continue;
+            const auto ambiente = Prova::Voci(pid, "environ");
+            if (!ambiente || ambiente->empty()) continue;  // ended meanwhile (a zombie shows none)
             for (const fs::path& p : Avanzi::PipeDi(pid)) pipe.push_back(p);
-            std::ifstream ambiente(e.path() / "environ");
             std::string temporanea;
-            for (std::string v; std::getline(ambiente, v, '\0');)
+            for (const std::string& v : *ambiente)
                 if (v.rfind("TMPDIR=", 0) == 0) temporanea = v.substr(7);
             EXPECT_EQ(fs::path(temporanea).parent_path(), lo.Cartella()) << riga;
             ++processi;

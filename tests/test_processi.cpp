@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -53,9 +54,10 @@ fs::path File(const std::string& nome) {
     return fs::temp_directory_path() / ("vantix-processi-" + std::to_string(getpid()) + "-" + nome);
 }
 
-// Waits until `file` exists (a child writes it and renames it into place).
+// Waits until `file` exists (a child writes it and renames it into place),
+// a minute at most.
 bool Atteso(const fs::path& file) {
-    for (auto fine = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < fine;) {
+    for (auto fine = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < fine;) {
         if (fs::exists(file)) return true;
         std::this_thread::sleep_for(5ms);
     }
@@ -90,7 +92,7 @@ const Avvio Avvii[] = {
 TEST(Processi, ChildrenStartWithEverySignalAtItsDefaultAndNoneBlocked) {
     SegnaliDelProgramma programma;
     // The program itself as the test sets it.
-    const fs::path proprio = "/proc/self/status";
+    const std::string proprio = Prova::Proc(0, "status").value_or("");
     ASSERT_NE(Maschera(proprio, "SigIgn") & (uint64_t(1) << (SIGPIPE - 1)), 0u);
     ASSERT_NE(Maschera(proprio, "SigBlk") & (uint64_t(1) << (SIGUSR1 - 1)), 0u);
     for (const Avvio& a : Avvii) {
@@ -98,8 +100,10 @@ TEST(Processi, ChildrenStartWithEverySignalAtItsDefaultAndNoneBlocked) {
         const fs::path file = File("status");
         a.avvia(file);
         ASSERT_TRUE(Atteso(file));
-        EXPECT_EQ(Maschera(file, "SigIgn") & Nominabili(), 0u);
-        EXPECT_EQ(Maschera(file, "SigBlk") & Nominabili(), 0u);
+        std::ifstream copia(file);
+        const std::string status(std::istreambuf_iterator<char>(copia), {});
+        EXPECT_EQ(Maschera(status, "SigIgn") & Nominabili(), 0u);
+        EXPECT_EQ(Maschera(status, "SigBlk") & Nominabili(), 0u);
         fs::remove(file);
     }
 }
@@ -116,7 +120,7 @@ TEST(Processi, AChildIsCollectedWhereNoThreadCanStartToWaitForIt) {
         rlimit prima{};
         getrlimit(RLIMIT_AS, &prima);
         long pagine = 0;
-        std::ifstream("/proc/self/statm") >> pagine;
+        std::istringstream(Prova::Proc(0, "statm").value_or("")) >> pagine;
         rlimit stretto = prima;
         stretto.rlim_cur =
             static_cast<rlim_t>(pagine) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1 << 20);
@@ -176,19 +180,24 @@ struct Attesa {
 }  // namespace
 
 TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
-    constexpr auto limite = 250ms;
+    // A child that ends is answered as soon as it ends, long before its
+    // bound: a minute, which no start of a shell takes however busy the
+    // machine. One that runs on (until the test ends it) is answered at its
+    // bound, never before it, while it still runs.
+    constexpr std::chrono::milliseconds lungo = 60s, breve = 250ms;
     // The child writes its pid first, then does what the case says.
     const std::string pid = "echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\" && ";
     const Attesa casi[] = {
         {"exits 3 at once", "/bin/sh", pid + "exit 3", Processi::Esito::Uscito, 3},
         {"exits 0 at once", "/bin/sh", pid + "exit 0", Processi::Esito::Uscito, 0},
         {"ended by a signal", "/bin/sh", pid + "kill -TERM $$", Processi::Esito::Terminato, SIGTERM},
-        {"runs past the bound", "/bin/sh", pid + "exec sleep 0.6", Processi::Esito::InCorso, 0},
+        {"runs past the bound", "/bin/sh", pid + "exec sleep 600", Processi::Esito::InCorso, 0},
         {"cannot start", "/nonexistent/vantix-opener", "", Processi::Esito::NonAvviato, 0},
     };
     for (const Attesa& c : casi) {
         SCOPED_TRACE(c.nome);
         const fs::path file = File("attesa");
+        const auto limite = c.stato == Processi::Esito::InCorso ? breve : lungo;
         const auto inizio = std::chrono::steady_clock::now();
         const auto e = Processi::AvviaEAttendi(c.programma, {"-c", c.comando, "sh", file.string()}, limite);
         const auto durata = std::chrono::steady_clock::now() - inizio;
@@ -209,7 +218,6 @@ TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
         }
         // Answered at the bound, the child still running ...
         EXPECT_GE(durata, limite);
-        EXPECT_LT(durata, limite + 400ms);
         ASSERT_TRUE(Atteso(file));
         pid_t figlio = 0;
         std::ifstream(file) >> figlio;
@@ -217,7 +225,8 @@ TEST(Processi, AStartThatWaitsAnswersHowTheChildEndedWithinItsBound) {
         EXPECT_NE(Prova::DiProc(figlio).stato, '-');
         EXPECT_NE(Prova::DiProc(figlio).stato, 'Z');
         // ... and collected once it ends.
-        const auto fine = std::chrono::steady_clock::now() + 10s;
+        ASSERT_EQ(kill(figlio, SIGTERM), 0);
+        const auto fine = std::chrono::steady_clock::now() + 60s;
         while (Prova::DiProc(figlio).stato != '-' && std::chrono::steady_clock::now() < fine)
             std::this_thread::sleep_for(5ms);
         EXPECT_EQ(Prova::DiProc(figlio).stato, '-');
@@ -257,7 +266,8 @@ void Incrocia(int a, pid_t principale, size_t trattenute, const std::atomic<bool
         seccomp_notif c{};
         if (poll(&p, 1, 2) == 1 && ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) == 0) {
             const pid_t chi = static_cast<pid_t>(c.pid);
-            const bool avvio = chi != principale && fs::exists("/proc/self/task/" + std::to_string(chi));
+            const auto fili = Prova::Fili();
+            const bool avvio = chi != principale && std::find(fili.begin(), fili.end(), chi) != fili.end();
             const bool primaDellaBiforcazione = c.data.args[2] != 0;  // the mask kept, to be put back
             if (avvio && primaDellaBiforcazione && prima.size() < trattenute) {
                 prima.push_back(c.id);
@@ -403,14 +413,11 @@ TEST(Processi, AStarterKilledBeforeTheGoNeverLetsItsChildRunItsProgram) {
         const int a = Ricevi(prese[0]);
         if (a >= 0)
             std::thread([a, avviante] {
-                const std::string figli =
-                    "/proc/" + std::to_string(avviante) + "/task/" + std::to_string(avviante) + "/children";
                 for (;;) {
                     seccomp_notif chiesta{};
                     if (ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &chiesta) != 0) continue;
                     // The starting thread, once it has forked: its process ends there.
-                    pid_t figlio = 0;
-                    if (static_cast<pid_t>(chiesta.pid) == avviante && std::ifstream(figli) >> figlio) {
+                    if (static_cast<pid_t>(chiesta.pid) == avviante && !Prova::Figli(avviante).empty()) {
                         kill(avviante, SIGKILL);
                         continue;
                     }

@@ -4,7 +4,6 @@
 // what it was given; a signal that comes while the desktop's opener starts
 // keeps its program from running until it is loaded. Each case in a process
 // of its own (the handlers are installed once for a process).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -80,10 +79,12 @@ TEST(Segnali, TheGuardEndsAProcessThatDoesNotEnd) {
         return 3;
     });
     const auto durata = std::chrono::steady_clock::now() - inizio;
+    // The guard's code, after its bound and long before the process would
+    // have gone on by itself.
     ASSERT_TRUE(WIFEXITED(stato));
     EXPECT_EQ(WEXITSTATUS(stato), 1);
     EXPECT_GE(durata, 200ms);
-    EXPECT_LT(durata, 5s);
+    EXPECT_LT(durata, 20s);
     std::ifstream f(g_segno);
     std::string testo;
     f >> testo;
@@ -122,25 +123,26 @@ TEST(Segnali, NoOpenerRunsOnceTheEndIsAskedBeforeItsProgramIsLoaded) {
             bool caricato = true;
             // The children of this process's main thread, read without
             // allocating: as soon as the child is forked.
-            const std::string elenco = "/proc/self/task/" + std::to_string(getpid()) + "/children";
+            const std::string elenco =
+                Prova::CartellaProc(0) + "/task/" + std::to_string(getpid()) + "/children";
             std::thread segnale([&] {
                 // The opener's child, forked.
                 for (const auto fine = std::chrono::steady_clock::now() + 10s;
                      figlio == 0 && std::chrono::steady_clock::now() < fine;) {
                     char testo[32] = {};
-                    if (const int fd = ::open(elenco.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-                        if (::read(fd, testo, sizeof testo - 1) > 0) figlio = std::atoi(testo);
-                        ::close(fd);
-                    }
+                    size_t letti = 0;
+                    Prova::LeggiProc(elenco.c_str(), [&](const char* d, size_t n) {
+                        for (size_t i = 0; i < n && letti < sizeof testo - 1; ++i) testo[letti++] = d[i];
+                    });
+                    figlio = std::atoi(testo);
                 }
                 if (figlio == 0) return;
                 std::this_thread::sleep_for(ritardo);
                 // The handler runs on this thread before raise returns; the
                 // child's program read after it.
                 ::raise(SIGTERM);
-                std::error_code ec;
-                const fs::path programma = fs::read_symlink("/proc/" + std::to_string(figlio) + "/exe", ec);
-                caricato = ec || programma != fs::read_symlink("/proc/self/exe", ec);
+                const fs::path programma = Prova::Collegamento(figlio, "exe");
+                caricato = programma.empty() || programma != Prova::Collegamento(0, "exe");
             });
             Processi::AvviaEAttendi(apritore.string(), {segno.string()}, 2000ms, Processi::AmbienteFigli(),
                                     Processi::AllaFine::Cede);

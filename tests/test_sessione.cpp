@@ -473,10 +473,8 @@ TEST(Sessione, TheLockFileIsOpenForWritingWhereverItIsLocked) {
     const Sessione::Blocco b(n.cartella);
     ASSERT_TRUE(b.Preso());
     std::vector<int> suoi;
-    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        if (fs::read_symlink(e.path(), ec) == file) suoi.push_back(std::stoi(e.path().filename().string()));
-    }
+    for (const int fd : Prova::Descrittori())
+        if (Prova::Collegamento(0, "fd/" + std::to_string(fd)) == file) suoi.push_back(fd);
     ASSERT_EQ(suoi.size(), 1u);
     EXPECT_TRUE(scrivibile(suoi[0])) << "the clean-up's";
 }
@@ -497,8 +495,7 @@ TEST(Sessione, ALockFileThatCannotBeOpenedCountsAsHeld) {
     if (figlio == 0) {
         // Every descriptor up to the highest open one in use, no other allowed.
         int alto = 2;
-        for (const auto& e : fs::directory_iterator("/proc/self/fd"))
-            alto = std::max(alto, std::stoi(e.path().filename().string()));
+        for (const int fd : Prova::Descrittori()) alto = std::max(alto, fd);
         const rlimit r{static_cast<rlim_t>(alto + 1), static_cast<rlim_t>(alto + 1)};
         if (setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(2);
         while (open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {

@@ -20,17 +20,33 @@
       of the profile's URL as UTF-16, each byte in hex without a leading
       zero: the session's "libreoffice", the tests' "uno" and
       "conversioni").
+  cartella_temporanea.py sgombra REGISTRO PRECEDENTI
+      Before the first test, what earlier runs cut short (Ctrl-C) left in
+      /tmp; after the last, what this run left (once the check has named
+      it). The folders REGISTRO lists (a run cut short leaves it) are added
+      to PRECEDENTI, one line each, "<the run's end> <folder>", and REGISTRO
+      goes. Then each file of this user in /tmp named as such a folder's
+      pipe (as "pipe" above knows them), made before its run ended, goes
+      where nothing listens on it (a socket whose process has ended, or a
+      plain file): never a link, never another user's file, never a pipe a
+      process listens on, never one made since (by another suite of the
+      machine). PRECEDENTI keeps the folders whose pipes are still there (a
+      live pipe, to be tried again at the next run).
 Other programs of the machine, whoever runs them, make their own names:
 what they make in /tmp meanwhile is never the suite's.
 """
 import ctypes
 import ctypes.util
+import errno
 import hashlib
 import os
 import re
 import select
+import socket
+import stat
 import struct
 import sys
+import time
 import urllib.parse
 
 # A session folder or a private LibreOffice folder of the tests, by its name.
@@ -41,6 +57,8 @@ NEL_NOME = re.compile(r"(?<![0-9A-Za-z])vantix-(?:lo-)?[0-9]+-[0-9]+(?![0-9])")
 # one it is made as) holds none.
 PROFONDITA = 3
 FINE = ".fine"
+# The watcher's last line: the run it watched has ended.
+TERMINATO = "terminato"
 
 IN_CREATE, IN_MOVED_TO = 0x100, 0x80
 IN_Q_OVERFLOW, IN_IGNORED, IN_ISDIR = 0x4000, 0x8000, 0x40000000
@@ -96,9 +114,17 @@ class Osservatore:
             self.guarda(percorso)
 
     def osserva(self, prova):
-        self.guarda(self.radice)
-        self.registro.write("pronto\n")
-        self.registro.flush()
+        try:
+            self.guarda(self.radice)
+            self.registro.write("pronto\n")
+            self.registro.flush()
+            self.segui(prova)
+        finally:
+            # The run's end: what it made in /tmp was made before it.
+            self.registro.write(TERMINATO + "\n")
+            self.registro.flush()
+
+    def segui(self, prova):
         while True:
             pronti, _, _ = select.select([self.fd], [], [], 1.0)
             if not pronti:
@@ -158,31 +184,111 @@ def righe(file):
         return []
 
 
-def pipe(registro, nota):
-    cartelle = [r for r in righe(registro) if r.startswith("/")]
-    nomi = {os.path.basename(c) for c in cartelle}
-    proprie = set()
-    for c in cartelle:
-        profili = ["uno", "conversioni"] if os.path.basename(c).startswith("vantix-lo-") else ["libreoffice"]
-        for p in profili:
-            proprie.add(pipe_del_profilo(os.path.join(c, p)))
-    prima = set(righe(nota))
+def cartelle_del_registro(registro):
+    return [r for r in righe(registro) if r.startswith("/")]
+
+
+class Nomi:
+    """The names of pipes in /tmp that the folders `cartelle` give."""
+
+    def __init__(self, cartelle):
+        self.nomi = {os.path.basename(c) for c in cartelle}
+        self.proprie = set()
+        for c in cartelle:
+            profili = ["uno", "conversioni"] if os.path.basename(c).startswith("vantix-lo-") else ["libreoffice"]
+            for p in profili:
+                self.proprie.add(pipe_del_profilo(os.path.join(c, p)))
+
+    def nomina(self, resto):
+        """Whether a pipe named "OSL_PIPE_<uid>_" + `resto` is named after the folders."""
+        return resto in self.proprie or any(n in self.nomi for n in NEL_NOME.findall(resto))
+
+
+def pipe_dell_utente():
+    """This user's files in /tmp named as pipes: (name, the rest of the name after the prefix, lstat)."""
     uid = os.getuid()
     prefisso = "OSL_PIPE_%d_" % uid
-    trovate = []
     for voce in os.scandir("/tmp"):
-        if not voce.name.startswith(prefisso) or voce.name in prima:
+        if not voce.name.startswith(prefisso):
             continue
         try:
-            if voce.stat(follow_symlinks=False).st_uid != uid:
-                continue
+            st = voce.stat(follow_symlinks=False)
         except OSError:
             continue
-        resto = voce.name[len(prefisso):]
-        if resto in proprie or any(n in nomi for n in NEL_NOME.findall(resto)):
-            trovate.append(voce.name)
+        if st.st_uid == uid:
+            yield voce.name, voce.name[len(prefisso):], st
+
+
+def pipe(registro, nota):
+    nomi = Nomi(cartelle_del_registro(registro))
+    prima = set(righe(nota))
+    trovate = [n for n, resto, _ in pipe_dell_utente() if n not in prima and nomi.nomina(resto)]
     for t in sorted(trovate):
         print(t)
+
+
+def in_ascolto():
+    """The paths of the sockets a process listens on, as /proc/net/unix lists them."""
+    percorsi = set()
+    for riga in righe("/proc/net/unix")[1:]:
+        campi = riga.split(None, 7)
+        if len(campi) == 8:
+            percorsi.add(campi[7])
+    return percorsi
+
+
+def morta(percorso, st, ascolto):
+    """Whether nothing listens on the file at `percorso` (lstat `st`)."""
+    if stat.S_ISREG(st.st_mode):
+        return True
+    if not stat.S_ISSOCK(st.st_mode) or percorso in ascolto:
+        return False
+    # Not listed: maybe a process of another network namespace listens.
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.connect(percorso)
+    except OSError as e:
+        return e.errno == errno.ECONNREFUSED
+    finally:
+        s.close()
+    return False
+
+
+def sgombra(registro, precedenti):
+    # Each earlier run: its end, and its folders.
+    corse = {}
+    for r in righe(precedenti):
+        fine, _, cartella = r.partition(" ")
+        try:
+            corse.setdefault(float(fine), []).append(cartella)
+        except ValueError:
+            continue
+    if os.path.exists(registro):
+        elenco = righe(registro)
+        fine = os.stat(registro).st_mtime if TERMINATO in elenco else time.time()
+        corse.setdefault(fine, []).extend(cartelle_del_registro(registro))
+    ascolto = in_ascolto()
+    restano = {}
+    for fine, cartelle in corse.items():
+        nomi = Nomi(cartelle)
+        for nome, resto, st in pipe_dell_utente():
+            if not nomi.nomina(resto):
+                continue
+            percorso = os.path.join("/tmp", nome)
+            if st.st_mtime <= fine and morta(percorso, st, ascolto):
+                try:
+                    os.unlink(percorso)
+                    continue
+                except OSError:
+                    pass
+            # Still there: its run's folders are kept for the next run.
+            restano[fine] = cartelle
+    testo = "".join("%r %s\n" % (fine, c) for fine, cartelle in sorted(restano.items()) for c in cartelle)
+    with open(precedenti + ".tmp", "w", encoding="utf-8") as f:
+        f.write(testo)
+    os.replace(precedenti + ".tmp", precedenti)
+    if os.path.exists(registro):
+        os.unlink(registro)
 
 
 def main():
@@ -191,6 +297,8 @@ def main():
             Osservatore(sys.argv[2], registro).osserva(int(sys.argv[4]))
     elif len(sys.argv) == 4 and sys.argv[1] == "pipe":
         pipe(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == "sgombra":
+        sgombra(sys.argv[2], sys.argv[3])
     else:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

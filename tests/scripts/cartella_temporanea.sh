@@ -5,14 +5,18 @@
 # Every test runs with CARTELLA, a folder of the build, as its temporary
 # folder (TMPDIR) and no runtime folder (tests/CMakeLists.txt): the
 # sessions, the private folders and whatever their programs make there.
-# "nota" makes CARTELLA anew, notes this user's pipes in /tmp and starts the
+# "nota" removes the dead pipes that earlier runs cut short (Ctrl-C) left in
+# /tmp, makes CARTELLA anew, notes this user's pipes in /tmp and starts the
 # watcher that lists the session folders and the tests' LibreOffice folders
 # made in it (cartella_temporanea.py). "confronta" names what CARTELLA still
 # holds, and the pipes in /tmp that appeared since, whose names are the ones
 # the suite's sessions and profiles give them (LibreOffice puts its pipes
-# into /tmp whatever the temporary folder); then it removes CARTELLA. What
-# other programs of the machine make in /tmp meanwhile, this user's or
-# another's, is not the tests'.
+# into /tmp whatever the temporary folder); then it removes CARTELLA, and
+# the dead pipes of the run. A run cut short leaves the watcher's list of
+# its folders: the next "nota" removes what it names that nothing listens
+# on, and keeps the folders whose pipes still live for the run after (the
+# list of earlier runs, NOTA.precedenti). What other programs of the machine
+# make in /tmp meanwhile, this user's or another's, is not the tests'.
 set -euo pipefail
 azione="$1"
 nota="$2"
@@ -20,6 +24,7 @@ cartella="$3"
 python="$4"
 aiuto="$(dirname "$0")/cartella_temporanea.py"
 registro="$nota.registro"
+precedenti="$nota.precedenti"
 osservatore="$nota.osservatore"
 log="$nota.log"
 
@@ -42,6 +47,7 @@ ferma_osservatore() {
 case "$azione" in
   nota)
     ferma_osservatore
+    "$python" "$aiuto" sgombra "$registro" "$precedenti"
     rm -rf "$cartella"
     mkdir -p -m 700 "$cartella"
     pipe_in_tmp > "$nota.tmp"
@@ -88,6 +94,8 @@ case "$azione" in
       echo "$pipe"
       esito=1
     fi
+    # Said; the dead ones go now, the live ones at a later run.
+    "$python" "$aiuto" sgombra "$registro" "$precedenti" || esito=1
     exit $esito
     ;;
   *)

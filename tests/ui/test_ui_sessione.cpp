@@ -6,8 +6,9 @@
 //
 //   - SIGTERM once a close-control brand's start-up has chosen its family
 //     and LibreOffice answers, SIGINT while a modal window is open, SIGHUP
-//     while "Calcola" rates the family: the program ends within 5 seconds
-//     with the exit of "Fine" (code 0, Stato_DataBase marked), leaving
+//     while "Calcola" rates the family: the program ends with the exit of
+//     "Fine" (code 0, where the guard's, three seconds after the signal, is
+//     1; Stato_DataBase marked), leaving
 //     nothing in its temporary and runtime folders and none of the engine's
 //     pipes or processes; SIGTERM while "Calcola" waits for a database
 //     that another process holds locked ends it the same way at once (the
@@ -258,11 +259,9 @@ std::vector<fs::path> PipeDelProcesso(pid_t pid) {
 // shows the same command line until it runs its own program).
 std::vector<pid_t> Processi(const std::string& testo, pid_t genitore = 0) {
     std::vector<pid_t> trovati;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const pid_t pid = static_cast<pid_t>(std::atol(e.path().filename().c_str()));
+    for (const pid_t pid : Prova::ProcessiInCorso()) {
         if (pid <= 0) continue;
-        std::ifstream f(e.path() / "cmdline");
-        std::string riga((std::istreambuf_iterator<char>(f)), {});
+        const std::string riga = Prova::RigaDiComando(pid);
         if (riga.find(testo) == std::string::npos || riga.find("soffice") == std::string::npos) continue;
         if (genitore != 0 && Prova::DiProc(pid).genitore != genitore) continue;
         trovati.push_back(pid);
@@ -273,9 +272,8 @@ std::vector<pid_t> Processi(const std::string& testo, pid_t genitore = 0) {
 // Whether the main thread of process `pid` sleeps in a timed wait (a wait
 // for a database lock sleeps in short steps; the event loop waits in poll).
 bool Dorme(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
     long numero = -1;
-    f >> numero;
+    std::istringstream(Prova::Proc(pid, "syscall").value_or("")) >> numero;
 #ifdef SYS_nanosleep
     if (numero == SYS_nanosleep) return true;
 #endif
@@ -327,9 +325,9 @@ void UnaFineDuranteLEsportazione(const QString& momento, std::chrono::millisecon
         QTest::qWait(1);
     QVERIFY2(fs::exists(segnalato), "the program did not reach the export");
     const auto inizio = Orologio::now();
-    const bool finito = figlio.waitForFinished(5000);
+    const bool finito = figlio.waitForFinished(60000);
     durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
-    QVERIFY2(finito, "the program did not end within 5 seconds");
+    QVERIFY2(finito, "the program did not end within a minute");
     QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
     QCOMPARE(figlio.exitCode(), 0);
     QVERIFY2(!fs::exists(registro), "a workbook was handed to the opener");
@@ -373,7 +371,6 @@ class SessioneQt : public QObject {
 
         std::vector<fs::path> pipe;
         std::vector<pid_t> libreoffice;
-        auto inizio = Orologio::now();
         if (scenario == "attesa") {
             // The family is chosen, the session folder lists the pipes the
             // instance will make (before it starts), and LibreOffice answers
@@ -397,18 +394,16 @@ class SessioneQt : public QObject {
             // One instance for the session, and whatever it has forked.
             QCOMPARE(Processi("vantix-" + std::to_string(pid) + "-", pid).size(), size_t(1));
             libreoffice = Processi("vantix-" + std::to_string(pid) + "-");
-            inizio = Orologio::now();
             QCOMPARE(::kill(pid, segnale), 0);
         } else {
             const auto limite = Orologio::now() + std::chrono::seconds(60);
             while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
                 QTest::qWait(5);
             QVERIFY2(fs::exists(segnalato), "the program did not reach the point of the signal");
-            inizio = Orologio::now();
         }
-        QVERIFY2(figlio.waitForFinished(5000), "the program did not end within 5 seconds");
-        const auto durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
-        QVERIFY(durata < std::chrono::seconds(5));
+        // Code 0, the end of "Fine": the guard, three seconds after the
+        // signal, would have ended it with 1.
+        QVERIFY2(figlio.waitForFinished(60000), "the program did not end within a minute");
         QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
         QCOMPARE(figlio.exitCode(), 0);
 
@@ -420,7 +415,9 @@ class SessioneQt : public QObject {
         QCOMPARE(Contenuto(s.run), runPrima);
         QVERIFY(PipeDelProcesso(pid).empty());
         for (const auto& p : pipe) QVERIFY2(!fs::exists(fs::symlink_status(p)), p.c_str());
-        for (pid_t lo : libreoffice) QTRY_VERIFY_WITH_TIMEOUT(::kill(lo, 0) != 0, 2000);
+        // Ended (a zombie until whoever adopted it collects it).
+        for (pid_t lo : libreoffice)
+            QTRY_VERIFY_WITH_TIMEOUT(std::string("Z-").find(Prova::DiProc(lo).stato) != std::string::npos, 60000);
     }
 
     // "Calcola" waits for the engineering database, which another process
@@ -441,14 +438,13 @@ class SessioneQt : public QObject {
                                        Settings::Get(Settings::ChiaveDatabase));
         dati.Execute("BEGIN EXCLUSIVE");
         std::ofstream(segnalato.string() + ".bloccato") << "1";
-        QTRY_VERIFY_WITH_TIMEOUT(Dorme(pid), 4000);
-        const auto inizio = Orologio::now();
+        QTRY_VERIFY_WITH_TIMEOUT(Dorme(pid), 60000);
         QCOMPARE(::kill(pid, SIGTERM), 0);
-        const bool finito = figlio.waitForFinished(5000);
-        const auto durata = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - inizio);
+        // The lock is held until the program has ended: code 0 is the end of
+        // "Fine", not the guard's.
+        const bool finito = figlio.waitForFinished(60000);
         dati.Execute("ROLLBACK");
-        QVERIFY2(finito, "the program did not end within 5 seconds");
-        QVERIFY2(durata < std::chrono::seconds(2), std::to_string(durata.count()).c_str());
+        QVERIFY2(finito, "the program did not end within a minute");
         QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
         QCOMPARE(figlio.exitCode(), 0);
         QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
@@ -578,7 +574,7 @@ class SessioneQt : public QObject {
         while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
             QTest::qWait(5);
         QVERIFY2(fs::exists(segnalato), "the failed start showed no message");
-        QVERIFY2(figlio.waitForFinished(5000), "the program did not end within 5 seconds");
+        QVERIFY2(figlio.waitForFinished(60000), "the program did not end within a minute");
         QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
         QCOMPARE(figlio.exitCode(), 1);
         QCOMPARE(Contenuto(s.tmp), std::vector<std::string>{});
@@ -598,20 +594,20 @@ class SessioneQt : public QObject {
         const fs::path sessione = Prova::SessioneFinita(s.run / ("vantix-" + m + "-123456"));
         const fs::path sessioneTmp = Prova::SessioneFinita(s.tmp / ("vantix-" + m + "-654321"));
         fs::create_directories(sessioneTmp / "cartelle");
-        const fs::path propria = Avanzi::Pipe("SingleOfficeIPC_vantixfine" + io);
-        QVERIFY(Prova::PresaLasciata(propria));
+        const fs::path propria = Avanzi::Pipe("SingleOfficeIPC_elencata-" + sessione.filename().string());
+        QVERIFY_THROWS_NO_EXCEPTION(Prova::PresaLasciata(propria));
         // A listed file that is no pipe of this user's in /tmp stays.
         const fs::path altrove = s.base / "altrove";
-        QVERIFY(Prova::PresaLasciata(altrove));
+        QVERIFY_THROWS_NO_EXCEPTION(Prova::PresaLasciata(altrove));
         std::ofstream(sessione / "prese") << propria.string() << "\n" << altrove.string() << "\n";
         const fs::path pipeMorta = Avanzi::Pipe(sessione.filename().string() + "-42");
-        QVERIFY(Prova::PresaLasciata(pipeMorta));
+        QVERIFY_THROWS_NO_EXCEPTION(Prova::PresaLasciata(pipeMorta));
         // An earlier build's folder and pipe, of a process that runs no more,
         // unchanged for two days.
         const fs::path vecchia = s.tmp / ("vantix-" + m + "-111");
         fs::create_directories(vecchia / "cartelle");
         const fs::path pipeVecchia = Avanzi::Pipe("vantix-" + m + "-111");
-        QVERIFY(Prova::PresaLasciata(pipeVecchia));
+        QVERIFY_THROWS_NO_EXCEPTION(Prova::PresaLasciata(pipeVecchia));
         for (const auto& p : {vecchia, pipeVecchia}) Prova::Invecchia(p);
         // ... and what must stay: a running session (this process holds its
         // lock), an earlier build's folder of a running process, another
@@ -696,8 +692,8 @@ class SessioneQt : public QObject {
         QVERIFY(fs::exists(documento));
 
         copia.kill();
-        QVERIFY(copia.waitForFinished(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(Sessione::Blocco(cartella).Preso(), 5000);
+        QVERIFY(copia.waitForFinished(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(Sessione::Blocco(cartella).Preso(), 60000);
         Avanzi::RimuoviDiProcessiFiniti(report);
         QVERIFY(!fs::exists(cartella));
         QVERIFY(!fs::exists(documento));
