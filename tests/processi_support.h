@@ -39,7 +39,11 @@ inline int InTempoReale() {
 
 // The program's signals, for the life of the object: SIGPIPE and SIGHUP
 // ignored (as the spreadsheet engine leaves them), InTempoReale() ignored too,
-// SIGUSR1 blocked.
+// SIGUSR1 blocked. SIGPIPE stays ignored once it goes, for the rest of the
+// process, as the engine leaves it for the program's life: the threads of an
+// engine started meanwhile may still write to an instance that has ended
+// (its end, the process's end), which must give failed writes, not end the
+// test's process.
 class SegnaliDelProgramma {
   public:
     SegnaliDelProgramma() {
@@ -50,7 +54,7 @@ class SegnaliDelProgramma {
         pthread_sigmask(SIG_BLOCK, &s, &prima_);
     }
     ~SegnaliDelProgramma() {
-        for (int s : {SIGPIPE, SIGHUP, InTempoReale()}) signal(s, SIG_DFL);
+        for (int s : {SIGHUP, InTempoReale()}) signal(s, SIG_DFL);
         pthread_sigmask(SIG_SETMASK, &prima_, nullptr);
     }
     SegnaliDelProgramma(const SegnaliDelProgramma&) = delete;

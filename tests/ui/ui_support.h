@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -212,19 +213,37 @@ inline bool ScegliLingua(int lingua) {
     auto* bandiera = f ? f->findChild<QWidget*>("imgFlagLingue") : nullptr;
     auto* lista = f ? f->findChild<QComboBox*>("cboLingue") : nullptr;
     if (!bandiera || !lista) return false;
+    // Each step waits for what the windows show, however long a busy
+    // machine takes (a minute at most).
+    constexpr int attesa = 60000;
     // (from outside the flag: the pointer may rest on it since an earlier test)
     QTest::mouseMove(f, QPoint(1, 1));
     QTest::mouseMove(bandiera, bandiera->rect().center());
-    if (!QTest::qWaitFor([lista] { return lista->isVisible(); }, 2000)) return false;
+    if (!QTest::qWaitFor([lista] { return lista->isVisible(); }, attesa)) return false;
     QTest::mouseClick(lista, Qt::LeftButton);
     auto* voci = lista->view();
-    if (!QTest::qWaitFor([voci] { return voci->isVisible(); }, 2000)) return false;
-    // (an open list takes no click within a double click's time of opening)
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    if (!QTest::qWaitFor([voci] { return voci->isVisible(); }, attesa)) return false;
+    QElapsedTimer aperta;
+    aperta.start();
     const QModelIndex voce = voci->model()->index(lingua, 0);
     voci->scrollTo(voce);
-    QTest::mouseClick(voci->viewport(), Qt::LeftButton, {}, voci->visualRect(voce).center());
-    return QTest::qWaitFor([lingua] { return DatiLingua.CodiceLingua == std::to_string(lingua); }, 2000);
+    // An open list takes no click within a double click's time of opening,
+    // by a timer of its own that a busy machine may run late: the click is
+    // given once that time has gone, and again, a double click's time
+    // apart, while the list stays open.
+    const std::string codice = std::to_string(lingua);
+    const qint64 intervallo = QApplication::doubleClickInterval() + 50;
+    qint64 cliccata = 0;
+    return QTest::qWaitFor(
+        [&] {
+            if (DatiLingua.CodiceLingua == codice) return true;
+            if (voci->isVisible() && aperta.elapsed() >= cliccata + intervallo) {
+                QTest::mouseClick(voci->viewport(), Qt::LeftButton, {}, voci->visualRect(voce).center());
+                cliccata = aperta.elapsed();
+            }
+            return false;
+        },
+        attesa);
 }
 
 // The family `famiglia` (its code) chosen by a click on its line of the main
