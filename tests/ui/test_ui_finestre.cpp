@@ -4,7 +4,8 @@
 // check boxes, list entries, grid headings); screenshots of the main window,
 // the results grid and the access dialog in Italian and Russian (written to
 // the build folder); Enter in the access dialog's box. The access dialog is
-// opened by a click where the README places its blank labels.
+// opened by a click where the README places its blank labels; no label or
+// image takes the clicks of a button or box it reaches over.
 #include <optional>
 #include <QCheckBox>
 #include <QLabel>
@@ -117,6 +118,29 @@ QStringList CaptionTroppoLarghe(FinestraQt* finestra) {
 // The rectangle of a control's widget in its window.
 QRect NellaFinestra(QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// "window.control under window.label" for every shown control of the window
+// but its labels and images whose face a label or image of another control
+// (not one it holds, as a frame holds its title) covers where a click lands:
+// its centre and its corners, two pixels in.
+QStringList CopertiDaEtichette(FinestraQt* f) {
+    QStringList coperti;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        Ui::Controllo* c = FinestraQt::ControlloDi(w);
+        // Only the widget of a control itself, not the parts it is made of.
+        if (!c || FinestraQt::ControlloDi(w->parentWidget()) == c || !w->isVisibleTo(f) || qobject_cast<QLabel*>(w))
+            continue;
+        const QRect r = NellaFinestra(w).adjusted(2, 2, -2, -2);
+        for (const QPoint& punto : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            auto* sopra = qobject_cast<QLabel*>(f->childAt(punto));
+            if (sopra && FinestraQt::ControlloDi(sopra) != c && !w->isAncestorOf(sopra)) {
+                coperti << QString("%1.%2 under %1.%3").arg(f->objectName(), w->objectName(), sopra->objectName());
+                break;
+            }
+        }
+    }
+    return coperti;
 }
 
 using ProvaUi::Finestra;
@@ -292,6 +316,31 @@ class FinestreComeUtente : public QObject {
         QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
         QVERIFY(griglia);
         QVERIFY(accesso);
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
+    }
+
+    // A blank label reaches over a button where a run places the button
+    // (the access label beside "&Excel"): the button keeps its clicks, as
+    // every shown control of the main and results windows does.
+    void noLabelTakesTheClicksOfAControlItReachesOver() {
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowExposed(principale));
+        // "&Excel" as the access dialog's workbook code shows it.
+        Ui::Carica("frmDettaglio")("cmdExcel").SetVisible(true);
+        QStringList coperti;
+        bool griglia = false;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDettaglio"); }, [&] {
+            auto* r = Finestra("frmDettaglio");
+            QVERIFY(r->findChild<QPushButton*>("cmdExcel")->isVisible());
+            coperti << CopertiDaEtichette(principale) << CopertiDaEtichette(r);
+            griglia = true;
+            QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+        });
+        QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+        QVERIFY(griglia);
+        QVERIFY2(coperti.isEmpty(), qPrintable(coperti.join("\n")));
         QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
