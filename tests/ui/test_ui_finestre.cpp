@@ -3,7 +3,8 @@
 // languages every caption fits its control (buttons, option and frame labels,
 // check boxes, list entries, grid headings); screenshots of the main window,
 // the results grid and the access dialog in Italian and Russian (written to
-// the build folder); Enter in the access dialog's box.
+// the build folder); Enter in the access dialog's box. The access dialog is
+// opened by a click where the README places its blank labels.
 #include <optional>
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +35,25 @@ QString Disegnato(QString t) {
     t.remove(QLatin1Char('&'));
     t.replace(QChar(1), QLatin1Char('&'));
     return t;
+}
+
+// A click at `punto` of the window `f`, on whatever the user finds there.
+void ClicIn(FinestraQt* f, const QPoint& punto) {
+    QWidget* w = f->childAt(punto);
+    QVERIFY2(w, "nothing there");
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(f, punto));
+}
+
+// Where the README places the blank label that opens the access dialog: on
+// the results window in the row under "Precedente" (that of "&Excel"), under
+// where "AVVISI" shows; on the main window under the "Funzionamento" frame,
+// halfway down from it to the bottom of "Calcola".
+QPoint EtichettaDegliAccessi(FinestraQt* f) {
+    const auto dove = [f](const char* nome) { return f->findChild<QWidget*>(nome)->geometry(); };
+    if (f->objectName() == "frmDettaglio")
+        return {dove("cmdVisErrori").center().x(), dove("cmdExcel").center().y()};
+    const QRect cornice = dove("frmFunzionamento");
+    return {cornice.center().x(), (cornice.bottom() + dove("cmdCalcola").bottom()) / 2};
 }
 
 int Larghezza(const QWidget* w, const QString& t) {
@@ -266,7 +286,7 @@ class FinestreComeUtente : public QObject {
                 accesso = true;
                 Finestra("PSWD")->close();
             });
-            QTest::mouseClick(r->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+            ClicIn(r, EtichettaDegliAccessi(r));
             QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
         });
         QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
@@ -310,7 +330,7 @@ class FinestreComeUtente : public QObject {
                 if (box) rimasto = box->text();
                 if (aperto) p->close();
             });
-            QTest::mouseClick(principale->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+            ClicIn(principale, EtichettaDegliAccessi(principale));
             QCOMPARE(aperto, c.aperto);
             QCOMPARE(rimasto, QString());
             QCOMPARE(ambiente_->messaggi.Prendi(), std::vector<std::string>{c.messaggio});
