@@ -39,7 +39,6 @@
 #include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/segnali.h"
-#include "common/sessione.h"
 #include "common/stringhe.h"
 #include "common/testo_xml.h"
 #include "data/causa_database.h"
@@ -562,7 +561,7 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     // Where the library keeps its parts in temporary files of its own (see
     // lxw_tmpfile), they go into the session folder (the partial file's
     // listing has made it), which goes with the session however it ends.
-    const fs::path temporanea = Sessione::Cartella();
+    const fs::path temporanea = Causa::CartellaDiSessione();
     std::string tmpdir = temporanea.string();
     lxw_workbook_options opzioni{};
     opzioni.tmpdir = tmpdir.data();
