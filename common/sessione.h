@@ -5,7 +5,8 @@
 // folder), readable by the user alone.
 // It holds what the process keeps outside its program folder for its own
 // use only (the spreadsheet engine's profile and working copies, the print
-// databases' session copies) and the file FileBlocco, whose lock
+// databases' session copies, the workbook library's temporary files where
+// it keeps parts in files of its own) and the file FileBlocco, whose lock
 // (flock, on its own open file description, never handed to a child) the
 // process holds for its life. The file is opened for writing wherever it is
 // locked: where flock is emulated with POSIX locks (NFS), an exclusive lock
