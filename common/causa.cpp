@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/sessione.h"
 #include "common/stringhe.h"
 
 namespace Causa {
@@ -51,6 +52,26 @@ std::string Di(const std::error_code& ec) {
 
 std::string Frase(int stringa, const std::filesystem::path& cartella, const std::string& causa) {
     return Stringa(stringa) + " " + cartella.string() + ":\n" + causa + ".";
+}
+
+namespace {
+
+std::string TestoSessioneNonFatta(const std::filesystem::filesystem_error& e) {
+    if (Stringa(StringaSessioneNonFatta).empty()) return e.what();
+    return Frase(StringaSessioneNonFatta, e.path1(), Di(e.code()));
+}
+
+}  // namespace
+
+SessioneNonFatta::SessioneNonFatta(const std::filesystem::filesystem_error& e)
+    : std::runtime_error(TestoSessioneNonFatta(e)) {}
+
+std::filesystem::path CartellaDiSessione() {
+    try {
+        return Sessione::Cartella();
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw SessioneNonFatta(e);
+    }
 }
 
 }  // namespace Causa

@@ -11,8 +11,9 @@
 // that name a folder and the cause of its failure (the print databases of a
 // session that cannot be made, a document that Report/ cannot take, a
 // database whose folder failed beneath SQLite, the working copy of a
-// workbook) take the words from Di.
+// workbook, the session folder) take the words from Di.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -24,6 +25,7 @@ inline constexpr int StringaErroreDisco = 334;       // "il disco ha un errore d
 inline constexpr int StringaFileTroppoGrande = 335;  // "il file è troppo grande per il disco"
 inline constexpr int StringaCartellaAssente = 336;   // "la cartella non esiste"
 inline constexpr int StringaNomiPresi = 337;         // "tutti i nomi che il file può prendere sono già presi"
+inline constexpr int StringaSessioneNonFatta = 356;  // "La cartella di questa sessione non si può creare in"
 
 // Whether a failure of the system while a file is written is its folder's.
 bool DellaCartella(const std::error_code& ec);
@@ -41,5 +43,20 @@ std::string Di(const std::error_code& ec);
 // può scrivere in"), the folder, and on a line of its own the cause
 // ("Il documento non si può scrivere in /x/Report:\nil disco è pieno.").
 std::string Frase(int stringa, const std::filesystem::path& cartella, const std::string& causa);
+
+// A session folder that cannot be made (Sessione::Cartella): what() names
+// the folder it was to be made in and the cause, as Frase says a folder's
+// failure ("La cartella di questa sessione non si può creare in /tmp:\nil
+// disco è pieno."); before the language's texts are read, the system's text.
+class SessioneNonFatta : public std::runtime_error {
+  public:
+    explicit SessioneNonFatta(const std::filesystem::filesystem_error& e);
+};
+
+// The session folder of this process, as the program and the probe take
+// it (Sessione::Cartella, made at the first call: the program's start, the
+// first document or workbook of another program); one that cannot be made
+// raises SessioneNonFatta, so that every program says it alike.
+std::filesystem::path CartellaDiSessione();
 
 }  // namespace Causa

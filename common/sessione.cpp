@@ -43,12 +43,13 @@ constexpr int TentativiDiNome = 100;
 }
 
 // A folder that could not be made a session's: removed with its lock file,
-// and the failure `cosa` thrown with the system's error `e`.
-[[noreturn]] void Lascia(const fs::path& provvisoria, int fd, const char* cosa, int e) {
+// and the failure `cosa` thrown with the system's error `e`, naming the
+// folder `base` it was made in.
+[[noreturn]] void Lascia(const fs::path& base, const fs::path& provvisoria, int fd, const char* cosa, int e) {
     if (fd >= 0) ::close(fd);
     std::error_code ec;
     fs::remove_all(provvisoria, ec);
-    Errore(cosa, provvisoria, e);
+    Errore(cosa, base, e);
 }
 
 // The folder goes when the process that made it exits. An object of this
@@ -70,7 +71,7 @@ Nuova Crea(const fs::path& base, const std::function<std::string()>& nomi) {
     // Open for writing: where flock is emulated with POSIX locks (NFS), an
     // exclusive lock needs a file open for writing.
     fd = ::open((provvisoria / FileBlocco).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) Lascia(provvisoria, fd, "Cannot make the lock of the session folder", errno);
+    if (fd < 0) Lascia(base, provvisoria, fd, "Cannot make the lock of the session folder", errno);
     // Its lock, waited for: a clean-up of another copy may hold it for the
     // moment it looks at the folder (one of an earlier build takes the lock
     // of a folder being made before it sees that the folder is new).
@@ -78,7 +79,7 @@ Nuova Crea(const fs::path& base, const std::function<std::string()>& nomi) {
          ::flock(fd, LOCK_EX | LOCK_NB) != 0;) {
         const int e = errno;
         if ((e != EWOULDBLOCK && e != EINTR) || std::chrono::steady_clock::now() > fine)
-            Lascia(provvisoria, fd, "Cannot lock the session folder", e);
+            Lascia(base, provvisoria, fd, "Cannot lock the session folder", e);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // ... then, locked, given its name. A name already taken is never
@@ -92,7 +93,7 @@ Nuova Crea(const fs::path& base, const std::function<std::string()>& nomi) {
         if (::rename(provvisoria.c_str(), cartella.c_str()) == 0) return {cartella, fd};
         e = errno;
     }
-    Lascia(provvisoria, fd, "Cannot name the session folder", e);
+    Lascia(base, provvisoria, fd, "Cannot name the session folder", e);
 }
 
 fs::path Cartella() {
@@ -116,7 +117,7 @@ fs::path Cartella() {
             std::error_code ec;
             fs::remove_all(n.cartella, ec);
             ::close(n.blocco);
-            Errore("Cannot make the session folder", n.cartella, ENAMETOOLONG);
+            Errore("Cannot make the session folder", n.cartella.parent_path(), ENAMETOOLONG);
         }
         g_fatta.store(false, std::memory_order_release);
         std::memcpy(g_percorso, p.c_str(), p.size() + 1);

@@ -5,7 +5,8 @@
 // folder), readable by the user alone.
 // It holds what the process keeps outside its program folder for its own
 // use only (the spreadsheet engine's profile and working copies, the print
-// databases' session copies) and the file FileBlocco, whose lock
+// databases' session copies, the workbook library's temporary files where
+// it keeps parts in files of its own) and the file FileBlocco, whose lock
 // (flock, on its own open file description, never handed to a child) the
 // process holds for its life. The file is opened for writing wherever it is
 // locked: where flock is emulated with POSIX locks (NFS), an exclusive lock
@@ -32,7 +33,9 @@ inline constexpr const char* FileBlocco = "blocco";
 
 // The session folder of this process, made at the first call (the desktop
 // program makes it at start-up; a forked child that asks makes its own);
-// throws std::filesystem::filesystem_error when it cannot be made.
+// throws std::filesystem::filesystem_error, naming the folder it was to be
+// made in, when it cannot be made (Causa::CartellaDiSessione says it in
+// words).
 std::filesystem::path Cartella();
 
 // The session folder when this process has made it, else an empty path. Reads
@@ -52,8 +55,8 @@ void Rimuovi();
 // waits a few seconds for its own lock, which a clean-up looking at the
 // folder may hold for a moment; its name is the first of `nomi` that can be
 // had, of at most 100 (a name taken, or one that fails in any other way,
-// gives way to the next). Throws std::filesystem::filesystem_error, nothing
-// left behind, when the folder cannot be made.
+// gives way to the next). Throws std::filesystem::filesystem_error naming
+// `base`, nothing left behind, when the folder cannot be made.
 struct Nuova {
     std::filesystem::path cartella;
     int blocco = -1;

@@ -17,6 +17,7 @@
 #include "common/avanzi.h"
 #include "common/posa.h"
 #include "common/testo_xml.h"
+#include "print/archivio_zip.h"
 
 namespace Documento {
 
@@ -39,33 +40,11 @@ struct Parte {
 };
 
 std::vector<Parte> LeggiZip(const fs::path& file) {
-    int err = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    if (!z) Fallisci("cannot open the document " + file.string());
     std::vector<Parte> parti;
-    zip_int64_t n = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
-        Parte p;
-        p.Nome = st.name;
-        if (!p.Nome.empty() && p.Nome.back() == '/') continue;
-        zip_file_t* f = zip_fopen_index(z, i, 0);
-        if (!f) {
-            zip_close(z);
-            Fallisci("cannot read " + p.Nome + " of " + file.string());
-        }
-        p.Dati.resize(st.size);
-        zip_int64_t letti = st.size ? zip_fread(f, p.Dati.data(), st.size) : 0;
-        zip_fclose(f);
-        if (letti != static_cast<zip_int64_t>(st.size)) {
-            zip_close(z);
-            Fallisci("cannot read " + p.Nome + " of " + file.string());
-        }
-        parti.push_back(std::move(p));
-    }
-    zip_discard(z);
+    if (!ArchivioZip::Leggi(file, [&parti](const std::string& nome, std::string& dati) {
+            parti.push_back({nome, std::move(dati)});
+        }))
+        Fallisci("cannot read the document " + file.string());
     return parti;
 }
 

@@ -2,6 +2,7 @@
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/posa.h"
@@ -44,19 +45,22 @@ class Ripristino {
 
 bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const std::function<void()>& corpo) {
     Ripristino ripristino(pulsante);
-    auto messaggio = [&interrotta](const std::string& causa) {
+    auto comeSta = [](const std::string& testo) {
         Ui::Finestre().SetMousePointer(Ui::vbDefault);
-        Ui::Finestre().MsgBox(interrotta + ": " + causa, Ui::vbExclamation, Mod_main::TitoloApplicazione);
+        Ui::Finestre().MsgBox(testo, Ui::vbExclamation, Mod_main::TitoloApplicazione);
     };
+    auto messaggio = [&](const std::string& causa) { comeSta(interrotta + ": " + causa); };
     try {
         corpo();
         return true;
     } catch (const Segnali::Interrotto&) {
         // The program is ending: no message holds it.
     } catch (const Posa::NonScritto& e) {
-        // A document that Report/ cannot take says so in the run's language.
-        Ui::Finestre().SetMousePointer(Ui::vbDefault);
-        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
+        // A document that Report/ cannot take says so in the run's language,
+        comeSta(e.what());
+    } catch (const Causa::SessioneNonFatta& e) {
+        // and so does a session folder that cannot be made.
+        comeSta(e.what());
     } catch (const Errore& e) {
         messaggio(e.what());
     } catch (const Db::Error& e) {

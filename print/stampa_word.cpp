@@ -11,6 +11,7 @@
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoStampa.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/posa.h"
@@ -312,6 +313,10 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
 }
 
 fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
+    // The partial file beside the document bears the session's name
+    // (Avanzi::Provvisorio): a session folder that cannot be made (the
+    // probe's, made at its first document) is said before anything else.
+    Causa::CartellaDiSessione();
     fs::path cartella = fs::path(Cartella::Programma()) / "Report";
     std::error_code ec;
     fs::create_directories(cartella, ec);

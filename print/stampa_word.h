@@ -61,7 +61,9 @@ std::string NomeFile(const std::string& modello, const std::tm& quando, const st
 // document of `modello` written now: NomeFile at the local time (with the
 // extension asked). The document takes it, or "-2", "-3" ... added when it
 // is taken as it is put into place (Posa::Documento). Raises as
-// Posa::ErroreDelSistema when the folder cannot be made.
+// Posa::ErroreDelSistema when the folder cannot be made, and
+// Causa::SessioneNonFatta when the session folder, whose name the document's
+// partial file bears, cannot be made.
 std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
 
 // Saves `doc` whole under a NuovoFile of `modello` and opens it with the

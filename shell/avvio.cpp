@@ -6,7 +6,6 @@
 #include "common/causa.h"
 #include "common/codici.h"
 #include "common/lingue.h"
-#include "common/sessione.h"
 #include "data/ConnessioniDati.h"
 #include "data/causa_database.h"
 #include "common/program_folder.h"
@@ -69,11 +68,14 @@ void CopieDiStampa() {
     std::filesystem::path cartella;
     std::string causa;
     try {
-        cartella = Sessione::Cartella() / "stampa";
+        cartella = Causa::CartellaDiSessione() / "stampa";
         Connessioni::CopiaStampa(cartella);
         return;
+    } catch (const Causa::SessioneNonFatta& e) {
+        // No session folder at all: said as every program says it.
+        Connessioni::ChiudiDatabaseDati();
+        throw Errore(e.what());
     } catch (const std::filesystem::filesystem_error& e) {
-        if (cartella.empty()) cartella = e.path1();
         causa = Causa::Di(e.code());
     } catch (const Connessioni::StampaIlleggibile& e) {
         causa = CausaDatabase::Messaggio(e);

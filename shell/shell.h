@@ -180,7 +180,9 @@ void UsaCopieDiStampa(bool si);
 // At start-up, once the string table of the language is loaded: the copies
 // of the print databases made in the session folder, when the program uses
 // them (Connessioni::CopiaStampa). Raises Avvio::Errore, in the language,
-// naming the folder and the cause when they cannot be made.
+// naming the folder and the cause when they cannot be made (a session
+// folder that cannot be made as every program says it,
+// Causa::SessioneNonFatta).
 void CopieDiStampa();
 
 // The edition letter of the build's edition word.

@@ -6,28 +6,32 @@
 // stays text, an empty value an empty cell. A model whose computation failed
 // in the mode carries string 900 in row 2 and, in commercial mode, no
 // performance figures.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <new>
+#include <pugixml.hpp>
+#include <set>
 #include <system_error>
 #include <tuple>
 
 #include "common/AccessoTecnico.h"
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
-#include "common/avanzi.h"
 #include "common/SelezioneCorrente.h"
+#include "common/avanzi.h"
 #include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
@@ -35,12 +39,13 @@
 #include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/segnali.h"
-#include "common/testo_xml.h"
 #include "common/stringhe.h"
+#include "common/testo_xml.h"
 #include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
+#include "print/archivio_zip.h"
 #include "print/stampa.h"
 #include "print/stampa_word.h"
 #include "shell/shell.h"
@@ -99,32 +104,55 @@ struct Formati {
     }
 };
 
-void Controlla(lxw_error e, const std::string& cosa) {
-    if (e != LXW_NO_ERROR) throw Errore(cosa + ": " + lxw_strerror(e));
+// A failure of the library while the workbook is made, said by ScriviCartella.
+struct ErroreLibreria {
+    lxw_error codice;
+};
+
+void Controlla(lxw_error e) {
+    if (e != LXW_NO_ERROR) throw ErroreLibreria{e};
+}
+
+// The message of a workbook that cannot be written: its name and the cause.
+Errore NonScritta(const fs::path& file, const std::string& causa) {
+    return Errore(Causa::Frase(StringaNonScritta, file, causa));
+}
+
+// A failure of the library in words: memory, else the library's own text.
+std::string CausaLibreria(lxw_error e) {
+    if (e == LXW_ERROR_MEMORY_MALLOC_FAILED) return Stringa(StringaMemoria);
+    std::string testo = lxw_strerror(e);
+    while (!testo.empty() && testo.back() == '.') testo.pop_back();
+    return Stringa(StringaLibreria) + " " + testo;
 }
 
 // Every text of a cell as XML can hold it.
-void ScriviTesto(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const std::string& testo, lxw_format* formato,
-                 const std::string& foglio) {
-    Controlla(worksheet_write_string(ws, row, col, TestoXml::Valido(testo).c_str(), formato), foglio);
+void ScriviTesto(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const std::string& testo,
+                 lxw_format* formato) {
+    Controlla(worksheet_write_string(ws, row, col, TestoXml::Valido(testo).c_str(), formato));
 }
 
 void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, TestoXml::Valido(foglio.nome).c_str());
-    if (!ws) throw Errore("Foglio non valido: " + foglio.nome);
+    const std::string nomeFoglio = TestoXml::Valido(foglio.nome);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nomeFoglio.c_str());
+    if (!ws) {
+        // A name the library refuses, else its memory.
+        const lxw_error e = workbook_validate_sheet_name(wb, nomeFoglio.c_str());
+        throw ErroreLibreria{e != LXW_NO_ERROR ? e : LXW_ERROR_MEMORY_MALLOC_FAILED};
+    }
     // Printed across, one page wide.
     worksheet_set_landscape(ws);
     worksheet_fit_to_pages(ws, 1, 0);
     const std::string nome = "Nome";
     const std::string unita = "Unit\u00e0 di Misura";
-    ScriviTesto(ws, 0, 0, nome, f.grassetto, foglio.nome);
-    ScriviTesto(ws, 1, 1, unita, f.grassetto, foglio.nome);
+    ScriviTesto(ws, 0, 0, nome, f.grassetto);
+    ScriviTesto(ws, 1, 1, unita, f.grassetto);
     size_t largA = Caratteri(nome), largB = Caratteri(unita);
     for (size_t r = 0; r < foglio.righe.size(); ++r) {
         const auto& riga = foglio.righe[r];
         const lxw_row_t row = static_cast<lxw_row_t>(r + 2);
-        ScriviTesto(ws, row, 0, riga.descrizione, f.grassetto, foglio.nome);
-        if (!riga.unita.empty()) ScriviTesto(ws, row, 1, riga.unita, nullptr, foglio.nome);
+        ScriviTesto(ws, row, 0, riga.descrizione, f.grassetto);
+        if (!riga.unita.empty()) ScriviTesto(ws, row, 1, riga.unita, nullptr);
         largA = std::max(largA, Caratteri(riga.descrizione));
         largB = std::max(largB, Caratteri(riga.unita));
     }
@@ -135,9 +163,9 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
         Segnali::FermaSeChiesta();
         const lxw_col_t col = static_cast<lxw_col_t>(m + 2);
         size_t larg = Caratteri(foglio.modelli[m]);
-        ScriviTesto(ws, 0, col, foglio.modelli[m], f.nome, foglio.nome);
+        ScriviTesto(ws, 0, col, foglio.modelli[m], f.nome);
         if (foglio.falliti[m]) {
-            ScriviTesto(ws, 1, col, fallito, f.testo, foglio.nome);
+            ScriviTesto(ws, 1, col, fallito, f.testo);
             larg = std::max(larg, Caratteri(fallito));
         }
         for (size_t r = 0; r < foglio.righe.size(); ++r) {
@@ -146,9 +174,9 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
             const lxw_row_t row = static_cast<lxw_row_t>(r + 2);
             double numero = 0;
             if (FormatoNumeri::LeggiRegionale(*v, numero))
-                Controlla(worksheet_write_number(ws, row, col, numero, f.numero), foglio.nome);
+                Controlla(worksheet_write_number(ws, row, col, numero, f.numero));
             else
-                ScriviTesto(ws, row, col, *v, f.testo, foglio.nome);
+                ScriviTesto(ws, row, col, *v, f.testo);
             larg = std::max(larg, Caratteri(*v));
         }
         // The whole column centred; its cells carry their own centred formats.
@@ -177,15 +205,29 @@ class Scrittura {
     std::string percorso_;
 };
 
-// The parts of the workbook that the library made through lxw_tmpfile (below)
-// while it is closed on this thread, those it has not closed, and whether
-// memory could not hold one.
+// The parts of the workbook that the library asked of lxw_tmpfile (below)
+// while it is closed on this thread: how many it asked for, the sizes of
+// those the program kept once the library closed them, those it has not
+// closed, and whether memory could not hold one.
 struct Parti {
-    int fatte = 0;
+    int chieste = 0;
+    std::vector<uint64_t> tenute;
     std::vector<FILE*> aperte;
     bool senzaMemoria = false;
 };
 thread_local Parti* g_parti = nullptr;
+
+// Every how many parts one goes to the library's own temporary files
+// (PartiAllaLibreria; 0: none).
+std::atomic<int> g_allaLibreria{0};
+
+// The library's own lxw_tmpfile, a temporary file in `tmpdir`: the
+// definition after the program's in the order of the dynamic symbols.
+FILE* TemporaneoDellaLibreria(char* tmpdir) {
+    using Funzione = FILE* (*)(char*);
+    static const auto propria = reinterpret_cast<Funzione>(dlsym(RTLD_NEXT, "lxw_tmpfile"));
+    return propria ? propria(tmpdir) : nullptr;
+}
 
 // One part as the library writes it and reads it back: its bytes and the
 // stream's position.
@@ -233,7 +275,14 @@ int CercaParte(void* c, off64_t* dove, int da) {
 
 int ChiudiParte(void* c) {
     const Parte* p = static_cast<Parte*>(c);
-    if (p->parti) std::erase(p->parti->aperte, p->file);
+    if (p->parti) {
+        std::erase(p->parti->aperte, p->file);
+        try {
+            p->parti->tenute.push_back(p->dati.size());
+        } catch (const std::bad_alloc&) {
+            p->parti->senzaMemoria = true;
+        }
+    }
     delete p;
     return 0;
 }
@@ -252,9 +301,17 @@ int ChiudiParte(void* c) {
 // own to keep its parts in memory), keeps each part in memory instead: the
 // library closes each part before it makes the next, so one part at a time
 // is held, a few megabytes for thousands of models. A part memory cannot
-// hold is told to the closing workbook (Chiudi).
-extern "C" FILE* lxw_tmpfile(char* /*tmpdir*/) {
+// hold is told to the closing workbook (Chiudi). Where the library's own
+// calls do not reach this definition (a library linked with its calls bound
+// within it, or built with its symbols hidden), its parts go to its own
+// temporary files: the workbook is then read back before it is put into
+// place (ScriviCartella).
+extern "C" FILE* lxw_tmpfile(char* tmpdir) {
     using namespace Esportazione;
+    if (g_parti) {
+        const int ogni = g_allaLibreria.load(std::memory_order_relaxed);
+        if (ogni > 0 && ++g_parti->chieste % ogni == 0) return TemporaneoDellaLibreria(tmpdir);
+    }
     Parte* p = new (std::nothrow) Parte;
     FILE* f = p ? fopencookie(p, "w+", {LeggiParte, ScriviParte, CercaParte, ChiudiParte}) : nullptr;
     if (!f) {
@@ -272,7 +329,6 @@ extern "C" FILE* lxw_tmpfile(char* /*tmpdir*/) {
             return nullptr;
         }
         p->parti = g_parti;
-        ++g_parti->fatte;
     }
     return f;
 }
@@ -281,15 +337,33 @@ namespace Esportazione {
 
 namespace {
 
+// Whether every entry of the written workbook `file` is a part the program
+// kept: as many entries as parts, their sizes one for one (the zip's
+// central directory alone is read).
+bool TutteTenute(const fs::path& file, std::vector<uint64_t> tenute) {
+    const auto voci = ArchivioZip::Voci(file);
+    if (!voci || voci->size() != tenute.size()) return false;
+    std::vector<uint64_t> byte;
+    for (const auto& v : *voci) byte.push_back(v.byte);
+    std::sort(byte.begin(), byte.end());
+    std::sort(tenute.begin(), tenute.end());
+    return byte == tenute;
+}
+
 // The library's answer on closing, with the system's error number of its
-// thread and the parts it made.
+// thread, the parts it made, and whether the program kept every part of
+// the workbook written.
 struct Chiusura {
     lxw_error esito = LXW_NO_ERROR;
     int sistema = 0;
     Parti parti;
+    bool tutteTenute = false;
 };
 
-Chiusura Chiudi(lxw_workbook* wb) {
+// Closes the workbook that the library writes into `file`. The zip is
+// compared with the parts on the closing thread, which has just written it
+// (on the waiting one, right after, its first read took some milliseconds).
+Chiusura Chiudi(lxw_workbook* wb, const std::string& file) {
     Chiusura c;
     g_parti = &c.parti;
     errno = 0;
@@ -298,6 +372,7 @@ Chiusura Chiudi(lxw_workbook* wb) {
     g_parti = nullptr;
     // The parts the library left open where it gave up the workbook.
     while (!c.parti.aperte.empty()) std::fclose(c.parti.aperte.back());
+    if (c.esito == LXW_NO_ERROR && !c.parti.senzaMemoria) c.tutteTenute = TutteTenute(file, c.parti.tenute);
     return c;
 }
 
@@ -313,16 +388,57 @@ constexpr size_t ColonneSulPosto = 500;
 // the end of the program does not wait for a large workbook. Where the end
 // comes back, Segnali::Interrotto leaves once the writing is over (the
 // future's end waits for it).
-Chiusura ChiudiAttendendo(lxw_workbook* wb, size_t colonne) {
-    if (colonne < ColonneSulPosto) return Chiudi(wb);
+Chiusura ChiudiAttendendo(lxw_workbook* wb, const std::string& file, size_t colonne) {
+    if (colonne < ColonneSulPosto) return Chiudi(wb, file);
     std::future<Chiusura> chiusura;
     try {
-        chiusura = std::async(std::launch::async, Chiudi, wb);
+        chiusura = std::async(std::launch::async, Chiudi, wb, file);
     } catch (const std::system_error&) {
-        return Chiudi(wb);
+        return Chiudi(wb, file);
     }
     while (chiusura.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Segnali::FermaSeChiesta();
     return chiusura.get();
+}
+
+// Whether the written workbook `file` is whole: every entry read whole and
+// well-formed XML, and every part that its content types and its
+// relationships name there. Memory that cannot hold a part read back
+// raises std::bad_alloc.
+bool Intera(const fs::path& file) {
+    std::set<std::string> nomi, nominate{"[Content_Types].xml", "_rels/.rels"};
+    bool formate = true;
+    const bool letta = ArchivioZip::Leggi(file, [&](const std::string& nome, std::string& dati) {
+        nomi.insert(nome);
+        pugi::xml_document d;
+        const pugi::xml_parse_result letto =
+            d.load_buffer_inplace(dati.data(), dati.size(), pugi::parse_minimal);
+        if (letto.status == pugi::status_out_of_memory) throw std::bad_alloc();
+        if (!letto) {
+            formate = false;
+            return;
+        }
+        if (nome == "[Content_Types].xml") {
+            for (const auto& o : d.child("Types").children("Override"))
+                nominate.insert(fs::path(o.attribute("PartName").value()).relative_path().string());
+        } else if (const fs::path p(nome); nome.ends_with(".rels") && p.parent_path().filename() == "_rels") {
+            // A target is relative to the folder of the part the relationships are of.
+            const fs::path base = p.parent_path().parent_path();
+            for (const auto& r : d.child("Relationships").children("Relationship")) {
+                if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
+                const fs::path bersaglio(r.attribute("Target").value());
+                nominate.insert((bersaglio.is_absolute() ? bersaglio.relative_path()
+                                                         : (base / bersaglio).lexically_normal())
+                                    .string());
+            }
+        }
+    });
+    return letta && formate && std::includes(nomi.begin(), nomi.end(), nominate.begin(), nominate.end());
+}
+
+// Why a part the library kept in its own temporary files in `cartella` is
+// not in the workbook whole, in words.
+std::string ParteNonIntera(const fs::path& cartella) {
+    return Stringa(StringaParteTemporanea) + " " + cartella.string();
 }
 
 }  // namespace
@@ -442,69 +558,83 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     const fs::path finale(file);
     const fs::path cartella = finale.parent_path();
     const fs::path provvisorio = Avanzi::Provvisorio(finale);
-    // The partial file is made here, so that a folder that cannot take it is
-    // named with its cause; the library writes over it, through this
-    // descriptor while it is open (Scrittura).
-    const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        Posa::ErroreDelSistema(cartella, std::error_code(errno, std::generic_category()),
-                               "Cannot create " + provvisorio.string());
-    const Scrittura scrittura(fd, provvisorio);
-    std::error_code ec;
-    lxw_workbook* wb = workbook_new(scrittura.Percorso().c_str());
-    if (!wb) {
+    // Where the library keeps its parts in temporary files of its own (see
+    // lxw_tmpfile), they go into the session folder (the partial file's
+    // listing has made it), which goes with the session however it ends.
+    const fs::path temporanea = Causa::CartellaDiSessione();
+    std::string tmpdir = temporanea.string();
+    lxw_workbook_options opzioni{};
+    opzioni.tmpdir = tmpdir.data();
+    // Whatever stops the workbook, its partial file goes.
+    const auto togli = [&provvisorio] {
+        std::error_code ec;
         fs::remove(provvisorio, ec);
-        throw Errore("Impossibile creare " + provvisorio.string());
-    }
+    };
     try {
-        Formati f(wb);
-        for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
-        // A workbook without an enabled mode still has a sheet.
-        if (fogli.empty()) workbook_add_worksheet(wb, nullptr);
-        Segnali::FermaSeChiesta();
-    } catch (...) {
-        // Given up unwritten: the library writes the file only when closing.
-        lxw_workbook_free(wb);
-        fs::remove(provvisorio, ec);
-        throw;
-    }
-    // An end asked while the file is written: it is not put into place.
-    Chiusura chiusa;
-    try {
+        // The partial file is made here, so that a folder that cannot take it
+        // is named with its cause; the library writes over it, through this
+        // descriptor while it is open (Scrittura).
+        const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            Posa::ErroreDelSistema(cartella, std::error_code(errno, std::generic_category()),
+                                   "Cannot create " + provvisorio.string());
+        const Scrittura scrittura(fd, provvisorio);
+        lxw_workbook* wb = workbook_new_opt(scrittura.Percorso().c_str(), &opzioni);
+        if (!wb) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        try {
+            Formati f(wb);
+            for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
+            // A workbook without an enabled mode still has a sheet.
+            if (fogli.empty() && !workbook_add_worksheet(wb, nullptr))
+                throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
+            Segnali::FermaSeChiesta();
+        } catch (...) {
+            // Given up unwritten: the library writes the file only when closing.
+            lxw_workbook_free(wb);
+            throw;
+        }
+        // An end asked while the file is written: it is not put into place.
         size_t colonne = 0;
         for (const auto& foglio : fogli) colonne += foglio.modelli.size();
-        chiusa = ChiudiAttendendo(wb, colonne);
+        const Chiusura chiusa = ChiudiAttendendo(wb, scrittura.Percorso(), colonne);
         Segnali::FermaSeChiesta();
-    } catch (...) {
-        fs::remove(provvisorio, ec);
-        throw;
-    }
-    if (chiusa.parti.senzaMemoria) {
-        fs::remove(provvisorio, ec);
-        throw Errore("Impossibile scrivere " + finale.string() + ": memoria esaurita");
-    }
-    if (chiusa.esito != LXW_NO_ERROR) {
-        fs::remove(provvisorio, ec);
-        // The folder's failure as the file was written (a full disk), else
-        // the library's: the library does not say which of its failures are
-        // the system's, and the system's number it leaves may be one a call
-        // that went well set, so only a folder's cause is taken from it.
-        const std::error_code sistema(chiusa.sistema, std::generic_category());
-        if (Causa::DellaCartella(sistema)) throw Posa::NonScritto(cartella, sistema);
-        throw Errore("Impossibile scrivere " + finale.string() + ": " + lxw_strerror(chiusa.esito));
-    }
-    // A library that wrote its parts otherwise than through lxw_tmpfile
-    // wrote them without a check: its workbook is not put into place.
-    if (chiusa.parti.fatte == 0) {
-        fs::remove(provvisorio, ec);
-        throw Errore("Impossibile scrivere " + finale.string() + ": le parti del file non sono state controllate");
-    }
-    try {
+        if (chiusa.parti.senzaMemoria) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        // No temporary file for a part: the library's own could not be made.
+        if (chiusa.esito == LXW_ERROR_CREATING_TMPFILE) throw NonScritta(finale, ParteNonIntera(temporanea));
+        if (chiusa.esito != LXW_NO_ERROR) {
+            // The folder's failure as the file was written (a full disk), else
+            // the library's: the library does not say which of its failures are
+            // the system's, and the system's number it leaves may be one a call
+            // that went well set, so only a folder's cause is taken from it.
+            const std::error_code sistema(chiusa.sistema, std::generic_category());
+            if (Causa::DellaCartella(sistema)) throw Posa::NonScritto(cartella, sistema);
+            throw ErroreLibreria{chiusa.esito};
+        }
+        // A part the program did not keep went through the library's own
+        // temporary file, whose writes the library does not check: the
+        // workbook is read back, and put into place only whole.
+        if (!chiusa.tutteTenute && !Intera(scrittura.Percorso()))
+            throw NonScritta(finale, ParteNonIntera(temporanea));
         return Posa::Documento(provvisorio, finale);
+    } catch (const ErroreLibreria& e) {
+        togli();
+        throw NonScritta(finale, CausaLibreria(e.codice));
+    } catch (const std::bad_alloc&) {
+        // Memory that cannot hold the workbook as it is made or read back.
+        togli();
+        throw NonScritta(finale, Stringa(StringaMemoria));
+    } catch (const fs::filesystem_error& e) {
+        // A failure of the system that is not the folder's.
+        togli();
+        throw NonScritta(finale, Causa::Di(e.code()));
     } catch (...) {
-        fs::remove(provvisorio, ec);
+        togli();
         throw;
     }
+}
+
+void PartiAllaLibreria(int ogni) {
+    g_allaLibreria.store(ogni, std::memory_order_relaxed);
 }
 
 std::string NomeFile(const std::string& famiglia, const std::tm& quando) {
@@ -525,12 +655,13 @@ void StampaExcel() {
     }
     fs::path file;
     try {
-        file = Esportazione::ScriviCartella(
-            fogli, StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx").string());
+        file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
     } catch (const fs::filesystem_error& e) {
-        // A failure of the system that is not the folder's.
-        throw Esportazione::Errore(e.what());
+        // Report/ cannot be made for a cause that is not the folder's.
+        throw Esportazione::Errore(
+            Causa::Frase(Esportazione::StringaNonScritta, e.path1(), Causa::Di(e.code())));
     }
+    file = Esportazione::ScriviCartella(fogli, file.string());
     ApriDocumento(file.string(), "");
 }
 

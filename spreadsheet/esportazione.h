@@ -104,11 +104,31 @@ std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, c
 
 // Writes the sheets as an .xlsx file whole, then puts it into place as
 // `file`, or under the next free name when that is taken (Posa::Documento:
-// no file is replaced), and returns the name taken. A failure of the system
-// raises as Posa::ErroreDelSistema does (Posa::NonScritto when it is the folder's:
-// the folder and the cause in words), any other Errore; nothing is left
-// behind.
+// no file is replaced), and returns the name taken. A workbook some part of
+// which the program did not keep (see lxw_tmpfile) is read back first, and
+// put into place only whole. A failure of the system that is the folder's
+// raises Posa::NonScritto (the folder and the cause in words), any other
+// failure Errore: string StringaNonScritta, the workbook and, in words,
+// memory that could not hold it, a part the library's own temporary files
+// did not hold whole (their folder named), the library's own text, or the
+// system's cause (Causa::Di). Nothing is left behind.
 std::filesystem::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
+
+// The words of a workbook that cannot be written: "Impossibile scrivere il
+// foglio di calcolo", the workbook, and its cause (Causa::Frase): memory
+// could not hold it; one of its parts is not whole in the library's own
+// temporary files, whose folder follows; the workbook library's own text
+// follows.
+inline constexpr int StringaNonScritta = 345;
+inline constexpr int StringaMemoria = 346;
+inline constexpr int StringaParteTemporanea = 347;
+inline constexpr int StringaLibreria = 348;
+
+// For the tests: from now on every `ogni`-th part of a workbook (1: every
+// part; 0: none) goes to the library's own temporary files, untold to the
+// program, as where the library's calls do not reach the program's
+// lxw_tmpfile.
+void PartiAllaLibreria(int ogni);
 
 // The file name: the family made safe for a file name, date and time.
 std::string NomeFile(const std::string& famiglia, const std::tm& quando);

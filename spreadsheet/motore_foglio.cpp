@@ -151,25 +151,36 @@ fs::path Copia(const std::string& nome) {
 
 // "Il foglio di calcolo non si può copiare in"
 constexpr int StringaCopiaNonFatta = 338;
+// "Il foglio di calcolo non si può aprire in"
+constexpr int StringaCopiaNonAperta = 355;
+
+// Runs `f`, the engine's work on the working copies' folder `cartella`. A
+// failure of the system there that is the folder's (the disk is full, the
+// folder cannot be written) names the folder and the cause in the run's
+// language (string `stringa`, what could not be done), as a document that
+// Report/ cannot take does; any other keeps the engine's text.
+template <class F>
+void NellaCartellaDelleCopie(int stringa, const fs::path& cartella, F&& f) {
+    try {
+        f();
+    } catch (const Errore& e) {
+        const std::string parole = ::Causa::Parole(e.Sistema());
+        if (parole.empty() || Stringa(stringa).empty()) throw;
+        throw Errore(e.CausaErrore(), ::Causa::Frase(stringa, cartella, parole), e.Sistema());
+    }
+}
 
 // The session's working copy of the installed workbook `nome`, made by the
-// engine `m`. A failure of the system that is the copies' folder's (the disk
-// is full, the folder cannot be written) names the folder and the cause in
-// the run's language, as a document that Report/ cannot take does; any
-// other keeps the engine's text.
+// engine `m`, its folder's failure in words.
 void FaiCopia(Motore& m, const std::string& nome) {
     const fs::path cartella = Copia(nome).parent_path();
-    try {
+    NellaCartellaDelleCopie(StringaCopiaNonFatta, cartella, [&] {
         std::error_code ec;
         fs::create_directories(cartella, ec);
         if (ec)
             throw Errore(Causa::Salvataggio, "Cannot make " + cartella.string() + ": " + ec.message(), ec);
         m.Copia(Installato(nome), Copia(nome));
-    } catch (const Errore& e) {
-        const std::string parole = ::Causa::Parole(e.Sistema());
-        if (parole.empty() || Stringa(StringaCopiaNonFatta).empty()) throw;
-        throw Errore(e.CausaErrore(), ::Causa::Frase(StringaCopiaNonFatta, cartella, parole), e.Sistema());
-    }
+    });
 }
 
 }  // namespace
@@ -208,7 +219,7 @@ void Termina() {
 }
 
 fs::path CartellaSessione() {
-    return Sessione::Cartella();
+    return ::Causa::CartellaDiSessione();
 }
 
 CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& password) {
@@ -233,7 +244,10 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
     if (!pronta) cartella.reset();
     if (!cartella) {
         FaiCopia(m, nome);
-        cartella = m.Apri(Copia(nome), password);
+        // The engine writes beside the copy as it opens it (LibreOffice its
+        // lock file): a folder that cannot take that is said as for the copy.
+        NellaCartellaDelleCopie(StringaCopiaNonAperta, Copia(nome).parent_path(),
+                                [&] { cartella = m.Apri(Copia(nome), password); });
     }
     CopiaAperta aperta{std::move(cartella), impronta, password};
     return *s.copie.insert_or_assign(nome, std::move(aperta)).first->second.cartella;

@@ -32,7 +32,8 @@ enum class Causa {
     MotoreAssente,    // no spreadsheet engine on this machine
     Avvio,            // the engine did not start or the connection dropped
     CartellaAssente,  // the workbook file is missing
-    Password,         // the workbook refused the password (or is not a workbook)
+    Password,         // the workbook refused the password
+    Apertura,         // the workbook did not open for another cause (its folder, its file)
     FoglioAssente,    // a sheet is missing
     CellaNonValida,   // an address that names no cell
     Salvataggio,      // the workbook could not be written
@@ -44,7 +45,8 @@ class Errore : public std::runtime_error {
         : std::runtime_error(testo), causa_(causa), sistema_(sistema) {}
     Causa CausaErrore() const { return causa_; }
     // The system's error beneath, where a call of the system failed (a
-    // file that cannot be copied); empty otherwise.
+    // file that cannot be copied, a workbook whose lock file its folder
+    // cannot take); empty otherwise.
     const std::error_code& Sistema() const { return sistema_; }
     // The run-time error number the program reports for the failure
     // (9: a sheet that is not there; 1004 any other failure of the workbook;

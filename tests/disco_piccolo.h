@@ -6,6 +6,7 @@
 // full, for the writes that follow. The mounts go with the namespace, which
 // goes with the process: a test's child, or a window test's whole process.
 // Header only, for the engine and the window tests.
+#include <errno.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -60,12 +61,16 @@ inline uintmax_t ByteLiberi(const std::filesystem::path& cartella) {
     return uintmax_t(s.f_bavail) * s.f_frsize;
 }
 
-// A tmpfs of `byte` bytes mounted over the folder `cartella` (inside the
-// namespace of EntraInSpazioProprio) for the life of the object.
+// A tmpfs of `byte` bytes (and of at most `nomi` files and folders, its
+// own folder among them; 0: as many as the system gives it) mounted over the
+// folder `cartella` (inside the namespace of EntraInSpazioProprio) for the
+// life of the object.
 class DiscoPiccolo {
   public:
-    DiscoPiccolo(const std::filesystem::path& cartella, uintmax_t byte) : cartella_(cartella) {
-        ok_ = mount("tmpfs", cartella.c_str(), "tmpfs", 0, ("size=" + std::to_string(byte)).c_str()) == 0;
+    DiscoPiccolo(const std::filesystem::path& cartella, uintmax_t byte, uintmax_t nomi = 0) : cartella_(cartella) {
+        std::string opzioni = "size=" + std::to_string(byte);
+        if (nomi > 0) opzioni += ",nr_inodes=" + std::to_string(nomi);
+        ok_ = mount("tmpfs", cartella.c_str(), "tmpfs", 0, opzioni.c_str()) == 0;
     }
     ~DiscoPiccolo() {
         if (ok_) umount2(cartella_.c_str(), MNT_DETACH);
@@ -87,6 +92,17 @@ class DiscoPiccolo {
         }
         close(fd);
         return ByteLiberi(cartella_) == liberi;
+    }
+
+    // Makes empty files ("nome-<n>") until the disk takes no other file or
+    // folder, whatever room it has left: true when it said so (ENOSPC).
+    bool SenzaNomiLiberi() const {
+        for (int n = 0;; ++n) {
+            const int fd = open((cartella_ / ("nome-" + std::to_string(n))).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) return errno == ENOSPC;
+            close(fd);
+        }
     }
 
   private:

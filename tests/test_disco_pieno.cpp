@@ -10,8 +10,14 @@
 // full", and where the standard library's copy says "Input/output error"
 // for it: every message says that the disk is full in the run's language
 // (Italian and English), and none names a table. A print run whose session
-// print database is gone says so in words, and names no table either.
+// print database is gone says so in words, and names no table either. The
+// working copy that LibreOffice opens, where the disk has room for the copy
+// and not for the lock file LibreOffice writes beside it, says its folder,
+// and a wrong password still says the password. A session folder that
+// cannot be made (the disk has no room for another file) is said in words
+// at the program's start and at the probe's first document or workbook.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +28,9 @@
 
 #include "common/DatiLingua.h"
 #include "common/DatiMacchina.h"
+#include "common/StatoForm.h"
 #include "common/causa.h"
+#include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -39,6 +47,7 @@
 #include "tests/disco_piccolo.h"
 #include "tests/esportazione_support.h"
 #include "tests/figlio.h"
+#include "tests/libreoffice.h"
 #include "tests/support.h"
 #include "tests/tabelle_support.h"
 
@@ -100,6 +109,65 @@ std::string Esporta() {
     b.Click = frmDettaglio::cmdExcel_Click;
     b.Premi();
     return Messaggi();
+}
+
+// The folder a small disk is mounted over, beside the program folder
+// `programma` (outside it), made for the life of the object.
+class PuntoDiMontaggio {
+  public:
+    explicit PuntoDiMontaggio(const fs::path& programma) : cartella_(programma.string() + "-disco") {
+        fs::create_directories(cartella_);
+    }
+    ~PuntoDiMontaggio() {
+        std::error_code ec;
+        fs::remove_all(cartella_, ec);
+    }
+    PuntoDiMontaggio(const PuntoDiMontaggio&) = delete;
+    PuntoDiMontaggio& operator=(const PuntoDiMontaggio&) = delete;
+    const fs::path& Cartella() const { return cartella_; }
+
+  private:
+    fs::path cartella_;
+};
+
+// What a step showed and what was expected of it.
+struct Visto {
+    std::string visto, atteso;
+};
+
+// Runs `passo` in a child process with a small disk of `byte` bytes (of at
+// most `nomi` files, 0: as many as the bytes take) mounted over `disco`, its
+// runtime and temporary folder (where its session folder is made), the
+// engineering database open and the language `lingua` loaded, and expects
+// what it showed to be what it expected; the session folder is written
+// "<sessione>" in both. The engineering database is open again after it.
+void SulDiscoPiccolo(const fs::path& disco, const char* lingua, uintmax_t byte, uintmax_t nomi,
+                     const std::function<Visto(Prova::DiscoPiccolo&)>& passo) {
+    // Each child opens the engineering database for itself.
+    Connessioni::ChiudiDatabaseDati();
+    const std::string esito = Prova::InSpazioProprio([&]() -> std::string {
+        setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
+        setenv("TMPDIR", disco.c_str(), 1);
+        Prova::DiscoPiccolo piccolo(disco, byte, nomi);
+        if (!piccolo.Ok()) return "no small disk";
+        Connessioni::ApriDatabaseDati();
+        DatiLingua.LinguaColonna = lingua;
+        mic1::CaricaStringhe();
+        Ui::FinestreDiProva().TakeEvents();
+        Visto v = passo(piccolo);
+        const std::string sessione = Sessione::Fatta().string();
+        return Sostituisci(v.visto, sessione, "<sessione>") + '\x1f' + Sostituisci(v.atteso, sessione, "<sessione>");
+    });
+    Connessioni::ApriDatabaseDati();
+    const size_t fine = esito.find('\x1f');
+    ASSERT_NE(fine, std::string::npos) << esito;
+    const std::string atteso = esito.substr(fine + 1);
+    EXPECT_EQ(esito.substr(0, fine), atteso);
+}
+
+// Whether the tests may have a small disk of their own.
+bool SenzaDiscoPiccolo() {
+    return std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0;
 }
 
 // A step of the program on the small disk.
@@ -211,59 +279,32 @@ const Passo Passi[] = {
 class DiscoPieno : public ::testing::TestWithParam<const Passo*> {};
 
 TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
-    if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0)
-        GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+    if (SenzaDiscoPiccolo()) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
     const Passo& p = *GetParam();
     Prova::CartellaTemporanea cartella;
     Sonda::CaricaTestiItaliani();
     p.scegli(cartella.Path());
-    // The small disk's mount point, outside the program folder.
-    struct PuntoDiMontaggio {
-        fs::path cartella;
-        ~PuntoDiMontaggio() {
-            std::error_code ec;
-            fs::remove_all(cartella, ec);
-        }
-    } punto{cartella.Path().string() + "-disco"};
-    const fs::path& disco = punto.cartella;
-    fs::create_directories(disco);
-    // Each child opens the engineering database for itself.
-    Connessioni::ChiudiDatabaseDati();
+    const PuntoDiMontaggio punto(cartella.Path());
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         for (int kb : p.liberi) {
             SCOPED_TRACE(std::string(lingua) + ", " +
                          (kb < 0 ? "database gone" : std::to_string(kb) + " KB free"));
-            const std::string esito = Prova::InSpazioProprio([&]() -> std::string {
-                setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
-                setenv("TMPDIR", disco.c_str(), 1);
-                Prova::DiscoPiccolo piccolo(disco, 1 << 20);
-                if (!piccolo.Ok()) return "no small disk";
-                Connessioni::ApriDatabaseDati();
-                DatiLingua.LinguaColonna = lingua;
-                mic1::CaricaStringhe();
+            SulDiscoPiccolo(punto.Cartella(), lingua, 1 << 20, 0, [&](Prova::DiscoPiccolo& piccolo) -> Visto {
                 if (p.copie) {
                     const std::string copie = CopieDiAvvio();
-                    if (copie != "copied") return copie;
+                    if (copie != "copied") return {copie, "copied"};
                     for (const auto& f : {Connessioni::PercorsoStampa(), Connessioni::PercorsoStampaXL()})
                         Db::Database::Open(f, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
+                    Ui::FinestreDiProva().TakeEvents();
                 }
-                Ui::FinestreDiProva().TakeEvents();
                 if (kb < 0)
                     fs::remove(Connessioni::PercorsoStampa());
                 else if (!piccolo.LasciaLiberi(uintmax_t(kb) * 1024))
-                    return "the disk cannot be filled";
-                const std::string visto =
-                    Sostituisci(p.esegui(), Sessione::Cartella().string(), "<sessione>");
-                return visto + '\x1f' + p.atteso();
+                    return {"the disk cannot be filled", "filled"};
+                return {p.esegui(), p.atteso()};
             });
-            const size_t fine = esito.find('\x1f');
-            ASSERT_NE(fine, std::string::npos) << esito;
-            const std::string atteso = esito.substr(fine + 1);
-            ASSERT_FALSE(atteso.empty());
-            EXPECT_EQ(esito.substr(0, fine), atteso);
         }
     }
-    Connessioni::ApriDatabaseDati();
 }
 
 INSTANTIATE_TEST_SUITE_P(Passi, DiscoPieno, ::testing::ValuesIn([] {
@@ -272,5 +313,112 @@ INSTANTIATE_TEST_SUITE_P(Passi, DiscoPieno, ::testing::ValuesIn([] {
                              return v;
                          }()),
                          [](const auto& i) { return std::string(i.param->nome); });
+
+// A session folder that cannot be made, the disk taking no other file
+// whatever room it has: the program's start (the copies of its print
+// databases are the first thing it makes there), the probe's first document
+// and first workbook (its session folder is made at its first need) and
+// "&Excel" say it alike, the folder it was to be made in and the cause in
+// the run's language.
+TEST(DiscoPieno, ASessionFolderThatCannotBeMadeIsSaidInWords) {
+    if (SenzaDiscoPiccolo()) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50"}});
+    const PuntoDiMontaggio punto(cartella.Path());
+    const auto sonda = [](std::vector<std::string> comandi) {
+        return [comandi] {
+            Sonda::Sonda s;
+            std::string risposta;
+            for (const auto& c : comandi) risposta = s.Esegui(c);
+            return risposta;
+        };
+    };
+    const struct {
+        const char* caso;
+        std::function<std::string()> esegui;
+        bool sonda;  // answered on one line, as an error
+    } casi[] = {
+        {"the program's start", CopieDiAvvio, false},
+        {"the probe's report", sonda({"call Mod_main.StampaWord"}), true},
+        {"the probe's workbook",
+         sonda({"set DatiMacchina.CodiceModello \"PCDR0025\"", "call Mod_main.FoglioDatiCCAC"}), true},
+        {"the export", Esporta, false},
+    };
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
+            SulDiscoPiccolo(punto.Cartella(), lingua, 64 << 10, 8, [&](Prova::DiscoPiccolo& piccolo) -> Visto {
+                if (!piccolo.SenzaNomiLiberi()) return {"the disk takes more files", "none"};
+                const std::string parole = Causa::Frase(Causa::StringaSessioneNonFatta, punto.Cartella(),
+                                                        Stringa(Causa::StringaDiscoPieno));
+                return {c.esegui(), c.sonda ? "error: " + Sostituisci(parole, "\n", " ") : parole};
+            });
+        }
+    }
+}
+
+// The working copy of a close-control workbook (DATIPDAN.xls) that
+// LibreOffice opens, on the small disk, its instance started and its
+// profile made before the disk is filled (as the program starts it once a
+// close-control family is chosen). With room for less than the copy, the
+// copy names its folder and the cause; with room for the copy alone, and
+// none for the lock file LibreOffice writes beside it before it reads it,
+// the opening names them alike, where it said that the password was
+// refused; with a page more the run goes through. A wrong password, with
+// room, is still said as the password.
+TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWrongPasswordThePassword) {
+    if (!Prova::LibreOffice::Installato()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (SenzaDiscoPiccolo()) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    const PuntoDiMontaggio punto(cartella.Path());
+    // The copy's room on the small disk: its size in whole pages.
+    const auto pagina = static_cast<uintmax_t>(sysconf(_SC_PAGESIZE));
+    const uintmax_t copia = (fs::file_size(Cartella::File("DATIPDAN.xls")) + pagina - 1) / pagina * pagina;
+    const auto nellaCartella = [](int stringa) {
+        return [stringa] {
+            return "Error 1004: " +
+                   Causa::Frase(stringa, "<sessione>/cartelle", Stringa(Causa::StringaDiscoPieno));
+        };
+    };
+    const struct {
+        const char* caso;
+        int pagine;            // free beyond the copy's room
+        const char* password;  // the workbooks' password, when not theirs
+        std::function<std::string()> atteso;
+    } casi[] = {
+        // "Il foglio di calcolo non si può copiare in"
+        {"room for less than the copy", -1, nullptr, nellaCartella(338)},
+        // "Il foglio di calcolo non si può aprire in"
+        {"room for the copy alone", 0, nullptr, nellaCartella(355)},
+        {"a page more", 1, nullptr, [] { return std::string(); }},
+        {"a wrong password", 64, "sbagliata",
+         [] { return std::string("Error 1004: The workbook DATIPDAN.xls refused the password."); }},
+    };
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
+            SulDiscoPiccolo(punto.Cartella(), lingua, 4 << 20, 0, [&](Prova::DiscoPiccolo& piccolo) -> Visto {
+                // The instance ends with the child, its pipes removed.
+                struct Fine {
+                    ~Fine() { MotoreFoglio::Termina(); }
+                } fine;
+                Ui::Carica("frmDettaglio1");
+                StatoForm.DirezioneFlusso = "D";
+                DatiMacchina.CodiceModello = "KADC0025";
+                Mod_main::FoglioDatiCCAC();
+                if (const std::string m = Messaggi(); !m.empty()) return {"the instance's first run: " + m, ""};
+                const intmax_t liberi = static_cast<intmax_t>(copia) + c.pagine * static_cast<intmax_t>(pagina);
+                if (!piccolo.LasciaLiberi(static_cast<uintmax_t>(liberi)))
+                    return {"the disk cannot be filled", "filled"};
+                if (c.password) setenv("VANTIX_CALC_WORKBOOK_PASSWORD", c.password, 1);
+                DatiMacchina.CodiceModello = "PCDR0025";
+                Mod_main::FoglioDatiCCAC();
+                return {Messaggi(), c.atteso()};
+            });
+        }
+    }
+}
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The windows at a maker's catalogue size, through the Qt binding of the
 // program (offscreen): "Calcola" on the main window in commercial and in
 // technical mode, the detail window's opening from the results, the workbook
-// export, a family whose every model fails, and the same ratings through the
+// export (and the same where every part of the workbook goes through the
+// workbook library's own temporary files, as where its calls do not reach
+// the program's, so that the workbook is read back before it is put into
+// place), a family whose every model fails, and the same ratings through the
 // engine alone (the yardstick the window figures are compared with); and
 // "Stampa" on the detail window up to the print-data dialog shown, for the
 // multi-purpose sample model in its five modes. And the close-control units
@@ -32,8 +35,8 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +59,7 @@
 #include "shell/ui/legame_qt.h"
 #include "shell/ui/programma.h"
 #include "solvers/casi_calcolo.h"
+#include "spreadsheet/esportazione.h"
 #include "spreadsheet/motore_foglio.h"
 #include "tests/famiglie_catalogo.h"
 #include "tests/ui/ui_support.h"
@@ -308,7 +312,7 @@ void BM_DettaglioApertura(benchmark::State& state) {
 // "&Excel" on the results: every model recomputed into the workbook tables
 // and the workbook written (the document is not opened; the file is removed
 // outside the timing).
-void BM_EsportazioneFinestra(benchmark::State& state) {
+void EsportazioneFinestra(benchmark::State& state) {
     const Famiglia fam = Generata(static_cast<int>(state.range(0)), false);
     ScegliGenerata(fam, false);
     AccessoTecnico.StampaExcelAbilitata = -1;
@@ -329,6 +333,18 @@ void BM_EsportazioneFinestra(benchmark::State& state) {
     Ui::Forms("frmDettaglio")("cmdExcel").SetVisible(false);
     if (!SenzaMessaggi(state)) return;
     if (!scritta) state.SkipWithError("no workbook was written");
+}
+
+void BM_EsportazioneFinestra(benchmark::State& state) {
+    EsportazioneFinestra(state);
+}
+
+// The same, every part of the workbook in the library's own temporary files:
+// the workbook is read back before it is put into place.
+void BM_EsportazioneFinestraRiletta(benchmark::State& state) {
+    Esportazione::PartiAllaLibreria(1);
+    EsportazioneFinestra(state);
+    Esportazione::PartiAllaLibreria(0);
 }
 
 // "Stampa" on the detail window of a sample model, up to the print-data
@@ -554,6 +570,7 @@ BENCHMARK_CAPTURE(BM_CalcolaMotore, falliti, true)->Apply(Dimensioni);
 BENCHMARK_CAPTURE(BM_CalcolaFinestra, falliti, false, true)->Apply(Dimensioni);
 BENCHMARK(BM_DettaglioApertura)->Apply(Dimensioni);
 BENCHMARK(BM_EsportazioneFinestra)->Apply(Dimensioni);
+BENCHMARK(BM_EsportazioneFinestraRiletta)->Apply(Dimensioni);
 BENCHMARK_CAPTURE(BM_StampaFinestra, QXA50, 0, 0, "QXA", "QXA 50")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

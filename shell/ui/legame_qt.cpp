@@ -274,6 +274,14 @@ void FinestraQt::Costruisci() {
         Collega(c, w);
         AggiornaTutto(c);
     }
+    // Labels and images are drawn on the window itself, beneath its other
+    // controls: a blank label that reaches over a button (the access label
+    // beside "&Excel", placed after each run) leaves the button its clicks.
+    // The other controls are raised in the order they were made, so that
+    // their own order, and that of the labels and images, stays.
+    for (auto& p : modello_->Controlli())
+        if (QWidget* w = Widget(*p); w && p->Tipo() != TipoControllo::Etichetta && p->Tipo() != TipoControllo::Immagine)
+            w->raise();
 }
 
 QWidget* FinestraQt::Crea(Ui::Controllo& c, QWidget* genitore) {

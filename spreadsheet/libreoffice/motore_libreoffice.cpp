@@ -40,6 +40,8 @@
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/LockFileCorruptRequest.hpp>
+#include <com/sun/star/document/LockFileIgnoreRequest.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -55,9 +57,13 @@
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/task/PasswordRequest.hpp>
+#include <com/sun/star/task/XInteractionAbort.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/implbase1.hxx>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -66,6 +72,7 @@
 #include <new>
 #include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
+#include <rtl/ref.hxx>
 #include <set>
 #include <thread>
 #include <vector>
@@ -146,6 +153,75 @@ css::beans::PropertyValue Prop(const char* nome, css::uno::Any valore) {
 
 css::uno::Sequence<css::beans::PropertyValue> Argomenti(std::initializer_list<css::beans::PropertyValue> p) {
     return css::uno::Sequence<css::beans::PropertyValue>(p.begin(), static_cast<sal_Int32>(p.size()));
+}
+
+// What the instance asked while it loaded a workbook hidden, where no one
+// is there to answer: each question is answered "abort", as the instance
+// answers it without anyone to ask, and what it was is kept, so that a load
+// that gave no document says why: the password refused, or the lock file
+// the instance writes beside the workbook before it reads it not written
+// (its folder's disk full).
+class Domande final : public cppu::WeakImplHelper1<css::task::XInteractionHandler> {
+  public:
+    void SAL_CALL handle(const Reference<css::task::XInteractionRequest>& domanda) override {
+        const css::uno::Type tipo = domanda->getRequest().getValueType();
+        {
+            std::lock_guard<std::mutex> l(m_);
+            password_ = password_ || cppu::UnoType<css::task::PasswordRequest>::get().isAssignableFrom(tipo);
+            blocco_ = blocco_ || tipo == cppu::UnoType<css::document::LockFileIgnoreRequest>::get() ||
+                      tipo == cppu::UnoType<css::document::LockFileCorruptRequest>::get();
+        }
+        for (const auto& c : domanda->getContinuations()) {
+            Reference<css::task::XInteractionAbort> abbandona(c, UNO_QUERY);
+            if (abbandona.is()) {
+                abbandona->select();
+                return;
+            }
+        }
+    }
+    // Whether it asked for the password again: the one given was refused.
+    bool Password() {
+        std::lock_guard<std::mutex> l(m_);
+        return password_;
+    }
+    // Whether it could not write the workbook's lock file.
+    bool Blocco() {
+        std::lock_guard<std::mutex> l(m_);
+        return blocco_;
+    }
+
+  private:
+    std::mutex m_;
+    bool password_ = false, blocco_ = false;
+};
+
+// The arguments of a workbook's load: hidden, with its password, its macros
+// never run, the questions of the load to `domande`.
+css::uno::Sequence<css::beans::PropertyValue> ArgomentiCartella(const std::string& password,
+                                                                const rtl::Reference<Domande>& domande) {
+    return Argomenti({Prop("Hidden", css::uno::Any(true)), Prop("Password", css::uno::Any(U(password))),
+                      Prop("MacroExecutionMode", css::uno::Any(sal_Int16(0))),
+                      Prop("InteractionHandler",
+                           css::uno::Any(Reference<css::task::XInteractionHandler>(domande.get())))});
+}
+
+// The system's answer to a file as small as a lock file written into
+// `cartella`, then removed: how that folder refuses a write now (a full
+// disk: ENOSPC), or nothing when it takes it.
+std::error_code ScritturaIn(const fs::path& cartella) {
+    std::string nome = (cartella / ".vantix-scrittura-XXXXXX").string();
+    const int fd = mkostemp(nome.data(), O_CLOEXEC);
+    if (fd < 0) return {errno, std::generic_category()};
+    const std::string contenuto(512, ' ');
+    const ssize_t scritti = ::write(fd, contenuto.data(), contenuto.size());
+    std::error_code ec;
+    if (scritti < 0)
+        ec.assign(errno, std::generic_category());
+    else if (static_cast<size_t>(scritti) < contenuto.size())
+        ec.assign(ENOSPC, std::generic_category());
+    ::close(fd);
+    ::unlink(nome.c_str());
+    return ec;
 }
 
 class MotoreLO;
@@ -709,10 +785,7 @@ void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione)
             a.daAprire.pop_front();
         }
         try {
-            auto doc = apri(
-                Url(f.first),
-                Argomenti({Prop("Hidden", css::uno::Any(true)), Prop("Password", css::uno::Any(U(f.second))),
-                           Prop("MacroExecutionMode", css::uno::Any(sal_Int16(0)))}));
+            auto doc = apri(Url(f.first), ArgomentiCartella(f.second, new Domande));
             if (Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is())
                 a.aperte.push_back({f.first, {f.second, doc}});
             else if (doc.is())
@@ -876,7 +949,7 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
             desktop_.clear();
             if (tentativo > 0) throw Errore(Causa::Avvio, "The connection to LibreOffice dropped.");
         } catch (const css::uno::RuntimeException& e) {
-            if (Vivo() || tentativo > 0) throw Errore(Causa::Password, S(e.Message));
+            if (Vivo() || tentativo > 0) throw Errore(Causa::Apertura, S(e.Message));
             desktop_.clear();
         }
     }
@@ -885,23 +958,35 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& file,
                                                              const std::string& password) {
     if (!Esiste(file)) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
-    auto arg = Argomenti({Prop("Hidden", css::uno::Any(true)), Prop("Password", css::uno::Any(U(password))),
-                          Prop("MacroExecutionMode", css::uno::Any(sal_Int16(0)))});
+    const rtl::Reference<Domande> domande(new Domande);
     Reference<css::lang::XComponent> doc;
+    std::string perche;
     try {
-        doc = Carica(Url(file), arg);
-    } catch (const Errore&) {
-        throw;
+        doc = Carica(Url(file), ArgomentiCartella(password, domande));
+    } catch (const Errore& e) {
+        if (e.CausaErrore() != Causa::Apertura) throw;
+        perche = e.what();
     } catch (const css::uno::Exception& e) {
-        throw Errore(Causa::Password,
-                     "The workbook " + file.filename().string() + " did not open: " + S(e.Message));
+        perche = S(e.Message);
     }
-    Reference<css::sheet::XSpreadsheetDocument> sd(doc, UNO_QUERY);
-    if (!sd.is()) {
-        if (doc.is()) doc->dispose();
-        throw Errore(Causa::Password, "The workbook " + file.filename().string() + " refused the password.");
+    if (Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is())
+        return std::make_unique<CartellaLO>(doc, file, password, this);
+    const bool altroDocumento = doc.is();
+    if (doc.is()) doc->dispose();
+    // Why, as the instance said it: the lock file it writes beside the
+    // workbook before it reads it (the folder's cause, as the system gives
+    // it for a write there now), the password, or what the load said.
+    const std::string nome = "The workbook " + file.filename().string();
+    if (domande->Blocco()) {
+        const std::error_code ec = ScritturaIn(file.parent_path());
+        throw Errore(Causa::Apertura,
+                     nome + " did not open: its lock file cannot be written into " + file.parent_path().string() +
+                         (ec ? ": " + ec.message() : std::string()) + ".",
+                     ec);
     }
-    return std::make_unique<CartellaLO>(doc, file, password, this);
+    if (domande->Password()) throw Errore(Causa::Password, nome + " refused the password.");
+    if (altroDocumento) throw Errore(Causa::Apertura, nome + " is not a spreadsheet.");
+    throw Errore(Causa::Apertura, nome + " did not open" + (perche.empty() ? "." : ": " + perche));
 }
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Nuova(const std::string& primoFoglio) {

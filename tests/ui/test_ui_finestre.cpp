@@ -3,7 +3,9 @@
 // languages every caption fits its control (buttons, option and frame labels,
 // check boxes, list entries, grid headings); screenshots of the main window,
 // the results grid and the access dialog in Italian and Russian (written to
-// the build folder); Enter in the access dialog's box.
+// the build folder); Enter in the access dialog's box. The access dialog is
+// opened by a click where the README places its blank labels; no label or
+// image takes the clicks of a button or box it reaches over.
 #include <optional>
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +36,25 @@ QString Disegnato(QString t) {
     t.remove(QLatin1Char('&'));
     t.replace(QChar(1), QLatin1Char('&'));
     return t;
+}
+
+// A click at `punto` of the window `f`, on whatever the user finds there.
+void ClicIn(FinestraQt* f, const QPoint& punto) {
+    QWidget* w = f->childAt(punto);
+    QVERIFY2(w, "nothing there");
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(f, punto));
+}
+
+// Where the README places the blank label that opens the access dialog: on
+// the results window in the row under "Precedente" (that of "&Excel"), under
+// where "AVVISI" shows; on the main window under the "Funzionamento" frame,
+// halfway down from it to the bottom of "Calcola".
+QPoint EtichettaDegliAccessi(FinestraQt* f) {
+    const auto dove = [f](const char* nome) { return f->findChild<QWidget*>(nome)->geometry(); };
+    if (f->objectName() == "frmDettaglio")
+        return {dove("cmdVisErrori").center().x(), dove("cmdExcel").center().y()};
+    const QRect cornice = dove("frmFunzionamento");
+    return {cornice.center().x(), (cornice.bottom() + dove("cmdCalcola").bottom()) / 2};
 }
 
 int Larghezza(const QWidget* w, const QString& t) {
@@ -97,6 +118,29 @@ QStringList CaptionTroppoLarghe(FinestraQt* finestra) {
 // The rectangle of a control's widget in its window.
 QRect NellaFinestra(QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// "window.control under window.label" for every shown control of the window
+// but its labels and images whose face a label or image of another control
+// (not one it holds, as a frame holds its title) covers where a click lands:
+// its centre and its corners, two pixels in.
+QStringList CopertiDaEtichette(FinestraQt* f) {
+    QStringList coperti;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        Ui::Controllo* c = FinestraQt::ControlloDi(w);
+        // Only the widget of a control itself, not the parts it is made of.
+        if (!c || FinestraQt::ControlloDi(w->parentWidget()) == c || !w->isVisibleTo(f) || qobject_cast<QLabel*>(w))
+            continue;
+        const QRect r = NellaFinestra(w).adjusted(2, 2, -2, -2);
+        for (const QPoint& punto : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            auto* sopra = qobject_cast<QLabel*>(f->childAt(punto));
+            if (sopra && FinestraQt::ControlloDi(sopra) != c && !w->isAncestorOf(sopra)) {
+                coperti << QString("%1.%2 under %1.%3").arg(f->objectName(), w->objectName(), sopra->objectName());
+                break;
+            }
+        }
+    }
+    return coperti;
 }
 
 using ProvaUi::Finestra;
@@ -266,12 +310,37 @@ class FinestreComeUtente : public QObject {
                 accesso = true;
                 Finestra("PSWD")->close();
             });
-            QTest::mouseClick(r->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+            ClicIn(r, EtichettaDegliAccessi(r));
             QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
         });
         QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
         QVERIFY(griglia);
         QVERIFY(accesso);
+        QVERIFY(ambiente_->messaggi.Prendi().empty());
+    }
+
+    // A blank label reaches over a button where a run places the button
+    // (the access label beside "&Excel"): the button keeps its clicks, as
+    // every shown control of the main and results windows does.
+    void noLabelTakesTheClicksOfAControlItReachesOver() {
+        int codice = -1;
+        QVERIFY(Programma::Avvia(codice));
+        auto* principale = Finestra("frminput");
+        QVERIFY(QTest::qWaitForWindowExposed(principale));
+        // "&Excel" as the access dialog's workbook code shows it.
+        Ui::Carica("frmDettaglio")("cmdExcel").SetVisible(true);
+        QStringList coperti;
+        bool griglia = false;
+        ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDettaglio"); }, [&] {
+            auto* r = Finestra("frmDettaglio");
+            QVERIFY(r->findChild<QPushButton*>("cmdExcel")->isVisible());
+            coperti << CopertiDaEtichette(principale) << CopertiDaEtichette(r);
+            griglia = true;
+            QTest::mouseClick(r->findChild<QPushButton*>("cmdPreced"), Qt::LeftButton);
+        });
+        QTest::mouseClick(principale->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+        QVERIFY(griglia);
+        QVERIFY2(coperti.isEmpty(), qPrintable(coperti.join("\n")));
         QVERIFY(ambiente_->messaggi.Prendi().empty());
     }
 
@@ -310,7 +379,7 @@ class FinestreComeUtente : public QObject {
                 if (box) rimasto = box->text();
                 if (aperto) p->close();
             });
-            QTest::mouseClick(principale->findChild<QLabel*>("lblTecnico2"), Qt::LeftButton);
+            ClicIn(principale, EtichettaDegliAccessi(principale));
             QCOMPARE(aperto, c.aperto);
             QCOMPARE(rimasto, QString());
             QCOMPARE(ambiente_->messaggi.Prendi(), std::vector<std::string>{c.messaggio});

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a zip file (libzip), for the documents of the program that are
+// zips of parts: the word-processor templates the report opens, the workbook
+// the export checks before it is put into place.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ArchivioZip {
+
+// An entry of a zip: its name and its size once read.
+struct Voce {
+    std::string nome;
+    uint64_t byte = 0;
+};
+
+// The entries of the zip `file` but its folders, in the zip's order, from
+// its central directory alone; nothing where the file is no zip.
+std::optional<std::vector<Voce>> Voci(const std::filesystem::path& file);
+
+// Reads every entry of the zip `file` but its folders, one at a time in the
+// zip's order, each whole (its size and CRC as the zip records them), and
+// hands it to `parte` with its name (`parte` may take or change the text):
+// false where the file is no zip or an entry cannot be read whole.
+bool Leggi(const std::filesystem::path& file,
+           const std::function<void(const std::string& nome, std::string& dati)>& parte);
+
+}  // namespace ArchivioZip
