@@ -45,6 +45,7 @@
 #include "tests/disco_piccolo.h"
 #include "tests/esportazione_support.h"
 #include "tests/figlio.h"
+#include "tests/proc_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -233,16 +234,13 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
 // The address space of this process, in bytes: as it is, and the most it
 // has been.
 uintmax_t SpazioIndirizzi() {
-    std::ifstream statm("/proc/self/statm");
     uintmax_t pagine = 0;
-    statm >> pagine;
+    std::istringstream(Prova::Proc(0, "statm").value_or("")) >> pagine;
     return pagine * uintmax_t(sysconf(_SC_PAGESIZE));
 }
 uintmax_t PiccoSpazioIndirizzi() {
-    std::ifstream status("/proc/self/status");
-    for (std::string riga; std::getline(status, riga);)
-        if (riga.rfind("VmPeak:", 0) == 0) return std::stoull(riga.substr(7)) * 1024;
-    return 0;
+    const auto picco = Prova::CampoDiStato(0, "VmPeak");
+    return picco ? std::stoull(*picco) * 1024 : 0;
 }
 
 // A resource of this process bounded for the life of the object.
