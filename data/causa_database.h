@@ -22,10 +22,22 @@ inline constexpr int StringaMancante = 342;  // "il file non esiste"
 // read) the error's own text, which names the file.
 std::string Di(const Db::Error& e);
 
-// A database's failure as a message says it: the file's name and the cause
-// in words, or the error's own text, which names the file, for a cause
-// without words.
+inline constexpr int StringaNonScritti = 350;  // "i dati non si possono scrivere in"
+
+// A database's failure as a message says it: for a cause that is its
+// folder's (the disk is full, the folder cannot be written ...), the folder
+// and the cause as every message of a folder's failure says them
+// (Causa::Frase: "i dati non si possono scrivere in <folder>:\n<cause>.");
+// for the database's own (in use by another program, not there), and where
+// the error does not know the folder, the file's name and the cause in
+// words (DelFile); for a cause without words, the error's own text, which
+// names the file.
 std::string Messaggio(const Db::Error& e);
+
+// The file's name and the cause in words, whoever's the cause, or the
+// error's own text for a cause without words: for a message that names the
+// file in any case (a program folder's print database that cannot be read).
+std::string DelFile(const Db::Error& e);
 
 // A database's failure as the application error box shows it: SQLite's code
 // and Messaggio.

@@ -79,11 +79,22 @@ void Togli(const std::filesystem::path& cartella, const std::vector<std::string>
     for (const auto& fatto : copiati) std::filesystem::remove(cartella / fatto, ec);
 }
 
-std::string PercorsoDiStampa(const char* nome) {
+// Whether the print database `nome` is opened from this process's copy.
+bool Copiato(const char* nome) {
     const auto& c = Copie();
-    if (c.programma == Cartella::Programma() && std::find(c.copiati.begin(), c.copiati.end(), nome) != c.copiati.end())
-        return (c.cartella / nome).string();
-    return Cartella::File(nome);
+    return c.programma == Cartella::Programma() &&
+           std::find(c.copiati.begin(), c.copiati.end(), nome) != c.copiati.end();
+}
+
+std::string PercorsoDiStampa(const char* nome) {
+    return Copiato(nome) ? (Copie().cartella / nome).string() : Cartella::File(nome);
+}
+
+// A print database opened: this process's copy as a file of its own, the
+// program folder's file as one that other programs share.
+Db::Database ApriDiStampa(const char* nome) {
+    return Db::Database::Open(PercorsoDiStampa(nome),
+                              Copiato(nome) ? Db::Database::Mode::Private : Db::Database::Mode::Plain);
 }
 
 }  // namespace
@@ -155,8 +166,8 @@ Db::Database& Dati() {
     return ConnessioniDati.DatabaseDati;
 }
 
-Db::Database ApriStampa() { return Db::Database::Open(PercorsoStampa(), Db::Database::Mode::Plain); }
-Db::Database ApriStampaXL() { return Db::Database::Open(PercorsoStampaXL(), Db::Database::Mode::Plain); }
+Db::Database ApriStampa() { return ApriDiStampa(Cartella::NomeDatabaseStampa); }
+Db::Database ApriStampaXL() { return ApriDiStampa(Cartella::NomeDatabaseStampaXL); }
 
 Corsa::Corsa() {
     if (!CorsaInCorso()) {

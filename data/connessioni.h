@@ -18,7 +18,10 @@ void ChiudiDatabaseDati();
 // The engineering database, which must be open (raises Db::Error if not).
 Db::Database& Dati();
 
-// The two print databases, plain files opened for one operation.
+// The two print databases, plain files opened for one operation: this
+// process's copy as a file that only this process opens
+// (Db::Database::Mode::Private), else the program folder's file, which other
+// programs share.
 Db::Database ApriStampa();
 Db::Database ApriStampaXL();
 

@@ -241,7 +241,7 @@ std::string CopiaConLog(const std::string& path, const std::filesystem::path& la
         if (volta == kRiletture) {
             RimuoviCopia(copia);
             throw Error("Cannot copy database " + FileName(path) + ": the file changed while it was read",
-                        SQLITE_BUSY, FileName(path));
+                        SQLITE_BUSY, path);
         }
     }
 }
@@ -463,15 +463,14 @@ void Database::Fail(const std::string& what) const {
     if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
     const int codice = h_ ? sqlite3_extended_errcode(h_) : 0;
-    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, FileName(path_),
-                SistemaSotto(h_, codice));
+    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice));
 }
 
 Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
                             const char* parametro) {
     const std::string nome = FileName(path);
     if (apertura != Apertura::Creazione && !std::filesystem::exists(path))
-        throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, nome);
+        throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path);
     sqlite3* h = nullptr;
     // A connection is used by one thread only (the program has one), so it
     // goes without SQLite's per-connection lock.
@@ -487,7 +486,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         if (h) rc = sqlite3_extended_errcode(h);
         const int sistema = SistemaSotto(h, rc);
         sqlite3_close_v2(h);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, nome, sistema);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema);
     }
     sqlite3_extended_result_codes(h, 1);
     // Set before the first statement: opening a file that another process is
@@ -496,10 +495,14 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (mode == Database::Mode::Encrypted) {
         if (key.empty()) {
             sqlite3_close_v2(h);
-            throw Error("Cannot open database " + nome + ": no key", 0, nome);
+            throw Error("Cannot open database " + nome + ": no key", 0, path);
         }
         sqlite3_key(h, key.data(), static_cast<int>(key.size()));
     }
+    // A private file left in WAL mode: its log's index in this connection's
+    // memory, never in a file, from the first read on (Open).
+    const bool daWal = mode == Database::Mode::Private && ModoDiGiornale(path) == GiornaleWal;
+    if (daWal) sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     // The first read tells a wrong key or a file that is not a database.
     char* err = nullptr;
     rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -511,8 +514,8 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         sqlite3_close_v2(h);
         FineSeAbbandonata(rc);
         if ((rc & 0xff) == SQLITE_NOTADB)
-            throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, nome);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, nome, sistema);
+            throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, path);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema);
     }
     if (mode == Database::Mode::Plain && apertura != Apertura::Lettura) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -522,6 +525,38 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         // back the last commits), and the disk is synchronised when the log
         // is copied into the file.
         sqlite3_exec(h, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    if (mode == Database::Mode::Private) {
+        // A transaction stays in this connection's memory until its commit
+        // (no cache spilled into the file before), with its rollback journal:
+        // a commit that fails part way (a full disk) is rolled back from it,
+        // so no failure of the disk leaves the file half written, and
+        // nothing beside the file is written, nor waited for. Only a process
+        // that ends in the middle of a commit would leave the file broken:
+        // the session's copy goes with it.
+        std::string modo;
+        rc = sqlite3_exec(
+            h, "PRAGMA journal_mode=MEMORY",
+            [](void* m, int, char** valori, char**) {
+                *static_cast<std::string*>(m) = valori[0] ? valori[0] : "";
+                return 0;
+            },
+            &modo, nullptr);
+        std::string msg = sqlite3_errmsg(h);
+        if (rc == SQLITE_OK && modo != "memory") {
+            // left in WAL mode: another connection has it open
+            rc = SQLITE_BUSY;
+            msg = "the journal mode cannot be changed";
+        }
+        if (daWal && rc == SQLITE_OK) rc = sqlite3_exec(h, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(h, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(h, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const int sistema = SistemaSotto(h, rc);
+            sqlite3_close_v2(h);
+            FineSeAbbandonata(rc);
+            throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema);
+        }
     }
     Database db;
     db.h_ = h;
@@ -567,14 +602,16 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
     }
     const std::string copia = CopiaConLog(path, lavoro);
     try {
-        Database db = OpenImpl(copia, Mode::Plain, {}, Apertura::Lettura);
+        // The copy is this connection's alone: its log taken into it as it
+        // is opened, never read through an index in a file beside it.
+        Database db = OpenImpl(copia, Mode::Private, {}, Apertura::Scrittura);
         db.copiaDiLettura_ = true;
         return db;
     } catch (const Error& e) {
         RimuoviCopia(copia);
-        // The copy's folder that cannot take the index SQLite makes beside
-        // the copy (its disk full): the folder's failure, as the copy's own
-        // above, not the program folder's file.
+        // The copy's folder that cannot take the log taken into the copy
+        // (its disk full): the folder's failure, as the copy's own above,
+        // not the program folder's file.
         const std::error_code causa = e.Sistema != 0  ? std::error_code(e.Sistema, std::generic_category())
                                       : e.DiscoPieno() ? std::make_error_code(std::errc::no_space_on_device)
                                                        : std::error_code();
@@ -619,6 +656,8 @@ void Database::Backup(const std::string& path) {
     }
     fs::remove(provvisorio, ec);
     fs::remove(provvisorio + "-journal", ec);
+    // The source named without its folder: a failure of a folder here is the
+    // copy's, whose folder the caller names.
     throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc, FileName(path_), sistema);
 }
 

@@ -43,13 +43,22 @@ namespace Db {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& what, int code = 0, std::string file = {}, int sistema = 0)
-        : std::runtime_error(what), Codice(code), File(std::move(file)), Sistema(sistema) {}
+    // `file`: the database file, by its path (or by its name alone, where
+    // its folder is not the failure's).
+    explicit Error(const std::string& what, int code = 0, const std::string& file = {}, int sistema = 0)
+        : std::runtime_error(what),
+          Codice(code),
+          File(std::filesystem::path(file).filename().string()),
+          Cartella(std::filesystem::path(file).parent_path()),
+          Sistema(sistema) {}
     // SQLite's result code (SQLITE_NOTFOUND, which SQLite itself never
     // returns, for a database file that is not there), 0 when the layer
     // itself refused.
     int Codice;
     std::string File;  // the database file's name, empty when none is concerned
+    // The file's folder, where a failure of the folder (the disk full) is
+    // said; empty where the error was not given it.
+    std::filesystem::path Cartella;
     // The system's error beneath SQLite's (errno of the call that failed)
     // for an I/O error ("disk I/O error" for a write into a full disk of
     // the log's index says ENOSPC here), and for a copy that cannot be put
@@ -161,7 +170,11 @@ private:
 
 class Database {
 public:
-    enum class Mode { Encrypted, Plain };
+    // An encrypted file; a plain one that other connections, of this
+    // process or another, share (the program folder's print databases);
+    // a plain one that only this process opens (its session's copies of
+    // them).
+    enum class Mode { Encrypted, Plain, Private };
     Database();
     ~Database();
     Database(Database&& o) noexcept;
@@ -170,10 +183,25 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing database file. An encrypted database is opened with
-    // its key; a plain one (the print databases) in WAL mode, so that several
-    // connections can share it. From its first statement on, a connection
-    // that finds the file locked by another one waits for it (up to 5
-    // seconds) before it fails with "database is locked".
+    // its key; a plain one (the program folder's print databases) in WAL
+    // mode, so that several connections, of other programs too, can share
+    // it. A private one keeps each transaction, with its rollback journal,
+    // in the connection's memory until the commit, which writes only the
+    // file and does not wait for the disk: a commit that fails part way (a
+    // full disk) is rolled back from the journal, and only a process that
+    // ends in the middle of one leaves the file broken. A private file is
+    // never read through the index of a write-ahead log, which SQLite keeps
+    // in a file mapped into memory and grows by writing the last byte of
+    // each 4 KB page: on a disk of 1 KB blocks the other blocks are
+    // allocated only when first touched, and on a full disk that touch ends
+    // the program with SIGBUS. A private file left in WAL mode (a copy made
+    // by Backup from one) is turned to the rollback journal as it is
+    // opened, its log taken into it, with the log's index in the
+    // connection's memory under an exclusive lock until then: a failure to
+    // do so (the disk full) raises Db::Error with its cause. From its first
+    // statement on, a connection that finds the file locked by another one
+    // waits for it (up to 5 seconds) before it fails with "database is
+    // locked".
     // A missing file, a wrong key or a file that is not a database raise
     // Db::Error naming the file.
     static Database Open(const std::string& path, Mode mode, const std::string& key = {});

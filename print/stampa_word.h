@@ -27,7 +27,8 @@ namespace Mod_main {
 
 // A failure of the report's print database (a file missing, one that cannot
 // be opened, another program holding it locked): number 3000, its text the
-// file's name and the cause in the run's language (CausaDatabase::Messaggio).
+// folder or the file and the cause in the run's language
+// (CausaDatabase::Messaggio).
 class ErroreDatabaseReport : public Rt::Error {
   public:
     explicit ErroreDatabaseReport(const Db::Error& e);

@@ -78,7 +78,7 @@ void CopieDiStampa() {
     } catch (const std::filesystem::filesystem_error& e) {
         causa = Causa::Di(e.code());
     } catch (const Connessioni::StampaIlleggibile& e) {
-        causa = CausaDatabase::Messaggio(e);
+        causa = CausaDatabase::DelFile(e);
     } catch (const Db::Error& e) {
         causa = CausaDatabase::Di(e);
     }

@@ -352,43 +352,57 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 
 // The cause of a database's failure in the run's language, for each cause
 // the program has words for, from SQLite's code or from the system's error
-// beneath an I/O error, and the error's own text for any other.
+// beneath an I/O error, and the error's own text for any other. A cause that
+// is the folder's is said of the folder, where the error knows it, as every
+// message of a folder's failure says it; the database's own cause of the
+// file, by its name.
 TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
         int codice;
         int sistema;
-        int stringa;                                      // 0: the error's own text
-    } casi[] = {{5, 0, CausaDatabase::StringaInUso},      // SQLITE_BUSY
-                {6, 0, CausaDatabase::StringaInUso},      // SQLITE_LOCKED
-                {261, 0, CausaDatabase::StringaInUso},    // SQLITE_BUSY_RECOVERY
-                {13, 0, Causa::StringaDiscoPieno},        // SQLITE_FULL
-                {14, 0, Causa::StringaNonScrivibile},     // SQLITE_CANTOPEN
-                {8, 0, Causa::StringaNonScrivibile},      // SQLITE_READONLY
-                {12, 0, CausaDatabase::StringaMancante},  // SQLITE_NOTFOUND: the file is not there
-                {11, 0, 0},                               // SQLITE_CORRUPT
+        int stringa;      // 0: the error's own text
+        bool dellaCartella;
+    } casi[] = {{5, 0, CausaDatabase::StringaInUso, false},      // SQLITE_BUSY
+                {6, 0, CausaDatabase::StringaInUso, false},      // SQLITE_LOCKED
+                {261, 0, CausaDatabase::StringaInUso, false},    // SQLITE_BUSY_RECOVERY
+                {13, 0, Causa::StringaDiscoPieno, true},         // SQLITE_FULL
+                {14, 0, Causa::StringaNonScrivibile, true},      // SQLITE_CANTOPEN
+                {8, 0, Causa::StringaNonScrivibile, true},       // SQLITE_READONLY
+                {12, 0, CausaDatabase::StringaMancante, false},  // SQLITE_NOTFOUND: the file is not there
+                {11, 0, 0, false},                               // SQLITE_CORRUPT
                 // "disk I/O error": the log's index that cannot grow
                 // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
                 // the system's error beneath.
-                {4874, ENOSPC, Causa::StringaDiscoPieno},
-                {778, EDQUOT, Causa::StringaDiscoPieno},
-                {10, EIO, Causa::StringaErroreDisco},
-                {10, EMFILE, 0},
-                {10, 0, 0}};
+                {4874, ENOSPC, Causa::StringaDiscoPieno, true},
+                {778, EDQUOT, Causa::StringaDiscoPieno, true},
+                {10, EIO, Causa::StringaErroreDisco, true},
+                {10, EMFILE, 0, false},
+                {10, 0, 0, false}};
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (const auto& c : casi) {
+            // By its name alone: its folder not known.
             const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db",
                               c.sistema);
-            const std::string atteso =
+            const std::string delFile =
                 c.stringa ? "vantix_stampa.db: " + Stringa(c.stringa) : std::string(e.what());
             EXPECT_FALSE(c.stringa && Stringa(c.stringa).empty()) << lingua << " " << c.stringa;
-            EXPECT_EQ(CausaDatabase::Messaggio(e), atteso) << lingua << " " << c.codice;
-            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Description, atteso);
+            EXPECT_EQ(CausaDatabase::Messaggio(e), delFile) << lingua << " " << c.codice;
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Description, delFile);
             EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Number, c.codice);
+            // By its path: the folder named for a cause that is the folder's.
+            const Db::Error inCartella("SQL error (vantix_stampa.db): SQLite's text", c.codice,
+                                       "/sessione/stampa/vantix_stampa.db", c.sistema);
+            const std::string atteso = c.dellaCartella ? Stringa(CausaDatabase::StringaNonScritti) +
+                                                             " /sessione/stampa:\n" + Stringa(c.stringa) + "."
+                                                       : delFile;
+            EXPECT_EQ(CausaDatabase::Messaggio(inCartella), atteso) << lingua << " " << c.codice;
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(inCartella).Description, atteso);
+            EXPECT_EQ(CausaDatabase::DelFile(inCartella), delFile) << lingua << " " << c.codice;
         }
-        // A database file that is not there is said so.
+        // A database file that is not there is said so, by its name.
         try {
             Db::Database::Open((cartella.Path() / "manca.db").string(), Db::Database::Mode::Plain);
             ADD_FAILURE() << "opened";

@@ -1,29 +1,47 @@
 // A nearly full disk under each step of the program that writes its
 // session's files there, on a small disk of the test's own (a tmpfs of a
 // child process's user and mount namespace, its runtime and temporary
-// folder, where its session folder is made): the print databases opened,
-// their result tables and the error log written, the session's copies made
-// at start-up of a file whose log is read from a copy, the working copy of a
-// close-control workbook. The free space is stepped across the sizes where
-// SQLite says "disk I/O error" for a full disk (the index of a log, which it
-// grows by writing into it, cannot grow), where it says "database or disk is
-// full", and where the standard library's copy says "Input/output error"
-// for it: every message says that the disk is full in the run's language
-// (Italian and English), and none names a table. A print run whose session
-// print database is gone says so in words, and names no table either. The
-// working copy that LibreOffice opens, where the disk has room for the copy
-// and not for the lock file LibreOffice writes beside it, says its folder,
-// and a wrong password still says the password. A session folder that
-// cannot be made (the disk has no room for another file) is said in words
-// at the program's start and at the probe's first document or workbook.
+// folder, where its session folder is made): the print databases' result
+// tables emptied and written and the error log written, the session's
+// copies made at start-up of a file whose log is read from a copy, the
+// working copy of a close-control workbook. The free space is stepped across
+// the sizes where SQLite says "database or disk is full" and where the
+// standard library's copy says "Input/output error" for it: every message
+// names the folder where the disk is full and says so in the run's language
+// (Italian and English), and none names a table or a file the user never
+// sees. The session's print databases, whose transactions are written only
+// into the file, need no room where the file does not grow: the print run
+// does its work on a full disk, and says in words that their folder cannot
+// be written where it is read-only, as the export does. A print run whose
+// session print database is gone says so in words, and names no table
+// either; the probe's report, which only reads its database, is made on a
+// full disk.
+// Where the tests run as the system's root, the steps that write the
+// session's print databases are stepped too, kilobyte by kilobyte, on a disk
+// of 1 KB blocks (a file system on a loop device), where a file that SQLite
+// maps into memory and grows by writing the last byte of each 4 KB page
+// (the index of a write-ahead log) holds blocks it never allocated, whose
+// first touch on a full disk ends the program with SIGBUS: no step ends the
+// program, each either does its work or says that the disk is full, and
+// the print databases stay whole, so the step done again with room works.
+// The working copy that LibreOffice opens, where the disk has room for the
+// copy and not for the lock file LibreOffice writes beside it, says its
+// folder, and a wrong password still says the password. A session folder
+// that cannot be made (the disk has no room for another file) is said in
+// words at the program's start and at the probe's first document or
+// workbook.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/DatiLingua.h"
@@ -82,9 +100,10 @@ std::string CopieDiAvvio() {
 }
 
 // The detail window of a multi-purpose unit whose water is `ingresso`/`uscita`
-// degC in cooling (60/55: no balance, the mode fails and is logged).
-void Dettaglio(const char* ingresso, const char* uscita) {
-    ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
+// degC in cooling (60/55: no balance, the mode fails and is logged), its
+// modes `modi` enabled.
+void Dettaglio(const char* ingresso, const char* uscita, std::vector<int> modi = {0, 1, 3, 4, 5}) {
+    ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, std::move(modi)});
     SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
     auto& d = Ui::Forms("frmDettaglio1");
     d("lblModello").SetCaption("QYA 50");
@@ -135,6 +154,20 @@ struct Visto {
     std::string visto, atteso;
 };
 
+// In a child, a disk of its own mounted over `disco`: `disco` its runtime
+// and temporary folder (where its session folder is made), the engineering
+// database opened, the language `lingua` loaded, the documents it opens
+// only counted.
+void NelFiglio(const fs::path& disco, const char* lingua) {
+    setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
+    setenv("TMPDIR", disco.c_str(), 1);
+    Connessioni::ApriDatabaseDati();
+    DatiLingua.LinguaColonna = lingua;
+    mic1::CaricaStringhe();
+    ProvaEsportazione::RegistraAperture();
+    Ui::FinestreDiProva().TakeEvents();
+}
+
 // Runs `passo` in a child process with a small disk of `byte` bytes (of at
 // most `nomi` files, 0: as many as the bytes take) mounted over `disco`, its
 // runtime and temporary folder (where its session folder is made), the
@@ -146,14 +179,9 @@ void SulDiscoPiccolo(const fs::path& disco, const char* lingua, uintmax_t byte, 
     // Each child opens the engineering database for itself.
     Connessioni::ChiudiDatabaseDati();
     const std::string esito = Prova::InSpazioProprio([&]() -> std::string {
-        setenv("XDG_RUNTIME_DIR", disco.c_str(), 1);
-        setenv("TMPDIR", disco.c_str(), 1);
         Prova::DiscoPiccolo piccolo(disco, byte, nomi);
         if (!piccolo.Ok()) return "no small disk";
-        Connessioni::ApriDatabaseDati();
-        DatiLingua.LinguaColonna = lingua;
-        mic1::CaricaStringhe();
-        Ui::FinestreDiProva().TakeEvents();
+        NelFiglio(disco, lingua);
         Visto v = passo(piccolo);
         const std::string sessione = Sessione::Fatta().string();
         return Sostituisci(v.visto, sessione, "<sessione>") + '\x1f' + Sostituisci(v.atteso, sessione, "<sessione>");
@@ -170,6 +198,12 @@ bool SenzaDiscoPiccolo() {
     return std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0;
 }
 
+// What a step is given instead of a number of kilobytes left free: the
+// session's report database removed, the session's print databases' folder
+// made read-only.
+constexpr int Tolto = -1;
+constexpr int SolaLettura = -2;
+
 // A step of the program on the small disk.
 struct Passo {
     const char* nome;
@@ -179,57 +213,88 @@ struct Passo {
     // has them after its first run) before the disk is filled.
     bool copie;
     std::function<std::string()> esegui;  // the messages the step shows
-    // The message expected, in the language loaded (the session folder
-    // written "<sessione>").
-    std::function<std::string()> atteso;
-    std::vector<int> liberi;  // the kilobytes left free, -1: the session's report database removed instead
+    // The message expected with `kb` kilobytes free (or Tolto, SolaLettura),
+    // in the language loaded (the session folder written "<sessione>").
+    std::function<std::string(int kb)> atteso;
+    std::vector<int> liberi;  // the kilobytes left free, or Tolto, SolaLettura
+    // What the step shows when it does its work, where a disk of 1 KB blocks
+    // steps it too (nullptr: not there).
+    const char* riuscito = nullptr;
 };
 
-// "<run stopped>: <file>: the disk is full".
-std::function<std::string()> Interrotta(int stringa, const char* file, int causa = Causa::StringaDiscoPieno) {
-    return [=] { return Stringa(stringa) + ": " + file + ": " + Stringa(causa); };
+// "<run stopped>: the data cannot be written into <session>/stampa:\n<the
+// folder's cause>.": the disk is full, or, read-only, the folder cannot be
+// written.
+std::string Interrotta(int stringa, int kb) {
+    return Stringa(stringa) + ": " + Stringa(CausaDatabase::StringaNonScritti) + " <sessione>/stampa:\n" +
+           Stringa(kb == SolaLettura ? Causa::StringaNonScrivibile : Causa::StringaDiscoPieno) + ".";
+}
+
+// A print run that needs no room on the disk, the session's report database
+// rewritten in place: it does its work on a full disk, and stops where the
+// folder is read-only.
+std::string StampaSenzaSpazio(int kb) {
+    return kb == SolaLettura ? Interrotta(Stampa::StringaStampaInterrotta, kb) : std::string();
 }
 
 // The copies' folder named with a full disk.
-std::string CopieNonFatte() {
+std::string CopieNonFatte(int) {
     return Stringa(330) + " <sessione>/stampa:\n" + Stringa(Causa::StringaDiscoPieno) + ".";
 }
 
 const Passo Passi[] = {
-    // The workbook export: its database opened (0-28 KB: "disk I/O error")
-    // and its tables emptied and written ("database or disk is full").
+    // The workbook export of six models: its tables emptied and written,
+    // the file grown (0-8 KB: the disk full; the folder read-only).
     {"TheExport",
      [](const fs::path&) {
-         ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 50"}});
+         ProvaEsportazione::Scegli({"",
+                                    {"AW", "QXA", 0, 0, 0, {0}},
+                                    0,
+                                    {"QXA 20", "QXA 35", "QXA 50", "QXA 80", "QXA 110", "QXA 150"}});
      },
      true,
      Esporta,
-     Interrotta(Stampa::StringaEsportazioneInterrotta, "vantix_stampaXL.db"),
-     {0, 8, 16, 24, 28, 32, 40, 48, 64}},
-    // "Stampa" on the detail window: the report database opened and its
-    // result tables written.
+     [](int kb) { return Interrotta(Stampa::StringaEsportazioneInterrotta, kb); },
+     {0, 4, 8, SolaLettura},
+     ""},
+    // "Stampa" on the detail window: the report database's result tables
+    // written, in the pages the file has.
     {"TheDetailWindowsPrintRun",
      [](const fs::path&) { Dettaglio("13", "8"); },
      true,
      StampaDelDettaglio,
-     Interrotta(Stampa::StringaStampaInterrotta, "vantix_stampa.db"),
-     {0, 8, 16, 24, 28, 32, 40, 48}},
+     StampaSenzaSpazio,
+     {0, 8, SolaLettura},
+     ""},
     // The same with a mode that fails: its report into the error log is the
     // run's first write.
     {"TheErrorLog",
      [](const fs::path&) { Dettaglio("60", "55"); },
      true,
      StampaDelDettaglio,
-     Interrotta(Stampa::StringaStampaInterrotta, "vantix_stampa.db"),
-     {0, 16, 28, 32, 40, 48, 64}},
+     StampaSenzaSpazio,
+     {0, 8, SolaLettura},
+     ""},
+    // The same in a mode the unit has no case for (free cooling on a
+    // multi-purpose unit): its result table emptied is the run's first
+    // write.
+    {"TheResultTableOfAModeWithoutACase",
+     [](const fs::path&) { Dettaglio("13", "8", {2}); },
+     true,
+     StampaDelDettaglio,
+     StampaSenzaSpazio,
+     {0, SolaLettura}},
     // The same with the session's report database gone.
     {"TheDetailWindowsPrintRunWithoutItsDatabase",
      [](const fs::path&) { Dettaglio("13", "8"); },
      true,
      StampaDelDettaglio,
-     Interrotta(Stampa::StringaStampaInterrotta, "vantix_stampa.db", CausaDatabase::StringaMancante),
-     {-1}},
-    // The probe's report: its database opened.
+     [](int) {
+         return Stringa(Stampa::StringaStampaInterrotta) + ": vantix_stampa.db: " +
+                Stringa(CausaDatabase::StringaMancante);
+     },
+     {Tolto}},
+    // The probe's report: its database only read, which takes no room.
     {"TheProbesReport",
      [](const fs::path&) {},
      true,
@@ -237,14 +302,15 @@ const Passo Passi[] = {
          Sonda::Sonda s;
          return s.Esegui("call Mod_main.StampaWord");
      },
-     [] { return "error: 3000 vantix_stampa.db: " + Stringa(Causa::StringaDiscoPieno); },
-     {0, 8, 16, 24, 28}},
+     [](int) { return std::string("ok"); },
+     {0, 8, 16},
+     "ok"},
     // The session's copies made at start-up, where the program folder's
     // report database holds a row only in its log, whose index is gone: the
     // file and its log copied into the session folder to be read there
-    // (0-48 KB: the copy cannot be written; 64-144 KB: the index SQLite
-    // makes beside the copy cannot grow, which names the session's folder
-    // too, not the program folder's file).
+    // (0-48 KB: the copy cannot be written; 64-100 KB: the log cannot be
+    // taken into the copy, which names the session's folder too, not the
+    // program folder's file).
     {"TheCopiesAtStartUpOfAFileReadFromACopy",
      [](const fs::path& programma) {
          const std::string percorso = (programma / "vantix_stampa.db").string();
@@ -256,7 +322,8 @@ const Passo Passi[] = {
      false,
      CopieDiAvvio,
      CopieNonFatte,
-     {0, 16, 32, 48, 64, 80, 96, 128}},
+     {0, 16, 32, 48, 64, 80, 96, 100},
+     "copied"},
     // The working copy of a close-control workbook (DATIPDAN.xls, 164 KB)
     // in the session folder, made by the engine's copy (the one LibreOffice's
     // engine makes it with too).
@@ -269,16 +336,27 @@ const Passo Passi[] = {
          Mod_main::FoglioDatiCCAC();
          return Messaggi();
      },
-     [] {
-         return "Error 1004: " + Stringa(338) + " <sessione>/cartelle:\n" +
-                Stringa(Causa::StringaDiscoPieno) + ".";
+     [](int) {
+         return "Error 1004: " + Stringa(338) + " <sessione>/cartelle:\n" + Stringa(Causa::StringaDiscoPieno) + ".";
      },
      {0, 16, 64, 128, 160}},
 };
 
+// The session's copies of the print databases made at start-up and opened
+// once, as a session has them after its first run: an empty text, or what
+// stopped it.
+std::string CopieAperte() {
+    const std::string copie = CopieDiAvvio();
+    if (copie != "copied") return copie;
+    Connessioni::ApriStampa().OpenRecordset("SELECT 1");
+    Connessioni::ApriStampaXL().OpenRecordset("SELECT 1");
+    Ui::FinestreDiProva().TakeEvents();
+    return {};
+}
+
 class DiscoPieno : public ::testing::TestWithParam<const Passo*> {};
 
-TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
+TEST_P(DiscoPieno, SaysTheFoldersCauseInWordsAndNamesNoTable) {
     if (SenzaDiscoPiccolo()) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
     const Passo& p = *GetParam();
     Prova::CartellaTemporanea cartella;
@@ -288,24 +366,28 @@ TEST_P(DiscoPieno, SaysTheDiskIsFullInWordsAndNamesNoTable) {
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         for (int kb : p.liberi) {
             SCOPED_TRACE(std::string(lingua) + ", " +
-                         (kb < 0 ? "database gone" : std::to_string(kb) + " KB free"));
+                         (kb == Tolto         ? std::string("database gone")
+                          : kb == SolaLettura ? std::string("folder read-only")
+                                              : std::to_string(kb) + " KB free"));
             SulDiscoPiccolo(punto.Cartella(), lingua, 1 << 20, 0, [&](Prova::DiscoPiccolo& piccolo) -> Visto {
-                if (p.copie) {
-                    const std::string copie = CopieDiAvvio();
-                    if (copie != "copied") return {copie, "copied"};
-                    for (const auto& f : {Connessioni::PercorsoStampa(), Connessioni::PercorsoStampaXL()})
-                        Db::Database::Open(f, Db::Database::Mode::Plain).OpenRecordset("SELECT 1");
-                    Ui::FinestreDiProva().TakeEvents();
-                }
-                if (kb < 0)
+                if (p.copie)
+                    if (const std::string fermo = CopieAperte(); !fermo.empty()) return {fermo, "copied"};
+                const std::string stampa = fs::path(Connessioni::PercorsoStampa()).parent_path().string();
+                if (kb == Tolto) {
                     fs::remove(Connessioni::PercorsoStampa());
-                else if (!piccolo.LasciaLiberi(uintmax_t(kb) * 1024))
+                } else if (kb == SolaLettura) {
+                    if (mount(stampa.c_str(), stampa.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                        mount(nullptr, stampa.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                        return {"the folder cannot be made read-only", "read-only"};
+                } else if (!piccolo.LasciaLiberi(uintmax_t(kb) * 1024)) {
                     return {"the disk cannot be filled", "filled"};
-                return {p.esegui(), p.atteso()};
+                }
+                return {p.esegui(), p.atteso(kb)};
             });
         }
     }
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Passi, DiscoPieno, ::testing::ValuesIn([] {
                              std::vector<const Passo*> v;
@@ -420,5 +502,91 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
         }
     }
 }
+
+// What the child of a disk of 1 KB blocks answers where it cannot make one.
+constexpr const char* SenzaDisco = "no disk of 1 KB blocks: ";
+
+class DiscoABlocchiPiccoli : public ::testing::TestWithParam<const Passo*> {};
+
+TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroken) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a loop device needs the system's root: no disk of 1 KB blocks";
+    }
+    const Passo& p = *GetParam();
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    p.scegli(cartella.Path());
+    const PuntoDiMontaggio punto(cartella.Path());
+    const fs::path immagine = cartella.Path().string() + "-disco.img";
+    struct Immagine {
+        const fs::path& file;
+        ~Immagine() {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } immagineTolta{immagine};
+    Connessioni::ChiudiDatabaseDati();
+    for (int kb = 0; kb <= 160; kb += 2) {
+        SCOPED_TRACE(std::to_string(kb) + " KB free");
+        const std::string esito = Prova::RispostaDelFiglio([&](int) -> std::string {
+            if (!Prova::EntraInMontaggiPropri()) return std::string(SenzaDisco) + "no mount namespace";
+            Prova::DiscoABlocchiPiccoli disco(punto.Cartella(), immagine, 1 << 20);
+            if (!disco.Ok()) return SenzaDisco + disco.Perche();
+            NelFiglio(punto.Cartella(), "ITALIANO");
+            if (p.copie)
+                if (const std::string fermo = CopieAperte(); !fermo.empty()) return fermo;
+            if (!disco.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
+            std::string visto = p.esegui();
+            if (visto == p.riuscito) visto = "done";
+            // The print databases whole after it, once the disk has room, and
+            // the step done again.
+            fs::remove_all(punto.Cartella() / "riempimento");
+            std::string integri;
+            for (auto apri : {&Connessioni::ApriStampa, &Connessioni::ApriStampaXL}) {
+                try {
+                    integri += apri().OpenRecordset("PRAGMA integrity_check").Field("integrity_check").AsText() + " ";
+                } catch (const Db::Error& e) {
+                    integri += std::string(e.what()) + " ";
+                }
+            }
+            const std::string ancora = p.esegui();
+            return visto + '\x1f' + Stringa(Causa::StringaDiscoPieno) + '\x1f' + integri + '\x1f' + ancora;
+        });
+        if (esito.rfind(SenzaDisco, 0) == 0) {
+            GTEST_SKIP() << esito;
+        }
+        std::vector<std::string> parti;
+        for (size_t i = 0;;) {
+            const size_t j = esito.find('\x1f', i);
+            parti.push_back(esito.substr(i, j - std::min(j, i)));
+            if (j == std::string::npos) break;
+            i = j + 1;
+        }
+        if (parti.size() != 4) {
+            ADD_FAILURE() << "the step ended the program, or stopped before it ran: " << esito;
+            continue;
+        }
+        // Done, or a message that says the disk is full in words.
+        if (parti[0] != "done") {
+            EXPECT_NE(parti[0].find(parti[1]), std::string::npos) << parti[0];
+        }
+        EXPECT_EQ(parti[2], "ok ok ");
+        EXPECT_EQ(parti[3], p.riuscito);
+    }
+    Connessioni::ApriDatabaseDati();
+    // The loop devices go with the children's mounts, as the system gets to
+    // it.
+    for (int volta = 0; volta < 600 && !Prova::DispositiviDi(immagine).empty(); ++volta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Prova::DispositiviDi(immagine).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Passi, DiscoABlocchiPiccoli, ::testing::ValuesIn([] {
+                             std::vector<const Passo*> v;
+                             for (const auto& p : Passi)
+                                 if (p.riuscito) v.push_back(&p);
+                             return v;
+                         }()),
+                         [](const auto& i) { return std::string(i.param->nome); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/causa_database.h"
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
 #include "print/stampa.h"
@@ -244,7 +245,8 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
 // read-only in a user and mount namespace of the probe's own, as an
 // installation another user owns), whose report print database was left in
 // the write-ahead mode, so that it cannot be opened there: the failure names
-// the database and the cause in the run's language.
+// the folder and the cause in the run's language, as every message of a
+// folder's failure does.
 TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0)
         GTEST_SKIP() << "user and mount namespaces are not permitted here: no read-only program folder";
@@ -270,5 +272,6 @@ TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     ASSERT_TRUE(WIFEXITED(esito));
     if (WEXITSTATUS(esito) == 77) GTEST_SKIP() << "no folder can be mounted read-only here";
     ASSERT_NE(WEXITSTATUS(esito), 78) << "the read-only program folder could be written";
-    EXPECT_EQ(risposta, "error: 3000 vantix_stampa.db: " + Stringa(Causa::StringaNonScrivibile) + "\n");
+    EXPECT_EQ(risposta, "error: 3000 " + Stringa(CausaDatabase::StringaNonScritti) + " " + cartella.Path().string() +
+                            ":\n" + Stringa(Causa::StringaNonScrivibile) + ".\n");
 }
