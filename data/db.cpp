@@ -17,6 +17,7 @@
 #include "common/causa.h"
 #include "common/copia_intera.h"
 #include "common/segnali.h"
+#include "data/indice_wal.h"
 
 namespace Db {
 
@@ -468,6 +469,7 @@ void Database::Fail(const std::string& what) const {
 
 Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
                             const char* parametro) {
+    IndiceWal::Installa();
     const std::string nome = FileName(path);
     if (apertura != Apertura::Creazione && !std::filesystem::exists(path))
         throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path);
