@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 #include <QTextEdit>
 
 #include "common/controlli.h"
@@ -32,8 +35,11 @@ namespace {
 // stays whole on its line. The line breaking of the text allows a break
 // after a "/" or a "-", so a long path would end a line with "/" and go on
 // on the next; a word joiner (U+2060, which takes no room) after each of
-// them inside such a word leaves the path only the breaks around it.
-QString TestoDelMessaggio(const std::string& testo) {
+// them inside such a word leaves the path only the breaks around it. A
+// path wider than a line of the box can be (`larghezza` pixels in the
+// box's font) keeps those breaks, and goes on on the next line after a "/"
+// where the box would otherwise cut it at its edge.
+QString TestoDelMessaggio(const std::string& testo, const QFontMetrics& metrica, int larghezza) {
     const QString t = QString::fromStdString(testo);
     QString out;
     out.reserve(t.size() + t.size() / 8);
@@ -41,7 +47,8 @@ QString TestoDelMessaggio(const std::string& testo) {
         qsizetype fine = i;
         while (fine < t.size() && !t.at(fine).isSpace()) ++fine;
         const QStringView parola = QStringView(t).mid(i, fine - i);
-        const bool percorso = parola.contains(u'/');
+        const bool percorso =
+            parola.contains(u'/') && metrica.horizontalAdvance(parola.toString()) <= larghezza;
         for (qsizetype k = 0; k < parola.size(); ++k) {
             out += parola.at(k);
             if (percorso && k + 1 < parola.size() && (parola.at(k) == u'/' || parola.at(k) == u'-'))
@@ -52,6 +59,16 @@ QString TestoDelMessaggio(const std::string& testo) {
     return out;
 }
 
+// The widest line a message box's text can have: the box is at most as wide
+// as a screen of up to 1024 pixels, else 480 pixels narrower up to 1000
+// pixels, as Qt lays it out; its icon and margins take the rest (150 pixels
+// at the most).
+int LarghezzaDelTesto(const QWidget* box) {
+    const QScreen* schermo = box && box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    const int w = schermo ? schermo->availableGeometry().width() : 800;
+    return (w <= 1024 ? w : std::min(w - 480, 1000)) - 150;
+}
+
 }  // namespace
 
 int FinestreQt::MsgBox(const std::string& text, int style, const std::string& title) {
@@ -60,7 +77,7 @@ int FinestreQt::MsgBox(const std::string& text, int style, const std::string& ti
     // when the box closes.
     QPointer<QWidget> prima = QApplication::activeWindow();
     QMessageBox box(prima);
-    box.setText(TestoDelMessaggio(text));
+    box.setText(TestoDelMessaggio(text, QFontMetrics(box.font()), LarghezzaDelTesto(&box)));
     box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Vantix") : title));
     switch (style & 0x70) {
         case Ui::vbCritical:

@@ -327,48 +327,69 @@ class Fondamenta : public QObject {
 
     // A path in a message box stays whole on its line, where the line
     // breaks of the text would otherwise fall after its first "/" (a start
-    // that cannot make its print databases names a long session folder).
-    // The box's picture goes to the build folder (messaggi/percorso.png).
-    void aPathInAMessageStaysWholeOnItsLine() {
-        messaggi_.reset();  // this box is answered here, once looked at
-        const QString percorso = "/tmp/vantix-ui-1234567-3141592653/run/vantix-1234567-987654/stampa";
-        const QString testo = "Il programma non pu\u00f2 partire.\n\nI database di stampa di questa sessione non si possono "
-                              "creare in " + percorso + ":\nil disco \u00e8 pieno.";
-        QStringList righe;
-        bool vista = false;
-        ProvaUi::Quando(
-            [] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                return box && box->isVisible();
-            },
-            [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                QTest::qWait(50);
-                auto* etichetta = box->findChild<QLabel*>("qt_msgbox_label");
-                // The lines of the label's text at its width, as the label lays them out.
-                for (const QString& paragrafo : etichetta->text().split('\n')) {
-                    QTextLayout layout(paragrafo, etichetta->font());
-                    QTextOption opzione;
-                    opzione.setWrapMode(QTextOption::WordWrap);
-                    layout.setTextOption(opzione);
-                    layout.beginLayout();
-                    for (QTextLine riga = layout.createLine(); riga.isValid(); riga = layout.createLine()) {
-                        riga.setLineWidth(etichetta->contentsRect().width());
-                        righe << paragrafo.mid(riga.textStart(), riga.textLength()).remove(QChar(0x2060));
+    // that cannot make its print databases names a long session folder); a
+    // path wider than a line of the box goes on on the next line after a
+    // "/", where the box would cut it at its edge (a program folder deep in
+    // its disk). Every line fits the box, and no character of the path is
+    // lost. The boxes' pictures go to the build folder (messaggi/).
+    void aPathInAMessageStaysWholeOnItsLineOrBreaksWhereItCannot() {
+        messaggi_.reset();  // these boxes are answered here, once looked at
+        const QString profondo =
+            "/home/utente/documenti/progetti/impianti-di-condizionamento/cantiere-nord/selezioni/2026/dicembre/"
+            "revisione-finale/programma/Report";
+        const struct {
+            const char* nome;
+            QString percorso;
+            bool suUnaRiga;  // whole on one line of the box
+        } casi[] = {
+            {"percorso", "/tmp/vantix-ui-1234567-3141592653/run/vantix-1234567-987654/stampa", true},
+            {"percorso_lungo", profondo + "/" + profondo.mid(1), false},
+        };
+        for (const auto& caso : casi) {
+            const QString testo =
+                "Il programma non pu\u00f2 partire.\n\nI database di stampa di questa sessione non si possono "
+                "creare in " + caso.percorso + ":\nil disco \u00e8 pieno.";
+            QStringList righe;
+            bool vista = false, dentro = true;
+            ProvaUi::Quando(
+                [] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    return box && box->isVisible();
+                },
+                [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    QTest::qWait(50);
+                    auto* etichetta = box->findChild<QLabel*>("qt_msgbox_label");
+                    // The lines of the label's text at its width, as the label lays them out.
+                    const int larghezza = etichetta->contentsRect().width();
+                    for (const QString& paragrafo : etichetta->text().split('\n')) {
+                        QTextLayout layout(paragrafo, etichetta->font());
+                        QTextOption opzione;
+                        opzione.setWrapMode(QTextOption::WordWrap);
+                        layout.setTextOption(opzione);
+                        layout.beginLayout();
+                        for (QTextLine riga = layout.createLine(); riga.isValid(); riga = layout.createLine()) {
+                            riga.setLineWidth(larghezza);
+                            dentro = dentro && riga.naturalTextWidth() <= larghezza;
+                            righe << paragrafo.mid(riga.textStart(), riga.textLength()).remove(QChar(0x2060));
+                        }
+                        layout.endLayout();
                     }
-                    layout.endLayout();
-                }
-                const std::filesystem::path png = std::filesystem::path(VANTIX_BUILD_DIR) / "messaggi" / "percorso.png";
-                std::filesystem::create_directories(png.parent_path());
-                box->grab().save(QString::fromStdString(png.string()));
-                vista = true;
-                box->buttons().first()->click();
-            });
-        Ui::Finestre().MsgBox(testo.toStdString(), Ui::vbOKOnly | Ui::vbCritical, "Vantix");
-        QVERIFY(vista);
-        bool intero = false;
-        for (const QString& r : righe) intero = intero || r.contains(percorso);
-        QVERIFY2(intero, qPrintable(righe.join(" | ")));
+                    const std::filesystem::path png =
+                        std::filesystem::path(VANTIX_BUILD_DIR) / "messaggi" / (std::string(caso.nome) + ".png");
+                    std::filesystem::create_directories(png.parent_path());
+                    box->grab().save(QString::fromStdString(png.string()));
+                    vista = true;
+                    box->buttons().first()->click();
+                });
+            Ui::Finestre().MsgBox(testo.toStdString(), Ui::vbOKOnly | Ui::vbCritical, "Vantix");
+            QVERIFY(vista);
+            QVERIFY2(dentro, qPrintable(caso.nome + QString(": ") + righe.join(" | ")));
+            bool intero = false;
+            for (const QString& r : righe) intero = intero || r.contains(caso.percorso);
+            QVERIFY2(intero == caso.suUnaRiga, qPrintable(righe.join(" | ")));
+            QVERIFY2(righe.join("").contains(caso.percorso), qPrintable(righe.join(" | ")));
+        }
     }
 
   private:
