@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/figlio.h"
@@ -260,6 +262,33 @@ inline std::vector<std::string> DispositiviDi(const std::filesystem::path& immag
             trovati.push_back(d.path().filename().string());
     }
     return trovati;
+}
+
+// What SulDiscoABlocchiPiccoli answers, and why, where the disk cannot be made.
+inline constexpr const char* SenzaDisco = "no disk of 1 KB blocks: ";
+
+// Runs `corpo` in a child process (RispostaDelFiglio) in a mount namespace
+// of its own, a disk of 1 KB blocks of `byte` bytes mounted over `cartella`
+// (its image the file `immagine`), and returns what it answered; SenzaDisco
+// and why where the disk cannot be made there.
+inline std::string SulDiscoABlocchiPiccoli(const std::filesystem::path& cartella,
+                                           const std::filesystem::path& immagine, uintmax_t byte,
+                                           const std::function<std::string(DiscoABlocchiPiccoli&)>& corpo) {
+    return RispostaDelFiglio([&](int) -> std::string {
+        if (!EntraInMontaggiPropri()) return std::string(SenzaDisco) + "no mount namespace";
+        DiscoABlocchiPiccoli disco(cartella, immagine, byte);
+        if (!disco.Ok()) return SenzaDisco + disco.Perche();
+        return corpo(disco);
+    });
+}
+
+// Whether the loop devices of `immagine` are gone, waiting for them up to
+// half a minute: they go with the children's mounts, as the system gets to
+// it.
+inline bool DispositiviAndati(const std::filesystem::path& immagine) {
+    for (int volta = 0; volta < 600 && !DispositiviDi(immagine).empty(); ++volta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return DispositiviDi(immagine).empty();
 }
 
 }  // namespace Prova

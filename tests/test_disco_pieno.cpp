@@ -35,13 +35,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/DatiLingua.h"
@@ -503,9 +501,6 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
     }
 }
 
-// What the child of a disk of 1 KB blocks answers where it cannot make one.
-constexpr const char* SenzaDisco = "no disk of 1 KB blocks: ";
-
 class DiscoABlocchiPiccoli : public ::testing::TestWithParam<const Passo*> {};
 
 TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroken) {
@@ -528,31 +523,32 @@ TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroke
     Connessioni::ChiudiDatabaseDati();
     for (int kb = 0; kb <= 160; kb += 2) {
         SCOPED_TRACE(std::to_string(kb) + " KB free");
-        const std::string esito = Prova::RispostaDelFiglio([&](int) -> std::string {
-            if (!Prova::EntraInMontaggiPropri()) return std::string(SenzaDisco) + "no mount namespace";
-            Prova::DiscoABlocchiPiccoli disco(punto.Cartella(), immagine, 1 << 20);
-            if (!disco.Ok()) return SenzaDisco + disco.Perche();
-            NelFiglio(punto.Cartella(), "ITALIANO");
-            if (p.copie)
-                if (const std::string fermo = CopieAperte(); !fermo.empty()) return fermo;
-            if (!disco.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
-            std::string visto = p.esegui();
-            if (visto == p.riuscito) visto = "done";
-            // The print databases whole after it, once the disk has room, and
-            // the step done again.
-            fs::remove_all(punto.Cartella() / "riempimento");
-            std::string integri;
-            for (auto apri : {&Connessioni::ApriStampa, &Connessioni::ApriStampaXL}) {
-                try {
-                    integri += apri().OpenRecordset("PRAGMA integrity_check").Field("integrity_check").AsText() + " ";
-                } catch (const Db::Error& e) {
-                    integri += std::string(e.what()) + " ";
+        const std::string esito = Prova::SulDiscoABlocchiPiccoli(
+            punto.Cartella(), immagine, 1 << 20, [&](Prova::DiscoABlocchiPiccoli& disco) -> std::string {
+                NelFiglio(punto.Cartella(), "ITALIANO");
+                if (p.copie)
+                    if (const std::string fermo = CopieAperte(); !fermo.empty()) return fermo;
+                if (!disco.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
+                std::string visto = p.esegui();
+                if (visto == p.riuscito) visto = "done";
+                // The print databases whole after it, once the disk has room, and
+                // the step done again.
+                fs::remove_all(punto.Cartella() / "riempimento");
+                std::string integri;
+                for (auto apri : {&Connessioni::ApriStampa, &Connessioni::ApriStampaXL}) {
+                    try {
+                        integri +=
+                            apri().OpenRecordset("PRAGMA integrity_check").Field("integrity_check").AsText() +
+                            " ";
+                    } catch (const Db::Error& e) {
+                        integri += std::string(e.what()) + " ";
+                    }
                 }
-            }
-            const std::string ancora = p.esegui();
-            return visto + '\x1f' + Stringa(Causa::StringaDiscoPieno) + '\x1f' + integri + '\x1f' + ancora;
-        });
-        if (esito.rfind(SenzaDisco, 0) == 0) {
+                const std::string ancora = p.esegui();
+                return visto + '\x1f' + Stringa(Causa::StringaDiscoPieno) + '\x1f' + integri + '\x1f' +
+                       ancora;
+            });
+        if (esito.rfind(Prova::SenzaDisco, 0) == 0) {
             GTEST_SKIP() << esito;
         }
         std::vector<std::string> parti;
@@ -574,11 +570,7 @@ TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroke
         EXPECT_EQ(parti[3], p.riuscito);
     }
     Connessioni::ApriDatabaseDati();
-    // The loop devices go with the children's mounts, as the system gets to
-    // it.
-    for (int volta = 0; volta < 600 && !Prova::DispositiviDi(immagine).empty(); ++volta)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(Prova::DispositiviDi(immagine).empty());
+    EXPECT_TRUE(Prova::DispositiviAndati(immagine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Passi, DiscoABlocchiPiccoli, ::testing::ValuesIn([] {

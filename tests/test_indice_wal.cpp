@@ -14,10 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/db.h"
@@ -28,9 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the child answers where it cannot make the disk.
-constexpr const char* SenzaDisco = "no disk of 1 KB blocks: ";
 
 // One transaction of rows that outgrow the file, through a connection in
 // the write-ahead mode: "done", "full" for a full disk in SQLite's words, or
@@ -56,36 +51,30 @@ TEST(IndiceWal, NoWriteEndsTheProcessOnANearlyFullDiskOfSmallBlocks) {
     const std::string file = (punto / "stampa.db").string();
     for (int kb = 0; kb <= 80; ++kb) {
         SCOPED_TRACE(std::to_string(kb) + " KB free");
-        const std::string esito = Prova::RispostaDelFiglio([&](int) -> std::string {
-            if (!Prova::EntraInMontaggiPropri()) return std::string(SenzaDisco) + "no mount namespace";
-            Prova::DiscoABlocchiPiccoli disco(punto, immagine, 1 << 20);
-            if (!disco.Ok()) return SenzaDisco + disco.Perche();
-            {
-                Db::Database db = Db::Database::Create(file, Db::Database::Mode::Plain);
-                db.ExecuteScript("CREATE TABLE t (a BLOB)");
-            }
-            if (!disco.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
-            const std::string visto = Scrivi(file);
-            fs::remove_all(punto / "riempimento");
-            std::string intero;
-            try {
-                intero = Db::Database::Open(file, Db::Database::Mode::Plain)
-                             .OpenRecordset("PRAGMA integrity_check")
-                             .Field("integrity_check")
-                             .AsText();
-            } catch (const Db::Error& e) {
-                intero = e.what();
-            }
-            return visto + " " + intero + " " + Scrivi(file);
-        });
-        if (esito.rfind(SenzaDisco, 0) == 0) GTEST_SKIP() << esito;
+        const std::string esito = Prova::SulDiscoABlocchiPiccoli(
+            punto, immagine, 1 << 20, [&](Prova::DiscoABlocchiPiccoli& disco) -> std::string {
+                {
+                    Db::Database db = Db::Database::Create(file, Db::Database::Mode::Plain);
+                    db.ExecuteScript("CREATE TABLE t (a BLOB)");
+                }
+                if (!disco.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
+                const std::string visto = Scrivi(file);
+                fs::remove_all(punto / "riempimento");
+                std::string intero;
+                try {
+                    intero = Db::Database::Open(file, Db::Database::Mode::Plain)
+                                 .OpenRecordset("PRAGMA integrity_check")
+                                 .Field("integrity_check")
+                                 .AsText();
+                } catch (const Db::Error& e) {
+                    intero = e.what();
+                }
+                return visto + " " + intero + " " + Scrivi(file);
+            });
+        if (esito.rfind(Prova::SenzaDisco, 0) == 0) GTEST_SKIP() << esito;
         EXPECT_TRUE(esito == "done ok done" || esito == "full ok done") << esito;
     }
-    // The loop devices go with the children's mounts, as the system gets to
-    // it.
-    for (int volta = 0; volta < 600 && !Prova::DispositiviDi(immagine).empty(); ++volta)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(Prova::DispositiviDi(immagine).empty());
+    EXPECT_TRUE(Prova::DispositiviAndati(immagine));
 }
 
 }  // namespace
