@@ -45,10 +45,16 @@ std::string Unquote(const std::string& t) {
     return out;
 }
 
-std::string OneLine(std::string s) {
-    for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
-    return s;
+// A text on one line of the answer: each line break in it (\n, \r or
+// \r\n) written as a blank.
+std::string OneLine(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        out += s[i] == '\n' || s[i] == '\r' ? ' ' : s[i];
+    }
+    return out;
 }
 
 // A window control addressed as "Form.Control" or "Form.Visible".
@@ -123,7 +129,16 @@ std::vector<std::string> Dividi(const std::string& riga, std::string& errore) {
     return out;
 }
 
-std::string Sonda::Esegui(const std::string& rigaIn) {
+std::string Sonda::Esegui(const std::string& riga) {
+    std::string risposta = Risposta(riga);
+    // An error is one line whatever the failure's text holds (a folder's
+    // failure says its cause on a line of its own): a client reads one line
+    // for it, and the next line is the answer to its next command.
+    if (risposta.rfind("error:", 0) == 0) return OneLine(risposta);
+    return risposta;
+}
+
+std::string Sonda::Risposta(const std::string& rigaIn) {
     std::string riga = rigaIn;
     while (!riga.empty() && (riga.back() == '\r' || riga.back() == '\n')) riga.pop_back();
     std::string err;
@@ -160,7 +175,7 @@ std::string Sonda::Esegui(const std::string& rigaIn) {
     } catch (const Rt::Error& e) {
         return "error: " + std::to_string(e.Number) + " " + e.Description;
     } catch (const std::exception& e) {
-        return "error: " + OneLine(e.what());
+        return "error: " + std::string(e.what());
     }
 }
 

@@ -29,10 +29,12 @@ namespace Sonda {
 
 class Sonda {
 public:
-    // Runs one command and returns its answer (lines joined with '\n').
+    // Runs one command and returns its answer (lines joined with '\n'): an
+    // error is always one line ("error: ..."), whatever its text.
     std::string Esegui(const std::string& riga);
 
 private:
+    std::string Risposta(const std::string& riga);
     std::string Set(const std::string& nome, const std::string& valore);
     std::string Get(const std::string& nome);
     std::string Call(const std::string& nome, std::vector<std::string>& token);

@@ -29,7 +29,9 @@
 // folder, and a wrong password still says the password. A session folder
 // that cannot be made (the disk has no room for another file) is said in
 // words at the program's start and at the probe's first document or
-// workbook.
+// workbook. The probe on a program folder whose disk is full answers every
+// command on the lines its protocol gives it, a failure said over two lines
+// on one.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -436,6 +438,78 @@ TEST(DiscoPieno, ASessionFolderThatCannotBeMadeIsSaidInWords) {
             });
         }
     }
+}
+
+// The probe on a program folder whose disk is full or nearly, its session
+// folder on the same disk: "Stampa" on the detail window and the report,
+// "&Excel" and the workbook export, a close-control data sheet, in Italian
+// and English. A failure says the folder and the cause on lines of their
+// own, which the probe answers on one line: every answer keeps to the lines
+// the probe gives it (one; a count and that many for the messages), and the
+// answer to the next command is the next line.
+TEST(DiscoPienoSonda, EveryAnswerKeepsToItsLines) {
+    if (SenzaDiscoPiccolo()) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    // The program folder's files, put back on the small disk mounted over it.
+    const fs::path programma = cartella.Path(), copia = programma.string() + "-copia";
+    fs::copy(programma, copia, fs::copy_options::recursive);
+    struct Tolta {
+        const fs::path& p;
+        ~Tolta() {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
+    } tolta{copia};
+    const struct {
+        const char* caso;
+        std::function<void()> scegli;
+        std::vector<std::string> comandi;
+    } passi[] = {
+        {"Stampa",
+         [] { Dettaglio("13", "8"); },
+         {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord"}},
+        {"&Excel",
+         [] { ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 20", "QXA 35", "QXA 50"}}); },
+         {"call frmDettaglio.cmdExcel_Click", "messages", "call Mod_main.EsportaExcel"}},
+        {"the data sheet",
+         [] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed")); },
+         {"set DatiMacchina.CodiceModello \"PCDR0025\"", "call Mod_main.FoglioDatiCCAC", "messages"}},
+    };
+    Connessioni::ChiudiDatabaseDati();
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        SCOPED_TRACE(lingua);
+        const std::string esito = Prova::InSpazioProprio([&]() -> std::string {
+            Prova::DiscoPiccolo piccolo(programma, 4 << 20);
+            if (!piccolo.Ok()) return "no small disk";
+            fs::copy(copia, programma, fs::copy_options::recursive);
+            fs::create_directories(programma / "sessioni");
+            NelFiglio(programma / "sessioni", lingua);
+            const std::string pieno = Stringa(Causa::StringaDiscoPieno);
+            std::string rotte, detti;
+            for (int kb : {0, 4, 8, 16, 32, 64}) {
+                if (!piccolo.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
+                for (const auto& p : passi) {
+                    p.scegli();
+                    Sonda::Sonda s;
+                    for (const std::string& c : p.comandi) {
+                        const std::string risposta = s.Esegui(c);
+                        const auto righe = std::count(risposta.begin(), risposta.end(), '\n') + 1;
+                        const long attese = c == "messages" ? std::atol(risposta.c_str()) + 1 : 1;
+                        if (righe != attese)
+                            rotte += std::to_string(kb) + " KB, " + p.caso + ", " + c + ": " + risposta + "\n";
+                        if (kb == 0 && risposta.find(pieno) != std::string::npos) detti += p.caso + std::string(" ");
+                    }
+                }
+                fs::remove_all(programma / "riempimento");
+            }
+            // Each step said the full disk with nothing free, so the answers
+            // checked held its failures.
+            return rotte.empty() ? detti : rotte;
+        });
+        EXPECT_EQ(esito, "Stampa Stampa &Excel &Excel the data sheet ");
+    }
+    Connessioni::ApriDatabaseDati();
 }
 
 // The working copy of a close-control workbook (DATIPDAN.xls) that

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "common/registry.h"
+#include "common/runtime.h"
 #include "common/state_list.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
@@ -58,6 +61,35 @@ TEST(Probe, ErrorsAnswerOneLineAndTheProbeGoesOn) {
                   {"call Mod_main.Log10 \"testo\"", "error: a number is expected"},
                   {"get RisultatiUnita.Pot_frig", "0"},
               });
+}
+
+// A failure whose text runs over several lines (a folder's failure says its
+// cause on a line of its own) is answered on one line whatever kind of
+// failure carries it, as is a procedure's answer: the next command's answer
+// is the next line.
+TEST(Probe, AnAnswerOverSeveralLinesIsGivenOnOne) {
+    Prova::CartellaTemporanea cartella;
+    const struct {
+        const char* nome;
+        std::function<std::string()> esito;
+        const char* risposta;
+    } casi[] = {
+        {"Prova.ErroreDelProgramma",
+         []() -> std::string { throw Rt::Error(3000, "i dati non si possono scrivere in /x:\nil disco è pieno."); },
+         "error: 3000 i dati non si possono scrivere in /x: il disco è pieno."},
+        {"Prova.ErroreDelSistema", []() -> std::string { throw std::runtime_error("uno\r\ndue\rtre\n"); },
+         "error: uno due tre "},
+        {"Prova.ErroreDegliArgomenti", []() -> std::string { throw Sonda::ErroreArgomento("uno\ndue"); },
+         "error: uno due"},
+        {"Prova.Risposta", [] { return std::string("uno\ndue"); }, "uno due"},
+    };
+    for (const auto& c : casi) Sonda::Procedure()[c.nome] = [&c](std::vector<Sonda::Argomento>&) { return c.esito(); };
+    Sonda::Sonda s;
+    for (const auto& c : casi) {
+        const std::string comando = std::string("call ") + c.nome;
+        Esegui(s, {{comando.c_str(), c.risposta}, {"call Mod_main.Log10 100", "2"}});
+    }
+    for (const auto& c : casi) Sonda::Procedure().erase(c.nome);
 }
 
 TEST(Probe, CallsWithLiteralsArraysAndMembers) {

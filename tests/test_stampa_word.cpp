@@ -246,7 +246,8 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
 // installation another user owns), whose report print database was left in
 // the write-ahead mode, so that it cannot be opened there: the failure names
 // the folder and the cause in the run's language, as every message of a
-// folder's failure does.
+// folder's failure does, on the one line of the probe's answer, the next
+// command's answer on the next.
 TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0)
         GTEST_SKIP() << "user and mount namespaces are not permitted here: no read-only program folder";
@@ -257,7 +258,7 @@ TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     // The script and the answer outside the program folder.
     const fs::path fuori = cartella.Path().string() + "-fuori";
     fs::create_directories(fuori);
-    std::ofstream(fuori / "script.txt") << "call Mod_main.StampaWord\n";
+    std::ofstream(fuori / "script.txt") << "call Mod_main.StampaWord\ncall Mod_main.Log10 100\n";
     const std::string comando =
         "unshare --user --map-root-user --mount sh -c 'mount --bind \"$0\" \"$0\" && "
         "mount -o remount,bind,ro \"$0\" || exit 77; touch \"$0/scritto\" 2>/dev/null && exit 78; "
@@ -273,5 +274,5 @@ TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     if (WEXITSTATUS(esito) == 77) GTEST_SKIP() << "no folder can be mounted read-only here";
     ASSERT_NE(WEXITSTATUS(esito), 78) << "the read-only program folder could be written";
     EXPECT_EQ(risposta, "error: 3000 " + Stringa(CausaDatabase::StringaNonScritti) + " " + cartella.Path().string() +
-                            ":\n" + Stringa(Causa::StringaNonScrivibile) + ".\n");
+                            ": " + Stringa(Causa::StringaNonScrivibile) + ".\n2\n");
 }
