@@ -243,8 +243,12 @@ def morta(percorso, st, ascolto):
         return True
     if not stat.S_ISSOCK(st.st_mode) or percorso in ascolto:
         return False
-    # Not listed: maybe a process of another network namespace listens.
+    # Not listed: maybe a process of another network namespace listens. The
+    # connection is not waited for: a listener whose queue is full lets a
+    # blocking connect wait until it takes one, however long, where a
+    # connect that does not wait answers "would block" (EAGAIN): alive.
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.setblocking(False)
     try:
         s.connect(percorso)
     except OSError as e:

@@ -8,7 +8,9 @@ before the first test runs).
 A run cut short left the watcher's list of its folders: a session folder and
 a folder of the tests' LibreOffice. Planted in /tmp: dead pipes of both
 kinds named after them (a session's engine pipe, the pipes of the profiles,
-the tests' own pipe) and a plain file named so; live ones of both kinds; dead
+the tests' own pipe) and a plain file named so; live ones of both kinds, and
+one whose process listens in a network namespace of its own (not listed
+here) with its queue of connections full, on which a sweep must not wait; dead
 ones named after a folder the run did not list; one made after the run
 ended (another suite's of the machine); a link; where the test runs as root,
 another user's. Only the dead ones of the run go; the folders whose pipes
@@ -75,6 +77,48 @@ def main():
         os.utime(p, (quando, quando))
         return p
 
+    altrove = []
+
+    def presa_altrove(nome):
+        """A live pipe whose process listens in a network namespace of its
+        own, so that this one's /proc/net/unix does not list it, and whose
+        queue of connections is full (one it never takes): a connect that
+        waits for it would wait for ever. None where no process may have a
+        namespace of its own."""
+        p = prefisso + nome
+        # The connection that fills the queue is made there too: the socket
+        # the system makes for a connection waiting in the queue is of the
+        # connecting process's namespace, and its /proc/net/unix lists it
+        # under the pipe's path.
+        ascolta = ("import socket, sys\n"
+                   "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+                   "s.bind(sys.argv[1])\n"
+                   "s.listen(0)\n"
+                   "c = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+                   "c.setblocking(False)\n"
+                   "c.connect(sys.argv[1])\n"
+                   "print('pronto', flush=True)\n"
+                   "sys.stdin.read()\n")
+        try:
+            processo = subprocess.Popen(["unshare", "--user", "--map-root-user", "--net", sys.executable, "-c",
+                                         ascolta, p], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        except OSError:
+            return None
+        if processo.stdout.readline().strip() != "pronto":
+            processo.wait()
+            return None
+        piantate.append(p)
+        altrove.append(processo)
+        os.utime(p, (ora - 120, ora - 120))
+        return p
+
+    def fine_altrove():
+        for processo in altrove:
+            processo.stdin.close()
+            processo.wait()
+        altrove.clear()
+
     def file(nome):
         p = prefisso + nome
         with open(p, "w") as f:
@@ -102,6 +146,10 @@ def main():
         }
         viva_sessione = presa(n(sessione) + "-6", viva=True)
         viva_lo = presa(profilo(lo, "conversioni"), viva=True)
+        viva_altrove = presa_altrove(n(sessione) + "-12")
+        if viva_altrove is None:
+            print("no process may listen in a network namespace of its own here: "
+                  "no live pipe that /proc/net/unix does not list")
         restano = {
             viva_sessione: "a session's engine pipe, live",
             viva_lo: "the pipe of the tests' profile, live",
@@ -111,6 +159,8 @@ def main():
         }
         bersaglio = presa(n(altra) + "-9")
         restano[bersaglio] = "what a link points to"
+        if viva_altrove:
+            restano[viva_altrove] = "a pipe live in another network namespace, its queue full"
         restano[collegamento(n(sessione) + "-8", bersaglio)] = "a link named after the run"
         altrui = []
         if uid == 0:
@@ -128,8 +178,14 @@ def main():
                 restano[p] = "another user's dead pipe"
 
         def sgombra():
-            r = subprocess.run([sys.executable, aiuto, "sgombra", registro, precedenti], capture_output=True,
-                               text=True)
+            # A minute is far beyond what a sweep takes: past it, the sweep
+            # waits on a pipe.
+            try:
+                r = subprocess.run([sys.executable, aiuto, "sgombra", registro, precedenti], capture_output=True,
+                                   text=True, timeout=60)
+            except subprocess.TimeoutExpired:
+                errori.append("sgombra still waited after a minute")
+                return
             if r.returncode != 0:
                 errori.append("sgombra failed: " + r.stderr)
 
@@ -151,14 +207,16 @@ def main():
         for s in vive:
             s.close()
         vive.clear()
+        fine_altrove()
         sgombra()
-        for p in (viva_sessione, viva_lo):
+        for p in (viva_sessione, viva_lo) + ((viva_altrove,) if viva_altrove else ()):
             if c_e(p):
                 errori.append("should have gone once dead: " + p)
         for p, perche in restano.items():
-            if p not in (viva_sessione, viva_lo) and not c_e(p):
+            if p not in (viva_sessione, viva_lo, viva_altrove) and not c_e(p):
                 errori.append("should have stayed at the later run: %s (%s)" % (p, perche))
     finally:
+        fine_altrove()
         for s in vive:
             s.close()
         for p in piantate:
