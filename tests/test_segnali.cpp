@@ -75,16 +75,13 @@ TEST(Segnali, TheGuardEndsAProcessThatDoesNotEnd) {
     const int stato = InUnFiglio([] {
         if (Segnali::Installa(200ms, Lascia) < 0) return 2;
         kill(getpid(), SIGTERM);
-        std::this_thread::sleep_for(20s);  // stuck, the pipe never read
-        return 3;
+        for (;;) pause();  // stuck, the pipe never read: only the guard ends it
     });
     const auto durata = std::chrono::steady_clock::now() - inizio;
-    // The guard's code, after its bound and long before the process would
-    // have gone on by itself.
+    // The guard's code and its last step, not before its bound.
     ASSERT_TRUE(WIFEXITED(stato));
     EXPECT_EQ(WEXITSTATUS(stato), 1);
     EXPECT_GE(durata, 200ms);
-    EXPECT_LT(durata, 20s);
     std::ifstream f(g_segno);
     std::string testo;
     f >> testo;

@@ -91,6 +91,7 @@ class TastoGuida : public QObject {
 // foreground until it is closed, and the window must not wait for that: an
 // opener still running then has found a program for the document.
 constexpr std::chrono::milliseconds AttesaApritore{1000};
+std::chrono::milliseconds g_attesaApritore = AttesaApritore;
 
 // The opener's exit statuses that say the document was not opened, and the
 // reason each gives (MotivoApertura). Its own statuses: 2 the file does not
@@ -107,7 +108,7 @@ constexpr MotivoApritore MotiviApritore[] = {{2, 2}, {3, 31}, {4, 31}, {5, 5}};
 // its environment. An end asked before the opener runs never lets it run,
 // and the wait for its answer ends once the program is asked to end.
 int ApriConDesktop(const std::string& percorso) {
-    const Processi::Esito e = Processi::AvviaEAttendi("xdg-open", {percorso}, AttesaApritore,
+    const Processi::Esito e = Processi::AvviaEAttendi("xdg-open", {percorso}, g_attesaApritore,
                                                       Processi::AmbienteFigli(), Processi::AllaFine::Cede);
     switch (e.stato) {
         case Processi::Esito::InCorso:
@@ -189,6 +190,10 @@ void FineDaAttesa() {
 }
 
 }  // namespace
+
+void AttesaDellApritore(std::chrono::milliseconds attesa) {
+    g_attesaApritore = attesa;
+}
 
 void Desktop() {
     static bool fatto = false;

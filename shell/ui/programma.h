@@ -1,5 +1,6 @@
 #pragma once
 // Starting and running the desktop program (the QApplication exists).
+#include <chrono>
 #include <string>
 
 #include "build_info.h"
@@ -21,6 +22,11 @@ void Risorse();
 // Fonts, the opener of documents, the help key of the desktop, and print
 // databases of its own (Avvio::UsaCopieDiStampa).
 void Desktop();
+// How long the window waits for the desktop's opener to say that it found
+// no program for a document (a second; an opener still running then has
+// found one): a test that wants the opener's answer whatever the load of
+// its machine gives it longer.
+void AttesaDellApritore(std::chrono::milliseconds attesa);
 // The window system in use.
 LegameQt& Legame();
 
