@@ -46,7 +46,8 @@ std::string DelFile(const Db::Error& e) {
 std::string Messaggio(const Db::Error& e) {
     const Parole parole = ParoleDi(e);
     if (parole.testo.empty() || !parole.dellaCartella || e.Cartella.empty()) return DelFile(e);
-    return Causa::Frase(StringaNonScritti, e.Cartella, parole.testo);
+    const bool lettura = e.InCorso == Db::Error::Operazione::Lettura;
+    return Causa::Frase(lettura ? StringaNonLetti : StringaNonScritti, e.Cartella, parole.testo);
 }
 
 Rt::Error ErroreApplicazione(const Db::Error& e) {

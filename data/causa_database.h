@@ -23,11 +23,13 @@ inline constexpr int StringaMancante = 342;  // "il file non esiste"
 std::string Di(const Db::Error& e);
 
 inline constexpr int StringaNonScritti = 350;  // "i dati non si possono scrivere in"
+inline constexpr int StringaNonLetti = 357;    // "i dati non si possono leggere in"
 
 // A database's failure as a message says it: for a cause that is its
 // folder's (the disk is full, the folder cannot be written ...), the folder
 // and the cause as every message of a folder's failure says them
-// (Causa::Frase: "i dati non si possono scrivere in <folder>:\n<cause>.");
+// (Causa::Frase: "i dati non si possono scrivere in <folder>:\n<cause>.",
+// or "... leggere in ..." where what failed was a read, Db::Error::InCorso);
 // for the database's own (in use by another program, not there), and where
 // the error does not know the folder, the file's name and the cause in
 // words (DelFile); for a cause without words, the error's own text, which

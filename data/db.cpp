@@ -82,10 +82,13 @@ std::uint64_t NextSerial() {
 
 // What the authorizer learnt of the statement being prepared: it does
 // something other than read, control a transaction or change the
-// connection's temporary database; it reads the temporary database; it rolls
-// a transaction back, whole or to a savepoint (ROLLBACK, ROLLBACK TO).
+// connection's temporary database; it does something other than read or
+// run a pragma (whether a pragma changes anything, SQLite tells:
+// sqlite3_stmt_readonly); it reads the temporary database; it rolls a
+// transaction back, whole or to a savepoint (ROLLBACK, ROLLBACK TO).
 struct AzioniPreparate {
     bool fuoriTemp = false;
+    bool altroCheLeggere = false;
     bool leggeTemp = false;
     bool annulla = false;
 };
@@ -93,7 +96,9 @@ struct AzioniPreparate {
 // Told of every action of a statement while it is prepared: notes the
 // actions that may change the database file, so that a statement that only
 // reads, controls a transaction or changes the connection's temporary
-// database ("temp") is not taken for a write.
+// database ("temp") is not taken for a write of the file (Writes), and
+// those that are not reads, so that the failure of a statement that only
+// reads is said as a read (Error::InCorso).
 int Autorizza(void* dati, int azione, const char* operazione, const char*, const char* database, const char*) {
     auto& a = *static_cast<AzioniPreparate*>(dati);
     const bool temp = database && std::strcmp(database, "temp") == 0;
@@ -128,6 +133,9 @@ int Autorizza(void* dati, int azione, const char* operazione, const char*, const
             break;
     }
     if (!soloLettura) a.fuoriTemp = true;
+    if (azione != SQLITE_SELECT && azione != SQLITE_READ && azione != SQLITE_FUNCTION && azione != SQLITE_RECURSIVE &&
+        azione != SQLITE_PRAGMA)
+        a.altroCheLeggere = true;
     return SQLITE_OK;
 }
 
@@ -242,7 +250,7 @@ std::string CopiaConLog(const std::string& path, const std::filesystem::path& la
         if (volta == kRiletture) {
             RimuoviCopia(copia);
             throw Error("Cannot copy database " + FileName(path) + ": the file changed while it was read",
-                        SQLITE_BUSY, path);
+                        SQLITE_BUSY, path, 0, Error::Operazione::Lettura);
         }
     }
 }
@@ -279,6 +287,7 @@ struct Database::Cache {
         bool writes = false;   // may write the database file (ScriveIlFile)
         bool readsTemp = true;  // reads the connection's temporary database
         bool rollsBack = false;  // ROLLBACK or ROLLBACK TO
+        bool readsOnly = false;  // only reads the database (SoloLettura)
     };
     AzioniPreparate azioni;  // of the statement being prepared
     // Writes() when the connection was last outside a transaction: a rollback
@@ -315,8 +324,8 @@ struct Database::Cache {
 // other is finalized.
 class Database::Statement {
 public:
-    Statement(sqlite3_stmt* st, Cache::Entry* entry, bool rollsBack)
-        : st_(st), entry_(entry), rollsBack_(rollsBack) {
+    Statement(sqlite3_stmt* st, Cache::Entry* entry, bool rollsBack, bool readsOnly)
+        : st_(st), entry_(entry), rollsBack_(rollsBack), readsOnly_(readsOnly) {
         if (entry_) entry_->busy = true;
     }
     ~Statement() {
@@ -330,18 +339,26 @@ public:
         }
     }
     Statement(Statement&& o) noexcept
-        : st_(std::exchange(o.st_, nullptr)), entry_(std::exchange(o.entry_, nullptr)), rollsBack_(o.rollsBack_) {}
+        : st_(std::exchange(o.st_, nullptr)),
+          entry_(std::exchange(o.entry_, nullptr)),
+          rollsBack_(o.rollsBack_),
+          readsOnly_(o.readsOnly_) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement& operator=(Statement&&) = delete;
     sqlite3_stmt* get() const { return st_; }
     Cache::Entry* entry() const { return entry_; }
     bool RollsBack() const { return rollsBack_; }  // ROLLBACK or ROLLBACK TO
+    // What its failure was: a read for a statement that only reads.
+    Error::Operazione InCorso() const {
+        return readsOnly_ ? Error::Operazione::Lettura : Error::Operazione::Scrittura;
+    }
 
 private:
     sqlite3_stmt* st_;
     Cache::Entry* entry_;
     bool rollsBack_;
+    bool readsOnly_;
 };
 
 bool Error::DiscoPieno() const { return (Codice & 0xff) == SQLITE_FULL; }
@@ -460,19 +477,23 @@ void Database::Close() {
     lavoro_.clear();
 }
 
-void Database::Fail(const std::string& what) const {
+void Database::Fail(const std::string& what, Error::Operazione operazione) const {
     if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
     const int codice = h_ ? sqlite3_extended_errcode(h_) : 0;
-    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice));
+    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice), operazione);
 }
 
 Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
                             const char* parametro) {
     IndiceWal::Installa();
     const std::string nome = FileName(path);
+    // The opening and its first read are a read where the file is opened
+    // only to be read; else a write, as are the pragmas that set the journal.
+    const Error::Operazione operazione =
+        apertura == Apertura::Lettura ? Error::Operazione::Lettura : Error::Operazione::Scrittura;
     if (apertura != Apertura::Creazione && !std::filesystem::exists(path))
-        throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path);
+        throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path, 0, operazione);
     sqlite3* h = nullptr;
     // A connection is used by one thread only (the program has one), so it
     // goes without SQLite's per-connection lock.
@@ -488,7 +509,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         if (h) rc = sqlite3_extended_errcode(h);
         const int sistema = SistemaSotto(h, rc);
         sqlite3_close_v2(h);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, operazione);
     }
     sqlite3_extended_result_codes(h, 1);
     // Set before the first statement: opening a file that another process is
@@ -497,7 +518,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (mode == Database::Mode::Encrypted) {
         if (key.empty()) {
             sqlite3_close_v2(h);
-            throw Error("Cannot open database " + nome + ": no key", 0, path);
+            throw Error("Cannot open database " + nome + ": no key", 0, path, 0, operazione);
         }
         sqlite3_key(h, key.data(), static_cast<int>(key.size()));
     }
@@ -516,8 +537,9 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         sqlite3_close_v2(h);
         FineSeAbbandonata(rc);
         if ((rc & 0xff) == SQLITE_NOTADB)
-            throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, path);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema);
+            throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, path, 0,
+                        operazione);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, operazione);
     }
     if (mode == Database::Mode::Plain && apertura != Apertura::Lettura) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -557,7 +579,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
             const int sistema = SistemaSotto(h, rc);
             sqlite3_close_v2(h);
             FineSeAbbandonata(rc);
-            throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema);
+            throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, Error::Operazione::Scrittura);
         }
     }
     Database db;
@@ -620,7 +642,10 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
         if (Causa::DellaCartella(causa))
             throw std::filesystem::filesystem_error("Cannot read the copy of database " + FileName(path), lavoro,
                                                     causa);
-        throw;
+        // The copy's opening is this reading's: a read, as the file's own.
+        Error lettura = e;
+        lettura.InCorso = Error::Operazione::Lettura;
+        throw lettura;
     } catch (...) {
         RimuoviCopia(copia);
         throw;
@@ -696,24 +721,28 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
     auto it = cache_->statements.find(sql);
     bool scrive = false;
     bool annulla = false;
+    bool legge = false;
     if (it != cache_->statements.end() && !it->second.busy) {
         entry = &it->second;
         st = entry->st;
         scrive = entry->writes;
         annulla = entry->rollsBack;
+        legge = entry->readsOnly;
     } else {
         st = PrepareNew(sql);
         scrive = ScriveIlFile(st);
         annulla = cache_->azioni.annulla;
+        legge = SoloLettura(st);
         if (st && it == cache_->statements.end() && cache_->statements.size() < kMaxStatements) {
             entry = &cache_->statements[sql];
             entry->st = st;
             entry->writes = scrive;
             entry->readsTemp = cache_->azioni.leggeTemp;
             entry->rollsBack = annulla;
+            entry->readsOnly = legge;
         }
     }
-    Statement s(st, entry, annulla);
+    Statement s(st, entry, annulla, legge);
     if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size())
         throw Error("SQL parameter count does not match (" + FileName(path_) + ")");
     for (size_t i = 0; i < params.size(); ++i) Bind(st, static_cast<int>(i + 1), params[i]);
@@ -725,13 +754,20 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
 sqlite3_stmt* Database::PrepareNew(const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     cache_->azioni = {};
+    // Preparing reads the schema, whatever the statement does when it runs.
     if (sqlite3_prepare_v2(h_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-        Fail("SQL error");
+        Fail("SQL error", Error::Operazione::Lettura);
     return st;
 }
 
 bool Database::ScriveIlFile(sqlite3_stmt* st) const {
     return st && !sqlite3_stmt_readonly(st) && cache_->azioni.fuoriTemp;
+}
+
+// Transaction control is not one: SQLite calls it read-only, since it writes
+// nothing itself, where a commit writes what the transaction changed.
+bool Database::SoloLettura(sqlite3_stmt* st) const {
+    return st && sqlite3_stmt_readonly(st) && !cache_->azioni.altroCheLeggere;
 }
 
 void Database::StatementStarts() {
@@ -764,7 +800,7 @@ Recordset Database::Read(Statement& s) {
         ++rs.rows_;
     }
     StatementEnded(s.RollsBack());
-    if (rc != SQLITE_DONE) Fail("SQL error");
+    if (rc != SQLITE_DONE) Fail("SQL error", s.InCorso());
     rs.values_ = std::make_shared<const std::vector<Variant>>(std::move(valori));
     return rs;
 }
@@ -817,7 +853,7 @@ int Database::Execute(const std::string& sql, const Params& params) {
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         }
         StatementEnded(s.RollsBack());
-        if (rc != SQLITE_DONE) Fail("SQL error");
+        if (rc != SQLITE_DONE) Fail("SQL error", s.InCorso());
     }
     if (ChangesSchema(sql)) ForgetSchema();
     return sqlite3_changes(h_);
@@ -995,7 +1031,7 @@ void Inserimento::Aggiungi(const Params& valori) {
     if (scrive_) ++db_->writes_;
     const int rc = sqlite3_step(st_);
     db_->StatementEnded(false);
-    if (rc != SQLITE_DONE) db_->Fail("SQL error");  // reset by the next row or the end
+    if (rc != SQLITE_DONE) db_->Fail("SQL error", Error::Operazione::Scrittura);  // reset by the next row or the end
     sqlite3_reset(st_);
 }
 

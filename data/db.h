@@ -43,14 +43,19 @@ namespace Db {
 
 class Error : public std::runtime_error {
 public:
+    // What the operation that failed did with the database: read it, or
+    // write it (see InCorso).
+    enum class Operazione { Scrittura, Lettura };
     // `file`: the database file, by its path (or by its name alone, where
     // its folder is not the failure's).
-    explicit Error(const std::string& what, int code = 0, const std::string& file = {}, int sistema = 0)
+    explicit Error(const std::string& what, int code = 0, const std::string& file = {}, int sistema = 0,
+                   Operazione operazione = Operazione::Scrittura)
         : std::runtime_error(what),
           Codice(code),
           File(std::filesystem::path(file).filename().string()),
           Cartella(std::filesystem::path(file).parent_path()),
-          Sistema(sistema) {}
+          Sistema(sistema),
+          InCorso(operazione) {}
     // SQLite's result code (SQLITE_NOTFOUND, which SQLite itself never
     // returns, for a database file that is not there), 0 when the layer
     // itself refused.
@@ -64,6 +69,19 @@ public:
     // the log's index says ENOSPC here), and for a copy that cannot be put
     // into place; 0 otherwise.
     int Sistema;
+    // The operation that failed, as the layer knows it (a message of the
+    // folder's failure says which, CausaDatabase::Messaggio): a read for a
+    // statement that only reads (as SQLite prepares it: no transaction
+    // control, no pragma that changes anything), the preparing of a
+    // statement (which reads the schema) and an opening to read
+    // (OpenReadOnly) with its first read; a write for a statement that may
+    // write (transaction control included: a commit writes what the
+    // transaction changed), a script, an opening to read and write or to
+    // create a file (whose first read, in the write-ahead mode, makes the
+    // log and its index beside the file) with the pragmas that set its
+    // journal, and a copy being written (Backup). An error made without it
+    // is a write.
+    Operazione InCorso;
     // What the code says of the cause: the disk (or the user's quota) is
     // full; the file or its folder cannot be written; another connection
     // (another program) holds the file locked; the file is not there.
@@ -299,11 +317,14 @@ private:
     // SQLite's result code, its message in `msg` and the system's error
     // beneath it in `sistema` (Error::Sistema).
     int CopiaIn(const std::string& provvisorio, std::string& msg, int& sistema);
-    [[noreturn]] void Fail(const std::string& what) const;
+    // Raises Db::Error with SQLite's code and message of the connection's
+    // last failure, which was a read or a write (Error::InCorso).
+    [[noreturn]] void Fail(const std::string& what, Error::Operazione operazione) const;
     Statement Prepare(const std::string& sql, const Params& params);
     Recordset Seek(const std::string& sql, const Params& keys);  // a keyed read, kept if it may be
     sqlite3_stmt* PrepareNew(const std::string& sql);  // a new statement, the authorizer told of it
     bool ScriveIlFile(sqlite3_stmt* st) const;         // what the authorizer saw: it may write the file
+    bool SoloLettura(sqlite3_stmt* st) const;          // what the authorizer saw and SQLite says: it only reads
     // Around each statement's run: before it, outside a transaction, the
     // writes so far are those no rollback can undo; after it, when it rolled
     // back (ROLLBACK, ROLLBACK TO, or SQLite's own rollback after an error)

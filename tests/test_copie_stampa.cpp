@@ -354,8 +354,9 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 // the program has words for, from SQLite's code or from the system's error
 // beneath an I/O error, and the error's own text for any other. A cause that
 // is the folder's is said of the folder, where the error knows it, as every
-// message of a folder's failure says it; the database's own cause of the
-// file, by its name.
+// message of a folder's failure says it: the data cannot be written there,
+// or, where what failed was a read, cannot be read from there (an error not
+// told which is a write); the database's own cause of the file, by its name.
 TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
@@ -401,13 +402,110 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
             EXPECT_EQ(CausaDatabase::Messaggio(inCartella), atteso) << lingua << " " << c.codice;
             EXPECT_EQ(CausaDatabase::ErroreApplicazione(inCartella).Description, atteso);
             EXPECT_EQ(CausaDatabase::DelFile(inCartella), delFile) << lingua << " " << c.codice;
+            const Db::Error letto("SQL error (vantix_stampa.db): SQLite's text", c.codice,
+                                  "/sessione/stampa/vantix_stampa.db", c.sistema, Db::Error::Operazione::Lettura);
+            const std::string attesoLetto = c.dellaCartella ? Stringa(CausaDatabase::StringaNonLetti) +
+                                                                  " /sessione/stampa:\n" + Stringa(c.stringa) + "."
+                                                            : delFile;
+            EXPECT_EQ(CausaDatabase::Messaggio(letto), attesoLetto) << lingua << " " << c.codice;
+            EXPECT_EQ(CausaDatabase::ErroreApplicazione(letto).Description, attesoLetto);
+            EXPECT_EQ(CausaDatabase::DelFile(letto), delFile) << lingua << " " << c.codice;
         }
+        EXPECT_NE(Stringa(CausaDatabase::StringaNonLetti), "") << lingua;
+        EXPECT_NE(Stringa(CausaDatabase::StringaNonLetti), Stringa(CausaDatabase::StringaNonScritti)) << lingua;
         // A database file that is not there is said so, by its name.
         try {
             Db::Database::Open((cartella.Path() / "manca.db").string(), Db::Database::Mode::Plain);
             ADD_FAILURE() << "opened";
         } catch (const Db::Error& e) {
             EXPECT_EQ(CausaDatabase::Messaggio(e), "manca.db: " + Stringa(CausaDatabase::StringaMancante));
+        }
+    }
+    DatiLingua.LinguaColonna = "ITALIANO";
+    mic1::CaricaStringhe();
+}
+
+// A disk that fails under a database (the system answers its reads, or its
+// writes, with an I/O error: a seccomp filter of a child process) is said of
+// the database's folder in the run's language: as a read where what failed
+// only read the database (a statement that reads a session's copy, an
+// opening to read), as a write where it wrote it (a statement that writes,
+// the commit of a transaction, which alone writes a session's copy).
+TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
+    // The filter of a system call that fails with an I/O error.
+    const auto guasta = [](int chiamata) {
+        return Prova::Filtra({
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(EIO)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        });
+    };
+    if (Prova::RispostaDelFiglio([&](int) { return guasta(__NR_getpid) < 0 ? "no" : "yes"; }) != "yes")
+        GTEST_SKIP() << "seccomp filters are not permitted here";
+    Prova::CartellaTemporanea cartella;
+    const fs::path dati = cartella.Path() / "dati";
+    fs::create_directories(dati);
+    // What a step calls as the disk starts failing.
+    using Guasto = std::function<void()>;
+    const auto copia = [](const std::string& file) { return Db::Database::Open(file, Db::Database::Mode::Private); };
+    const struct {
+        const char* caso;
+        int chiamata;  // the system call that fails
+        std::function<void(const std::string& file, const Guasto& guasto)> passo;
+        int stringa;  // what the message says cannot be done
+    } casi[] = {
+        {"a statement that reads", __NR_pread64,
+         [&](const std::string& file, const Guasto& guasto) {
+             auto db = copia(file);
+             guasto();
+             db.OpenRecordset("SELECT count(*) FROM t");
+         },
+         CausaDatabase::StringaNonLetti},
+        {"an opening to read", __NR_pread64,
+         [](const std::string& file, const Guasto& guasto) {
+             guasto();
+             Db::Database::OpenReadOnly(file);
+         },
+         CausaDatabase::StringaNonLetti},
+        {"a statement that writes", __NR_pwrite64,
+         [&](const std::string& file, const Guasto& guasto) {
+             auto db = copia(file);
+             guasto();
+             db.Execute("INSERT INTO t VALUES (2)");
+         },
+         CausaDatabase::StringaNonScritti},
+        {"the commit of a transaction", __NR_pwrite64,
+         [&](const std::string& file, const Guasto& guasto) {
+             auto db = copia(file);
+             Db::Transaction t(db);
+             db.Execute("INSERT INTO t VALUES (2)");
+             guasto();
+             t.Commit();
+         },
+         CausaDatabase::StringaNonScritti},
+    };
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        DatiLingua.LinguaColonna = lingua;
+        mic1::CaricaStringhe();
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
+            const std::string file = (dati / "prova.db").string();
+            {
+                auto db = Db::Database::Create(file, Db::Database::Mode::Private);
+                db.ExecuteScript("CREATE TABLE t (a); INSERT INTO t VALUES (1)");
+            }
+            const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+                try {
+                    c.passo(file, [&] {
+                        if (guasta(c.chiamata) < 0) throw std::runtime_error("no filter");
+                    });
+                    return "done";
+                } catch (const Db::Error& e) {
+                    return CausaDatabase::Messaggio(e);
+                }
+            });
+            EXPECT_EQ(visto, Causa::Frase(c.stringa, dati, Stringa(Causa::StringaErroreDisco)));
+            fs::remove(file);
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";
