@@ -13,6 +13,13 @@ struct Chiudi {
 };
 using Zip = std::unique_ptr<zip_t, Chiudi>;
 
+// An entry open for reading, closed whatever ends its read (a buffer that
+// memory cannot hold for its declared size among them).
+struct ChiudiVoce {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using VoceAperta = std::unique_ptr<zip_file_t, ChiudiVoce>;
+
 Zip Apri(const std::filesystem::path& file) {
     int codice = 0;
     return Zip(zip_open(file.c_str(), ZIP_RDONLY, &codice));
@@ -50,14 +57,13 @@ bool Leggi(const std::filesystem::path& file,
     for (zip_int64_t i = 0; i < n; ++i) {
         const auto v = VoceDi(z.get(), static_cast<zip_uint64_t>(i));
         if (!v) continue;
-        zip_file_t* f = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0);
+        const VoceAperta f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0));
         if (!f) return false;
         std::string dati(v->byte, '\0');
         // Read to its end, where libzip compares the CRC.
-        const zip_int64_t letti = v->byte ? zip_fread(f, dati.data(), v->byte) : 0;
+        const zip_int64_t letti = v->byte ? zip_fread(f.get(), dati.data(), v->byte) : 0;
         char oltre;
-        const zip_int64_t fine = zip_fread(f, &oltre, 1);
-        zip_fclose(f);
+        const zip_int64_t fine = zip_fread(f.get(), &oltre, 1);
         if (letti != static_cast<zip_int64_t>(v->byte) || fine != 0) return false;
         parte(v->nome, dati);
     }

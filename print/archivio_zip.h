@@ -24,7 +24,10 @@ std::optional<std::vector<Voce>> Voci(const std::filesystem::path& file);
 // Reads every entry of the zip `file` but its folders, one at a time in the
 // zip's order, each whole (its size and CRC as the zip records them), and
 // hands it to `parte` with its name (`parte` may take or change the text):
-// false where the file is no zip or an entry cannot be read whole.
+// false where the file is no zip or an entry cannot be read whole. An entry
+// whose declared size memory cannot hold raises as std::string does
+// (std::bad_alloc; std::length_error past any string's size), as does
+// whatever `parte` raises; every entry opened and the zip are closed then.
 bool Leggi(const std::filesystem::path& file,
            const std::function<void(const std::string& nome, std::string& dati)>& parte);
 

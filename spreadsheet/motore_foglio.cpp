@@ -153,18 +153,31 @@ fs::path Copia(const std::string& nome) {
 constexpr int StringaCopiaNonFatta = 338;
 // "Il foglio di calcolo non si può aprire in"
 constexpr int StringaCopiaNonAperta = 355;
+// "il file di blocco del foglio di calcolo non si è potuto scrivere"
+constexpr int StringaBloccoNonScritto = 358;
+
+// The cause of the engine's failure `e` in the working copies' folder, in
+// the run's language: the folder's failure that the system's error beneath
+// names (the disk is full, the folder cannot be written), else a lock file
+// that the engine could not write beside a copy; empty for any other (and
+// before the language's texts are read).
+std::string CausaNellaCartella(const Errore& e) {
+    const std::string parole = ::Causa::Parole(e.Sistema());
+    if (!parole.empty() || e.CausaErrore() != Causa::FileDiBlocco) return parole;
+    return Stringa(StringaBloccoNonScritto);
+}
 
 // Runs `f`, the engine's work on the working copies' folder `cartella`. A
-// failure of the system there that is the folder's (the disk is full, the
-// folder cannot be written) names the folder and the cause in the run's
-// language (string `stringa`, what could not be done), as a document that
-// Report/ cannot take does; any other keeps the engine's text.
+// failure there with a cause in words (CausaNellaCartella) names the folder
+// and the cause in the run's language (string `stringa`, what could not be
+// done), as a document that Report/ cannot take does; any other keeps the
+// engine's text.
 template <class F>
 void NellaCartellaDelleCopie(int stringa, const fs::path& cartella, F&& f) {
     try {
         f();
     } catch (const Errore& e) {
-        const std::string parole = ::Causa::Parole(e.Sistema());
+        const std::string parole = CausaNellaCartella(e);
         if (parole.empty() || Stringa(stringa).empty()) throw;
         throw Errore(e.CausaErrore(), ::Causa::Frase(stringa, cartella, parole), e.Sistema());
     }
@@ -245,7 +258,8 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
     if (!cartella) {
         FaiCopia(m, nome);
         // The engine writes beside the copy as it opens it (LibreOffice its
-        // lock file): a folder that cannot take that is said as for the copy.
+        // lock file): a folder that cannot take that, or a lock file that
+        // could not be written there, is said as for the copy.
         NellaCartellaDelleCopie(StringaCopiaNonAperta, Copia(nome).parent_path(),
                                 [&] { cartella = m.Apri(Copia(nome), password); });
     }

@@ -33,7 +33,8 @@ enum class Causa {
     Avvio,            // the engine did not start or the connection dropped
     CartellaAssente,  // the workbook file is missing
     Password,         // the workbook refused the password
-    Apertura,         // the workbook did not open for another cause (its folder, its file)
+    Apertura,         // the workbook did not open for another cause (its file, what the engine said)
+    FileDiBlocco,     // the workbook did not open: the lock file the engine writes beside it was not written
     FoglioAssente,    // a sheet is missing
     CellaNonValida,   // an address that names no cell
     Salvataggio,      // the workbook could not be written
@@ -46,7 +47,8 @@ class Errore : public std::runtime_error {
     Causa CausaErrore() const { return causa_; }
     // The system's error beneath, where a call of the system failed (a
     // file that cannot be copied, a workbook whose lock file its folder
-    // cannot take); empty otherwise.
+    // cannot take: the folder's answer to a write there); empty otherwise,
+    // and for a lock file not written where the folder takes other files.
     const std::error_code& Sistema() const { return sistema_; }
     // The run-time error number the program reports for the failure
     // (9: a sheet that is not there; 1004 any other failure of the workbook;

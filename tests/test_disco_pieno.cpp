@@ -26,7 +26,9 @@
 // the print databases stay whole, so the step done again with room works.
 // The working copy that LibreOffice opens, where the disk has room for the
 // copy and not for the lock file LibreOffice writes beside it, says its
-// folder, and a wrong password still says the password. A session folder
+// folder, and so does one whose lock file cannot be written where the
+// folder takes other files, with that cause in the run's language; a wrong
+// password still says the password. A session folder
 // that cannot be made (the disk has no room for another file) is said in
 // words at the program's start and at the probe's first document or
 // workbook. The probe on a program folder whose disk is full answers every
@@ -519,8 +521,11 @@ TEST(DiscoPienoSonda, EveryAnswerKeepsToItsLines) {
 // copy names its folder and the cause; with room for the copy alone, and
 // none for the lock file LibreOffice writes beside it before it reads it,
 // the opening names them alike, where it said that the password was
-// refused; with a page more the run goes through. A wrong password, with
-// room, is still said as the password.
+// refused; with a page more the run goes through. With room, where a folder
+// stands at the lock file's place (LibreOffice cannot write the lock file,
+// the folder takes other files), the opening names the folder and says that
+// the lock file could not be written, in the run's language. A wrong
+// password, with room, is still said as the password.
 TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWrongPasswordThePassword) {
     if (!Prova::LibreOffice::Installato()) GTEST_SKIP() << "LibreOffice is not installed";
     if (SenzaDiscoPiccolo()) GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
@@ -530,24 +535,26 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
     // The copy's room on the small disk: its size in whole pages.
     const auto pagina = static_cast<uintmax_t>(sysconf(_SC_PAGESIZE));
     const uintmax_t copia = (fs::file_size(Cartella::File("DATIPDAN.xls")) + pagina - 1) / pagina * pagina;
-    const auto nellaCartella = [](int stringa) {
-        return [stringa] {
-            return "Error 1004: " +
-                   Causa::Frase(stringa, "<sessione>/cartelle", Stringa(Causa::StringaDiscoPieno));
+    const auto nellaCartella = [](int stringa, int causa) {
+        return [stringa, causa] {
+            return "Error 1004: " + Causa::Frase(stringa, "<sessione>/cartelle", Stringa(causa));
         };
     };
     const struct {
         const char* caso;
         int pagine;            // free beyond the copy's room
         const char* password;  // the workbooks' password, when not theirs
+        bool bloccoOccupato;   // a folder where LibreOffice writes the lock file
         std::function<std::string()> atteso;
     } casi[] = {
         // "Il foglio di calcolo non si può copiare in"
-        {"room for less than the copy", -1, nullptr, nellaCartella(338)},
+        {"room for less than the copy", -1, nullptr, false, nellaCartella(338, Causa::StringaDiscoPieno)},
         // "Il foglio di calcolo non si può aprire in"
-        {"room for the copy alone", 0, nullptr, nellaCartella(355)},
-        {"a page more", 1, nullptr, [] { return std::string(); }},
-        {"a wrong password", 64, "sbagliata",
+        {"room for the copy alone", 0, nullptr, false, nellaCartella(355, Causa::StringaDiscoPieno)},
+        {"a page more", 1, nullptr, false, [] { return std::string(); }},
+        // "il file di blocco del foglio di calcolo non si è potuto scrivere"
+        {"a folder at the lock file's place", 64, nullptr, true, nellaCartella(355, 358)},
+        {"a wrong password", 64, "sbagliata", false,
          [] { return std::string("Error 1004: The workbook DATIPDAN.xls refused the password."); }},
     };
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
@@ -567,6 +574,8 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
                 if (!piccolo.LasciaLiberi(static_cast<uintmax_t>(liberi)))
                     return {"the disk cannot be filled", "filled"};
                 if (c.password) setenv("VANTIX_CALC_WORKBOOK_PASSWORD", c.password, 1);
+                if (c.bloccoOccupato)
+                    fs::create_directories(MotoreFoglio::CartellaSessione() / "cartelle" / ".~lock.DATIPDAN.xls#");
                 DatiMacchina.CodiceModello = "PCDR0025";
                 Mod_main::FoglioDatiCCAC();
                 return {Messaggi(), c.atteso()};

@@ -974,12 +974,13 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& fil
     const bool altroDocumento = doc.is();
     if (doc.is()) doc->dispose();
     // Why, as the instance said it: the lock file it writes beside the
-    // workbook before it reads it (the folder's cause, as the system gives
-    // it for a write there now), the password, or what the load said.
+    // workbook before it reads it (with the folder's cause, as the system
+    // gives it for a write there now; none where the folder takes the
+    // write), the password, or what the load said.
     const std::string nome = "The workbook " + file.filename().string();
     if (domande->Blocco()) {
         const std::error_code ec = ScritturaIn(file.parent_path());
-        throw Errore(Causa::Apertura,
+        throw Errore(Causa::FileDiBlocco,
                      nome + " did not open: its lock file cannot be written into " + file.parent_path().string() +
                          (ec ? ": " + ec.message() : std::string()) + ".",
                      ec);
