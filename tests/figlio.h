@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Prova {
 
@@ -46,6 +47,18 @@ inline std::string RispostaDelFiglio(const std::function<std::string(int rispost
     if (waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
         testo += " [the child ended with " + std::to_string(stato) + "]";
     return testo;
+}
+
+// The parts of a child's answer that joins several with '\x1f' (a
+// character no part holds), in order.
+inline std::vector<std::string> Parti(const std::string& risposta) {
+    std::vector<std::string> parti;
+    for (size_t i = 0;;) {
+        const size_t j = risposta.find('\x1f', i);
+        parti.push_back(risposta.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (j == std::string::npos) return parti;
+        i = j + 1;
+    }
 }
 
 }  // namespace Prova

@@ -151,6 +151,15 @@ class PuntoDiMontaggio {
     fs::path cartella_;
 };
 
+// A file, or a folder with all it holds, removed when the object goes.
+struct TogliAllaFine {
+    fs::path percorso;
+    ~TogliAllaFine() {
+        std::error_code ec;
+        fs::remove_all(percorso, ec);
+    }
+};
+
 // What a step showed and what was expected of it.
 struct Visto {
     std::string visto, atteso;
@@ -456,13 +465,7 @@ TEST(DiscoPienoSonda, EveryAnswerKeepsToItsLines) {
     // The program folder's files, put back on the small disk mounted over it.
     const fs::path programma = cartella.Path(), copia = programma.string() + "-copia";
     fs::copy(programma, copia, fs::copy_options::recursive);
-    struct Tolta {
-        const fs::path& p;
-        ~Tolta() {
-            std::error_code ec;
-            fs::remove_all(p, ec);
-        }
-    } tolta{copia};
+    const TogliAllaFine copiaTolta{copia};
     const struct {
         const char* caso;
         std::function<void()> scegli;
@@ -596,13 +599,7 @@ TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroke
     p.scegli(cartella.Path());
     const PuntoDiMontaggio punto(cartella.Path());
     const fs::path immagine = cartella.Path().string() + "-disco.img";
-    struct Immagine {
-        const fs::path& file;
-        ~Immagine() {
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
-    } immagineTolta{immagine};
+    const TogliAllaFine immagineTolta{immagine};
     Connessioni::ChiudiDatabaseDati();
     for (int kb = 0; kb <= 160; kb += 2) {
         SCOPED_TRACE(std::to_string(kb) + " KB free");
@@ -634,13 +631,7 @@ TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroke
         if (esito.rfind(Prova::SenzaDisco, 0) == 0) {
             GTEST_SKIP() << esito;
         }
-        std::vector<std::string> parti;
-        for (size_t i = 0;;) {
-            const size_t j = esito.find('\x1f', i);
-            parti.push_back(esito.substr(i, j - std::min(j, i)));
-            if (j == std::string::npos) break;
-            i = j + 1;
-        }
+        const std::vector<std::string> parti = Prova::Parti(esito);
         if (parti.size() != 4) {
             ADD_FAILURE() << "the step ended the program, or stopped before it ran: " << esito;
             continue;

@@ -173,13 +173,7 @@ std::string ApriCopia(const std::string& file, const std::function<void()>& daiS
 // with every row and nothing beside it, or a full disk said in words; never
 // an index file made beside it; every row whole after.
 void AttesoDellaCopia(const std::string& esito, int righe) {
-    std::vector<std::string> parti;
-    for (size_t i = 0;;) {
-        const size_t j = esito.find('\x1f', i);
-        parti.push_back(esito.substr(i, j - std::min(j, i)));
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
+    const std::vector<std::string> parti = Prova::Parti(esito);
     ASSERT_EQ(parti.size(), 5u) << esito;
     const std::string tutte = std::to_string(righe);
     EXPECT_TRUE(parti[0] == "opened " + tutte || parti[0] == "full") << parti[0];
