@@ -15,6 +15,18 @@
 
 namespace Prova {
 
+// Whether a child may run under bounds of its resources (its address space,
+// its descriptors): not in a build with the sanitizers, where the address
+// sanitizer maps far more than such a bound allows and its allocator ends
+// the process where memory runs out instead of failing the allocation, and
+// the check of an object's type reads its memory through a pipe, which no
+// descriptor left makes it take for a fault.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ConLimiti = false;
+#else
+inline constexpr bool ConLimiti = true;
+#endif
+
 // Runs `corpo` in a child process and returns what it answered: the text it
 // returned (`corpo` is given the descriptor the answer is written into,
 // which a filter of the child's system calls must let write), or

@@ -170,16 +170,6 @@ std::string LeggiNelFiglio(const fs::path& file, bool limitato) {
     });
 }
 
-// A build with the sanitizers leaves out the bounded address space: the
-// address sanitizer maps far more than such a bound allows and its
-// allocator ends the process where memory runs out instead of failing the
-// allocation.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ConLimiti = false;
-#else
-constexpr bool ConLimiti = true;
-#endif
-
 TEST(ArchivioZip, EveryEntryOpenedIsClosedHoweverItsReadEnds) {
     Prova::CartellaTemporanea cartella(false);
     const std::string dati = "<a/>";
@@ -195,7 +185,7 @@ TEST(ArchivioZip, EveryEntryOpenedIsClosedHoweverItsReadEnds) {
         {"more than the bounded address space holds", uint64_t(1) << 30, true, "bad_alloc"},
     };
     for (const auto& c : casi) {
-        if (c.limitato && !ConLimiti) continue;
+        if (c.limitato && !Prova::ConLimiti) continue;
         SCOPED_TRACE(c.caso);
         const fs::path file = cartella.Path() / "parte.zip";
         std::ofstream(file, std::ios::binary) << Zip("parte.xml", dati, c.dichiarati);

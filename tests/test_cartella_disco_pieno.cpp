@@ -388,15 +388,7 @@ std::string EsportaSenzaDescrittori(const fs::path& report) {
 // full), a partial file the system refuses for a cause that is not the
 // folder's. Each leaves no workbook and nothing in Report/, and says the
 // workbook and the cause in the run's language.
-// A build with the sanitizers keeps the bounds out: the address sanitizer's
-// allocator ends the process where memory runs out instead of failing the
-// allocation, and the check of an object's type reads its memory through a
-// pipe, which no descriptor left makes it take for a fault.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ConLimiti = false;
-#else
-constexpr bool ConLimiti = true;
-#endif
+// A build with the sanitizers keeps the bounds out (Prova::ConLimiti).
 TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const fs::path report = cartella.Path() / "Report";
@@ -409,7 +401,7 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
     constexpr long long Parte = 8 << 20;
     std::vector<Misura> misure;
     for (int allaLibreria : {0, 1}) {
-        if (!ConLimiti) break;
+        if (!Prova::ConLimiti) break;
         misure.push_back(MisuraEsportazione(report, Parte, allaLibreria));
         EXPECT_EQ(EsportaConSpazio(report, Parte, misure.back(), Parte / 4), "intero") << allaLibreria;
     }
@@ -433,7 +425,7 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
                 << misura.allaLibreria;
         EXPECT_EQ(Esporta(cartella.Path(), false, 0, {}, 1),
                   nonScritta(Stringa(Esportazione::StringaParteTemporanea) + " <sessione>"));
-        if (ConLimiti) {
+        if (Prova::ConLimiti) {
             EXPECT_EQ(EsportaSenzaDescrittori(report),
                       nonScritta(Causa::Di(std::error_code(EMFILE, std::generic_category()))));
         }
