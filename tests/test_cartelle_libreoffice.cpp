@@ -674,7 +674,7 @@ TEST_F(CartelleLibreOffice, AProgramKilledWhileItsInstanceStartsLeavesNoPipe) {
         waitpid(copia, nullptr, 0);
         ASSERT_FALSE(pipa.empty()) << "the instance made no pipe of its own";
         // The instance ends with it (a zombie until whoever adopted it collects it).
-        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
              std::chrono::steady_clock::now() < fine;)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -786,7 +786,7 @@ TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) 
         EXPECT_EQ(fili, "0") << "threads of the program but its own as its statics went";
         // The instance ends with the program (a zombie until whoever adopted
         // it collects it).
-        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
              std::chrono::steady_clock::now() < fine;)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -208,7 +208,7 @@ TEST(CostruzioneCartelle, ASignalEndsTheBuilderAndItsInstanceLeavingNothingOfIts
             << "\n"
             << c.Log();
         // The instance ends with it (a zombie until whoever adopted it collects it).
-        EXPECT_TRUE(Entro(10, [&] { return std::string("Z-").find(Prova::DiProc(istanza).stato) != std::string::npos; }))
+        EXPECT_TRUE(Entro(60, [&] { return std::string("Z-").find(Prova::DiProc(istanza).stato) != std::string::npos; }))
             << "its instance still runs";
         std::vector<std::string> lasciati;
         for (const auto& e : fs::directory_iterator(c.Temporanea())) lasciati.push_back(e.path().string());

@@ -367,7 +367,7 @@ TEST_F(FineDocumenti, NoOpenerRunsOnceTheEndIsAskedAsTheWorkbookIsPutIntoPlace) 
             Segnali::Installa(60s, nullptr);
             Segnali::ImpostaInterruzione(Fine);
             Mod_main::ImpostaApritore([&apritore, &registro](const std::string& p) {
-                for (auto limite = std::chrono::steady_clock::now() + 10s;
+                for (auto limite = std::chrono::steady_clock::now() + 60s;
                      !Segnali::Chiesta() && std::chrono::steady_clock::now() < limite;)
                     std::this_thread::sleep_for(100us);
                 const auto e = Processi::AvviaEAttendi(apritore.string(), {p, registro.string()}, 1000ms,

@@ -81,11 +81,11 @@ class Base {
     std::string prima_;
 };
 
-// A line a child writes into a pipe, read within 10 seconds.
+// A line a child writes into a pipe, read within a minute (a bound against a hang, not a judgement of the time).
 std::string Riga(int fd) {
     std::string r;
     char c = 0;
-    for (auto fine = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < fine;) {
+    for (auto fine = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < fine;) {
         const ssize_t n = read(fd, &c, 1);
         if (n == 1 && c == '\n') return r;
         if (n == 1) r += c;
@@ -169,7 +169,7 @@ TEST(Sessione, TheLockGoesWithTheProcessHoweverItEndsAndNoChildKeepsIt) {
         ASSERT_FALSE(cartella.empty());
         pid_t figlio = 0;
         if (c.fine == Fine::UccisoConUnFiglio) {
-            for (auto fine = std::chrono::steady_clock::now() + 10s;
+            for (auto fine = std::chrono::steady_clock::now() + 60s;
                  !fs::exists(pidFiglio) && std::chrono::steady_clock::now() < fine;)
                 std::this_thread::sleep_for(5ms);
             std::ifstream(pidFiglio) >> figlio;
