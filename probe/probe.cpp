@@ -171,7 +171,7 @@ std::string Sonda::Risposta(const std::string& rigaIn) {
             CaricaTestiItaliani();
             return "ok";
         }
-        return "error: unknown command " + OneLine(riga);
+        return "error: unknown command " + riga;
     } catch (const Rt::Error& e) {
         return "error: " + std::to_string(e.Number) + " " + e.Description;
     } catch (const std::exception& e) {
@@ -319,8 +319,8 @@ std::string Sonda::Messages() {
 
 std::string Sonda::Rate(const std::string& modello, const std::string& modo) {
     auto& sel = SelezioneCorrente;
-    if (!Codici::ModoDi(modo)) return "error: unknown mode " + OneLine(modo);
-    if (!Codici::TipoDi(sel.TipoMacchina)) return "error: unknown machine type " + OneLine(sel.TipoMacchina);
+    if (!Codici::ModoDi(modo)) return "error: unknown mode " + modo;
+    if (!Codici::TipoDi(sel.TipoMacchina)) return "error: unknown machine type " + sel.TipoMacchina;
     // One rating is a run of its own; without a print database the error log
     // reports that itself. The family record is read first, its reports
     // naming the model about to be rated.

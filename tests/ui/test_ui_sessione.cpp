@@ -261,6 +261,12 @@ struct Apritore {
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         std::ofstream(documento) << "x";
     }
+    // `ambiente` with this opener first on its PATH and its list given.
+    QProcessEnvironment Ambiente(QProcessEnvironment ambiente) const {
+        ambiente.insert("PATH", percorso);
+        ambiente.insert("REGISTRO", QString::fromStdString(registro.string()));
+        return ambiente;
+    }
     // The documents handed to the opener, in order.
     std::vector<std::string> Aperti() const {
         std::ifstream f(registro);
@@ -337,11 +343,18 @@ QStringList Argomenti(const Luoghi& s, const QStringList& argomenti) {
            QStringList{"--folder", QString::fromStdString(s.cartella.Path().string())};
 }
 
-// Starts the program in a child process on the session's folders.
-void AvviaFiglio(QProcess& figlio, const Luoghi& s, const QStringList& argomenti) {
-    figlio.setProcessEnvironment(s.Ambiente());
+// Starts the program in a child process on the session's folders, in the
+// environment `ambiente` (the session's, Luoghi::Ambiente, with what the
+// scenario adds).
+void AvviaFiglio(QProcess& figlio, const Luoghi& s, const QStringList& argomenti,
+                 const QProcessEnvironment& ambiente) {
+    figlio.setProcessEnvironment(ambiente);
     figlio.setProcessChannelMode(QProcess::ForwardedChannels);
     figlio.start(QCoreApplication::applicationFilePath(), Argomenti(s, argomenti));
+}
+
+void AvviaFiglio(QProcess& figlio, const Luoghi& s, const QStringList& argomenti) {
+    AvviaFiglio(figlio, s, argomenti, s.Ambiente());
 }
 
 // The export's case of SessioneQt below: a signal at `momento` of
@@ -351,22 +364,16 @@ void UnaFineDuranteLEsportazione(const QString& momento) {
     ProvaCatalogo::GeneraFamiglie(s.cartella.Path());
     ImpostaStatoDb(7);
     const auto runPrima = Contenuto(s.run);
-    const fs::path segnalato = s.base / "segnalato", bin = s.base / "bin", registro = s.base / "aperti",
-                   report = s.cartella.Path() / "Report";
-    fs::create_directories(bin);
+    const fs::path segnalato = s.base / "segnalato", report = s.cartella.Path() / "Report";
     fs::create_directories(report);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$REGISTRO\"\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const Apritore apritore(s);
     QProcess figlio;
-    auto ambiente = s.Ambiente();
-    ambiente.insert("PATH", QString::fromStdString(bin.string()) + ":" + qEnvironmentVariable("PATH"));
-    ambiente.insert("REGISTRO", QString::fromStdString(registro.string()));
+    auto ambiente = apritore.Ambiente(s.Ambiente());
     ambiente.insert("MOMENTO", momento);
-    figlio.setProcessEnvironment(ambiente);
-    figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 Argomenti(s, {"esporta", VANTIX_BRAND, QString::number(SIGTERM),
-                               QString::fromStdString(segnalato.string())}));
+    AvviaFiglio(
+        figlio, s,
+        {"esporta", VANTIX_BRAND, QString::number(SIGTERM), QString::fromStdString(segnalato.string())},
+        ambiente);
     QVERIFY(figlio.waitForStarted());
     const auto limite = Orologio::now() + std::chrono::seconds(120);
     while (!fs::exists(segnalato) && Orologio::now() < limite && figlio.state() == QProcess::Running)
@@ -375,7 +382,7 @@ void UnaFineDuranteLEsportazione(const QString& momento) {
     QVERIFY2(figlio.waitForFinished(120000), "the program did not end within two minutes");
     QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
     QCOMPARE(figlio.exitCode(), 0);
-    QVERIFY2(!fs::exists(registro), "a workbook was handed to the opener");
+    QVERIFY2(apritore.Aperti().empty(), "a workbook was handed to the opener");
     std::string lasciati;
     for (const auto& n : Contenuto(report)) lasciati += n + " ";
     QVERIFY2(lasciati.empty(), ("left in Report/: " + lasciati).c_str());
@@ -532,18 +539,12 @@ class SessioneQt : public QObject {
         Luoghi s;
         const Apritore apritore(s);
         QProcess figlio;
-        auto ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("PATH", apritore.percorso);
-        ambiente.insert("REGISTRO", QString::fromStdString(apritore.registro.string()));
+        auto ambiente = apritore.Ambiente(s.Ambiente());
         ambiente.insert("ESITO", esito);
         ambiente.insert("MESSAGGI", QString::fromStdString(apritore.messaggi.string()));
-        ambiente.insert("XDG_CONFIG_HOME", QString::fromStdString(s.cartella.Path().string()));
-        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-        figlio.setProcessEnvironment(ambiente);
-        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {"--programma", "apri", VANTIX_BRAND, "0", QString::fromStdString(apritore.documento.string()),
-                      "--folder", QString::fromStdString(s.cartella.Path().string())});
+        AvviaFiglio(figlio, s,
+                    {"apri", VANTIX_BRAND, "0", QString::fromStdString(apritore.documento.string())},
+                    ambiente);
         const bool finito = figlio.waitForFinished(120000);
         if (esito == "resta") {
             // Still running once the program has ended; then ended here.
