@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libzip-dev libpugixml-dev libxlsxwriter-dev libssl-dev
   libgtest-dev libbenchmark-dev
+  libfiu-dev  # libfiu and its POSIX preload, with which a test fails each call of the system in turn
   fonts-dejavu-core
   xdg-utils  # xdg-open, with which the program opens the documents it writes
   locales  # the sources of it_IT and de_DE, which the tests generate into the build folder

@@ -1,0 +1,701 @@
+// Each call of the system failing in turn under each action of a user: the
+// selection of a family from a fresh start, "Stampa" and its report,
+// "&Excel" of a sample family and of a family of 2000 models, the
+// close-control workbook and data sheet of a chilled-water unit. A child
+// process of this program runs the action with a preload (preload.c) beside
+// libfiu's POSIX preload, which fails the Nth call of one kind (reads;
+// writes and syncs; opens; renames and removals; maps) with one errno, and
+// then runs the action again with nothing failing. Each trial is judged:
+//   - the child ends by itself, neither by a signal nor a hang;
+//   - no document put into Report/ is broken (every part of its zip read
+//     back well-formed, the parts those of the document made with nothing
+//     failing, a workbook's sheets alike to the byte), no partial file is
+//     left there, and the session left nothing in its temporary folder;
+//   - both print databases pass SQLite's integrity check;
+//   - the action done again gives what it gives with nothing failing;
+//   - every answer, box and row of the error log that the failure changed
+//     names a folder or a file and a cause in the words of the run's
+//     language, and nothing the user sees holds the system's, SQLite's, the
+//     C++ library's or LibreOffice's own text.
+// The sample of ./test.sh takes a seeded handful of trials of each action;
+// with VANTIX_GUASTI_TUTTI=1 every call of every kind fails in turn with
+// each errno of its kind (see the README), VANTIX_GUASTI_SEME chooses
+// another sample. The calls of LibreOffice's own libraries, whose runtime
+// runs inside the program, are left out: its faults are its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <pugixml.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/DatiLingua.h"
+#include "common/DatiMacchina.h"
+#include "common/StatoForm.h"
+#include "common/program_folder.h"
+#include "common/registry.h"
+#include "common/settings.h"
+#include "common/state_list.h"
+#include "common/stringhe.h"
+#include "common/windows_interface.h"
+#include "data/connessioni.h"
+#include "data/db.h"
+#include "print/archivio_zip.h"
+#include "probe/probe.h"
+#include "shell/shell.h"
+#include "spreadsheet/motore_foglio.h"
+#include "tests/esportazione_support.h"
+#include "tests/famiglie_catalogo.h"
+#include "tests/support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- the kinds
+
+// The kinds of calls the preload counts, in its order, each with the errnos
+// its calls fail with.
+struct Tipo {
+    const char* nome;
+    std::vector<int> errori;
+};
+const Tipo Tipi[] = {
+    {"letture", {EIO}},
+    {"scritture", {EIO, ENOSPC}},
+    {"aperture", {EACCES, ENOSPC, ENOMEM}},
+    {"rinomine", {EACCES, EIO, ENOSPC}},
+    {"mappe", {ENOMEM, EACCES}},
+};
+constexpr int NumTipi = 5;
+
+// -------------------------------------------------------------- the actions
+
+// An action of a user: what prepares it in the child (nothing failing), the
+// probe's commands that do it (the failure armed), those whose answers are
+// what it leaves to compare, and how many trials of each kind the sample
+// takes.
+struct Azione {
+    const char* nome;
+    std::function<void(Sonda::Sonda&)> prepara;
+    std::vector<std::string> comandi;
+    std::vector<std::string> risultato;
+    bool libreOffice = false;  // the calls of LibreOffice's own libraries left out
+    bool catalogo = false;     // the families of 2000 models in the program folder
+    int campione = 4;          // trials of each kind in the sample
+};
+
+void Esegui(Sonda::Sonda& s, std::initializer_list<const char*> comandi) {
+    for (const char* c : comandi) s.Esegui(c);
+}
+
+// The family `famiglia` of the air-cooled chillers chosen on the main
+// window with its models listed, for "&Excel".
+void SceltaDaEsportare(const std::string& famiglia) {
+    ProvaEsportazione::Scegli({"", {"AW", famiglia.c_str(), 0, 0, 0, {0}}, 0, {}});
+    frminput::Elenco_Macchine();
+}
+
+// A chilled-water close-control unit in the detail window.
+void UnitaAcquaRefrigerata(Sonda::Sonda& s) {
+    Ui::Carica("frmDettaglio1");
+    StatoForm.DirezioneFlusso = "D";
+    Esegui(s, {"set DatiMacchina.CodiceModello \"PCDR0025\""});
+}
+
+const std::vector<Azione>& Azioni() {
+    static const std::vector<Azione> azioni = {
+        {"Selezione",
+         [](Sonda::Sonda&) {},
+         {"set SelezioneCorrente.TipoMacchina AW", "set SelezioneCorrente.IdFamiglia QXA",
+          "set SelezioneCorrente.Refrigerante R410A", "call Mod_main.LeggiFamiglia",
+          "call Mod_main.CaricaDefaultModi \"QXA\"", "call frminput.Elenco_Macchine", "set frminput.txtUtTw1C 12",
+          "set frminput.txtUtTw2C 7", "set frminput.txtDSTsaC 35", "set frminput.txtUtGlic 0",
+          "call Mod_main.CalcolaFamiglia", "messages"},
+         {"get frmDettaglio.grdResult"},
+         false, false, 6},
+        {"Stampa",
+         [](Sonda::Sonda&) {
+             ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
+             SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
+             auto& d = Ui::Forms("frmDettaglio1");
+             d("lblModello").SetCaption("QYA 50");
+             for (auto [c, t] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtDSTsaC", "30"},
+                                 {"txtUtGlic", "0"}, {"txtdsGlic", "0"}})
+                 d(c).SetText(t);
+         },
+         {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord", "messages"},
+         {},
+         false, false, 6},
+        {"EsportaQXA", [](Sonda::Sonda&) { SceltaDaEsportare("QXA"); },
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, false, false, 6},
+        {"Esporta2000", [](Sonda::Sonda&) { SceltaDaEsportare("QXS2000"); },
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, false, true, 1},
+        {"FoglioCCAC", UnitaAcquaRefrigerata, {"call Mod_main.FoglioDatiCCAC", "messages"},
+         {"dump RisultatiFoglioCCAC"}, true, false, 2},
+        {"SchedaCCAC",
+         [](Sonda::Sonda& s) {
+             UnitaAcquaRefrigerata(s);
+             Esegui(s, {"call Mod_main.FoglioDatiCCAC", "messages"});
+         },
+         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, true, false, 2},
+    };
+    return azioni;
+}
+
+const Azione* AzioneDi(const std::string& nome) {
+    for (const auto& a : Azioni())
+        if (nome == a.nome) return &a;
+    return nullptr;
+}
+
+// The cause words of a message, by their strings: a folder's failures, a
+// database's, memory, LibreOffice's.
+const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 340, 342, 346, 347, 358};
+
+// ---------------------------------------------------------------- the child
+
+// What the child writes, a line each: "<tag>\t<text>", every line break of
+// the text written as "\n".
+std::string Riga(const std::string& tag, const std::string& testo) {
+    std::string r = tag + "\t";
+    for (char c : testo) r += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return r + "\n";
+}
+
+// The preload's functions, found where it is loaded.
+struct Preload {
+    void (*arma)(int) = nullptr;
+    long (*conteggio)(int) = nullptr;
+    const char* (*fallita)() = nullptr;
+    Preload() {
+        arma = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "vantix_guasti_arma"));
+        conteggio = reinterpret_cast<long (*)(int)>(dlsym(RTLD_DEFAULT, "vantix_guasti_conteggio"));
+        fallita = reinterpret_cast<const char* (*)()>(dlsym(RTLD_DEFAULT, "vantix_guasti_fallita"));
+    }
+    bool Ok() const { return arma && conteggio && fallita; }
+};
+
+// One try of the action: its answers, the error log's rows, what it left,
+// the documents handed to the opener.
+std::string Tenta(const Azione& a, Sonda::Sonda& s, const Preload* p, const std::string& quale) {
+    ProvaEsportazione::Aperti().clear();
+    std::vector<std::string> visti;
+    if (p) p->arma(1);
+    for (const auto& c : a.comandi) visti.push_back(s.Esegui(c));
+    if (p) p->arma(0);
+    std::string out;
+    for (const auto& v : visti) out += Riga(quale + "visto", v);
+    for (const auto& r : Prova::Log()) out += Riga(quale + "log", r.funzione + "\t" + r.codice + "\t" + r.descrizione);
+    for (const auto& c : a.risultato) out += Riga(quale + "risultato", s.Esegui(c));
+    for (const auto& d : ProvaEsportazione::Aperti()) out += Riga(quale + "aperto", d);
+    s.Esegui("clearlog");
+    return out;
+}
+
+int NelFiglio() {
+    const Azione* a = AzioneDi(std::getenv("VANTIX_GUASTI_FIGLIO"));
+    if (!a) return 3;
+    const Preload p;
+    if (!p.Ok()) {
+        std::cout << Riga("errore", "the preload is not loaded") << std::flush;
+        return 3;
+    }
+    std::string out;
+    try {
+        Cartella::ImpostaProgramma(std::getenv("VANTIX_GUASTI_CARTELLA"));
+        Stato::Azzera();
+        Ui::ImpostaFinestre(nullptr);
+        Ui::FinestreDiProva().Reset();
+        Connessioni::ApriDatabaseDati();
+        DatiLingua.LinguaColonna = std::getenv("VANTIX_GUASTI_LINGUA");
+        mic1::CaricaStringhe();
+        ProvaEsportazione::RegistraAperture();
+        for (int n : StringheDiCausa) out += Riga("parola", Stringa(n));
+        Sonda::Sonda s;
+        a->prepara(s);
+        Ui::FinestreDiProva().TakeEvents();
+        s.Esegui("clearlog");
+        out += Tenta(*a, s, &p, "");
+        out += Riga("fallita", p.fallita());
+        std::string conteggi;
+        for (int k = 0; k < NumTipi; ++k) conteggi += (k ? " " : "") + std::to_string(p.conteggio(k));
+        out += Riga("conteggi", conteggi);
+        out += Tenta(*a, s, nullptr, "ancora-");
+    } catch (const std::exception& e) {
+        out += Riga("eccezione", e.what());
+    }
+    MotoreFoglio::Termina();
+    Connessioni::ChiudiDatabaseDati();
+    out += Riga("fine", "");
+    std::cout << out << std::flush;
+    return 0;
+}
+
+// --------------------------------------------------------------- the parent
+
+// What a child answered, by tag, in order.
+struct Risposta {
+    std::map<std::string, std::vector<std::string>> righe;
+    std::string stato;  // empty where it ended by itself with 0
+    const std::vector<std::string>& operator[](const std::string& tag) const {
+        static const std::vector<std::string> nessuna;
+        auto it = righe.find(tag);
+        return it == righe.end() ? nessuna : it->second;
+    }
+};
+
+std::string Testo(const std::string& riga) {
+    std::string t;
+    for (size_t i = 0; i < riga.size(); ++i) {
+        if (riga[i] == '\\' && i + 1 < riga.size() && (riga[i + 1] == 'n' || riga[i + 1] == 'r')) {
+            t += riga[i + 1] == 'n' ? '\n' : '\r';
+            ++i;
+        } else {
+            t += riga[i];
+        }
+    }
+    return t;
+}
+
+// How long a child may take before it counts as hung: far beyond what any
+// action takes on a loaded machine (the export of 2000 models, LibreOffice's
+// start).
+constexpr auto AttesaMassima = std::chrono::minutes(10);
+
+// The program folder of a worker: a private copy, the catalogue's families in
+// it where an action needs them.
+class Postazione {
+  public:
+    Postazione(const fs::path& base, bool catalogo) : dir_(base) {
+        fs::create_directories(dir_);
+        Copia();
+        if (catalogo) ProvaCatalogo::GeneraFamiglie(dir_);
+        fs::copy_file(dir_ / "vantix_stampa.db", dir_ / ".vantix_stampa.db.pulito");
+        fs::copy_file(dir_ / "vantix_stampaXL.db", dir_ / ".vantix_stampaXL.db.pulito");
+    }
+    const fs::path& Path() const { return dir_; }
+    fs::path Tmp() const { return dir_ / ".tmp"; }
+    // The folder as before a trial: Report/ and the temporary folder empty,
+    // the print databases as copied.
+    void Rinnova() {
+        std::error_code ec;
+        fs::remove_all(dir_ / "Report", ec);
+        fs::create_directories(dir_ / "Report");
+        fs::remove_all(Tmp(), ec);
+        fs::create_directories(Tmp());
+        for (const char* db : {"vantix_stampa.db", "vantix_stampaXL.db"}) {
+            for (const char* s : {"-journal", "-wal", "-shm"}) fs::remove(dir_ / (std::string(db) + s), ec);
+            fs::copy_file(dir_ / ("." + std::string(db) + ".pulito"), dir_ / db, fs::copy_options::overwrite_existing);
+        }
+    }
+
+  private:
+    void Copia() {
+        const fs::path src = VANTIX_PROGRAM_DIR;
+        for (const char* f : {"vantix_data.db", "vantix_stampa.db", "vantix_stampaXL.db"})
+            fs::copy_file(src / f, dir_ / f, fs::copy_options::overwrite_existing);
+        for (const auto& e : fs::directory_iterator(src))
+            if (e.path().extension() == ".xls")
+                fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
+        for (const char* d : {"Immagini", "Dimensionali", "Stampa", "Report"}) {
+            if (fs::exists(src / d))
+                fs::copy(src / d, dir_ / d, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            else
+                fs::create_directories(dir_ / d);
+        }
+    }
+    fs::path dir_;
+};
+
+// A trial: the kind, the call and the errno (kind -1: nothing fails).
+struct Tentativo {
+    int tipo = -1;
+    long n = 0;
+    int errore = 0;
+    std::string Nome() const {
+        return tipo < 0 ? std::string("nothing failing")
+                        : std::string(Tipi[tipo].nome) + " " + std::to_string(n) + " " + strerrorname_np(errore);
+    }
+};
+
+// Runs the child of `azione` on `cartella` in `lingua`, with the failure of
+// `prova`, and reads its answer.
+Risposta Lancia(const Azione& azione, const Postazione& cartella, const std::string& lingua, const Tentativo& prova) {
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("TMPDIR=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("LD_PRELOAD=", 0) == 0 ||
+            v.rfind("VANTIX_GUASTI", 0) == 0 || v.rfind("VANTIX_GUASTO=", 0) == 0)
+            continue;
+        ambiente.push_back(v);
+    }
+    ambiente.push_back("TMPDIR=" + cartella.Tmp().string());
+    ambiente.push_back(std::string("LD_PRELOAD=") + VANTIX_GUASTI_PRELOAD + " " + VANTIX_FIU_POSIX_PRELOAD);
+    ambiente.push_back(std::string("VANTIX_GUASTI_FIGLIO=") + azione.nome);
+    ambiente.push_back("VANTIX_GUASTI_CARTELLA=" + cartella.Path().string());
+    ambiente.push_back("VANTIX_GUASTI_LINGUA=" + lingua);
+    if (azione.libreOffice) ambiente.push_back("VANTIX_GUASTI_SENZA_LO=1");
+    if (prova.tipo >= 0)
+        ambiente.push_back(std::string("VANTIX_GUASTO=") + Tipi[prova.tipo].nome + " " + std::to_string(prova.n) + " " +
+                           std::to_string(prova.errore));
+    std::vector<char*> env;
+    for (auto& v : ambiente) env.push_back(v.data());
+    env.push_back(nullptr);
+
+    Risposta r;
+    int canale[2];
+    if (pipe2(canale, O_CLOEXEC) != 0) {
+        r.stato = "no pipe";
+        return r;
+    }
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, canale[1], 1);
+    posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributi;
+    posix_spawnattr_init(&attributi);
+    // A process group of its own, so that whatever it started ends with it.
+    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributi, 0);
+    const std::string programma = fs::read_symlink("/proc/self/exe").string();
+    char* argv[] = {const_cast<char*>(programma.c_str()), nullptr};
+    pid_t pid = -1;
+    const int e = posix_spawn(&pid, programma.c_str(), &azioni, &attributi, argv, env.data());
+    posix_spawn_file_actions_destroy(&azioni);
+    posix_spawnattr_destroy(&attributi);
+    close(canale[1]);
+    if (e != 0) {
+        close(canale[0]);
+        r.stato = std::string("no child: ") + std::strerror(e);
+        return r;
+    }
+    std::string testo;
+    const auto fine = std::chrono::steady_clock::now() + AttesaMassima;
+    bool scaduto = false;
+    for (;;) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fine - std::chrono::steady_clock::now());
+        if (resta.count() <= 0) {
+            scaduto = true;
+            break;
+        }
+        pollfd p{canale[0], POLLIN, 0};
+        const int k = poll(&p, 1, static_cast<int>(std::min<long>(resta.count(), 1000)));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) continue;
+        char buf[65536];
+        const ssize_t n = read(canale[0], buf, sizeof buf);
+        if (n <= 0) break;
+        testo.append(buf, static_cast<size_t>(n));
+    }
+    close(canale[0]);
+    if (scaduto) kill(-pid, SIGKILL);
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+    }
+    // Whatever the child started and left goes with its group.
+    kill(-pid, SIGKILL);
+    if (scaduto)
+        r.stato = "hung: no end after " + std::to_string(AttesaMassima.count()) + " minutes";
+    else if (WIFSIGNALED(stato))
+        r.stato = std::string("ended by ") + sigabbrev_np(WTERMSIG(stato));
+    else if (WEXITSTATUS(stato) != 0)
+        r.stato = "exit " + std::to_string(WEXITSTATUS(stato));
+    std::istringstream righe(testo);
+    for (std::string riga; std::getline(righe, riga);) {
+        const size_t tab = riga.find('\t');
+        if (tab == std::string::npos) continue;
+        r.righe[riga.substr(0, tab)].push_back(Testo(riga.substr(tab + 1)));
+    }
+    if (r.stato.empty() && r["fine"].empty()) r.stato = "no end of its answer";
+    return r;
+}
+
+// ------------------------------------------------------------- the judgement
+
+// Texts of the system, SQLite, the C++ library, LibreOffice and the
+// document libraries that no user may see.
+const char* const TestiGrezzi[] = {
+    "Input/output error", "No space left on device", "Permission denied", "Cannot allocate memory",
+    "Read-only file system", "No such file or directory", "disk I/O error", "SQL error",
+    "unable to open database", "out of memory", "database disk image is malformed", "file is not a database",
+    "Cannot open database", "std::", "bad_alloc", "filesystem error", "basic_string", "vector::", ".cxx",
+    "UNO_SERVICES", "uno ini", "file:///", "unoidl", "Cannot copy", "cannot read the document",
+    "Error creating", "Error adding", "zip_", "Usually a",
+};
+
+std::string Grezzo(const std::string& t) {
+    for (const char* g : TestiGrezzi)
+        if (t.find(g) != std::string::npos) return g;
+    return {};
+}
+
+// The parts of a document of Report/ by name, each read back: empty where
+// the zip cannot be read.
+std::map<std::string, std::string> Parti(const fs::path& file) {
+    std::map<std::string, std::string> parti;
+    if (!ArchivioZip::Leggi(file, [&](const std::string& nome, std::string& dati) { parti[nome] = dati; }))
+        parti.clear();
+    return parti;
+}
+
+// Why the document `file` is broken, or empty where it is whole: a zip read
+// back, every XML part well-formed, the parts of `riferimento` (the same
+// document made with nothing failing), the sheets of a workbook alike.
+std::string Rotto(const fs::path& file, const std::map<std::string, std::string>& riferimento) {
+    const auto parti = Parti(file);
+    if (parti.empty()) return "no zip that reads back whole";
+    for (const auto& [nome, dati] : parti) {
+        if (!nome.ends_with(".xml") && !nome.ends_with(".rels")) continue;
+        pugi::xml_document d;
+        if (!d.load_buffer(dati.data(), dati.size())) return nome + " is not well-formed";
+    }
+    std::set<std::string> nomi, attesi;
+    for (const auto& p : parti) nomi.insert(p.first);
+    for (const auto& p : riferimento) attesi.insert(p.first);
+    if (nomi != attesi) return "parts unlike those of the document made with nothing failing";
+    for (const auto& [nome, dati] : parti)
+        if (nome.rfind("xl/worksheets/", 0) == 0 || nome == "xl/sharedStrings.xml" || nome == "xl/styles.xml")
+            if (dati != riferimento.at(nome)) return nome + " unlike the document made with nothing failing";
+    return {};
+}
+
+// The result of SQLite's integrity check of each print database of `dir`.
+std::string Integrita(const fs::path& dir) {
+    std::string esito;
+    for (const char* f : {"vantix_stampa.db", "vantix_stampaXL.db"}) {
+        try {
+            auto db = Db::Database::Open((dir / f).string(), Db::Database::Mode::Plain);
+            const std::string r = db.OpenRecordset("PRAGMA integrity_check").Field("integrity_check").AsText();
+            if (r != "ok") esito += std::string(f) + ": " + r + "; ";
+        } catch (const std::exception& e) {
+            esito += std::string(f) + ": " + e.what() + "; ";
+        }
+    }
+    return esito;
+}
+
+// What a user sees of a try: answers and boxes, then the error log's rows.
+std::vector<std::string> Visto(const Risposta& r, const std::string& quale) {
+    std::vector<std::string> v = r[quale + "visto"];
+    for (const auto& l : r[quale + "log"]) v.push_back("log: " + l);
+    return v;
+}
+
+// Whether `t` names a folder or a file and says a cause in the run's words.
+bool InParole(const std::string& t, const std::vector<std::string>& parole) {
+    if (t.find('/') == std::string::npos) return false;
+    return std::any_of(parole.begin(), parole.end(),
+                       [&](const std::string& p) { return !p.empty() && t.find(p) != std::string::npos; });
+}
+
+// What is wrong with a trial, or empty.
+std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& cartella,
+                    const std::map<std::string, std::map<std::string, std::string>>& documenti) {
+    std::string male;
+    const auto aggiungi = [&](const std::string& m) { male += (male.empty() ? "" : "; ") + m; };
+    if (!r.stato.empty()) aggiungi(r.stato);
+    for (const auto& e : r["eccezione"]) aggiungi("exception: " + e);
+    // What the user saw, in words.
+    const auto visto = Visto(r, ""), ancora = Visto(r, "ancora-"), atteso = Visto(rif, "");
+    const std::set<std::string> consueti(atteso.begin(), atteso.end());
+    bool detto = false;
+    for (const auto& t : visto) {
+        if (const std::string g = Grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" in: " + t);
+        if (consueti.count(t)) continue;
+        if (t == "0" || t == "ok") continue;  // a count of boxes, a step done
+        if (InParole(t, r["parola"]))
+            detto = true;
+        else if (t.rfind("1", 0) != 0 || t.size() > 1)  // a count of boxes before them
+            aggiungi("not in words: " + t);
+    }
+    for (const auto& t : ancora)
+        if (const std::string g = Grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" done again: " + t);
+    // The action done again as with nothing failing.
+    if (ancora != atteso) {
+        std::string d;
+        for (const auto& t : ancora) d += "\n    " + t;
+        aggiungi("done again it gave:" + d);
+    }
+    if (r["ancora-risultato"] != rif["risultato"]) aggiungi("done again it left other results");
+    // A result unlike the one of nothing failing, said in words.
+    if (r["risultato"] != rif["risultato"] && !detto) aggiungi("other results without a word why");
+    // The documents.
+    const bool rimozione = r["fallita"].size() == 1 &&
+                           (r["fallita"][0].find("unlink") != std::string::npos ||
+                            r["fallita"][0].find("remove") != std::string::npos ||
+                            r["fallita"][0].find("rmdir") != std::string::npos);
+    for (const auto& e : fs::directory_iterator(cartella.Path() / "Report")) {
+        const std::string nome = e.path().filename().string();
+        if (nome.rfind('.', 0) == 0) {
+            if (!rimozione) aggiungi("partial file left in Report/: " + nome);
+            continue;
+        }
+        const auto rif = documenti.find(e.path().extension().string());
+        if (rif == documenti.end()) {
+            aggiungi("unexpected file in Report/: " + nome);
+            continue;
+        }
+        if (const std::string rotto = Rotto(e.path(), rif->second); !rotto.empty())
+            aggiungi("broken document " + nome + ": " + rotto);
+    }
+    for (const char* quale : {"aperto", "ancora-aperto"})
+        for (const auto& d : r[quale])
+            if (!fs::exists(d)) aggiungi("the opener was handed " + d + ", which is not there");
+    if (visto == atteso && r["aperto"].size() != rif["aperto"].size()) aggiungi("answered as done, no document");
+    // Nothing left in the session's temporary folder.
+    if (!rimozione)
+        for (const auto& e : fs::directory_iterator(cartella.Tmp()))
+            aggiungi("left in the temporary folder: " + e.path().filename().string());
+    if (const std::string i = Integrita(cartella.Path()); !i.empty()) aggiungi("print database damaged: " + i);
+    if (!male.empty() && !r["fallita"].empty() && !r["fallita"][0].empty())
+        male += "\n    the call that failed: " + r["fallita"][0];
+    return male;
+}
+
+// ------------------------------------------------------------------ the runs
+
+bool Tutti() {
+    const char* t = std::getenv("VANTIX_GUASTI_TUTTI");
+    return t && std::string(t) == "1";
+}
+
+unsigned Seme() {
+    const char* s = std::getenv("VANTIX_GUASTI_SEME");
+    return s && *s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 20261216u;
+}
+
+// How many children run at once.
+unsigned Operai() {
+    if (const char* o = std::getenv("VANTIX_GUASTI_OPERAI"); o && *o) return std::max(1u, unsigned(std::atoi(o)));
+    return std::max(1u, std::thread::hardware_concurrency() / 2);
+}
+
+// The trials of an action whose run with nothing failing made `conteggi`
+// calls of each kind: every call with every errno of its kind, or the
+// sample's handful of each kind.
+std::vector<Tentativo> Prove(const Azione& a, const std::vector<long>& conteggi, unsigned seme) {
+    std::vector<Tentativo> prove;
+    std::mt19937 caso(seme);
+    for (int k = 0; k < NumTipi; ++k) {
+        const long n = conteggi[k];
+        if (n <= 0) continue;
+        if (Tutti()) {
+            for (long i = 1; i <= n; ++i)
+                for (int e : Tipi[k].errori) prove.push_back({k, i, e});
+            continue;
+        }
+        for (int j = 0; j < a.campione; ++j) {
+            const long i = std::uniform_int_distribution<long>(1, n)(caso);
+            const auto& errori = Tipi[k].errori;
+            prove.push_back({k, i, errori[std::uniform_int_distribution<size_t>(0, errori.size() - 1)(caso)]});
+        }
+    }
+    return prove;
+}
+
+class Guasti : public ::testing::TestWithParam<const Azione*> {};
+
+TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
+    const Azione& a = *GetParam();
+    if (a.libreOffice && !fs::exists("/usr/lib/libreoffice/program/soffice"))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path base = fs::temp_directory_path() / ("vantix-guasti-" + std::to_string(getpid()));
+    struct Via {
+        fs::path p;
+        ~Via() {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
+    } via{base};
+    const unsigned operai = Operai();
+    std::vector<std::unique_ptr<Postazione>> cartelle;
+    for (unsigned i = 0; i < operai; ++i)
+        cartelle.push_back(std::make_unique<Postazione>(base / std::to_string(i), a.catalogo));
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        SCOPED_TRACE(lingua);
+        // The action with nothing failing: what it gives, the calls it makes
+        // and the documents it writes.
+        Postazione& prima = *cartelle[0];
+        prima.Rinnova();
+        const Risposta rif = Lancia(a, prima, lingua, {});
+        ASSERT_EQ(rif.stato, "") << "with nothing failing";
+        ASSERT_TRUE(rif["eccezione"].empty()) << rif["eccezione"][0];
+        ASSERT_EQ(Visto(rif, "ancora-"), Visto(rif, "")) << "with nothing failing, done again";
+        for (const auto& t : Visto(rif, "")) ASSERT_EQ(Grezzo(t), "") << t;
+        std::map<std::string, std::map<std::string, std::string>> documenti;
+        for (const auto& d : rif["aperto"]) documenti[fs::path(d).extension().string()] = Parti(d);
+        std::vector<long> conteggi;
+        {
+            std::istringstream c(rif["conteggi"].at(0));
+            for (long n; c >> n;) conteggi.push_back(n);
+        }
+        ASSERT_EQ(conteggi.size(), size_t(NumTipi));
+        const auto prove = Prove(a, conteggi, Seme() + (std::string(lingua) == "INGLESE"));
+        std::string totali;
+        for (int k = 0; k < NumTipi; ++k) totali += std::string(" ") + Tipi[k].nome + " " + std::to_string(conteggi[k]);
+        std::cout << a.nome << ", " << lingua << ": calls" << totali << "; " << prove.size() << " trials" << std::endl;
+
+        std::atomic<size_t> prossima{0}, fallite{0}, senzaGuasto{0};
+        std::mutex m;
+        std::vector<std::string> esiti;
+        std::vector<std::thread> fili;
+        for (unsigned o = 0; o < operai; ++o)
+            fili.emplace_back([&, o] {
+                Postazione& c = *cartelle[o];
+                for (size_t i; (i = prossima++) < prove.size();) {
+                    c.Rinnova();
+                    const Risposta r = Lancia(a, c, lingua, prove[i]);
+                    if (r["fallita"].empty() || r["fallita"][0].empty()) ++senzaGuasto;
+                    const std::string male = Giudica(r, rif, c, documenti);
+                    if (male.empty()) continue;
+                    ++fallite;
+                    const std::lock_guard<std::mutex> l(m);
+                    esiti.push_back(prove[i].Nome() + ": " + male);
+                }
+            });
+        for (auto& f : fili) f.join();
+        std::sort(esiti.begin(), esiti.end());
+        for (const auto& e : esiti) ADD_FAILURE() << a.nome << ", " << lingua << ", " << e;
+        std::cout << a.nome << ", " << lingua << ": " << prove.size() << " trials, " << fallite << " wrong, "
+                  << senzaGuasto << " without a failure" << std::endl;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Azioni, Guasti, ::testing::ValuesIn([] {
+                             std::vector<const Azione*> v;
+                             for (const auto& a : Azioni()) v.push_back(&a);
+                             return v;
+                         }()),
+                         [](const auto& i) { return std::string(i.param->nome); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("VANTIX_GUASTI_FIGLIO")) return NelFiglio();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
