@@ -51,13 +51,17 @@
 #include <vector>
 
 #include "common/DatiLingua.h"
+#include "common/avanzi.h"
 #include "common/DatiMacchina.h"
+#include "common/ElencoFamiglie.h"
+#include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/program_folder.h"
 #include "common/registry.h"
 #include "common/settings.h"
 #include "common/state_list.h"
 #include "common/stringhe.h"
+#include "common/lingue.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
@@ -95,21 +99,47 @@ constexpr int NumTipi = 5;
 // -------------------------------------------------------------- the actions
 
 // An action of a user: what prepares it in the child (nothing failing), the
-// probe's commands that do it (the failure armed), those whose answers are
-// what it leaves to compare, and how many trials of each kind the sample
-// takes.
+// steps that do it (the failure armed), the steps that make it ready to be
+// done again (closing the window it opened), the probe's commands whose
+// answers are what it leaves to compare, and how many trials of each kind
+// the sample takes. A step is a probe command, or "premi <window>.<control>",
+// the user's click on a control.
 struct Azione {
     const char* nome;
     std::function<void(Sonda::Sonda&)> prepara;
-    std::vector<std::string> comandi;
+    std::vector<std::string> passi;
     std::vector<std::string> risultato;
+    std::vector<std::string> chiudi = {};
     bool libreOffice = false;  // the calls of LibreOffice's own libraries left out
     bool catalogo = false;     // the families of 2000 models in the program folder
     int campione = 4;          // trials of each kind in the sample
 };
 
-void Esegui(Sonda::Sonda& s, std::initializer_list<const char*> comandi) {
-    for (const char* c : comandi) s.Esegui(c);
+// The main window's family list: the sample family `famiglia` of the
+// air-cooled chillers chosen and the design conditions typed, as a user
+// makes the selection.
+void FamigliaScelta(const std::string& famiglia) {
+    auto& f = Ui::Forms("frminput");
+    const auto& elenco = ElencoFamiglie.IdFamiglie;
+    for (int i = elenco.LBound; i <= elenco.UBound(); ++i)
+        if (elenco(i) == famiglia) f("lstFam").SceltaUtente(i - 1);
+    for (auto [c, t] : {std::pair{"txtUtTw1C", "12"}, {"txtUtTw2C", "7"}, {"txtDSTsaC", "35"}, {"txtUtGlic", "0"}})
+        f(c).SetText(t);
+}
+
+// The answer to a step: "premi <window>.<control>", the user's click on a
+// control, and "famiglia <code>", the user's choice of a family on the main
+// window, answer "ok"; any other step is a probe command.
+std::string Passo(Sonda::Sonda& s, const std::string& passo) {
+    if (passo.rfind("famiglia ", 0) == 0) {
+        FamigliaScelta(passo.substr(9));
+        return "ok";
+    }
+    if (passo.rfind("premi ", 0) != 0) return s.Esegui(passo);
+    const std::string nome = passo.substr(6);
+    const size_t punto = nome.find('.');
+    Ui::Forms(nome.substr(0, punto))(nome.substr(punto + 1)).Premi();
+    return "ok";
 }
 
 // The family `famiglia` of the air-cooled chillers chosen on the main
@@ -123,20 +153,14 @@ void SceltaDaEsportare(const std::string& famiglia) {
 void UnitaAcquaRefrigerata(Sonda::Sonda& s) {
     Ui::Carica("frmDettaglio1");
     StatoForm.DirezioneFlusso = "D";
-    Esegui(s, {"set DatiMacchina.CodiceModello \"PCDR0025\""});
+    s.Esegui("set DatiMacchina.CodiceModello \"PCDR0025\"");
 }
 
 const std::vector<Azione>& Azioni() {
     static const std::vector<Azione> azioni = {
-        {"Selezione",
-         [](Sonda::Sonda&) {},
-         {"set SelezioneCorrente.TipoMacchina AW", "set SelezioneCorrente.IdFamiglia QXA",
-          "set SelezioneCorrente.Refrigerante R410A", "call Mod_main.LeggiFamiglia",
-          "call Mod_main.CaricaDefaultModi \"QXA\"", "call frminput.Elenco_Macchine", "set frminput.txtUtTw1C 12",
-          "set frminput.txtUtTw2C 7", "set frminput.txtDSTsaC 35", "set frminput.txtUtGlic 0",
-          "call Mod_main.CalcolaFamiglia", "messages"},
-         {"get frmDettaglio.grdResult"},
-         false, false, 6},
+        {"Selezione", [](Sonda::Sonda&) { Ui::Forms("frminput").Show(); },
+         {"famiglia QXA", "premi frminput.cmdCalcola", "messages"},
+         {"get frmDettaglio.grdResult"}, {"premi frmDettaglio.cmdPreced"}, false, false, 6},
         {"Stampa",
          [](Sonda::Sonda&) {
              ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
@@ -149,19 +173,21 @@ const std::vector<Azione>& Azioni() {
          },
          {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord", "messages"},
          {},
+         {},
          false, false, 6},
         {"EsportaQXA", [](Sonda::Sonda&) { SceltaDaEsportare("QXA"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, false, false, 6},
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, false, 6},
         {"Esporta2000", [](Sonda::Sonda&) { SceltaDaEsportare("QXS2000"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, false, true, 1},
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, true, 1},
         {"FoglioCCAC", UnitaAcquaRefrigerata, {"call Mod_main.FoglioDatiCCAC", "messages"},
-         {"dump RisultatiFoglioCCAC"}, true, false, 2},
+         {"dump RisultatiFoglioCCAC"}, {}, true, false, 2},
         {"SchedaCCAC",
          [](Sonda::Sonda& s) {
              UnitaAcquaRefrigerata(s);
-             Esegui(s, {"call Mod_main.FoglioDatiCCAC", "messages"});
+             s.Esegui("call Mod_main.FoglioDatiCCAC");
+             s.Esegui("messages");
          },
-         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, true, false, 2},
+         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, {}, true, false, 2},
     };
     return azioni;
 }
@@ -178,6 +204,10 @@ const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 340, 342, 346, 347,
 
 // ---------------------------------------------------------------- the child
 
+// The name of the child that removes what the sessions of the children
+// before it left behind.
+constexpr const char* Sgombro = "sgombra";
+
 // What the child writes, a line each: "<tag>\t<text>", every line break of
 // the text written as "\n".
 std::string Riga(const std::string& tag, const std::string& testo) {
@@ -190,68 +220,102 @@ std::string Riga(const std::string& tag, const std::string& testo) {
 struct Preload {
     void (*arma)(int) = nullptr;
     long (*conteggio)(int) = nullptr;
+    long (*conteggioLo)(int) = nullptr;
     const char* (*fallita)() = nullptr;
     Preload() {
         arma = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "vantix_guasti_arma"));
         conteggio = reinterpret_cast<long (*)(int)>(dlsym(RTLD_DEFAULT, "vantix_guasti_conteggio"));
+        conteggioLo = reinterpret_cast<long (*)(int)>(dlsym(RTLD_DEFAULT, "vantix_guasti_conteggio_lo"));
         fallita = reinterpret_cast<const char* (*)()>(dlsym(RTLD_DEFAULT, "vantix_guasti_fallita"));
     }
-    bool Ok() const { return arma && conteggio && fallita; }
+    bool Ok() const { return arma && conteggio && conteggioLo && fallita; }
+    std::string Conteggi(long (*quanti)(int)) const {
+        std::string c;
+        for (int k = 0; k < NumTipi; ++k) c += (k ? " " : "") + std::to_string(quanti(k));
+        return c;
+    }
 };
 
-// One try of the action: its answers, the error log's rows, what it left,
-// the documents handed to the opener.
-std::string Tenta(const Azione& a, Sonda::Sonda& s, const Preload* p, const std::string& quale) {
+// Writes `testo` to the parent at once: a child that a signal ends has said
+// how far it came.
+void Scrivi(const std::string& testo) {
+    std::cout << testo << std::flush;
+}
+
+// One try of the action, written to the parent: its answers, the error
+// log's rows, what it left, the documents handed to the opener; then the
+// windows it opened closed, for the next try.
+void Tenta(const Azione& a, Sonda::Sonda& s, const Preload* p, const std::string& quale) {
     ProvaEsportazione::Aperti().clear();
     std::vector<std::string> visti;
     if (p) p->arma(1);
-    for (const auto& c : a.comandi) visti.push_back(s.Esegui(c));
+    for (const auto& c : a.passi) visti.push_back(Passo(s, c));
     if (p) p->arma(0);
     std::string out;
     for (const auto& v : visti) out += Riga(quale + "visto", v);
+    if (p) {
+        out += Riga("fallita", p->fallita());
+        out += Riga("conteggi", p->Conteggi(p->conteggio));
+        out += Riga("conteggi-lo", p->Conteggi(p->conteggioLo));
+    }
     for (const auto& r : Prova::Log()) out += Riga(quale + "log", r.funzione + "\t" + r.codice + "\t" + r.descrizione);
     for (const auto& c : a.risultato) out += Riga(quale + "risultato", s.Esegui(c));
     for (const auto& d : ProvaEsportazione::Aperti()) out += Riga(quale + "aperto", d);
+    Scrivi(out);
     s.Esegui("clearlog");
-    return out;
+    for (const auto& c : a.chiudi) Passo(s, c);
+    Ui::FinestreDiProva().TakeEvents();
 }
 
+// The run's language chosen as the user chooses it in the main window's
+// list, which the settings keep.
+void ScegliLingua() {
+    const std::string colonna = std::getenv("VANTIX_GUASTI_LINGUA");
+    for (int i = 0; i < Lingue::Numero; ++i)
+        if (colonna == Lingue::Elenco[i].colonna) DatiLingua.CodiceLingua = std::to_string(i);
+    mic1::CaricaLingua();
+}
+
+// The child: the action prepared, done with the failure armed, then done
+// again with nothing failing.
 int NelFiglio() {
+    if (std::string(std::getenv("VANTIX_GUASTI_FIGLIO")) == Sgombro) {
+        Avanzi::RimuoviDiProcessiFiniti(fs::path(std::getenv("VANTIX_GUASTI_CARTELLA")) / "Report");
+        Scrivi(Riga("fine", ""));
+        return 0;
+    }
     const Azione* a = AzioneDi(std::getenv("VANTIX_GUASTI_FIGLIO"));
     if (!a) return 3;
     const Preload p;
     if (!p.Ok()) {
-        std::cout << Riga("errore", "the preload is not loaded") << std::flush;
+        Scrivi(Riga("errore", "the preload is not loaded"));
         return 3;
     }
-    std::string out;
     try {
         Cartella::ImpostaProgramma(std::getenv("VANTIX_GUASTI_CARTELLA"));
         Stato::Azzera();
         Ui::ImpostaFinestre(nullptr);
         Ui::FinestreDiProva().Reset();
         Connessioni::ApriDatabaseDati();
-        DatiLingua.LinguaColonna = std::getenv("VANTIX_GUASTI_LINGUA");
-        mic1::CaricaStringhe();
+        ScegliLingua();
         ProvaEsportazione::RegistraAperture();
-        for (int n : StringheDiCausa) out += Riga("parola", Stringa(n));
         Sonda::Sonda s;
         a->prepara(s);
+        // The language again, as the main window's start sets it.
+        ScegliLingua();
+        std::string parole;
+        for (int n : StringheDiCausa) parole += Riga("parola", Stringa(n));
+        Scrivi(parole);
         Ui::FinestreDiProva().TakeEvents();
         s.Esegui("clearlog");
-        out += Tenta(*a, s, &p, "");
-        out += Riga("fallita", p.fallita());
-        std::string conteggi;
-        for (int k = 0; k < NumTipi; ++k) conteggi += (k ? " " : "") + std::to_string(p.conteggio(k));
-        out += Riga("conteggi", conteggi);
-        out += Tenta(*a, s, nullptr, "ancora-");
+        Tenta(*a, s, &p, "");
+        Tenta(*a, s, nullptr, "ancora-");
     } catch (const std::exception& e) {
-        out += Riga("eccezione", e.what());
+        Scrivi(Riga("eccezione", e.what()));
     }
     MotoreFoglio::Termina();
     Connessioni::ChiudiDatabaseDati();
-    out += Riga("fine", "");
-    std::cout << out << std::flush;
+    Scrivi(Riga("fine", ""));
     return 0;
 }
 
@@ -331,36 +395,44 @@ class Postazione {
     fs::path dir_;
 };
 
-// A trial: the kind, the call and the errno (kind -1: nothing fails).
+// A trial: the kind, the call and the errno (kind -1: nothing fails); a
+// call of LibreOffice's own libraries where `lo`.
 struct Tentativo {
     int tipo = -1;
     long n = 0;
     int errore = 0;
+    bool lo = false;
+    std::string Tipo() const { return std::string(lo ? "lo-" : "") + Tipi[tipo].nome; }
     std::string Nome() const {
         return tipo < 0 ? std::string("nothing failing")
-                        : std::string(Tipi[tipo].nome) + " " + std::to_string(n) + " " + strerrorname_np(errore);
+                        : Tipo() + " " + std::to_string(n) + " " + strerrorname_np(errore);
     }
 };
 
-// Runs the child of `azione` on `cartella` in `lingua`, with the failure of
-// `prova`, and reads its answer.
-Risposta Lancia(const Azione& azione, const Postazione& cartella, const std::string& lingua, const Tentativo& prova) {
+// Runs the child `figlio` (an action's name, or Sgombro) on `cartella` in
+// `lingua`, with the failure of `prova` (the preload only for an action),
+// and reads its answer.
+Risposta Lancia(const Azione* azione, const Postazione& cartella, const std::string& lingua,
+                const Tentativo& prova) {
     std::vector<std::string> ambiente;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("TMPDIR=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("LD_PRELOAD=", 0) == 0 ||
+            v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
             v.rfind("VANTIX_GUASTI", 0) == 0 || v.rfind("VANTIX_GUASTO=", 0) == 0)
             continue;
         ambiente.push_back(v);
     }
     ambiente.push_back("TMPDIR=" + cartella.Tmp().string());
-    ambiente.push_back(std::string("LD_PRELOAD=") + VANTIX_GUASTI_PRELOAD + " " + VANTIX_FIU_POSIX_PRELOAD);
-    ambiente.push_back(std::string("VANTIX_GUASTI_FIGLIO=") + azione.nome);
+    ambiente.push_back("XDG_CONFIG_HOME=" + (cartella.Path() / ".config").string());
+    if (azione)
+        ambiente.push_back(std::string("LD_PRELOAD=") + VANTIX_GUASTI_PRELOAD + " " + VANTIX_FIU_POSIX_PRELOAD);
+    ambiente.push_back(std::string("VANTIX_GUASTI_FIGLIO=") + (azione ? azione->nome : Sgombro));
     ambiente.push_back("VANTIX_GUASTI_CARTELLA=" + cartella.Path().string());
     ambiente.push_back("VANTIX_GUASTI_LINGUA=" + lingua);
-    if (azione.libreOffice) ambiente.push_back("VANTIX_GUASTI_SENZA_LO=1");
+    if (azione && azione->libreOffice) ambiente.push_back("VANTIX_GUASTI_SENZA_LO=1");
     if (prova.tipo >= 0)
-        ambiente.push_back(std::string("VANTIX_GUASTO=") + Tipi[prova.tipo].nome + " " + std::to_string(prova.n) + " " +
+        ambiente.push_back("VANTIX_GUASTO=" + prova.Tipo() + " " + std::to_string(prova.n) + " " +
                            std::to_string(prova.errore));
     std::vector<char*> env;
     for (auto& v : ambiente) env.push_back(v.data());
@@ -520,7 +592,8 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
     if (!r.stato.empty()) aggiungi(r.stato);
     for (const auto& e : r["eccezione"]) aggiungi("exception: " + e);
     // What the user saw, in words.
-    const auto visto = Visto(r, ""), ancora = Visto(r, "ancora-"), atteso = Visto(rif, "");
+    const auto visto = Visto(r, ""), ancora = Visto(r, "ancora-"), atteso = Visto(rif, ""),
+               attesoAncora = Visto(rif, "ancora-");
     const std::set<std::string> consueti(atteso.begin(), atteso.end());
     bool detto = false;
     for (const auto& t : visto) {
@@ -534,13 +607,15 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
     }
     for (const auto& t : ancora)
         if (const std::string g = Grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" done again: " + t);
-    // The action done again as with nothing failing.
-    if (ancora != atteso) {
+    // The action done again as with nothing failing (the windows' captions,
+    // which the main window's activation writes again, in the language the
+    // settings give).
+    if (ancora != attesoAncora) {
         std::string d;
         for (const auto& t : ancora) d += "\n    " + t;
         aggiungi("done again it gave:" + d);
     }
-    if (r["ancora-risultato"] != rif["risultato"]) aggiungi("done again it left other results");
+    if (r["ancora-risultato"] != rif["ancora-risultato"]) aggiungi("done again it left other results");
     // A result unlike the one of nothing failing, said in words.
     if (r["risultato"] != rif["risultato"] && !detto) aggiungi("other results without a word why");
     // The documents.
@@ -588,33 +663,54 @@ unsigned Seme() {
     return s && *s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 20261216u;
 }
 
+// Trials of each kind in the sample: the action's, or VANTIX_GUASTI_CAMPIONE.
+int Campione(const Azione& a) {
+    if (const char* c = std::getenv("VANTIX_GUASTI_CAMPIONE"); c && *c) return std::max(0, std::atoi(c));
+    return a.campione;
+}
+
 // How many children run at once.
 unsigned Operai() {
     if (const char* o = std::getenv("VANTIX_GUASTI_OPERAI"); o && *o) return std::max(1u, unsigned(std::atoi(o)));
     return std::max(1u, std::thread::hardware_concurrency() / 2);
 }
 
+// The calls of each kind that a child counted, from its line `tag`.
+std::vector<long> Conteggi(const Risposta& r, const std::string& tag) {
+    std::vector<long> conteggi;
+    if (!r[tag].empty()) {
+        std::istringstream c(r[tag][0]);
+        for (long n; c >> n;) conteggi.push_back(n);
+    }
+    conteggi.resize(NumTipi);
+    return conteggi;
+}
+
 // The trials of an action whose run with nothing failing made `conteggi`
-// calls of each kind: every call with every errno of its kind, or the
-// sample's handful of each kind.
-std::vector<Tentativo> Prove(const Azione& a, const std::vector<long>& conteggi, unsigned seme) {
-    std::vector<Tentativo> prove;
-    std::mt19937 caso(seme);
+// calls of each kind (`lo`: LibreOffice's own calls): every call with every
+// errno of its kind, or the sample's handful of each kind.
+void Prove(const Azione& a, const std::vector<long>& conteggi, bool lo, std::mt19937& caso,
+           std::vector<Tentativo>& prove) {
     for (int k = 0; k < NumTipi; ++k) {
         const long n = conteggi[k];
         if (n <= 0) continue;
+        const auto& errori = Tipi[k].errori;
         if (Tutti()) {
             for (long i = 1; i <= n; ++i)
-                for (int e : Tipi[k].errori) prove.push_back({k, i, e});
+                for (int e : errori) prove.push_back({k, i, e, lo});
             continue;
         }
-        for (int j = 0; j < a.campione; ++j) {
+        for (int j = 0; j < Campione(a); ++j) {
             const long i = std::uniform_int_distribution<long>(1, n)(caso);
-            const auto& errori = Tipi[k].errori;
-            prove.push_back({k, i, errori[std::uniform_int_distribution<size_t>(0, errori.size() - 1)(caso)]});
+            prove.push_back({k, i, errori[std::uniform_int_distribution<size_t>(0, errori.size() - 1)(caso)], lo});
         }
     }
-    return prove;
+}
+
+// Whether a trial that failed one of LibreOffice's own calls ended with
+// LibreOffice's own crash, in the first try: its fault, not the program's.
+bool CrollatoLibreOffice(const Tentativo& t, const Risposta& r) {
+    return t.lo && r.stato.rfind("ended by", 0) == 0 && r["conteggi"].empty();
 }
 
 class Guasti : public ::testing::TestWithParam<const Azione*> {};
@@ -641,25 +737,27 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         // and the documents it writes.
         Postazione& prima = *cartelle[0];
         prima.Rinnova();
-        const Risposta rif = Lancia(a, prima, lingua, {});
+        const Risposta rif = Lancia(&a, prima, lingua, {});
         ASSERT_EQ(rif.stato, "") << "with nothing failing";
         ASSERT_TRUE(rif["eccezione"].empty()) << rif["eccezione"][0];
         ASSERT_EQ(Visto(rif, "ancora-"), Visto(rif, "")) << "with nothing failing, done again";
         for (const auto& t : Visto(rif, "")) ASSERT_EQ(Grezzo(t), "") << t;
         std::map<std::string, std::map<std::string, std::string>> documenti;
         for (const auto& d : rif["aperto"]) documenti[fs::path(d).extension().string()] = Parti(d);
-        std::vector<long> conteggi;
-        {
-            std::istringstream c(rif["conteggi"].at(0));
-            for (long n; c >> n;) conteggi.push_back(n);
-        }
-        ASSERT_EQ(conteggi.size(), size_t(NumTipi));
-        const auto prove = Prove(a, conteggi, Seme() + (std::string(lingua) == "INGLESE"));
+        ASSERT_EQ(rif["conteggi"].size(), 1u);
+        const auto conteggi = Conteggi(rif, "conteggi"), conteggiLo = Conteggi(rif, "conteggi-lo");
+        std::vector<Tentativo> prove;
+        std::mt19937 caso(Seme() + (std::string(lingua) == "INGLESE"));
+        Prove(a, conteggi, false, caso, prove);
+        if (a.libreOffice) Prove(a, conteggiLo, true, caso, prove);
         std::string totali;
         for (int k = 0; k < NumTipi; ++k) totali += std::string(" ") + Tipi[k].nome + " " + std::to_string(conteggi[k]);
+        if (a.libreOffice)
+            for (int k = 0; k < NumTipi; ++k)
+                totali += std::string(", LibreOffice's ") + Tipi[k].nome + " " + std::to_string(conteggiLo[k]);
         std::cout << a.nome << ", " << lingua << ": calls" << totali << "; " << prove.size() << " trials" << std::endl;
 
-        std::atomic<size_t> prossima{0}, fallite{0}, senzaGuasto{0};
+        std::atomic<size_t> prossima{0}, fallite{0}, senzaGuasto{0}, crolliLo{0};
         std::mutex m;
         std::vector<std::string> esiti;
         std::vector<std::thread> fili;
@@ -668,9 +766,20 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
                 Postazione& c = *cartelle[o];
                 for (size_t i; (i = prossima++) < prove.size();) {
                     c.Rinnova();
-                    const Risposta r = Lancia(a, c, lingua, prove[i]);
+                    const Risposta r = Lancia(&a, c, lingua, prove[i]);
+                    // What a session that did not end by itself left (its
+                    // LibreOffice's pipes in /tmp), once it is judged.
+                    const auto sgombra = [&] {
+                        if (!r.stato.empty() || a.libreOffice) Lancia(nullptr, c, lingua, {});
+                    };
+                    if (CrollatoLibreOffice(prove[i], r)) {
+                        ++crolliLo;
+                        sgombra();
+                        continue;
+                    }
                     if (r["fallita"].empty() || r["fallita"][0].empty()) ++senzaGuasto;
                     const std::string male = Giudica(r, rif, c, documenti);
+                    sgombra();
                     if (male.empty()) continue;
                     ++fallite;
                     const std::lock_guard<std::mutex> l(m);
@@ -681,7 +790,8 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         std::sort(esiti.begin(), esiti.end());
         for (const auto& e : esiti) ADD_FAILURE() << a.nome << ", " << lingua << ", " << e;
         std::cout << a.nome << ", " << lingua << ": " << prove.size() << " trials, " << fallite << " wrong, "
-                  << senzaGuasto << " without a failure" << std::endl;
+                  << senzaGuasto << " without a failure, " << crolliLo
+                  << " ended by LibreOffice's own crash under a failure of its own call" << std::endl;
     }
 }
 

@@ -12,10 +12,13 @@
  * that errno, once: every later call goes through, so the child can try its
  * action again once the failure is gone.
  *
- * The calls of LibreOffice's own libraries, whose runtime the program starts
- * inside its process, are neither counted nor failed where
- * VANTIX_GUASTI_SENZA_LO is set: LibreOffice does not survive failures of
- * its own calls, which are its own faults, not the program's.
+ * Where VANTIX_GUASTI_SENZA_LO is set, the calls of LibreOffice's own
+ * libraries, whose runtime the program starts inside its process, are
+ * counted apart and never failed, so that the program's calls are the same
+ * whatever LibreOffice does meanwhile: LibreOffice does not survive failures
+ * of its own calls, which are its own faults, not the program's. A kind
+ * written "lo-<kind>" fails the Nth of LibreOffice's calls of the kind
+ * instead, for the program's answer to a runtime that did not start.
  *
  * At load the library takes its variables and LD_PRELOAD out of the
  * environment, so that no child of the program (LibreOffice, the desktop's
@@ -127,7 +130,9 @@ extern __thread int _fiu_called __attribute__((weak));
 
 static atomic_int g_armato;
 static atomic_long g_conteggi[TIPI];
+static atomic_long g_conteggiLo[TIPI];
 static int g_tipo = -1;
+static int g_diLo; /* the failure is one of LibreOffice's calls */
 static long g_n;
 static int g_errno;
 static atomic_int g_fatto;
@@ -205,9 +210,9 @@ static int Decidi(const char* nome, int* errore) {
     if (!atomic_load_explicit(&g_armato, memory_order_relaxed)) return 0;
     const struct Punto* p = PuntoDi(nome);
     if (!p) return 0;
-    if (g_senzaLo && DiLibreOffice()) return 0;
-    const long n = atomic_fetch_add(&g_conteggi[p->tipo], 1) + 1;
-    if (p->tipo != g_tipo || n != g_n || atomic_exchange(&g_fatto, 1)) return 0;
+    const int lo = g_senzaLo && DiLibreOffice();
+    const long n = atomic_fetch_add(lo ? &g_conteggiLo[p->tipo] : &g_conteggi[p->tipo], 1) + 1;
+    if (lo != g_diLo || p->tipo != g_tipo || n != g_n || atomic_exchange(&g_fatto, 1)) return 0;
     *errore = p->soloMemoria ? ENOMEM : g_errno;
     Descrivi(nome, *errore);
     return 1;
@@ -243,21 +248,23 @@ __attribute__((visibility("default"))) long vantix_guasti_conteggio(int tipo) {
     return tipo >= 0 && tipo < TIPI ? atomic_load(&g_conteggi[tipo]) : -1;
 }
 
-__attribute__((visibility("default"))) const char* vantix_guasti_fallita(void) {
-    return atomic_load(&g_fatto) ? g_descrizione : "";
+__attribute__((visibility("default"))) long vantix_guasti_conteggio_lo(int tipo) {
+    return tipo >= 0 && tipo < TIPI ? atomic_load(&g_conteggiLo[tipo]) : -1;
 }
 
-__attribute__((visibility("default"))) const char* vantix_guasti_tipo(int tipo) {
-    return tipo >= 0 && tipo < TIPI ? NomiTipi[tipo] : NULL;
+__attribute__((visibility("default"))) const char* vantix_guasti_fallita(void) {
+    return atomic_load(&g_fatto) ? g_descrizione : "";
 }
 
 __attribute__((constructor)) static void Avvia(void) {
     const char* guasto = getenv("VANTIX_GUASTO");
     if (guasto && *guasto) {
         char tipo[32] = "";
-        if (sscanf(guasto, "%31s %ld %d", tipo, &g_n, &g_errno) == 3)
+        if (sscanf(guasto, "%31s %ld %d", tipo, &g_n, &g_errno) == 3) {
+            g_diLo = strncmp(tipo, "lo-", 3) == 0;
             for (int i = 0; i < TIPI; ++i)
-                if (strcmp(tipo, NomiTipi[i]) == 0) g_tipo = i;
+                if (strcmp(tipo + (g_diLo ? 3 : 0), NomiTipi[i]) == 0) g_tipo = i;
+        }
     }
     g_senzaLo = getenv("VANTIX_GUASTI_SENZA_LO") != NULL;
     const char* esito = getenv("VANTIX_GUASTI_ESITO");
