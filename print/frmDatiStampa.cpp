@@ -4,10 +4,12 @@
 
 #include <ctime>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "common/AccessoTecnico.h"
 #include "common/DatiAzienda.h"
+#include "common/causa.h"
 #include "common/controlli.h"
 #include "common/posa.h"
 #include "common/runtime.h"
@@ -144,6 +146,8 @@ void cmdStampa_Click() {
         messaggio = e.what();
     } catch (const Mod_main::ErroreDatabaseReport& e) {
         messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + e.Description;
+    } catch (const std::bad_alloc& e) {
+        messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + Causa::DellEccezione(e);
     } catch (const Rt::Error& e) {
         numero = e.Number;
         testo = e.Description;
@@ -160,8 +164,9 @@ void cmdStampa_Click() {
     barra.SetVisible(false);
     stampa.SetEnabled(true);
     if (interrotto) return;
-    // A report that Report/ cannot take, or whose print database fails,
-    // says so in the run's language; the printer's failures by number.
+    // A report that Report/ cannot take, whose print database fails or for
+    // which memory ran out says so in the run's language; the printer's
+    // failures by number.
     if (!messaggio) messaggio = "Printer error : " + std::to_string(numero) + " - " + testo;
     Ui::Finestre().MsgBox(*messaggio, Ui::vbExclamation, Mod_main::TitoloApplicazione);
 }
