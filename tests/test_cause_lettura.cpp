@@ -3,15 +3,16 @@
 // permission, a file that is not there), memory that runs out, the
 // engineering database and the print databases that cannot be read (a seccomp
 // filter of a child process fails their reads, their openings, the map of a
-// log's index); in a message box, a row of the error log (one line) and the
-// probe's answer, never in the system's, SQLite's or the C++ library's own
-// text.
+// log's index), a template that cannot be read; in a message box, a row of
+// the error log (one line) and the probe's answer, never in the system's,
+// SQLite's or the C++ library's own text.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "data/indice_wal.h"
 #include "detail/ricalcolo.h"
 #include "detail/viste.h"
+#include "print/documento_docx.h"
 #include "print/stampa.h"
 #include "probe/probe.h"
 #include "probe/procedures.h"
@@ -162,6 +164,9 @@ TEST(CauseDelSistema, AReadAndAWriteAreSaidInTheirOwnWords) {
          "the permission to access it is missing"},
         {Causa::StringaMemoria, "la memoria non basta", "there is not enough memory"},
         {Causa::StringaFileAssente, "il file non esiste", "the file does not exist"},
+        {Documento::StringaModelloNonLetto, "Non si può leggere il modello del documento",
+         "Cannot read the document template"},
+        {Documento::StringaDanneggiato, "il file è danneggiato", "the file is damaged"},
     };
     for (const auto& t : testi) {
         Lingua("ITALIANO");
@@ -393,6 +398,48 @@ TEST(CausaDatabase, AnIndexThatMemoryCannotMapIsSaidInWords) {
             }
         });
         EXPECT_EQ(visto, "prova.db: " + Stringa(Causa::StringaMemoria) + "|" + std::to_string(ENOMEM));
+    }
+}
+
+// A template that cannot be read names the file and the cause in words, as
+// a read's cause: the file that cannot be opened (its permission, memory),
+// the disk that fails its read, a file that is not there, and one that is
+// read but is no document's zip (damaged).
+TEST(Documento, ATemplateThatCannotBeReadIsNamedWithItsCauseInWords) {
+    if (!FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
+    Prova::CartellaTemporanea cartella;
+    LinguaDiPartenza partenza;
+    const fs::path modello = cartella.Path() / "Stampa" / "Modello.docx";
+    const fs::path danneggiato = cartella.Path() / "Stampa" / "Danneggiato.docx";
+    std::ofstream(danneggiato) << "not a zip";
+    const struct {
+        const char* caso;
+        int chiamata;  // -1: none fails
+        int errore;
+        fs::path file;
+        int causa;
+    } casi[] = {
+        {"no permission to open it", __NR_openat, EACCES, modello, Causa::StringaSenzaPermesso},
+        {"no memory to open it", __NR_openat, ENOMEM, modello, Causa::StringaMemoria},
+        {"a disk that fails its read", __NR_read, EIO, modello, Causa::StringaErroreDisco},
+        {"not there", -1, 0, cartella.Path() / "Stampa" / "Manca.docx", Causa::StringaFileAssente},
+        {"damaged", -1, 0, danneggiato, Documento::StringaDanneggiato},
+    };
+    for (const char* lingua : Lingue) {
+        Lingua(lingua);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
+            const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+                if (c.chiamata >= 0 && Guasta(c.chiamata, c.errore) < 0) return "no filter";
+                try {
+                    Documento::Docx doc(c.file);
+                    return "read";
+                } catch (const Documento::NonLetto& e) {
+                    return e.what();
+                }
+            });
+            EXPECT_EQ(visto, Causa::Frase(Documento::StringaModelloNonLetto, c.file, Stringa(c.causa)));
+        }
     }
 }
 
