@@ -11,8 +11,10 @@ namespace {
 
 // The words of a cause, empty for a cause without words (or before the
 // language's texts are read), and whether the cause is the file's folder's.
-// The system's error beneath SQLite's, where it is the folder's, says the
-// cause that SQLite's own code hides ("disk I/O error" for a full disk).
+// The system's error beneath SQLite's says the cause that SQLite's own code
+// hides ("disk I/O error" for a full disk, a read the disk fails, memory
+// that ran out as the log's index was mapped), in the words of what failed,
+// a write or a read (Db::Error::InCorso).
 struct Parole {
     std::string testo;
     bool dellaCartella = false;
@@ -20,9 +22,11 @@ struct Parole {
 
 Parole ParoleDi(const Db::Error& e) {
     if (e.DiscoPieno()) return {Stringa(Causa::StringaDiscoPieno), true};
+    if (e.Memoria()) return {Stringa(Causa::StringaMemoria), false};
     if (e.Sistema != 0) {
-        std::string parole = Causa::Parole(std::error_code(e.Sistema, std::generic_category()));
-        if (!parole.empty()) return {std::move(parole), true};
+        const std::error_code causa(e.Sistema, std::generic_category());
+        std::string parole = Causa::Parole(causa, e.InCorso);
+        if (!parole.empty()) return {std::move(parole), Causa::DellaCartella(causa, e.InCorso)};
     }
     if (e.NonScrivibile()) return {Stringa(Causa::StringaNonScrivibile), true};
     if (e.InUso()) return {Stringa(StringaInUso), false};

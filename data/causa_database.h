@@ -1,22 +1,24 @@
 #pragma once
 // Why a database could not be read or written, in the words of the run's
 // language where the program has words for it: the causes of a file
-// (common/causa.h: the disk is full, the folder cannot be written ...),
-// from SQLite's code or from the system's error beneath it (Db::Error::
-// Sistema), the database in use by another program (which holds it locked
-// longer than a statement waits) and the file not there; else the error's
-// own text.
+// (common/causa.h: the disk is full, the folder cannot be written, the disk
+// fails, the permission to access it is missing, memory ran out ...), from
+// SQLite's code or from the system's error beneath it (Db::Error::Sistema)
+// in the words of a write or a read (Db::Error::InCorso), the database in
+// use by another program (which holds it locked longer than a statement
+// waits) and the file not there; else the error's own text.
 // Every message that names the cause of a database's failure to the user
 // takes it from here.
 #include <string>
 
+#include "common/causa.h"
 #include "common/runtime.h"
 #include "data/db.h"
 
 namespace CausaDatabase {
 
 inline constexpr int StringaInUso = 340;     // "il database è in uso da un altro programma"
-inline constexpr int StringaMancante = 342;  // "il file non esiste"
+inline constexpr int StringaMancante = Causa::StringaFileAssente;  // "il file non esiste"
 
 // The cause alone: the words, else (also before the language's texts are
 // read) the error's own text, which names the file.
@@ -30,10 +32,10 @@ inline constexpr int StringaNonLetti = 357;    // "i dati non si possono leggere
 // and the cause as every message of a folder's failure says them
 // (Causa::Frase: "i dati non si possono scrivere in <folder>:\n<cause>.",
 // or "... leggere in ..." where what failed was a read, Db::Error::InCorso);
-// for the database's own (in use by another program, not there), and where
-// the error does not know the folder, the file's name and the cause in
-// words (DelFile); for a cause without words, the error's own text, which
-// names the file.
+// for the database's own (in use by another program, not there), for memory
+// that ran out, and where the error does not know the folder, the file's
+// name and the cause in words (DelFile); for a cause without words, the
+// error's own text, which names the file.
 std::string Messaggio(const Db::Error& e);
 
 // The file's name and the cause in words, whoever's the cause, or the

@@ -201,13 +201,35 @@ constexpr int kRiletture = 3;
 // The system's error beneath SQLite's result code `codice` on the
 // connection `h`: the errno of the call that failed, which SQLite keeps for
 // an I/O error (a write into a full disk of the log's index says "disk I/O
-// error" and ENOSPC here). 0 for any other code: for a short read no call
-// failed, and for a file it cannot open SQLite keeps the errno of its
-// second attempt, read-only, which says only that the file is not there
-// (ENOENT where the folder is read-only).
+// error" and ENOSPC here); for a map of the log's index, the error that the
+// layer of the index kept as the map failed (IndiceWal::ErroreDellaMappa),
+// which no later call of SQLite's can have changed. 0 for any other code:
+// for a short read no call failed, and for a file it cannot open SQLite
+// keeps the errno of its second attempt, read-only, which says only that
+// the file is not there (ENOENT where the folder is read-only), save where
+// the file is there (ErroreDiApertura).
 int SistemaSotto(sqlite3* h, int codice) {
     if (!h || (codice & 0xff) != SQLITE_IOERR || codice == SQLITE_IOERR_SHORT_READ) return 0;
+    if (codice == SQLITE_IOERR_SHMMAP || codice == SQLITE_IOERR_SHMSIZE || codice == SQLITE_IOERR_SHMOPEN)
+        if (const int mappa = IndiceWal::ErroreDellaMappa()) return mappa;
     return sqlite3_system_errno(h);
+}
+
+// The system's error of an existing database file that SQLite cannot open
+// (SQLITE_CANTOPEN from the opening itself): the errno of its last attempt,
+// read-only after one to read and write failed, so the cause of a file that
+// cannot be opened even to be read (its permission, the disk, memory).
+int ErroreDiApertura(sqlite3* h, int codice) {
+    return h && (codice & 0xff) == SQLITE_CANTOPEN ? sqlite3_system_errno(h) : 0;
+}
+
+// What a failure with SQLite's result code `codice` was: a read where
+// SQLite says that the file's read failed, whatever the statement or the
+// opening did (a statement that writes reads pages first; an opening to
+// write reads its header first); else `inCorso`.
+Error::Operazione OperazioneDi(int codice, Error::Operazione inCorso) {
+    return codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ ? Error::Operazione::Lettura
+                                                                            : inCorso;
 }
 
 // Removes the logs that SQLite keeps beside the database file `path`.
@@ -370,6 +392,10 @@ bool Error::NonScrivibile() const {
 
 bool Error::Mancante() const { return (Codice & 0xff) == SQLITE_NOTFOUND; }
 
+bool Error::Memoria() const {
+    return (Codice & 0xff) == SQLITE_NOMEM || Codice == SQLITE_IOERR_NOMEM;
+}
+
 bool Error::InUso() const {
     const int c = Codice & 0xff;
     return c == SQLITE_BUSY || c == SQLITE_LOCKED;
@@ -481,7 +507,8 @@ void Database::Fail(const std::string& what, Error::Operazione operazione) const
     if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
     const int codice = h_ ? sqlite3_extended_errcode(h_) : 0;
-    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice), operazione);
+    throw Error(what + " (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice),
+                OperazioneDi(codice, operazione));
 }
 
 Database Database::OpenImpl(const std::string& path, Mode mode, const std::string& key, Apertura apertura,
@@ -507,9 +534,18 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (rc != SQLITE_OK) {
         std::string msg = h ? sqlite3_errmsg(h) : "out of memory";
         if (h) rc = sqlite3_extended_errcode(h);
-        const int sistema = SistemaSotto(h, rc);
+        int sistema = SistemaSotto(h, rc);
+        Error::Operazione fallita = OperazioneDi(rc, operazione);
+        // An existing file that cannot be opened even to be read: a read,
+        // with the cause of its last attempt.
+        if (apertura != Apertura::Creazione) {
+            if (const int errore = ErroreDiApertura(h, rc)) {
+                sistema = errore;
+                fallita = Error::Operazione::Lettura;
+            }
+        }
         sqlite3_close_v2(h);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, operazione);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, fallita);
     }
     sqlite3_extended_result_codes(h, 1);
     // Set before the first statement: opening a file that another process is
@@ -539,7 +575,8 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         if ((rc & 0xff) == SQLITE_NOTADB)
             throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, path, 0,
                         operazione);
-        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, operazione);
+        throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema,
+                    OperazioneDi(rc, operazione));
     }
     if (mode == Database::Mode::Plain && apertura != Apertura::Lettura) {
         sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -579,7 +616,8 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
             const int sistema = SistemaSotto(h, rc);
             sqlite3_close_v2(h);
             FineSeAbbandonata(rc);
-            throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema, Error::Operazione::Scrittura);
+            throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema,
+                        OperazioneDi(rc, Error::Operazione::Scrittura));
         }
     }
     Database db;
@@ -871,8 +909,10 @@ void Database::ExecuteScript(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : "error";
         sqlite3_free(err);
-        FineSeAbbandonata(sqlite3_extended_errcode(h_));
-        throw Error("SQL error (" + FileName(path_) + "): " + msg);
+        const int codice = sqlite3_extended_errcode(h_);
+        FineSeAbbandonata(codice);
+        throw Error("SQL error (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice),
+                    OperazioneDi(codice, Error::Operazione::Scrittura));
     }
 }
 

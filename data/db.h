@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/causa.h"
 #include "common/variant.h"
 
 struct sqlite3;
@@ -44,8 +45,8 @@ namespace Db {
 class Error : public std::runtime_error {
 public:
     // What the operation that failed did with the database: read it, or
-    // write it (see InCorso).
-    enum class Operazione { Scrittura, Lettura };
+    // write it (see InCorso), as the causes of a file tell it.
+    using Operazione = Causa::Operazione;
     // `file`: the database file, by its path (or by its name alone, where
     // its folder is not the failure's).
     explicit Error(const std::string& what, int code = 0, const std::string& file = {}, int sistema = 0,
@@ -66,29 +67,35 @@ public:
     std::filesystem::path Cartella;
     // The system's error beneath SQLite's (errno of the call that failed)
     // for an I/O error ("disk I/O error" for a write into a full disk of
-    // the log's index says ENOSPC here), and for a copy that cannot be put
-    // into place; 0 otherwise.
+    // the log's index says ENOSPC here, for a map of the index that memory
+    // cannot hold ENOMEM), for a file that cannot be opened even to be read,
+    // and for a copy that cannot be put into place; 0 otherwise.
     int Sistema;
     // The operation that failed, as the layer knows it (a message of the
     // folder's failure says which, CausaDatabase::Messaggio): a read for a
-    // statement that only reads (as SQLite prepares it: no transaction
-    // control, no pragma that changes anything), the preparing of a
-    // statement (which reads the schema) and an opening to read
-    // (OpenReadOnly) with its first read; a write for a statement that may
-    // write (transaction control included: a commit writes what the
-    // transaction changed), a script, an opening to read and write or to
-    // create a file (whose first read, in the write-ahead mode, makes the
-    // log and its index beside the file) with the pragmas that set its
-    // journal, and a copy being written (Backup). An error made without it
-    // is a write.
+    // failure that SQLite names a read of the file (SQLITE_IOERR_READ,
+    // SQLITE_IOERR_SHORT_READ) whatever the statement or opening did, for
+    // an opening whose file cannot be opened even to be read (SQLite tries
+    // to read it once it cannot write it), for a statement that only reads
+    // (as SQLite prepares it: no transaction control, no pragma that
+    // changes anything), the preparing of a statement (which reads the
+    // schema) and an opening to read (OpenReadOnly) with its first read; a
+    // write for a statement that may write (transaction control included:
+    // a commit writes what the transaction changed), a script, an opening
+    // to read and write or to create a file (whose first read, in the
+    // write-ahead mode, makes the log and its index beside the file) with
+    // the pragmas that set its journal, and a copy being written (Backup).
+    // An error made without it is a write.
     Operazione InCorso;
     // What the code says of the cause: the disk (or the user's quota) is
     // full; the file or its folder cannot be written; another connection
-    // (another program) holds the file locked; the file is not there.
+    // (another program) holds the file locked; the file is not there;
+    // memory ran out (SQLite's own allocation failed).
     bool DiscoPieno() const;
     bool NonScrivibile() const;
     bool InUso() const;
     bool Mancante() const;
+    bool Memoria() const;
 };
 
 using Params = std::vector<Variant>;

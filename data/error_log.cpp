@@ -7,6 +7,7 @@
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/StatoStampa.h"
+#include "common/causa.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/causa_database.h"
@@ -45,9 +46,10 @@ void ErroreApplicazione(const std::string& procedura, const Rt::Error& e) {
 }  // namespace
 
 void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
-              const std::string& CodiceErrore, const std::string& Descrizione, int& NuovoCodice, int Buttons,
+              const std::string& CodiceErrore, const std::string& Testo, int& NuovoCodice, int Buttons,
               const std::string& /*Extra*/) {
-    if (Descrizione.empty()) return;
+    if (Testo.empty()) return;
+    const std::string Descrizione = Causa::InUnaRiga(Testo);
     const bool bloccante = CodiceErrore != "001";
     if (bloccante)
         for (EsitoInCorso* e = InCorso(); e; e = e->esterno_)
@@ -114,6 +116,10 @@ void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio
 
 void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e) {
     ErroreCalcolo(NomeFunzione, std::to_string(e.Number) + " " + e.Description);
+}
+
+void ErroreCalcolo(const std::string& NomeFunzione, const Db::Error& e) {
+    ErroreCalcolo(NomeFunzione, CausaDatabase::Messaggio(e));
 }
 
 EsitoInCorso::EsitoInCorso(std::string modello) : modello_(std::move(modello)), esterno_(InCorso()) {

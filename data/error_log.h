@@ -28,7 +28,9 @@ class RegistroNonScritto : public Db::Error {
 
 // Writes one row unless the same function, family, model, code and
 // description are already logged (each different cause of a model once per
-// selection); shows the description in technical mode (and "001" in
+// selection); a row is one line, the description's line breaks blanks (a
+// message of a folder's failure says its cause on a line of its own,
+// Causa::InUnaRiga); shows the description in technical mode (and "001" in
 // commercial mode); raises FlagErroreDettaglio for a blocking code while the
 // detail window is shown in commercial mode. NuovoCodice becomes 0 when the
 // code is already in the table for any model.
@@ -44,6 +46,10 @@ bool VisualizzaButErrori(const std::string& NomeModello);
 void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio);
 // The same for a run-time error caught at the top of a calculation.
 void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e);
+// The same for a database that failed beneath a calculation (the
+// engineering database cannot be read, a table it lacks): its folder or
+// file and its cause in the run's language (CausaDatabase::Messaggio).
+void ErroreCalcolo(const std::string& NomeFunzione, const Db::Error& e);
 
 // Empties the log for a new selection (rows and the failures remembered when
 // a row could not be written); RegistroNonScritto when it cannot.

@@ -43,6 +43,9 @@ struct Metodi {
 std::array<Metodi, 8> g_metodi;
 std::mutex g_mutex;
 
+// The system's error of this thread's last mapping (ErroreDellaMappa).
+thread_local int g_erroreMappa = 0;
+
 int MappaIndice(sqlite3_file* f, int regione, int byte, int estendi, void volatile** p);
 
 const sqlite3_io_methods* Nostri(const sqlite3_io_methods* reali) {
@@ -78,9 +81,12 @@ bool Alloca(void volatile* inizio, size_t byte, const char* indice) {
     if (::madvise(reinterpret_cast<void*>(da), a - da, MADV_POPULATE_WRITE) == 0) return true;
     // A system before MADV_POPULATE_WRITE: the index as the system has it.
     if (errno == EINVAL) return true;
-    // The index's disk full, or failing.
+    // The index's disk full, memory that cannot hold the pages, or the
+    // disk failing.
+    const int errore = errno;
     struct statvfs disco{};
-    errno = ::statvfs(indice, &disco) == 0 && uintmax_t(disco.f_bavail) * disco.f_frsize < a - da ? ENOSPC : EIO;
+    const bool pieno = ::statvfs(indice, &disco) == 0 && uintmax_t(disco.f_bavail) * disco.f_frsize < a - da;
+    errno = pieno ? ENOSPC : errore == ENOMEM ? ENOMEM : EIO;
     return false;
 }
 
@@ -91,11 +97,15 @@ bool Alloca(void volatile* inizio, size_t byte, const char* indice) {
 // with the index's own error, as where the system's growth of the file
 // fails; the next mapping tries again.
 int MappaIndice(sqlite3_file* f, int regione, int byte, int estendi, void volatile** p) {
+    g_erroreMappa = 0;
     const sqlite3_io_methods* reali = Reali(f->pMethods);
     if (!reali) return SQLITE_IOERR_SHMMAP;
+    errno = 0;
     const int rc = reali->xShmMap(f, regione, byte, estendi, p);
+    if (rc != SQLITE_OK) g_erroreMappa = errno;  // the index not opened, grown or mapped
     if (rc != SQLITE_OK || !*p) return rc;
     if (!Alloca(*p, size_t(byte), AggiuntaDi(f).indice)) {
+        g_erroreMappa = errno;
         *p = nullptr;
         return SQLITE_IOERR_SHMSIZE;
     }
@@ -116,6 +126,10 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* f, int flags, int* flagsU
 }
 
 }  // namespace
+
+int ErroreDellaMappa() {
+    return g_erroreMappa;
+}
 
 void Installa() {
     static std::once_flag fatto;

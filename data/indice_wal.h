@@ -14,12 +14,19 @@
 // SQLite's locks on the file): a disk that has no room for them fails the
 // statement with SQLite's own error of an index that cannot grow (a disk I/O
 // error whose system error is the disk's, ENOSPC), as a page-sized block
-// does, and the process goes on.
+// does, and the process goes on. The layer keeps the system's error of each
+// mapping that fails, its own or the system's layer's (a map that memory
+// cannot hold, ENOMEM), before SQLite's later calls can change errno.
 
 namespace IndiceWal {
 
 // Makes the layer SQLite's default for every file opened after it (once; any
 // thread). The databases layer calls it before its first opening.
 void Installa();
+
+// The system's error of the last mapping of an index made on this thread
+// through the layer, where it failed (ENOSPC, EIO, ENOMEM ...); 0 where it
+// succeeded, or failed without one, and before any.
+int ErroreDellaMappa();
 
 }  // namespace IndiceWal

@@ -26,6 +26,7 @@
 #include "data/db.h"
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
+#include "print/documento_docx.h"
 #include "print/scheda_ccac.h"
 #include "print/stampa.h"
 #include "inputs/condizioni.h"
@@ -459,6 +460,8 @@ void CmdAnteprima_Click() {
     try {
         Mod_main::DocumentoWordCCAC();
     } catch (const Posa::NonScritto& e) {
+        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
+    } catch (const Documento::NonLetto& e) {
         Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", e);

@@ -160,7 +160,7 @@ Mod_main::EsitoModello ValutaDalleCaselle(const std::string& modello, CasiCalcol
     } catch (const Rt::Error& e) {
         Mod_main::ErroreCalcolo("CalcolaModello", e);
     } catch (const Db::Error& e) {
-        Mod_main::ErroreCalcolo("CalcolaModello", std::string(e.what()));
+        Mod_main::ErroreCalcolo("CalcolaModello", e);
     }
     return Mod_main::EsitoModello::Fallito;
 }
@@ -233,7 +233,7 @@ void CalcolaModello() {
         } catch (const Rt::Error& e) {
             Mod_main::ErroreCalcolo("CaricaGrdDett", e);
         } catch (const Db::Error& e) {
-            Mod_main::ErroreCalcolo("CaricaGrdDett", std::string(e.what()));
+            Mod_main::ErroreCalcolo("CaricaGrdDett", e);
         }
     }
     f("cmdVisErrori").SetVisible(Mod_main::VisualizzaButErrori(modello) && AccessoTecnico.ModoTecnico == 1);

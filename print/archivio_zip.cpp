@@ -20,9 +20,33 @@ struct ChiudiVoce {
 };
 using VoceAperta = std::unique_ptr<zip_file_t, ChiudiVoce>;
 
-Zip Apri(const std::filesystem::path& file) {
-    int codice = 0;
-    return Zip(zip_open(file.c_str(), ZIP_RDONLY, &codice));
+// The system's error beneath libzip's error `e`, as Leggi gives it.
+std::error_code CausaDi(const zip_error_t* e) {
+    switch (zip_error_code_zip(e)) {
+        case ZIP_ER_MEMORY:
+            return std::make_error_code(std::errc::not_enough_memory);
+        case ZIP_ER_NOENT:
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        default:
+            break;
+    }
+    const int sistema = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+    return sistema ? std::error_code(sistema, std::generic_category()) : std::error_code();
+}
+
+// The zip `file` opened to be read; none, with why in `causa`, where it
+// cannot be.
+Zip Apri(const std::filesystem::path& file, std::error_code& causa) {
+    zip_error_t errore;
+    zip_error_init(&errore);
+    zip_source_t* sorgente = zip_source_file_create(file.c_str(), 0, -1, &errore);
+    zip_t* z = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY, &errore) : nullptr;
+    if (!z) {
+        if (sorgente) zip_source_free(sorgente);
+        causa = CausaDi(&errore);
+    }
+    zip_error_fini(&errore);
+    return Zip(z);
 }
 
 // The name and size of entry `i`; nothing for a folder or an entry the
@@ -40,7 +64,8 @@ std::optional<Voce> VoceDi(zip_t* z, zip_uint64_t i) {
 }  // namespace
 
 std::optional<std::vector<Voce>> Voci(const std::filesystem::path& file) {
-    const Zip z = Apri(file);
+    std::error_code causa;
+    const Zip z = Apri(file, causa);
     if (!z) return std::nullopt;
     std::vector<Voce> voci;
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
@@ -51,20 +76,34 @@ std::optional<std::vector<Voce>> Voci(const std::filesystem::path& file) {
 
 bool Leggi(const std::filesystem::path& file,
            const std::function<void(const std::string& nome, std::string& dati)>& parte) {
-    const Zip z = Apri(file);
+    std::error_code causa;
+    return Leggi(file, parte, causa);
+}
+
+bool Leggi(const std::filesystem::path& file,
+           const std::function<void(const std::string& nome, std::string& dati)>& parte,
+           std::error_code& causa) {
+    causa.clear();
+    const Zip z = Apri(file, causa);
     if (!z) return false;
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const auto v = VoceDi(z.get(), static_cast<zip_uint64_t>(i));
         if (!v) continue;
         const VoceAperta f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0));
-        if (!f) return false;
+        if (!f) {
+            causa = CausaDi(zip_get_error(z.get()));
+            return false;
+        }
         std::string dati(v->byte, '\0');
         // Read to its end, where libzip compares the CRC.
         const zip_int64_t letti = v->byte ? zip_fread(f.get(), dati.data(), v->byte) : 0;
         char oltre;
-        const zip_int64_t fine = zip_fread(f.get(), &oltre, 1);
-        if (letti != static_cast<zip_int64_t>(v->byte) || fine != 0) return false;
+        const zip_int64_t fine = letti < 0 ? 0 : zip_fread(f.get(), &oltre, 1);
+        if (letti != static_cast<zip_int64_t>(v->byte) || fine != 0) {
+            causa = CausaDi(zip_file_get_error(f.get()));
+            return false;
+        }
         parte(v->nome, dati);
     }
     return true;

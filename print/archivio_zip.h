@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ArchivioZip {
@@ -30,5 +31,14 @@ std::optional<std::vector<Voce>> Voci(const std::filesystem::path& file);
 // whatever `parte` raises; every entry opened and the zip are closed then.
 bool Leggi(const std::filesystem::path& file,
            const std::function<void(const std::string& nome, std::string& dati)>& parte);
+
+// The same, with why the file could not be read in `causa`: the system's
+// error of the call that failed where the file cannot be opened or read
+// (EACCES, EIO ...; ENOENT for a file that is not there, ENOMEM for memory
+// that libzip could not have), cleared where the file is there and read but
+// is no zip or an entry of it is not whole.
+bool Leggi(const std::filesystem::path& file,
+           const std::function<void(const std::string& nome, std::string& dati)>& parte,
+           std::error_code& causa);
 
 }  // namespace ArchivioZip

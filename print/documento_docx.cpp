@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "common/avanzi.h"
+#include "common/causa.h"
 #include "common/posa.h"
+#include "common/stringhe.h"
 #include "common/testo_xml.h"
 #include "print/archivio_zip.h"
 
@@ -41,11 +43,23 @@ struct Parte {
 
 std::vector<Parte> LeggiZip(const fs::path& file) {
     std::vector<Parte> parti;
-    if (!ArchivioZip::Leggi(file, [&parti](const std::string& nome, std::string& dati) {
-            parti.push_back({nome, std::move(dati)});
-        }))
-        Fallisci("cannot read the document " + file.string());
+    std::error_code causa;
+    if (!ArchivioZip::Leggi(
+            file,
+            [&parti](const std::string& nome, std::string& dati) {
+                parti.push_back({nome, std::move(dati)});
+            },
+            causa))
+        throw NonLetto(file, causa);
     return parti;
+}
+
+std::string TestoNonLetto(const fs::path& file, const std::error_code& causa) {
+    const std::string parole =
+        causa ? Causa::Parole(causa, Causa::Operazione::Lettura) : Stringa(StringaDanneggiato);
+    if (parole.empty() || Stringa(StringaModelloNonLetto).empty())
+        return "cannot read the document " + file.string() + (causa ? ": " + causa.message() : std::string());
+    return Causa::Frase(StringaModelloNonLetto, file, parole);
 }
 
 // A failure of the system while the zip is written is raised as every
@@ -537,9 +551,14 @@ struct Docx::Stato {
     }
 };
 
+NonLetto::NonLetto(const fs::path& file, const std::error_code& causa)
+    : Errore(TestoNonLetto(file, causa)), causa_(causa) {}
+
 Docx::Docx(const fs::path& modello) : s_(std::make_unique<Stato>()) {
     auto& s = *s_;
-    if (!fs::exists(modello)) Fallisci("the template " + modello.string() + " is missing");
+    std::error_code ec;
+    if (!fs::exists(modello, ec))
+        throw NonLetto(modello, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
     s.Parti = LeggiZip(modello);
     std::string* tipi = s.Dati("[Content_Types].xml");
     if (!tipi || !s.Tipi.load_buffer(tipi->data(), tipi->size()))

@@ -17,15 +17,37 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "print/documento.h"
 
 namespace Documento {
 
+// A template that cannot be read: what() names the file and the cause in
+// the run's language, as a folder's failure is said (Causa::Frase: "Non si
+// può leggere il modello del documento <file>:\n<cause>."): for a failure
+// of the system, the words of a read's cause (Causa::Di: the disk fails,
+// the permission to access it is missing, the file is not there, memory
+// ran out), "il file è danneggiato" where the file is read but is no zip or
+// a part of it is not whole; before the language's texts are read, the
+// document layer's own text. Codice() is the system's error, empty for a
+// damaged file.
+class NonLetto : public Errore {
+  public:
+    NonLetto(const std::filesystem::path& file, const std::error_code& causa);
+    const std::error_code& Codice() const { return causa_; }
+
+  private:
+    std::error_code causa_;
+};
+
+inline constexpr int StringaModelloNonLetto = 359;  // "Non si può leggere il modello del documento"
+inline constexpr int StringaDanneggiato = 360;      // "il file è danneggiato"
+
 class Docx : public Cursore {
   public:
-    // Reads a .docx file; raises Documento::Errore when it cannot be read or
-    // is not a word-processor document.
+    // Reads a .docx file; raises NonLetto when it cannot be read (nor its
+    // zip), Documento::Errore when it is not a word-processor document.
     explicit Docx(const std::filesystem::path& modello);
     ~Docx() override;
 

@@ -4,16 +4,19 @@
 
 #include <ctime>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "common/AccessoTecnico.h"
 #include "common/DatiAzienda.h"
+#include "common/causa.h"
 #include "common/controlli.h"
 #include "common/posa.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "print/documento_docx.h"
 #include "print/stampa.h"
 #include "print/stampa_word.h"
 #include "shell/finestre.h"
@@ -142,8 +145,12 @@ void cmdStampa_Click() {
         return;
     } catch (const Posa::NonScritto& e) {
         messaggio = e.what();
+    } catch (const Documento::NonLetto& e) {
+        messaggio = e.what();
     } catch (const Mod_main::ErroreDatabaseReport& e) {
         messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + e.Description;
+    } catch (const std::bad_alloc& e) {
+        messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + Causa::DellEccezione(e);
     } catch (const Rt::Error& e) {
         numero = e.Number;
         testo = e.Description;
@@ -160,8 +167,9 @@ void cmdStampa_Click() {
     barra.SetVisible(false);
     stampa.SetEnabled(true);
     if (interrotto) return;
-    // A report that Report/ cannot take, or whose print database fails,
-    // says so in the run's language; the printer's failures by number.
+    // A report that Report/ cannot take, whose template cannot be read, whose
+    // print database fails or for which memory ran out says so in the run's
+    // language; the printer's failures by number.
     if (!messaggio) messaggio = "Printer error : " + std::to_string(numero) + " - " + testo;
     Ui::Finestre().MsgBox(*messaggio, Ui::vbExclamation, Mod_main::TitoloApplicazione);
 }

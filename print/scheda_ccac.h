@@ -20,10 +20,12 @@
 
 namespace Mod_main {
 
-// Writes, saves and opens the data sheet. Every failure raises Rt::Error with
-// a number and a text naming the cause (53 a missing template, 75 a file
-// that cannot be written, 5941 a template whose tables do not follow the
-// walk); a failed sheet leaves no file behind.
+// Writes, saves and opens the data sheet. A template that cannot be read
+// (the disk, the permission, memory) raises Documento::NonLetto, in the
+// run's language; every other failure raises Rt::Error with a number and a
+// text naming the cause (53 a missing template, 75 a file that cannot be
+// written, 5941 a template whose tables do not follow the walk); a failed
+// sheet leaves no file behind.
 void DocumentoWordCCAC();
 
 }  // namespace Mod_main

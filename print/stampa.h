@@ -166,8 +166,9 @@ inline constexpr int StringaEsportazioneInterrotta = 344;
 // Runs the body of a print or export command: the user's mode kept in
 // StatoForm.ModoSalvato and put back, the command's button disabled and the
 // pointer the hourglass until the body ends, whatever ends it. A failure
-// (Stampa::Errore, Db::Error, Rt::Error) ends the command with the message
-// "<interrotta>: " and its cause. True when the body ran to its end.
+// (Stampa::Errore, Db::Error, Rt::Error, memory that ran out) ends the
+// command with the message "<interrotta>: " and its cause. True when the
+// body ran to its end.
 bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const std::function<void()>& corpo);
 
 }  // namespace Stampa

@@ -1,4 +1,6 @@
 // The detail window's print run.
+#include <new>
+
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
@@ -67,6 +69,8 @@ bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const
         messaggio(CausaDatabase::Messaggio(e));
     } catch (const Rt::Error& e) {
         messaggio(e.Description);
+    } catch (const std::bad_alloc& e) {
+        messaggio(Causa::DellEccezione(e));
     }
     return false;
 }

@@ -353,7 +353,11 @@ void StampaWord() {
     auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
     try {
         fs::path modello = fs::path(Cartella::Programma()) / "Stampa" / "Modello.docx";
-        if (!fs::exists(modello)) throw Rt::Error(53, "File not found: " + modello.string());
+        std::error_code ec;
+        if (!fs::exists(modello, ec)) {
+            if (ec) throw Documento::NonLetto(modello, ec);  // its folder cannot be read
+            throw Rt::Error(53, "File not found: " + modello.string());
+        }
         Documento::Docx doc(modello);
         doc.AlProgresso = [&barra](int p) {
             barra.SetValoreBarra(p);
@@ -363,6 +367,8 @@ void StampaWord() {
         StampaReport::Scrivi(doc, db);
 
         StampaReport::SalvaEApri(doc, SelezioneCorrente.ModelloCorrente);
+    } catch (const Documento::NonLetto&) {
+        throw;  // the template and the cause in words
     } catch (const Documento::Errore& e) {
         throw Rt::Error(5941, e.what());
     } catch (const Db::Error& e) {

@@ -36,7 +36,9 @@ class ErroreDatabaseReport : public Rt::Error {
 
 // Builds, saves and opens the report. A document that Report/ cannot take
 // raises Posa::NonScritto, a failure of the print database
-// ErroreDatabaseReport; every other failure raises Rt::Error with a number
+// ErroreDatabaseReport, a template that cannot be read (the disk, the
+// permission, memory) Documento::NonLetto, each in the run's language;
+// every other failure raises Rt::Error with a number
 // and a text naming the cause (53 a missing file, 75 a file that cannot be
 // written, 5941 a template whose tables do not follow the walk). No file is
 // left behind by a failed report.

@@ -13,6 +13,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoCiclo.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/lingue.h"
@@ -20,6 +21,7 @@
 #include "common/registry.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
+#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -48,13 +50,7 @@ std::string Unquote(const std::string& t) {
 // A text on one line of the answer: each line break in it (\n, \r or
 // \r\n) written as a blank.
 std::string OneLine(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-        out += s[i] == '\n' || s[i] == '\r' ? ' ' : s[i];
-    }
-    return out;
+    return Causa::InUnaRiga(s);
 }
 
 // A window control addressed as "Form.Control" or "Form.Visible".
@@ -174,8 +170,13 @@ std::string Sonda::Risposta(const std::string& rigaIn) {
         return "error: unknown command " + riga;
     } catch (const Rt::Error& e) {
         return "error: " + std::to_string(e.Number) + " " + e.Description;
+    } catch (const Db::Error& e) {
+        // A database that fails (the engineering database that cannot be
+        // read, a print database that cannot be opened): the folder or the
+        // file and the cause in the run's language, as a box says them.
+        return "error: " + CausaDatabase::Messaggio(e);
     } catch (const std::exception& e) {
-        return "error: " + std::string(e.what());
+        return "error: " + Causa::DellEccezione(e);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
@@ -136,7 +137,8 @@ void cmdCalcola_Click() {
                                  CausaDatabase::ErroreApplicazione(e));
     } catch (const std::exception& e) {
         ui.SetMousePointer(Ui::vbDefault);
-        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", Rt::Error(0, e.what()));
+        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click",
+                                 Rt::Error(0, Causa::DellEccezione(e)));
     }
 }
 

@@ -80,9 +80,10 @@ void Protetto(std::string& passo, F&& corpo) {
     } catch (const Rt::Error& e) {
         ErroreCalcolo(passo, e);
     } catch (const Db::Error& e) {
-        // A database that cannot answer (a table or field it lacks) ends this
-        // model's calculation like any other failure; the run goes on.
-        ErroreCalcolo(passo, std::string(e.what()));
+        // A database that cannot answer (a table or field it lacks, a disk
+        // that fails under it) ends this model's calculation like any other
+        // failure, its cause in words; the run goes on.
+        ErroreCalcolo(passo, e);
     }
 }
 

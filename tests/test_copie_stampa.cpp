@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -356,7 +357,8 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 // is the folder's is said of the folder, where the error knows it, as every
 // message of a folder's failure says it: the data cannot be written there,
 // or, where what failed was a read, cannot be read from there (an error not
-// told which is a write); the database's own cause of the file, by its name.
+// told which is a write), with a read's words for a read's cause; the
+// database's own cause, and memory that ran out, of the file, by its name.
 TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
@@ -364,22 +366,31 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
         int sistema;
         int stringa;      // 0: the error's own text
         bool dellaCartella;
-    } casi[] = {{5, 0, CausaDatabase::StringaInUso, false},      // SQLITE_BUSY
-                {6, 0, CausaDatabase::StringaInUso, false},      // SQLITE_LOCKED
-                {261, 0, CausaDatabase::StringaInUso, false},    // SQLITE_BUSY_RECOVERY
-                {13, 0, Causa::StringaDiscoPieno, true},         // SQLITE_FULL
-                {14, 0, Causa::StringaNonScrivibile, true},      // SQLITE_CANTOPEN
-                {8, 0, Causa::StringaNonScrivibile, true},       // SQLITE_READONLY
-                {12, 0, CausaDatabase::StringaMancante, false},  // SQLITE_NOTFOUND: the file is not there
-                {11, 0, 0, false},                               // SQLITE_CORRUPT
-                // "disk I/O error": the log's index that cannot grow
-                // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
-                // the system's error beneath.
-                {4874, ENOSPC, Causa::StringaDiscoPieno, true},
-                {778, EDQUOT, Causa::StringaDiscoPieno, true},
-                {10, EIO, Causa::StringaErroreDisco, true},
-                {10, EMFILE, 0, false},
-                {10, 0, 0, false}};
+        int letta = 0;  // the words of a read, where they are not `stringa`'s
+    } casi[] = {
+        {5, 0, CausaDatabase::StringaInUso, false},      // SQLITE_BUSY
+        {6, 0, CausaDatabase::StringaInUso, false},      // SQLITE_LOCKED
+        {261, 0, CausaDatabase::StringaInUso, false},    // SQLITE_BUSY_RECOVERY
+        {13, 0, Causa::StringaDiscoPieno, true},         // SQLITE_FULL
+        {14, 0, Causa::StringaNonScrivibile, true},      // SQLITE_CANTOPEN
+        {8, 0, Causa::StringaNonScrivibile, true},       // SQLITE_READONLY
+        {12, 0, CausaDatabase::StringaMancante, false},  // SQLITE_NOTFOUND: the file is not there
+        {11, 0, 0, false},                               // SQLITE_CORRUPT
+        // "disk I/O error": the log's index that cannot grow
+        // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
+        // the system's error beneath.
+        {4874, ENOSPC, Causa::StringaDiscoPieno, true},
+        {778, EDQUOT, Causa::StringaDiscoPieno, true},
+        {10, EIO, Causa::StringaErroreDisco, true},
+        {266, EACCES, Causa::StringaNonScrivibile, true, Causa::StringaSenzaPermesso},  // SQLITE_IOERR_READ
+        // memory that ran out: the system's under an I/O error (a
+        // map of the log's index, SQLITE_IOERR_SHMMAP), SQLite's own
+        // (SQLITE_NOMEM, SQLITE_IOERR_NOMEM)
+        {5386, ENOMEM, Causa::StringaMemoria, false},
+        {7, 0, Causa::StringaMemoria, false},
+        {3082, 0, Causa::StringaMemoria, false},
+        {10, EMFILE, 0, false},
+        {10, 0, 0, false}};
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
@@ -404,12 +415,16 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
             EXPECT_EQ(CausaDatabase::DelFile(inCartella), delFile) << lingua << " " << c.codice;
             const Db::Error letto("SQL error (vantix_stampa.db): SQLite's text", c.codice,
                                   "/sessione/stampa/vantix_stampa.db", c.sistema, Db::Error::Operazione::Lettura);
+            const int stringaLetta = c.letta ? c.letta : c.stringa;
+            const std::string parolaLetta = stringaLetta ? Stringa(stringaLetta) : std::string();
             const std::string attesoLetto = c.dellaCartella ? Stringa(CausaDatabase::StringaNonLetti) +
-                                                                  " /sessione/stampa:\n" + Stringa(c.stringa) + "."
+                                                                  " /sessione/stampa:\n" + parolaLetta + "."
                                                             : delFile;
             EXPECT_EQ(CausaDatabase::Messaggio(letto), attesoLetto) << lingua << " " << c.codice;
             EXPECT_EQ(CausaDatabase::ErroreApplicazione(letto).Description, attesoLetto);
-            EXPECT_EQ(CausaDatabase::DelFile(letto), delFile) << lingua << " " << c.codice;
+            EXPECT_EQ(CausaDatabase::DelFile(letto),
+                      stringaLetta ? "vantix_stampa.db: " + parolaLetta : std::string(letto.what()))
+                << lingua << " " << c.codice;
         }
         EXPECT_NE(Stringa(CausaDatabase::StringaNonLetti), "") << lingua;
         EXPECT_NE(Stringa(CausaDatabase::StringaNonLetti), Stringa(CausaDatabase::StringaNonScritti)) << lingua;
@@ -426,21 +441,25 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
 }
 
 // A disk that fails under a database (the system answers its reads, or its
-// writes, with an I/O error: a seccomp filter of a child process) is said of
+// writes, with an error: a seccomp filter of a child process) is said of
 // the database's folder in the run's language: as a read where what failed
 // only read the database (a statement that reads a session's copy, an
-// opening to read), as a write where it wrote it (a statement that writes,
-// the commit of a transaction, which alone writes a session's copy).
+// opening to read, and an opening to read and write whose first read fails
+// or whose file cannot be opened even to be read), as a write where it
+// wrote it (a statement that writes, the commit of a transaction, which
+// alone writes a session's copy); each with the words of its cause, a read's
+// or a write's (a permission that is missing cannot be written only to a
+// write); memory that ran out of the file, by its name.
 TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
-    // The filter of a system call that fails with an I/O error.
-    const auto guasta = [](int chiamata) {
+    // The filter of a system call that fails with an error.
+    const auto guasta = [](int chiamata, int errore) {
         return Prova::Filtra({
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(EIO)),
+            BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(errore)),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         });
     };
-    if (Prova::RispostaDelFiglio([&](int) { return guasta(__NR_getpid) < 0 ? "no" : "yes"; }) != "yes")
+    if (Prova::RispostaDelFiglio([&](int) { return guasta(__NR_getpid, EIO) < 0 ? "no" : "yes"; }) != "yes")
         GTEST_SKIP() << "seccomp filters are not permitted here";
     Prova::CartellaTemporanea cartella;
     const fs::path dati = cartella.Path() / "dati";
@@ -467,6 +486,24 @@ TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
              Db::Database::OpenReadOnly(file);
          },
          CausaDatabase::StringaNonLetti},
+        {"an opening to read and write, whose first read fails", __NR_pread64,
+         [&](const std::string& file, const Guasto& guasto) {
+             guasto();
+             copia(file);
+         },
+         CausaDatabase::StringaNonLetti},
+        {"a plain file's opening to read and write, whose first read fails", __NR_pread64,
+         [](const std::string& file, const Guasto& guasto) {
+             guasto();
+             Db::Database::Open(file, Db::Database::Mode::Plain);
+         },
+         CausaDatabase::StringaNonLetti},
+        {"an opening to read and write, whose file cannot be opened", __NR_openat,
+         [&](const std::string& file, const Guasto& guasto) {
+             guasto();
+             copia(file);
+         },
+         CausaDatabase::StringaNonLetti},
         {"a statement that writes", __NR_pwrite64,
          [&](const std::string& file, const Guasto& guasto) {
              auto db = copia(file);
@@ -484,28 +521,41 @@ TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
          },
          CausaDatabase::StringaNonScritti},
     };
+    const struct {
+        int errore;
+        int lettura, scrittura;  // the words of the cause of a read, of a write
+    } errori[] = {
+        {EIO, Causa::StringaErroreDisco, Causa::StringaErroreDisco},
+        {EACCES, Causa::StringaSenzaPermesso, Causa::StringaNonScrivibile},
+        {ENOMEM, Causa::StringaMemoria, Causa::StringaMemoria},  // of no folder: the file
+    };
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (const auto& c : casi) {
-            SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
-            const std::string file = (dati / "prova.db").string();
-            {
-                auto db = Db::Database::Create(file, Db::Database::Mode::Private);
-                db.ExecuteScript("CREATE TABLE t (a); INSERT INTO t VALUES (1)");
-            }
-            const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
-                try {
-                    c.passo(file, [&] {
-                        if (guasta(c.chiamata) < 0) throw std::runtime_error("no filter");
-                    });
-                    return "done";
-                } catch (const Db::Error& e) {
-                    return CausaDatabase::Messaggio(e);
+            for (const auto& e : errori) {
+                SCOPED_TRACE(std::string(lingua) + ", " + c.caso + ", " + std::strerror(e.errore));
+                const std::string file = (dati / "prova.db").string();
+                {
+                    auto db = Db::Database::Create(file, Db::Database::Mode::Private);
+                    db.ExecuteScript("CREATE TABLE t (a); INSERT INTO t VALUES (1)");
                 }
-            });
-            EXPECT_EQ(visto, Causa::Frase(c.stringa, dati, Stringa(Causa::StringaErroreDisco)));
-            fs::remove(file);
+                const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+                    try {
+                        c.passo(file, [&] {
+                            if (guasta(c.chiamata, e.errore) < 0) throw std::runtime_error("no filter");
+                        });
+                        return "done";
+                    } catch (const Db::Error& ex) {
+                        return CausaDatabase::Messaggio(ex);
+                    }
+                });
+                const bool lettura = c.stringa == CausaDatabase::StringaNonLetti;
+                const std::string parole = Stringa(lettura ? e.lettura : e.scrittura);
+                EXPECT_EQ(visto,
+                          e.errore == ENOMEM ? "prova.db: " + parole : Causa::Frase(c.stringa, dati, parole));
+                fs::remove(file);
+            }
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";

@@ -7,6 +7,8 @@
 // into the build folder (scheda-pages/).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -18,13 +20,17 @@
 #include "common/RisultatiFoglioCCAC.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
+#include "common/causa.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "print/documento_docx.h"
 #include "print/documento_registrato.h"
 #include "print/scheda_ccac.h"
+#include "probe/probe.h"
 #include "shell/shell.h"
 #include "tests/docx_support.h"
+#include "tests/figlio.h"
+#include "tests/filtro_support.h"
 #include "tests/libreoffice.h"
 #include "tests/support.h"
 
@@ -274,6 +280,43 @@ TEST_F(SchedaTecnica, AFailedSheetNamesItsCauseAndLeavesNoFile) {
     fs::copy_file(cartella_.Path() / "Stampa" / "Modello.docx", cartella_.Path() / "Stampa" / "MODELLO_ITALIANO.docx",
                   fs::copy_options::overwrite_existing);
     EXPECT_EQ(errore("KAUC0051"), 5941);
+    EXPECT_TRUE(aperti_.empty());
+    EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
+}
+
+// A template that cannot be read (its file cannot be opened, or the disk
+// fails its read: a seccomp filter of a child process) ends the sheet with
+// the template and the cause in the run's language, on the one line of the
+// probe's answer, and leaves no file.
+TEST_F(SchedaTecnica, ATemplateThatCannotBeReadIsSaidInWords) {
+    if (Prova::RispostaDelFiglio([](int) {
+            return Prova::Filtra({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)}) < 0 ? "no" : "yes";
+        }) != "yes")
+        GTEST_SKIP() << "seccomp filters are not permitted here";
+    const fs::path modello = cartella_.Path() / "Stampa" / SchedaCCAC::Modello("KADC0051", "ITALIANO");
+    const struct {
+        int chiamata, errore, causa;
+    } casi[] = {
+        {__NR_openat, EACCES, Causa::StringaSenzaPermesso},
+        {__NR_openat, ENOMEM, Causa::StringaMemoria},
+        {__NR_read, EIO, Causa::StringaErroreDisco},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::strerror(c.errore));
+        Stato("KADC0051");
+        const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+            Sonda::Sonda sonda;
+            if (Prova::Filtra({
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.chiamata), 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(c.errore)),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                }) < 0)
+                return "no filter";
+            return sonda.Esegui("call Mod_main.DocumentoWordCCAC");
+        });
+        EXPECT_EQ(visto, "error: " + Causa::InUnaRiga(Causa::Frase(Documento::StringaModelloNonLetto, modello,
+                                                                   Stringa(c.causa))));
+    }
     EXPECT_TRUE(aperti_.empty());
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
 }

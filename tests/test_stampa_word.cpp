@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -15,12 +17,15 @@
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/causa_database.h"
+#include "print/documento_docx.h"
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
 #include "print/stampa.h"
 #include "print/stampa_word.h"
 #include "probe/probe.h"
 #include "shell/shell.h"
+#include "tests/figlio.h"
+#include "tests/filtro_support.h"
 #include "tests/report_support.h"
 #include "tests/support.h"
 
@@ -238,6 +243,49 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
     EXPECT_FALSE(dlg("pgbWait").Visible());
     EXPECT_EQ(dlg("txtCliente").Text(), "Rossi");
     EXPECT_EQ(Ui::Finestre().MousePointer(), Ui::vbDefault);
+    EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
+}
+
+// A template that cannot be read (its file cannot be opened, or the disk
+// fails its read: a seccomp filter of a child process) ends the report with
+// the template and the cause in the run's language, not as a printer's
+// error, leaves no file, and the dialog usable.
+TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
+    if (Prova::RispostaDelFiglio([](int) {
+            return Prova::Filtra({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)}) < 0 ? "no" : "yes";
+        }) != "yes")
+        GTEST_SKIP() << "seccomp filters are not permitted here";
+    Scenario s;
+    s.Applica();
+    auto& dlg = Ui::Carica("frmDatiStampa");
+    const fs::path modello = cartella_.Path() / "Stampa" / "Modello.docx";
+    const struct {
+        int chiamata, errore, causa;
+    } casi[] = {
+        {__NR_openat, EACCES, Causa::StringaSenzaPermesso},
+        {__NR_openat, ENOMEM, Causa::StringaMemoria},
+        {__NR_openat, EIO, Causa::StringaErroreDisco},
+        {__NR_read, EIO, Causa::StringaErroreDisco},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::strerror(c.errore));
+        Ui::FinestreDiProva().Reset();
+        const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+            if (Prova::Filtra({
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.chiamata), 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(c.errore)),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                }) < 0)
+                return "no filter";
+            frmDatiStampa::cmdStampa_Click();
+            std::string messaggi;
+            for (auto& e : Ui::FinestreDiProva().TakeEvents())
+                if (e.IsMessage) messaggi += e.Msg.Testo + "|";
+            return messaggi + (dlg("cmdStampa").Enabled() ? "enabled" : "disabled");
+        });
+        EXPECT_EQ(visto,
+                  Causa::Frase(Documento::StringaModelloNonLetto, modello, Stringa(c.causa)) + "|enabled");
+    }
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
 }
 

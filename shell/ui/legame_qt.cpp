@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/causa.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
 #include "data/causa_database.h"
@@ -206,7 +207,7 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
     } catch (const Db::Error& e) {
         Rt::ShowApplicationError(contesto, procedura, CausaDatabase::ErroreApplicazione(e));
     } catch (const std::exception& e) {
-        Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, e.what()));
+        Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, Causa::DellEccezione(e)));
     }
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "common/avanzi.h"
+#include "common/causa.h"
 #include "common/number_format.h"
 #include "common/processi.h"
 #include "common/program_folder.h"
@@ -261,7 +262,7 @@ bool Avvia(int& codice, const std::string& marchio) {
         codice = AvvioFallito;
         return false;
     } catch (const std::exception& e) {
-        Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + e.what());
+        Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + Causa::DellEccezione(e));
         codice = AvvioFallito;
         return false;
     }
