@@ -94,7 +94,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
     auto& m = DatiMacchina;
     std::string passo = "LeggiMacchina";
     EsitoInCorso esito(modello);
-    bool mancante = false, senzaDispatcher = false;
+    bool mancante = false, letta = false, senzaDispatcher = false;
     Protetto(passo, [&] {
         if (!MacchinaPresente(modello)) {
             // The reader shows and logs the missing record; nothing is rated
@@ -104,6 +104,7 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
             return;
         }
         LeggiMacchina(modello);
+        letta = true;
         passo = "CaricaTabelleRefrigerante";
         CaricaTabelleRefrigerante(m.Fluido);
         passo = NomeBreve(nomeDispatcher);
@@ -124,21 +125,26 @@ EsitoModello ValutaModello(const std::string& modello, const std::string& nomeDi
             p.esegui();
         }
     });
-    if (mancante) return EsitoModello::MacchinaMancante;
+    // A record that could not be read whole (the database failed while it
+    // was read, its failure logged) is no record of this model: what the
+    // machine's members hold is partly another model's, so nothing is
+    // rated or written with it.
+    if (mancante || !letta) return EsitoModello::MacchinaMancante;
     return senzaDispatcher || esito.Fallito() ? EsitoModello::Fallito : EsitoModello::Calcolato;
 }
 
 EsitoModello SenzaCalcolo(const std::string& modello) {
     std::string passo = "LeggiMacchina";
-    bool mancante = false;
+    bool mancante = false, letta = false;
     Protetto(passo, [&] {
         mancante = !MacchinaPresente(modello);
         LeggiMacchina(modello);
         if (mancante) return;
+        letta = true;
         passo = "CaricaTabelleRefrigerante";
         CaricaTabelleRefrigerante(DatiMacchina.Fluido);
     });
-    return mancante ? EsitoModello::MacchinaMancante : EsitoModello::NessunCaso;
+    return mancante || !letta ? EsitoModello::MacchinaMancante : EsitoModello::NessunCaso;
 }
 
 }  // namespace Mod_main

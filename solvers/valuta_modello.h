@@ -28,7 +28,7 @@ std::vector<std::string> DispatcherRegistrati();
 enum class EsitoModello {
     Calcolato,         // rated; no blocking report made during the calculation
     Fallito,           // a blocking report was made for the model while it was rated
-    MacchinaMancante,  // no record in Macchine: nothing was rated
+    MacchinaMancante,  // no record in Macchine, or one that could not be read: nothing was rated
     NessunCaso,        // the machine type and mode compute nothing: record and tables read, nothing rated
 };
 

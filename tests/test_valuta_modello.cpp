@@ -23,3 +23,31 @@ TEST(ValutaModello, DatabaseFailureInsideACalculationFailsTheModelOnly) {
     EXPECT_NE(log.find("QXA 80\t006\t"), std::string::npos) << log;
     EXPECT_NE(log.find("Batterie"), std::string::npos) << log;
 }
+
+// A machine record that the database fails to give (its table gone) after
+// another model was rated: the model is rated as one without a record, its
+// failure logged, and the workbook's table gets no row of it, which would
+// otherwise be written from the machine's members as the model before left
+// them.
+TEST(ValutaModello, ARecordThatCannotBeReadIsNoRecordAndWritesNoRow) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    Sonda::Sonda s;
+    for (const char* comando : {"set SelezioneCorrente.TipoMacchina AW", "set SelezioneCorrente.IdFamiglia QXA",
+                                "set SelezioneCorrente.Refrigerante R410A", "call Mod_main.LeggiFamiglia",
+                                "call Mod_main.CaricaDefaultModi \"QXA\""})
+        ASSERT_EQ(s.Esegui(comando), "ok") << comando;
+    ASSERT_EQ(s.Esegui("call Mod_main.RicalcolaStampaXL \"QXA 50\" \"Raffreddamento\""), "ok");
+    Connessioni::Dati().Execute("DROP TABLE Macchine");
+    EXPECT_EQ(s.Esegui("call Mod_main.RicalcolaStampaXL \"QXA 80\" \"Raffreddamento\""), "ok");
+    const std::string log = s.Esegui("log");
+    EXPECT_NE(log.find("QXA 80\t006\t"), std::string::npos) << log;
+    auto righe = [](const char* modello) {
+        return Connessioni::ApriStampaXL()
+            .OpenRecordset("SELECT COUNT(*) AS n FROM T_OUTPUT_0 WHERE Macchina = ?", {modello})
+            .Field("n")
+            .AsLong();
+    };
+    EXPECT_GT(righe("QXA 50"), 0);
+    EXPECT_EQ(righe("QXA 80"), 0);
+}
