@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -200,7 +201,7 @@ const Azione* AzioneDi(const std::string& nome) {
 
 // The cause words of a message, by their strings: a folder's failures, a
 // database's, memory, LibreOffice's.
-const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 340, 342, 346, 347, 358};
+const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 340, 342, 346, 347, 351, 358, 360};
 
 // ---------------------------------------------------------------- the child
 
@@ -536,8 +537,10 @@ std::map<std::string, std::string> Parti(const fs::path& file) {
 
 // Why the document `file` is broken, or empty where it is whole: a zip read
 // back, every XML part well-formed, the parts of `riferimento` (the same
-// document made with nothing failing), the sheets of a workbook alike.
-std::string Rotto(const fs::path& file, const std::map<std::string, std::string>& riferimento) {
+// document made with nothing failing) and, where it is to be `uguale` to it,
+// the sheets of a workbook alike to the byte (a document made while a
+// failure was said in words may show a model as failed).
+std::string Rotto(const fs::path& file, const std::map<std::string, std::string>& riferimento, bool uguale) {
     const auto parti = Parti(file);
     if (parti.empty()) return "no zip that reads back whole";
     for (const auto& [nome, dati] : parti) {
@@ -549,6 +552,7 @@ std::string Rotto(const fs::path& file, const std::map<std::string, std::string>
     for (const auto& p : parti) nomi.insert(p.first);
     for (const auto& p : riferimento) attesi.insert(p.first);
     if (nomi != attesi) return "parts unlike those of the document made with nothing failing";
+    if (!uguale) return {};
     for (const auto& [nome, dati] : parti)
         if (nome.rfind("xl/worksheets/", 0) == 0 || nome == "xl/sharedStrings.xml" || nome == "xl/styles.xml")
             if (dati != riferimento.at(nome)) return nome + " unlike the document made with nothing failing";
@@ -571,15 +575,31 @@ std::string Integrita(const fs::path& dir) {
 }
 
 // What a user sees of a try: answers and boxes, then the error log's rows.
+// What a user sees of a try, a text a line: each answer's lines (the probe's
+// answer to "messages" is a count, then a box a line: its text, style and
+// title), then the error log's rows.
 std::vector<std::string> Visto(const Risposta& r, const std::string& quale) {
-    std::vector<std::string> v = r[quale + "visto"];
+    std::vector<std::string> v;
+    for (const auto& risposta : r[quale + "visto"]) {
+        std::istringstream righe(risposta);
+        for (std::string riga; std::getline(righe, riga);) v.push_back(riga);
+    }
     for (const auto& l : r[quale + "log"]) v.push_back("log: " + l);
     return v;
 }
 
-// Whether `t` names a folder or a file and says a cause in the run's words.
+// Whether a line of an answer is a step done or a count (of boxes), which
+// says nothing in words.
+bool SenzaParole(const std::string& t) {
+    return t == "ok" || (!t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }));
+}
+
+// Whether `t` names a folder or a file (a path, or the name of one of the
+// program's files) and says a cause in the run's words.
 bool InParole(const std::string& t, const std::vector<std::string>& parole) {
-    if (t.find('/') == std::string::npos) return false;
+    static const char* const file[] = {"/", ".db", ".docx", ".xlsx", ".xls"};
+    if (std::none_of(std::begin(file), std::end(file), [&](const char* f) { return t.find(f) != std::string::npos; }))
+        return false;
     return std::any_of(parole.begin(), parole.end(),
                        [&](const std::string& p) { return !p.empty() && t.find(p) != std::string::npos; });
 }
@@ -598,11 +618,10 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
     bool detto = false;
     for (const auto& t : visto) {
         if (const std::string g = Grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" in: " + t);
-        if (consueti.count(t)) continue;
-        if (t == "0" || t == "ok") continue;  // a count of boxes, a step done
+        if (consueti.count(t) || SenzaParole(t)) continue;
         if (InParole(t, r["parola"]))
             detto = true;
-        else if (t.rfind("1", 0) != 0 || t.size() > 1)  // a count of boxes before them
+        else
             aggiungi("not in words: " + t);
     }
     for (const auto& t : ancora)
@@ -634,7 +653,9 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
             aggiungi("unexpected file in Report/: " + nome);
             continue;
         }
-        if (const std::string rotto = Rotto(e.path(), rif->second); !rotto.empty())
+        const auto& primi = r["aperto"];
+        const bool uguale = !detto || std::find(primi.begin(), primi.end(), e.path().string()) == primi.end();
+        if (const std::string rotto = Rotto(e.path(), rif->second, uguale); !rotto.empty())
             aggiungi("broken document " + nome + ": " + rotto);
     }
     for (const char* quale : {"aperto", "ancora-aperto"})
