@@ -1,18 +1,17 @@
 // LibreOffice that cannot be started, and the working copy of a
 // close-control workbook that cannot be made, said in the run's language
 // (Italian and English): the data sheet of a chilled-water unit (PCDR0025)
-// whose first try is failed by the system, a listener of the process's own
-// system calls (seccomp) answering for it on that try's thread alone. LibreOffice's
+// whose first try the system fails, a listener of the process's own system
+// calls (seccomp) answering for it on that try's thread alone. LibreOffice's
 // runtime in the program's process whose files are refused as it starts
-// does not start, at that try and at every later one, and no later try
-// crashes on it; LibreOffice's own text goes to the error log, never to the
-// box. LibreOffice's profile that the session folder cannot take names the
+// does not start, at that try and at every later one, and no try crashes on
+// it; LibreOffice's own text goes to the error log, never to the box.
+// LibreOffice's profile that the session folder cannot take names the
 // session folder and the cause, leaves no file part written, and the next
 // try starts LibreOffice. The installed workbook that cannot be opened or
 // read names the program folder's file, the copy that cannot be written
 // the copies' folder, each with its cause. Each case in a child process of
 // its own, its session and temporary folders in the test's folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -114,67 +113,72 @@ struct Rifiuto {
     int errore;
 };
 
-// The texts of the message boxes shown since the last call, one a line.
-std::string Messaggi() {
-    std::string out;
-    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out += (out.empty() ? "" : "\n") + e.Msg.Testo;
-    return out;
-}
-
-// Every occurrence of `da` in `testo` written as `a`.
-std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
-    for (size_t i = 0; !da.empty() && (i = testo.find(da, i)) != std::string::npos; i += a.size())
-        testo.replace(i, da.size(), a);
-    return testo;
-}
-
-// Runs `prova` in a child process whose runtime and temporary folders (its
-// session folder, LibreOffice's temporary files) are in `cartella`, the
-// language `lingua` loaded, the detail window of PCDR0025 shown; `prova`
-// answers what it saw and what it expected, whose session folder is written
-// "<sessione>" and program folder "<programma>". The engine and its
-// instance end with the child.
-void NelFiglio(const fs::path& cartella, const char* lingua,
-               const std::function<std::pair<std::string, std::string>()>& prova) {
-    Connessioni::ChiudiDatabaseDati();
-    const std::string risposta = Prova::RispostaDelFiglio([&](int) -> std::string {
-        for (const char* v : {"run", "tmp"}) fs::create_directories(cartella / v);
-        setenv("XDG_RUNTIME_DIR", (cartella / "run").c_str(), 1);
-        setenv("TMPDIR", (cartella / "tmp").c_str(), 1);
-        Connessioni::ApriDatabaseDati();
-        DatiLingua.LinguaColonna = lingua;
-        mic1::CaricaStringhe();
-        Ui::Carica("frmDettaglio1");
-        StatoForm.DirezioneFlusso = "D";
-        DatiMacchina.CodiceModello = "PCDR0025";
-        Ui::FinestreDiProva().TakeEvents();
-        struct Fine {
-            ~Fine() { MotoreFoglio::Termina(); }
-        } fine;
-        auto [visto, atteso] = prova();
-        for (std::string* t : {&visto, &atteso}) {
-            *t = Sostituisci(*t, Sessione::Fatta().string(), "<sessione>");
-            *t = Sostituisci(*t, Cartella::Programma(), "<programma>");
-        }
-        return visto + '\x1f' + atteso;
-    });
-    Connessioni::ApriDatabaseDati();
-    const std::vector<std::string> parti = Prova::Parti(risposta);
-    if (parti.size() == 2 && parti[0] == SenzaFiltro)
-        GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
-    ASSERT_EQ(parti.size(), 2u) << "the child crashed or stopped: " << risposta;
-    EXPECT_EQ(parti[0], parti[1]);
-}
-
-// The data sheet's run once, whatever it showed.
+// The data sheet's run once: what it showed, or the exception that left it.
 std::string Foglio() {
-    Mod_main::FoglioDatiCCAC();
-    return Messaggi();
+    try {
+        Mod_main::FoglioDatiCCAC();
+    } catch (const std::exception& e) {
+        return std::string("exception: ") + e.what();
+    }
+    return Prova::Messaggi();
+}
+
+// The data sheet's first try, on a thread whose calls of `r` are refused:
+// what it showed; SenzaFiltro where no listener can be had.
+std::string PrimoTentativo(const Rifiuto& r) {
+    std::string visto;
+    const auto rifiuto = [&r](const seccomp_notif& c) {
+        return PercorsoDi(c).find(r.percorso) != std::string::npos ? r.errore : 0;
+    };
+    return ConRifiuti(r.chiamata, rifiuto, [&] { visto = Foglio(); }) ? visto : SenzaFiltro;
 }
 
 std::string Errore429(const std::string& testo) {
     return "Error 429: " + testo;
+}
+
+// Runs `prova` for each case of `rifiuti` in Italian and in English, each in
+// a child process whose runtime and temporary folders (its session folder,
+// LibreOffice's temporary files) are in `cartella`, the language loaded
+// and the detail window of PCDR0025 shown; `prova` answers what it saw and
+// what it expected, whose session folder is written "<sessione>" and
+// program folder "<programma>" (SenzaFiltro and nothing: the test is
+// skipped). The engine and its instance end with the child.
+void OgniCaso(const fs::path& cartella, const std::vector<Rifiuto>& rifiuti,
+              const std::function<std::pair<std::string, std::string>(const Rifiuto&)>& prova) {
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        for (const Rifiuto& r : rifiuti) {
+            SCOPED_TRACE(std::string(lingua) + ", " + r.caso);
+            Connessioni::ChiudiDatabaseDati();
+            const std::string risposta = Prova::RispostaDelFiglio([&](int) -> std::string {
+                for (const char* v : {"run", "tmp"}) fs::create_directories(cartella / v);
+                setenv("XDG_RUNTIME_DIR", (cartella / "run").c_str(), 1);
+                setenv("TMPDIR", (cartella / "tmp").c_str(), 1);
+                Connessioni::ApriDatabaseDati();
+                DatiLingua.LinguaColonna = lingua;
+                mic1::CaricaStringhe();
+                Ui::Carica("frmDettaglio1");
+                StatoForm.DirezioneFlusso = "D";
+                DatiMacchina.CodiceModello = "PCDR0025";
+                Ui::FinestreDiProva().TakeEvents();
+                struct Fine {
+                    ~Fine() { MotoreFoglio::Termina(); }
+                } fine;
+                auto [visto, atteso] = prova(r);
+                for (std::string* t : {&visto, &atteso}) {
+                    *t = Prova::Sostituisci(*t, Sessione::Fatta().string(), "<sessione>");
+                    *t = Prova::Sostituisci(*t, Cartella::Programma(), "<programma>");
+                }
+                return visto + '\x1f' + atteso;
+            });
+            Connessioni::ApriDatabaseDati();
+            const std::vector<std::string> parti = Prova::Parti(risposta);
+            if (parti.size() == 2 && parti[0] == SenzaFiltro)
+                GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
+            ASSERT_EQ(parti.size(), 2u) << "the child crashed or stopped: " << risposta;
+            EXPECT_EQ(parti[0], parti[1]);
+        }
+    }
 }
 
 // LibreOffice's runtime in the program's process whose first start is
@@ -187,7 +191,7 @@ std::string Errore429(const std::string& testo) {
 // crashes, and LibreOffice's own text is in the error log, not in a box.
 TEST(AvvioMotore, ARuntimeThatDidNotStartIsNeverStartedAgainAndSaidInWords) {
     Prova::CartellaTemporanea cartella(false);
-    const Rifiuto rifiuti[] = {
+    const std::vector<Rifiuto> rifiuti = {
         // "Cannot obtain UNO_SERVICES from uno ini"
         {"its first bootstrap file", __NR_openat, "/unorc", EACCES},
         // It starts without the office's types, which the bridge needs.
@@ -195,33 +199,22 @@ TEST(AvvioMotore, ARuntimeThatDidNotStartIsNeverStartedAgainAndSaidInWords) {
         // "cannot open file:///.../services.rdb"
         {"its type and service libraries", __NR_openat, ".rdb", EIO},
     };
-    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
-        for (const Rifiuto& r : rifiuti) {
-            SCOPED_TRACE(std::string(lingua) + ", " + r.caso);
-            NelFiglio(cartella.Path(), lingua, [&]() -> std::pair<std::string, std::string> {
-                // The engine's module loaded: only the runtime's start is refused.
-                MotoreFoglio::Corrente();
-                Mod_main::SvuotaErrori();
-                std::string visto;
-                const bool filtrato = ConRifiuti(
-                    r.chiamata,
-                    [&](const seccomp_notif& c) {
-                        return PercorsoDi(c).find(r.percorso) != std::string::npos ? r.errore : 0;
-                    },
-                    [&] { visto = Foglio(); });
-                if (!filtrato) return {SenzaFiltro, ""};
-                visto += '|' + Foglio() + '|' + Foglio();
-                // LibreOffice's text, in the error log only.
-                std::string registrato = "not logged";
-                for (const auto& riga : Prova::Log())
-                    if (riga.codice == "006" && riga.funzione == "FoglioDatiCCAC" &&
-                        riga.descrizione.find("LibreOffice's UNO runtime did not start") != std::string::npos)
-                        registrato = "logged";
-                const std::string atteso = Errore429(Stringa(353) + ".");
-                return {visto + '|' + registrato, atteso + '|' + atteso + '|' + atteso + "|logged"};
-            });
-        }
-    }
+    OgniCaso(cartella.Path(), rifiuti, [](const Rifiuto& r) -> std::pair<std::string, std::string> {
+        // The engine's module loaded: only the runtime's start is refused.
+        MotoreFoglio::Corrente();
+        Mod_main::SvuotaErrori();
+        std::string visto = PrimoTentativo(r);
+        if (visto == SenzaFiltro) return {SenzaFiltro, ""};
+        for (int dopo = 0; dopo < 2; ++dopo) visto += '|' + Foglio();
+        // LibreOffice's text, in the error log only.
+        std::string registrato = "not logged";
+        for (const auto& riga : Prova::Log())
+            if (riga.codice == "006" && riga.funzione == "FoglioDatiCCAC" &&
+                riga.descrizione.find("LibreOffice's UNO runtime did not start") != std::string::npos)
+                registrato = "logged";
+        const std::string atteso = Errore429(Stringa(353) + ".");
+        return {visto + '|' + registrato, atteso + '|' + atteso + '|' + atteso + "|logged"};
+    });
 }
 
 // LibreOffice's profile that the session folder cannot take (its folders
@@ -230,45 +223,26 @@ TEST(AvvioMotore, ARuntimeThatDidNotStartIsNeverStartedAgainAndSaidInWords) {
 // try, with nothing refused, starts LibreOffice and runs the workbook.
 TEST(AvvioMotore, AProfileThatCannotBeMadeNamesTheSessionFolderAndTheCause) {
     Prova::CartellaTemporanea cartella(false);
-    const Rifiuto rifiuti[] = {
+    const std::vector<Rifiuto> rifiuti = {
         {"its folders", __NR_mkdir, "/libreoffice", ENOSPC},
         {"its settings", __NR_write, "registrymodifications.xcu", EIO},
         {"its extension cache's mark", __NR_openat, "/extensions/buildid", EACCES},
     };
-    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
-        for (const Rifiuto& r : rifiuti) {
-            SCOPED_TRACE(std::string(lingua) + ", " + r.caso);
-            NelFiglio(cartella.Path(), lingua, [&]() -> std::pair<std::string, std::string> {
-                const fs::path sessione = MotoreFoglio::CartellaSessione();
-                std::string visto;
-                const bool filtrato = ConRifiuti(
-                    r.chiamata,
-                    [&](const seccomp_notif& c) {
-                        return PercorsoDi(c).find(r.percorso) != std::string::npos ? r.errore : 0;
-                    },
-                    [&] {
-                        try {
-                            visto = Foglio();
-                        } catch (const std::exception& e) {
-                            visto = std::string("exception: ") + e.what();
-                        }
-                    });
-                if (!filtrato) return {SenzaFiltro, ""};
-                // Nothing of the profile's files part written.
-                std::string parti;
-                const fs::path utente = sessione / "libreoffice" / "user";
-                for (const fs::path& f :
-                     {utente / "registrymodifications.xcu.tmp", utente / "extensions" / "buildid.tmp"})
-                    if (fs::exists(f)) parti += " " + f.filename().string() + " left";
-                // The next try.
-                const std::string dopo = Foglio();
-                return {
-                    visto + parti + '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima),
-                    Errore429(Causa::Frase(355, sessione, Causa::Di({r.errore, std::generic_category()}))) +
-                        "||0"};
-            });
-        }
-    }
+    OgniCaso(cartella.Path(), rifiuti, [](const Rifiuto& r) -> std::pair<std::string, std::string> {
+        const fs::path sessione = MotoreFoglio::CartellaSessione();
+        std::string visto = PrimoTentativo(r);
+        if (visto == SenzaFiltro) return {SenzaFiltro, ""};
+        // Nothing of the profile's files part written.
+        const fs::path utente = sessione / "libreoffice" / "user";
+        for (const fs::path& f :
+             {utente / "registrymodifications.xcu.tmp", utente / "extensions" / "buildid.tmp"})
+            if (fs::exists(f)) visto += " " + f.filename().string() + " left";
+        // The next try.
+        const std::string dopo = Foglio();
+        visto += '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima);
+        const std::error_code causa(r.errore, std::generic_category());
+        return {visto, Errore429(Causa::Frase(355, sessione, Causa::Di(causa))) + "||0"};
+    });
 }
 
 // The working copy of the installed workbook: the installed file that
@@ -279,38 +253,26 @@ TEST(AvvioMotore, AProfileThatCannotBeMadeNamesTheSessionFolderAndTheCause) {
 TEST(AvvioMotore, AWorkingCopyThatCannotBeMadeNamesTheRightFileOrFolderAndTheCause) {
     Prova::CartellaTemporanea cartella(false);
     const std::string installato = (cartella.Path() / "DATIPDAN.xls").string();
-    const Rifiuto rifiuti[] = {
+    const std::vector<Rifiuto> rifiuti = {
         {"the installed file not opened", __NR_openat, installato, EACCES},
         {"the installed file not read", __NR_read, installato, EIO},
         {"the copy not made", __NR_openat, "/cartelle/DATIPDAN.xls", ENOMEM},
         {"the copy not written", __NR_write, "/cartelle/DATIPDAN.xls", EIO},
     };
-    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
-        for (const Rifiuto& r : rifiuti) {
-            SCOPED_TRACE(std::string(lingua) + ", " + r.caso);
-            NelFiglio(cartella.Path(), lingua, [&]() -> std::pair<std::string, std::string> {
-                const std::string assente = "LibreOffice is not installed";
-                MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(assente));
-                const fs::path copie = MotoreFoglio::CartellaSessione() / "cartelle";
-                std::string visto;
-                const bool filtrato = ConRifiuti(
-                    r.chiamata,
-                    [&](const seccomp_notif& c) {
-                        return PercorsoDi(c).find(r.percorso) != std::string::npos ? r.errore : 0;
-                    },
-                    [&] { visto = Foglio(); });
-                if (!filtrato) return {SenzaFiltro, ""};
-                for (const auto& e : fs::directory_iterator(copie))
-                    visto += " " + e.path().filename().string() + " left";
-                const bool lettura = r.percorso == installato;
-                const std::error_code causa(r.errore, std::generic_category());
-                const std::string atteso =
-                    "Error 1004: " + (lettura ? Causa::Frase(354, installato, Causa::Di(causa))
-                                              : Causa::Frase(338, copie, Causa::Di(causa)));
-                return {visto + '|' + Foglio(), atteso + '|' + Errore429(assente)};
-            });
-        }
-    }
+    OgniCaso(cartella.Path(), rifiuti, [&](const Rifiuto& r) -> std::pair<std::string, std::string> {
+        const std::string assente = "LibreOffice is not installed";
+        MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(assente));
+        const fs::path copie = MotoreFoglio::CartellaSessione() / "cartelle";
+        std::string visto = PrimoTentativo(r);
+        if (visto == SenzaFiltro) return {SenzaFiltro, ""};
+        for (const auto& e : fs::directory_iterator(copie))
+            visto += " " + e.path().filename().string() + " left";
+        const bool lettura = r.percorso == installato;
+        const std::error_code causa(r.errore, std::generic_category());
+        const std::string atteso = "Error 1004: " + (lettura ? Causa::Frase(354, installato, Causa::Di(causa))
+                                                             : Causa::Frase(338, copie, Causa::Di(causa)));
+        return {visto + '|' + Foglio(), atteso + '|' + Errore429(assente)};
+    });
 }
 
 }  // namespace
