@@ -18,6 +18,7 @@
 #include "common/number_format.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
+#include "data/error_log.h"
 #include "inputs/condizioni.h"
 #include "shell/shell.h"
 #include "spreadsheet/motore_foglio.h"
@@ -164,7 +165,11 @@ void Svuota() {
         for (int i = 0; i <= 50; ++i) (*l)(i).clear();
 }
 
-void MostraErrore(const MotoreFoglio::Errore& e) {
+// The failure of the run of `procedura` in a box; the engine's own text of
+// one the box says in words (LibreOffice's, of a start that failed) goes to
+// the error log.
+void MostraErrore(const MotoreFoglio::Errore& e, const std::string& procedura) {
+    if (!e.Dettaglio().empty()) ErroreCalcolo(procedura, e.Dettaglio());
     Ui::Finestre().MsgBox("Error " + std::to_string(e.Numero()) + ": " + e.what(),
                           Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
 }
@@ -269,7 +274,7 @@ bool EseguiFoglio() {
         r.FlagFoglioFallito = 0;
         return true;
     } catch (const MotoreFoglio::Errore& e) {
-        MostraErrore(e);
+        MostraErrore(e, "FoglioDatiCCAC");
     }
     Svuota();
     StatoForm.FlagAnteprima = -1;
@@ -375,7 +380,7 @@ void SpettroSonoro() {
                                                    " or gives no figures: the workbook is damaged.");
             });
     } catch (const MotoreFoglio::Errore& e) {
-        MostraErrore(e);
+        MostraErrore(e, "SpettroSonoro");
         for (int j = 1; j <= 9; ++j) RisultatiSpettro.LivelliSpettro(j) = 0;
         f("MSChart1").SetDatiGrafico({});
         return;

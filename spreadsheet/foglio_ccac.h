@@ -17,7 +17,8 @@
 // that gives none of the unit's figures) shows one message naming the
 // cause, leaves the lists empty, `FlagFoglioFallito` at -1 and
 // `FlagAnteprima` at -1, and closes the session copy so that the next run
-// opens it afresh.
+// opens it afresh. LibreOffice that cannot be started is said in the run's
+// language, its own text written into the error log (code "006").
 #include <string>
 #include <vector>
 

@@ -1,7 +1,10 @@
 #include "spreadsheet/motore_foglio.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -47,6 +50,33 @@ using Fabbrica = Motore* (*)(const char* cartellaSessione, char* errore, unsigne
 // goes with the process).
 constexpr const char* FileDelMotore[] = {"libreoffice", "libreoffice.log", "tmp", "cartelle"};
 
+// "Il foglio di calcolo non si può copiare in"
+constexpr int StringaCopiaNonFatta = 338;
+// "Il foglio di calcolo non si può aprire in"
+constexpr int StringaCopiaNonAperta = 355;
+// "il file di blocco del foglio di calcolo non si è potuto scrivere"
+constexpr int StringaBloccoNonScritto = 358;
+// "LibreOffice non si può avviare"
+constexpr int StringaNonAvviato = 352;
+// "LibreOffice non si può avviare finché il programma non viene avviato di nuovo"
+constexpr int StringaDaRiavviare = 353;
+// "Il foglio di calcolo non si può leggere da"
+constexpr int StringaNonLetto = 354;
+
+// LibreOffice's profile in the session folder, seeded; one that the folder
+// cannot take is said as a working copy that cannot be opened there: the
+// session folder and the cause in the run's language.
+void ProfiloDellaSessione() {
+    const fs::path sessione = CartellaSessione();
+    try {
+        SeminaProfiloLibreOffice(sessione / "libreoffice", VANTIX_LO_PROGRAM);
+    } catch (const Errore& e) {
+        if (Stringa(StringaCopiaNonAperta).empty()) throw;
+        throw Errore(e.CausaErrore(),
+                     ::Causa::Frase(StringaCopiaNonAperta, sessione, ::Causa::Di(e.Sistema())), e.Sistema());
+    }
+}
+
 // LibreOffice's engine lives in a module of its own, so that the program
 // starts (with the unavailable engine) where LibreOffice is missing.
 std::unique_ptr<Motore> CaricaLibreOffice() {
@@ -65,7 +95,7 @@ std::unique_ptr<Motore> CaricaLibreOffice() {
         auto f = reinterpret_cast<Fabbrica>(dlsym(h, "vantix_motore_libreoffice"));
         if (!f) continue;
         char errore[512] = {};
-        SeminaProfiloLibreOffice(CartellaSessione() / "libreoffice", VANTIX_LO_PROGRAM);
+        ProfiloDellaSessione();
         Motore* m = f(CartellaSessione().c_str(), errore, sizeof errore);
         if (m) return std::unique_ptr<Motore>(m);
         perche = errore;
@@ -149,13 +179,6 @@ fs::path Copia(const std::string& nome) {
     return CartellaSessione() / "cartelle" / nome;
 }
 
-// "Il foglio di calcolo non si può copiare in"
-constexpr int StringaCopiaNonFatta = 338;
-// "Il foglio di calcolo non si può aprire in"
-constexpr int StringaCopiaNonAperta = 355;
-// "il file di blocco del foglio di calcolo non si è potuto scrivere"
-constexpr int StringaBloccoNonScritto = 358;
-
 // The cause of the engine's failure `e` in the working copies' folder, in
 // the run's language: the folder's failure that the system's error beneath
 // names (the disk is full, the folder cannot be written), else a lock file
@@ -183,25 +206,39 @@ void NellaCartellaDelleCopie(int stringa, const fs::path& cartella, F&& f) {
     }
 }
 
+// The cause of a read of an installed workbook that failed, in the run's
+// language where there are words for it (the one place that chooses them).
+std::string CausaDellaLettura(const std::error_code& ec) {
+    return ::Causa::Di(ec);
+}
+
 // The session's working copy of the installed workbook `nome`, made by the
-// engine `m`, its folder's failure in words.
+// engine `m`. A failure of the system is said with its cause in the run's
+// language: naming the installed file where it could not be opened or read
+// (the program folder's file, not the copies' folder), else the copies'
+// folder.
 void FaiCopia(Motore& m, const std::string& nome) {
     const fs::path cartella = Copia(nome).parent_path();
-    NellaCartellaDelleCopie(StringaCopiaNonFatta, cartella, [&] {
+    try {
         std::error_code ec;
         fs::create_directories(cartella, ec);
         if (ec)
             throw Errore(Causa::Salvataggio, "Cannot make " + cartella.string() + ": " + ec.message(), ec);
         m.Copia(Installato(nome), Copia(nome));
-    });
+    } catch (const Errore& e) {
+        const bool lettura = e.CausaErrore() == Causa::Lettura;
+        const int stringa = lettura ? StringaNonLetto : StringaCopiaNonFatta;
+        if (!e.Sistema() || Stringa(stringa).empty()) throw;
+        throw Errore(e.CausaErrore(),
+                     ::Causa::Frase(stringa, lettura ? Installato(nome) : cartella,
+                                    lettura ? CausaDellaLettura(e.Sistema()) : ::Causa::Di(e.Sistema())),
+                     e.Sistema());
+    }
 }
 
-}  // namespace
-
-void Prepara(const std::vector<std::string>& cartelle) {
+// Prepara with the engine `m`: the copies made and handed to the engine.
+void PreparaCon(Motore& m, const std::vector<std::string>& cartelle) {
     auto& s = S();
-    if (!s.anticipato) return;
-    Motore& m = Corrente();
     const std::string password = PasswordCartelle();
     std::vector<fs::path> file;
     for (const auto& nome : cartelle) {
@@ -225,6 +262,25 @@ void Prepara(const std::vector<std::string>& cartelle) {
         file.push_back(Copia(nome));
     }
     m.Prepara(file, password);
+}
+
+}  // namespace
+
+void Prepara(const std::vector<std::string>& cartelle) {
+    if (!S().anticipato) return;
+    // An engine that cannot be had or started is said by the run that needs it.
+    try {
+        PreparaCon(Corrente(), cartelle);
+    } catch (const Errore&) {
+    }
+}
+
+Errore InParole(const Errore& e) {
+    const int stringa = e.CausaErrore() == Causa::Avvio     ? StringaNonAvviato
+                        : e.CausaErrore() == Causa::Runtime ? StringaDaRiavviare
+                                                            : 0;
+    if (stringa == 0 || !e.Dettaglio().empty() || Stringa(stringa).empty()) return e;
+    return Errore(e.CausaErrore(), Stringa(stringa) + ".", e.Sistema(), e.what());
 }
 
 void Termina() {
@@ -272,6 +328,31 @@ void ChiudiCopiaDiSessione(const std::string& nome) {
     S().preparate.erase(nome);
 }
 
+namespace {
+
+// Writes `testo` into `file` whole: beside it first, then renamed. The
+// system's error where it cannot be, with nothing of it left.
+std::error_code ScriviIntero(const fs::path& file, const std::string& testo) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return {errno, std::generic_category()};
+    std::error_code ec;
+    for (size_t scritti = 0; scritti < testo.size() && !ec;) {
+        const ssize_t n = ::write(fd, testo.data() + scritti, testo.size() - scritti);
+        if (n >= 0)
+            scritti += static_cast<size_t>(n);
+        else if (errno != EINTR)
+            ec.assign(errno, std::generic_category());
+    }
+    if (::close(fd) != 0 && !ec) ec.assign(errno, std::generic_category());
+    if (!ec && ::rename(tmp.c_str(), file.c_str()) != 0) ec.assign(errno, std::generic_category());
+    if (ec) ::unlink(tmp.c_str());
+    return ec;
+}
+
+}  // namespace
+
 void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma) {
     auto valore = [](const fs::path& file, const std::string& chiave) {
         std::ifstream f(file);
@@ -283,26 +364,31 @@ void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma
     const std::string build = valore(programma / "versionrc", "buildid");
     const std::string prodotto = valore(programma / "bootstraprc", "ProductKey");  // "LibreOffice 7.4"
     const std::string versione = prodotto.substr(prodotto.find_last_of(' ') + 1);
-    fs::create_directories(profilo / "user");
-    std::ofstream f(profilo / "user" / "registrymodifications.xcu");
-    auto voce = [&f](const char* percorso, const char* nome, const std::string& v) {
-        f << "<item oor:path=\"" << percorso << "\"><prop oor:name=\"" << nome << "\" oor:op=\"fuse\"><value>"
-          << v << "</value></prop></item>\n";
+    std::string registro =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+        "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    auto voce = [&registro](const char* percorso, const char* nome, const std::string& v) {
+        registro += std::string("<item oor:path=\"") + percorso + "\"><prop oor:name=\"" + nome +
+                    "\" oor:op=\"fuse\"><value>" + v + "</value></prop></item>\n";
     };
-    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
     voce("/org.openoffice.Setup/Office", "LastCompatibilityCheckID", build);
     voce("/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true");
     voce("/org.openoffice.Setup/Product", "ooSetupLastVersion", versione);
     voce("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
     voce("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false");
-    f << "</oor:items>\n";
+    registro += "</oor:items>\n";
+    const fs::path utente = profilo / "user";
+    std::error_code ec;
+    fs::create_directories(utente / "extensions", ec);
+    if (!ec) ec = ScriviIntero(utente / "registrymodifications.xcu", registro);
     // The extension cache recorded as made by this version: an instance that
     // finds none cleans it and asks to be started again (exit code 81).
-    fs::create_directories(profilo / "user" / "extensions");
-    std::ofstream(profilo / "user" / "extensions" / "buildid") << build;
+    if (!ec) ec = ScriviIntero(utente / "extensions" / "buildid", build);
+    if (ec)
+        throw Errore(Causa::Profilo,
+                     "Cannot make LibreOffice's profile " + profilo.string() + ": " + ec.message(), ec);
 }
 
 std::string PasswordCartelle() {

@@ -30,7 +30,9 @@ namespace MotoreFoglio {
 // Why an operation failed.
 enum class Causa {
     MotoreAssente,    // no spreadsheet engine on this machine
-    Avvio,            // the engine did not start or the connection dropped
+    Avvio,            // the engine did not start or the connection dropped (a later try starts it again)
+    Runtime,          // LibreOffice's runtime in this process did not start: no later try can start it
+    Profilo,          // LibreOffice's profile could not be made in the session folder (Sistema: its failure)
     CartellaAssente,  // the workbook file is missing
     Password,         // the workbook refused the password
     Apertura,         // the workbook did not open for another cause (its file, what the engine said)
@@ -38,13 +40,18 @@ enum class Causa {
     FoglioAssente,    // a sheet is missing
     CellaNonValida,   // an address that names no cell
     Salvataggio,      // the workbook could not be written
+    Lettura,          // the workbook to be copied could not be opened or read (Sistema: why)
 };
 
 class Errore : public std::runtime_error {
   public:
-    Errore(Causa causa, const std::string& testo, std::error_code sistema = {})
-        : std::runtime_error(testo), causa_(causa), sistema_(sistema) {}
+    Errore(Causa causa, const std::string& testo, std::error_code sistema = {}, std::string dettaglio = {})
+        : std::runtime_error(testo), causa_(causa), sistema_(sistema), dettaglio_(std::move(dettaglio)) {}
     Causa CausaErrore() const { return causa_; }
+    // The engine's own text of a failure that what() says in the run's
+    // language (LibreOffice's, of a start that failed: InParole), for the
+    // error log; empty otherwise.
+    const std::string& Dettaglio() const { return dettaglio_; }
     // The system's error beneath, where a call of the system failed (a
     // file that cannot be copied, a workbook whose lock file its folder
     // cannot take: the folder's answer to a write there); empty otherwise,
@@ -52,11 +59,13 @@ class Errore : public std::runtime_error {
     const std::error_code& Sistema() const { return sistema_; }
     // The run-time error number the program reports for the failure
     // (9: a sheet that is not there; 1004 any other failure of the workbook;
-    // 429: no spreadsheet program).
+    // 429: no spreadsheet program, or one that cannot be started).
     int Numero() const {
         switch (causa_) {
             case Causa::MotoreAssente:
             case Causa::Avvio:
+            case Causa::Runtime:
+            case Causa::Profilo:
                 return 429;
             case Causa::FoglioAssente:
                 return 9;
@@ -68,6 +77,7 @@ class Errore : public std::runtime_error {
   private:
     Causa causa_;
     std::error_code sistema_;
+    std::string dettaglio_;
 };
 
 // One cell's value as read.
@@ -170,9 +180,10 @@ class Motore {
     // What the engine runs while it waits for something of its own (the
     // program lets its windows repaint); called every few milliseconds.
     std::function<void()> Attesa;
-    // A copy written whole, then renamed. A failure raises Errore
-    // (Salvataggio), having left nothing; one of the copy's folder carries
-    // the system's error beneath (Sistema), one of the original none.
+    // A copy written whole, then renamed. A failure raises Errore, having
+    // left nothing, with the system's error beneath (Sistema): Lettura where
+    // the original could not be opened or read, Salvataggio where the copy
+    // could not be written.
     virtual void Copia(const std::filesystem::path& da, const std::filesystem::path& a) {
         std::filesystem::path tmp = a;
         tmp += ".tmp";
@@ -183,15 +194,18 @@ class Motore {
             if (esito.errore) std::filesystem::remove(tmp, rimossa);
         }
         if (esito.errore)
-            throw Errore(Causa::Salvataggio,
+            throw Errore(esito.originale ? Causa::Lettura : Causa::Salvataggio,
                          "Cannot copy " + da.string() + " to " + a.string() + ": " + esito.errore.message(),
-                         esito.originale ? std::error_code() : esito.errore);
+                         esito.errore);
     }
 };
 
 // The engine of the session: the one installed with Imposta, else at first
 // need LibreOffice's (its module beside the program, or the build's), else
-// the unavailable engine.
+// the unavailable engine. LibreOffice's profile that the session folder
+// cannot take raises Errore (Profilo), naming the session folder and the
+// cause in the run's language as a working copy that cannot be opened
+// there does, with no engine taken: the next call tries again.
 Motore& Corrente();
 // Installs an engine (tests: the fake); nullptr goes back to the default.
 void Imposta(std::unique_ptr<Motore> motore);
@@ -225,11 +239,18 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
 // Closes the session copy `nome` (after a failed run: the next run opens it
 // afresh).
 void ChiudiCopiaDiSessione(const std::string& nome);
+// The failure `e` as the user is told it: LibreOffice that cannot be
+// started (Avvio), and its runtime that cannot be started until the program
+// starts again (Runtime), in the run's language, the engine's own text kept
+// as Dettaglio for the error log; any other, and any before the language's
+// texts are read, as it is.
+Errore InParole(const Errore& e);
+
 // Runs `f` on the session copy `nome`. When the engine's instance ended or
 // its connection dropped since the copy was opened, the copy is opened
 // afresh (the engine starting again) and `f` runs once more. A failure
 // closes the copy, so that the next run opens it afresh, and goes on to the
-// caller.
+// caller as InParole says it.
 template <class F>
 void SuCopiaDiSessione(const std::string& nome, const std::string& password, F&& f) {
     for (int tentativo = 0;; ++tentativo) {
@@ -238,7 +259,7 @@ void SuCopiaDiSessione(const std::string& nome, const std::string& password, F&&
             return;
         } catch (const Errore& e) {
             ChiudiCopiaDiSessione(nome);
-            if (e.CausaErrore() != Causa::Avvio || tentativo > 0) throw;
+            if (e.CausaErrore() != Causa::Avvio || tentativo > 0) throw InParole(e);
         }
     }
 }
@@ -247,7 +268,10 @@ void SuCopiaDiSessione(const std::string& nome, const std::string& password, F&&
 // the first-run checks (extension compatibility, "what's new") and the
 // restart that a new profile's extension cache asks for: the installed
 // version of `programma` (LibreOffice's program folder) is recorded as the
-// last one run and as the maker of the extension cache.
+// last one run and as the maker of the extension cache. Each file is written
+// whole, then renamed; a folder or a file that cannot be made raises Errore
+// (Profilo, with the system's error beneath), having left no file part
+// written.
 void SeminaProfiloLibreOffice(const std::filesystem::path& profilo, const std::filesystem::path& programma);
 
 // The workbooks' password (setting `calc_workbook_password`).

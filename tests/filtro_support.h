@@ -74,4 +74,13 @@ inline void Prosegui(int ascoltatore, decltype(seccomp_notif::id) id) {
     ::ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
 }
 
+// Answers the call `id` that the listener `ascoltatore` was handed with the
+// error `errore`, as the system would, without making it.
+inline void Rifiuta(int ascoltatore, decltype(seccomp_notif::id) id, int errore) {
+    seccomp_notif_resp risposta{};
+    risposta.id = id;
+    risposta.error = -errore;
+    ::ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
+}
+
 }  // namespace Prova

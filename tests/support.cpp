@@ -72,6 +72,19 @@ std::vector<RigaLog> Log() {
     return out;
 }
 
+std::string Messaggi() {
+    std::string out;
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) out += (out.empty() ? "" : "\n") + e.Msg.Testo;
+    return out;
+}
+
+std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
+    for (size_t i = 0; !da.empty() && (i = testo.find(da, i)) != std::string::npos; i += a.size())
+        testo.replace(i, da.size(), a);
+    return testo;
+}
+
 void Esegui(Sonda::Sonda& s, std::initializer_list<RigaSonda> righe) {
     for (const RigaSonda& r : righe) EXPECT_EQ(s.Esegui(r.comando), r.risposta) << r.comando;
 }

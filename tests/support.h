@@ -28,6 +28,13 @@ private:
 // Runs the probe executable on a script and returns its output.
 std::string EseguiSonda(const std::filesystem::path& folder, const std::string& script);
 
+// The texts of the message boxes shown since the last call (the recording
+// windows' events taken), one a line.
+std::string Messaggi();
+
+// Every occurrence of `da` in `testo` written as `a`.
+std::string Sostituisci(std::string testo, const std::string& da, const std::string& a);
+
 // One row of the error log: procedure, code and description.
 struct RigaLog {
     std::string funzione, codice, descrizione;

@@ -844,7 +844,8 @@ TEST_F(CartelleLibreOffice, AChosenCloseControlFamilyStartsTheInstanceInTheBackg
 }
 
 // An instance that cannot start is reported when a workbook needs it, as the
-// workbook's failure; the next run starts it again.
+// workbook's failure, in the run's language (LibreOffice's own text in the
+// error log); the next run starts it again.
 TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     MotoreFoglio::Termina();
     MotoreFoglio::Corrente();  // its profile made
@@ -858,7 +859,12 @@ TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     Mod_main::CaricaGridCCAC();
     auto m = Messaggi();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].rfind("Error 429: LibreOffice did not start", 0), 0u) << m[0];
+    EXPECT_EQ(m[0], "Error 429: " + Stringa(352) + ".");
+    const auto log = Prova::Log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Prova::RigaLog& r) {
+        return r.funzione == "FoglioDatiCCAC" &&
+               r.descrizione.find("LibreOffice did not start") != std::string::npos;
+    }));
     EXPECT_EQ(StatoForm.FlagAnteprima, -1);
     EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 1);
     EXPECT_EQ(Istanze(), 0);

@@ -75,21 +75,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts of the message boxes shown since the last call, one a line.
-std::string Messaggi() {
-    std::string out;
-    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out += (out.empty() ? "" : "\n") + e.Msg.Testo;
-    return out;
-}
-
-// Every occurrence of `da` in `testo` written as `a`.
-std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
-    for (size_t i = 0; !da.empty() && (i = testo.find(da, i)) != std::string::npos; i += a.size())
-        testo.replace(i, da.size(), a);
-    return testo;
-}
-
 // The session's copies of the print databases, made at start-up.
 std::string CopieDiAvvio() {
     try {
@@ -119,7 +104,7 @@ void Dettaglio(const char* ingresso, const char* uscita, std::vector<int> modi =
 
 std::string StampaDelDettaglio() {
     frmDettaglio1::cmdStampa_Click();
-    return Messaggi();
+    return Prova::Messaggi();
 }
 
 // "&Excel" on the results window, as the user presses it.
@@ -129,7 +114,7 @@ std::string Esporta() {
     b.SetEnabled(true);
     b.Click = frmDettaglio::cmdExcel_Click;
     b.Premi();
-    return Messaggi();
+    return Prova::Messaggi();
 }
 
 // The folder a small disk is mounted over, beside the program folder
@@ -195,7 +180,8 @@ void SulDiscoPiccolo(const fs::path& disco, const char* lingua, uintmax_t byte, 
         NelFiglio(disco, lingua);
         Visto v = passo(piccolo);
         const std::string sessione = Sessione::Fatta().string();
-        return Sostituisci(v.visto, sessione, "<sessione>") + '\x1f' + Sostituisci(v.atteso, sessione, "<sessione>");
+        return Prova::Sostituisci(v.visto, sessione, "<sessione>") + '\x1f' +
+               Prova::Sostituisci(v.atteso, sessione, "<sessione>");
     });
     Connessioni::ApriDatabaseDati();
     const size_t fine = esito.find('\x1f');
@@ -345,7 +331,7 @@ const Passo Passi[] = {
          MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed"));
          DatiMacchina.CodiceModello = "PCDR0025";
          Mod_main::FoglioDatiCCAC();
-         return Messaggi();
+         return Prova::Messaggi();
      },
      [](int) {
          return "Error 1004: " + Stringa(338) + " <sessione>/cartelle:\n" + Stringa(Causa::StringaDiscoPieno) + ".";
@@ -445,7 +431,7 @@ TEST(DiscoPieno, ASessionFolderThatCannotBeMadeIsSaidInWords) {
                 if (!piccolo.SenzaNomiLiberi()) return {"the disk takes more files", "none"};
                 const std::string parole = Causa::Frase(Causa::StringaSessioneNonFatta, punto.Cartella(),
                                                         Stringa(Causa::StringaDiscoPieno));
-                return {c.esegui(), c.sonda ? "error: " + Sostituisci(parole, "\n", " ") : parole};
+                return {c.esegui(), c.sonda ? "error: " + Prova::Sostituisci(parole, "\n", " ") : parole};
             });
         }
     }
@@ -572,7 +558,8 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
                 StatoForm.DirezioneFlusso = "D";
                 DatiMacchina.CodiceModello = "KADC0025";
                 Mod_main::FoglioDatiCCAC();
-                if (const std::string m = Messaggi(); !m.empty()) return {"the instance's first run: " + m, ""};
+                if (const std::string m = Prova::Messaggi(); !m.empty())
+                    return {"the instance's first run: " + m, ""};
                 const intmax_t liberi = static_cast<intmax_t>(copia) + c.pagine * static_cast<intmax_t>(pagina);
                 if (!piccolo.LasciaLiberi(static_cast<uintmax_t>(liberi)))
                     return {"the disk cannot be filled", "filled"};
@@ -581,7 +568,7 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
                     fs::create_directories(MotoreFoglio::CartellaSessione() / "cartelle" / ".~lock.DATIPDAN.xls#");
                 DatiMacchina.CodiceModello = "PCDR0025";
                 Mod_main::FoglioDatiCCAC();
-                return {Messaggi(), c.atteso()};
+                return {Prova::Messaggi(), c.atteso()};
             });
         }
     }

@@ -3,6 +3,10 @@
 // start-up skips the first-run checks, and its own pipe), restarted when the
 // connection drops, ended with the program. Workbooks are loaded hidden
 // with their password passed through the API, never on a command line.
+// LibreOffice's UNO runtime in this process, through which the engine
+// talks to the instance, is started once it is first needed; one that did
+// not start is not started again (Causa::Runtime until the program starts
+// again), where an instance that ended is.
 //
 // The instance starts in the background: the program's thread starts the
 // process (its environment built before the fork: the program's own
@@ -25,6 +29,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <typelib/typedescription.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -61,6 +66,7 @@
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
@@ -227,6 +233,60 @@ std::error_code ScritturaIn(const fs::path& cartella) {
 class MotoreLO;
 MotoreLO* g_attivo = nullptr;  // the engine whose instance runs, for the end of the process
 void FermaAllaFine();
+
+// Why LibreOffice's UNO runtime did not start in this process, once it did
+// not: a start that failed leaves the runtime's process-wide state (its
+// bootstrap values, its type library, its service manager) part made, which
+// no later start mends and on which a later start may crash. From then on
+// no engine of the process calls into the runtime: each says this
+// (Causa::Runtime) until the program starts again.
+std::string g_runtimeFallito;
+
+void RuntimeUtilizzabile() {
+    if (!g_runtimeFallito.empty()) throw Errore(Causa::Runtime, g_runtimeFallito);
+}
+
+// The first of the interfaces the engine calls through the bridge whose
+// description the runtime does not hold, empty when it holds them all. A
+// runtime started without one of its type libraries (a file of LibreOffice
+// that could not be read as it started) starts all the same, and the bridge
+// ends the program at the first call that names such an interface.
+std::string TipoMancante() {
+    const css::uno::Type tipi[] = {
+        cppu::UnoType<css::bridge::XUnoUrlResolver>::get(),
+        cppu::UnoType<css::bridge::XBridgeFactory2>::get(),
+        cppu::UnoType<css::uno::XComponentContext>::get(),
+        cppu::UnoType<css::frame::XDesktop2>::get(),
+        cppu::UnoType<css::frame::XComponentLoader>::get(),
+        cppu::UnoType<css::frame::XStorable>::get(),
+        cppu::UnoType<css::util::XCloseable>::get(),
+        cppu::UnoType<css::lang::XComponent>::get(),
+        cppu::UnoType<css::sheet::XSpreadsheetDocument>::get(),
+        cppu::UnoType<css::sheet::XSpreadsheets>::get(),
+        cppu::UnoType<css::sheet::XSpreadsheet>::get(),
+        cppu::UnoType<css::sheet::XCalculatable>::get(),
+        cppu::UnoType<css::sheet::XCellRangeData>::get(),
+        cppu::UnoType<css::table::XCellRange>::get(),
+        cppu::UnoType<css::table::XCell>::get(),
+        cppu::UnoType<css::text::XTextRange>::get(),
+        cppu::UnoType<css::container::XNamed>::get(),
+        cppu::UnoType<css::beans::XPropertySet>::get(),
+        cppu::UnoType<css::task::XInteractionHandler>::get(),
+        cppu::UnoType<css::task::XInteractionAbort>::get(),
+    };
+    for (const css::uno::Type& t : tipi) {
+        // Whole, members and all: the description the program's own headers
+        // register names the interface alone, and only the runtime's type
+        // library completes it.
+        typelib_TypeDescription* descrizione = nullptr;
+        typelib_typedescription_getByName(&descrizione, t.getTypeName().pData);
+        const bool completa =
+            descrizione && (descrizione->bComplete || typelib_typedescription_complete(&descrizione));
+        if (descrizione) typelib_typedescription_release(descrizione);
+        if (!completa) return S(t.getTypeName());
+    }
+    return {};
+}
 
 class MotoreLO final : public MotoreFoglio::Motore {
   public:
@@ -643,12 +703,24 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
         // call or a release is on its way must give a failed call, not end
         // the program with SIGPIPE.
         signal(SIGPIPE, SIG_IGN);
+        RuntimeUtilizzabile();
         rtl::Bootstrap::set("URE_BOOTSTRAP", "vnd.sun.star.pathname:" VANTIX_LO_PROGRAM "/fundamentalrc");
         try {
             locale_ = cppu::defaultBootstrap_InitialComponentContext();
         } catch (const css::uno::Exception& e) {
-            throw Errore(Causa::MotoreAssente, "LibreOffice's UNO runtime did not start: " + S(e.Message));
+            g_runtimeFallito = "LibreOffice's UNO runtime did not start: " + S(e.Message);
+        } catch (const std::exception& e) {
+            g_runtimeFallito = std::string("LibreOffice's UNO runtime did not start: ") + e.what();
         }
+        if (locale_.is()) {
+            if (const std::string tipo = TipoMancante(); !tipo.empty()) {
+                g_runtimeFallito = "LibreOffice's UNO runtime did not start: it has no type " + tipo + ".";
+                Abbandona(locale_);
+            }
+        } else if (g_runtimeFallito.empty()) {
+            g_runtimeFallito = "LibreOffice's UNO runtime did not start.";
+        }
+        RuntimeUtilizzabile();
         static const bool registrato = std::atexit(FermaAllaFine) == 0;
         (void)registrato;
     }
@@ -849,6 +921,7 @@ void MotoreLO::Pronto() {
 }
 
 void MotoreLO::Prepara(const std::vector<fs::path>& file, const std::string& password) {
+    RuntimeUtilizzabile();
     std::vector<std::pair<fs::path, std::string>> daAprire;
     for (const auto& f : file) daAprire.emplace_back(f, password);
     if (avvio_) {
@@ -957,6 +1030,7 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& file,
                                                              const std::string& password) {
+    RuntimeUtilizzabile();
     if (!Esiste(file)) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
     const rtl::Reference<Domande> domande(new Domande);
     Reference<css::lang::XComponent> doc;
@@ -991,6 +1065,7 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& fil
 }
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Nuova(const std::string& primoFoglio) {
+    RuntimeUtilizzabile();
     auto arg = Argomenti({Prop("Hidden", css::uno::Any(true))});
     auto doc = Carica("private:factory/scalc", arg);
     auto c = std::make_unique<CartellaLO>(doc, sessione_ / "nuova.xls", std::string(), this);
