@@ -3,7 +3,9 @@
 // that does not end after a signal is ended by the guard, which first runs
 // what it was given; a signal that comes while the desktop's opener starts
 // keeps its program from running until it is loaded. Each case in a process
-// of its own (the handlers are installed once for a process).
+// of its own (the handlers are installed once for a process), waited for
+// within a bound against a hang: a child that does not end by then is
+// killed and the test fails.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -14,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,10 +32,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// How long a child of these tests may take: a bound against a hang, far
+// past what a loaded machine needs (a child here ends within a second on an
+// idle one), never a judgement of the time.
+constexpr auto AttesaDelFiglio = 5min;
+
 // Runs `corpo` in a child process; its exit status (an exception leaving
-// `corpo` is exit code 99).
-int InUnFiglio(const std::function<int()>& corpo) {
+// `corpo` is exit code 99), or nothing when it has not ended within
+// AttesaDelFiglio: it is then killed and collected.
+std::optional<int> InUnFiglio(const std::function<int()>& corpo) {
     const pid_t pid = fork();
+    if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
         int codice = 99;
         try {
@@ -40,8 +52,18 @@ int InUnFiglio(const std::function<int()>& corpo) {
         _exit(codice);
     }
     int stato = 0;
-    waitpid(pid, &stato, 0);
-    return stato;
+    const auto fine = std::chrono::steady_clock::now() + AttesaDelFiglio;
+    for (;;) {
+        const pid_t r = waitpid(pid, &stato, WNOHANG);
+        if (r == pid) return stato;
+        if (r < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+        if (std::chrono::steady_clock::now() >= fine) break;
+        std::this_thread::sleep_for(1ms);
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return std::nullopt;
 }
 
 fs::path g_segno;
@@ -52,7 +74,7 @@ void Lascia() {
 }  // namespace
 
 TEST(Segnali, EachSignalIsReadFromThePipeAndTheProcessGoesOn) {
-    const int stato = InUnFiglio([] {
+    const auto stato = InUnFiglio([] {
         const int fd = Segnali::Installa(60s, nullptr);
         if (fd < 0) return 1;
         if (Segnali::Installa(1ms, nullptr) != fd) return 2;  // once
@@ -65,28 +87,37 @@ TEST(Segnali, EachSignalIsReadFromThePipeAndTheProcessGoesOn) {
         }
         return 0;
     });
-    ASSERT_TRUE(WIFEXITED(stato)) << "a signal ended the process";
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    ASSERT_TRUE(stato) << "the process did not end";
+    ASSERT_TRUE(WIFEXITED(*stato)) << "a signal ended the process";
+    EXPECT_EQ(WEXITSTATUS(*stato), 0);
 }
 
 TEST(Segnali, TheGuardEndsAProcessThatDoesNotEnd) {
     g_segno = fs::temp_directory_path() / ("vantix-segnali-" + std::to_string(getpid()));
+    struct Via {
+        ~Via() {
+            std::error_code ec;
+            fs::remove(g_segno, ec);
+        }
+    } via;
     const auto inizio = std::chrono::steady_clock::now();
-    const int stato = InUnFiglio([] {
+    const auto stato = InUnFiglio([] {
         if (Segnali::Installa(200ms, Lascia) < 0) return 2;
         kill(getpid(), SIGTERM);
         for (;;) pause();  // stuck, the pipe never read: only the guard ends it
     });
     const auto durata = std::chrono::steady_clock::now() - inizio;
+    ASSERT_TRUE(stato) << "the guard did not end the process within "
+                       << std::chrono::duration_cast<std::chrono::seconds>(AttesaDelFiglio).count()
+                       << " s of its 200 ms";
     // The guard's code and its last step, not before its bound.
-    ASSERT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 1);
+    ASSERT_TRUE(WIFEXITED(*stato));
+    EXPECT_EQ(WEXITSTATUS(*stato), 1);
     EXPECT_GE(durata, 200ms);
     std::ifstream f(g_segno);
     std::string testo;
     f >> testo;
     EXPECT_EQ(testo, "ultima");
-    fs::remove(g_segno);
 }
 
 // An end asked while the desktop's opener is being started (a start that
@@ -114,7 +145,7 @@ TEST(Segnali, NoOpenerRunsOnceTheEndIsAskedBeforeItsProgramIsLoaded) {
     for (int prova = 0; prova < Prove; ++prova) {
         const fs::path segno = cartella.p / ("eseguito-" + std::to_string(prova));
         const auto ritardo = std::chrono::microseconds(prova % 10 * 25);
-        const int stato = InUnFiglio([&]() -> int {
+        const auto stato = InUnFiglio([&]() -> int {
             if (Segnali::Installa(60s, nullptr) < 0) return 2;
             pid_t figlio = 0;
             bool caricato = true;
@@ -151,8 +182,9 @@ TEST(Segnali, NoOpenerRunsOnceTheEndIsAskedBeforeItsProgramIsLoaded) {
             if (caricato || figlio == 0) return NonGiudicata;
             return fs::exists(segno) ? Eseguito : Rispettata;
         });
-        ASSERT_TRUE(WIFEXITED(stato)) << "a signal ended the try " << prova;
-        const int codice = WEXITSTATUS(stato);
+        ASSERT_TRUE(stato) << "the try " << prova << " did not end";
+        ASSERT_TRUE(WIFEXITED(*stato)) << "a signal ended the try " << prova;
+        const int codice = WEXITSTATUS(*stato);
         ASSERT_TRUE(codice == Rispettata || codice == NonGiudicata || codice == Eseguito)
             << "the try " << prova << " ended with " << codice << " (2: no handlers, 99: an exception)";
         if (codice == NonGiudicata) continue;
