@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -332,9 +333,19 @@ class Pulizia : public ::testing::Test {
                 << v.percorso << (v.va ? " should have gone: " : " should have stayed: ") << v.perche;
     }
 
+    // The runtime and the temporary folder and Report/ made anew in
+    // `cartella`, the start's from now on.
+    void Altrove(const fs::path& cartella) {
+        run = cartella / "run";
+        tmp = cartella / "tmp";
+        report = cartella / "Report";
+        for (const fs::path& d : {run, tmp, report}) fs::create_directories(d);
+        cartelle.emplace(run, tmp);
+    }
+
     fs::path base = Nuova();
     fs::path run = base / "run", tmp = base / "tmp", report = base / "Report";
-    const Prova::CartelleDiSessione cartelle{run, tmp};
+    std::optional<Prova::CartelleDiSessione> cartelle{std::in_place, run, tmp};
 
   private:
     // A new folder of the test's own.
@@ -463,9 +474,16 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
 
 // However many ended sessions list a folder, under whatever path, each
 // folder is listed once: the runtime and the temporary folder, Report/ and
-// every folder a session lists. The folders are watched for being opened.
+// every folder a session lists. The folders are watched for being opened,
+// which says nothing of who opened them: they lie deeper in the suite's
+// temporary folder than its watcher looks (tests/scripts/
+// cartella_temporanea.py lists every folder it finds there up to three
+// levels down, as soon as it is made, or again at any moment once events
+// were lost), so that only the start opens them.
 TEST_F(Pulizia, EachFolderIsListedOnceHoweverManySessionsListIt) {
-    const fs::path altra = base / "altra" / "Report", collegamento = base / "collegamento";
+    const fs::path lontana = base / "non" / "osservata";
+    Altrove(lontana);
+    const fs::path altra = lontana / "altra" / "Report", collegamento = lontana / "collegamento";
     fs::create_directories(altra);
     fs::create_directory_symlink(report, collegamento);
     const std::string m = std::to_string(PidFinito());

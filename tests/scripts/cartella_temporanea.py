@@ -7,7 +7,11 @@
       folder of the tests ("vantix-lo-<pid>-<n>") made in the suite's
       temporary folder CARTELLA or in a folder of it up to three levels
       down (the tests make session folders in folders of their own there),
-      by the path with every link resolved. It writes "pronto" once it
+      by the path with every link resolved. It reads each folder up to that
+      depth as soon as it is made (what it already holds), and all of them
+      again when events were lost; a folder deeper it never opens (a test
+      that counts the openings of its folders makes them deeper:
+      tests/test_avanzi.cpp). It writes "pronto" once it
       watches, and "completo" and ends once a file named ".fine" is made in
       CARTELLA (every earlier event read by then); it ends without it when
       the process PROVA (the test runner) has ended.

@@ -453,8 +453,7 @@ class SessioneQt : public QObject {
                 QTest::qWait(5);
             QVERIFY2(fs::exists(segnalato), "the program did not reach the point of the signal");
         }
-        // Code 0, the end of "Fine": the guard, three seconds after the
-        // signal, would have ended it with 1.
+        // Code 0, the end of "Fine": the guard's end is code 1.
         QVERIFY2(figlio.waitForFinished(60000), "the program did not end within a minute");
         QCOMPARE(figlio.exitStatus(), QProcess::NormalExit);
         QCOMPARE(figlio.exitCode(), 0);
@@ -474,9 +473,9 @@ class SessioneQt : public QObject {
 
     // "Calcola" waits for the engineering database, which another process
     // holds locked (its own end marking the database, say): SIGTERM during
-    // the wait ends the program at once with the exit of "Fine", code 0,
-    // not through the guard's code 1 three seconds later, and leaves nothing
-    // behind.
+    // the wait ends the program without the lock (held until the program has
+    // ended) with the exit of "Fine", code 0, not through the guard's code
+    // 1, and leaves nothing behind.
     void aSignalDuringAWaitForALockEndsTheProgramAsFineDoes() {
         Luoghi s;
         const auto runPrima = Contenuto(s.run);
