@@ -13,6 +13,8 @@
 
 namespace Posa {
 
+inline constexpr int StringaNonScritto = 333;  // "Il documento non si può scrivere in"
+
 // A document that cannot be written into `cartella` because of a failure of
 // the system that is the folder's (Causa::DellaCartella): what() says so in
 // the run's language, naming the folder and the cause (Causa::Di).

@@ -66,6 +66,8 @@ std::string TestoNonLetto(const fs::path& file, const std::error_code& causa) {
 // document raises one (Posa::ErroreDelSistema: the folder and the cause in
 // words when it is the folder's); any other is the document layer's.
 [[noreturn]] void FallisciZip(const fs::path& file, int codiceZip, int codiceSistema) {
+    // Memory that libzip could not have is the system's ENOMEM.
+    if (codiceZip == ZIP_ER_MEMORY) codiceZip = ZIP_ER_WRITE, codiceSistema = ENOMEM;
     zip_error_t ze;
     zip_error_init(&ze);
     zip_error_set(&ze, codiceZip, codiceSistema);

@@ -337,7 +337,10 @@ void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
     } catch (const Documento::Errore& e) {
         throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
     } catch (const fs::filesystem_error& e) {
-        throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
+        // A failure of the system that is not the folder's (memory that ran
+        // out): the folder and the cause in words, as a folder's failure is
+        // said (Posa::NonScritto).
+        throw Rt::Error(75, Causa::Frase(Posa::StringaNonScritto, e.path1(), Causa::Di(e.code())));
     }
     Mod_main::ApriDocumento(file.string(), "");
 }

@@ -167,9 +167,9 @@ void Svuota() {
 
 // The failure of the run of `procedura` in a box; the engine's own text of
 // one the box says in words (LibreOffice's, of a start that failed) goes to
-// the error log.
+// the error log after those words.
 void MostraErrore(const MotoreFoglio::Errore& e, const std::string& procedura) {
-    if (!e.Dettaglio().empty()) ErroreCalcolo(procedura, e.Dettaglio());
+    if (!e.Dettaglio().empty()) ErroreCalcolo(procedura, std::string(e.what()) + ": " + e.Dettaglio());
     Ui::Finestre().MsgBox("Error " + std::to_string(e.Numero()) + ": " + e.what(),
                           Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
 }

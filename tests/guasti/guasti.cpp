@@ -202,6 +202,9 @@ const Azione* AzioneDi(const std::string& nome) {
 // The cause words of a message, by their strings: a folder's failures, a
 // database's, memory, LibreOffice's.
 const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 340, 342, 346, 347, 351, 358, 360};
+// LibreOffice that cannot be started, and cannot until the program starts
+// again: causes without a folder or a file to name.
+const int StringheLibreOffice[] = {352, 353};
 
 // ---------------------------------------------------------------- the child
 
@@ -306,6 +309,7 @@ int NelFiglio() {
         ScegliLingua();
         std::string parole;
         for (int n : StringheDiCausa) parole += Riga("parola", Stringa(n));
+        for (int n : StringheLibreOffice) parole += Riga("parola-lo", Stringa(n));
         Scrivi(parole);
         Ui::FinestreDiProva().TakeEvents();
         s.Esegui("clearlog");
@@ -594,9 +598,23 @@ bool SenzaParole(const std::string& t) {
     return t == "ok" || (!t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }));
 }
 
+// Whether `t` holds one of the texts `testi`.
+bool Tiene(const std::string& t, const std::vector<std::string>& testi) {
+    return std::any_of(testi.begin(), testi.end(),
+                       [&](const std::string& p) { return !p.empty() && t.find(p) != std::string::npos; });
+}
+
+// Whether `t` says that LibreOffice cannot be started, in the run's words.
+bool LibreOfficeNonAvviato(const std::string& t, const Risposta& r) {
+    return Tiene(t, r["parola-lo"]);
+}
+
 // Whether `t` names a folder or a file (a path, or the name of one of the
-// program's files) and says a cause in the run's words.
-bool InParole(const std::string& t, const std::vector<std::string>& parole) {
+// program's files) and says a cause in the run's words, or says that
+// LibreOffice cannot be started.
+bool InParole(const std::string& t, const Risposta& r) {
+    if (LibreOfficeNonAvviato(t, r)) return true;
+    const std::vector<std::string>& parole = r["parola"];
     static const char* const file[] = {"/", ".db", ".docx", ".xlsx", ".xls"};
     if (std::none_of(std::begin(file), std::end(file), [&](const char* f) { return t.find(f) != std::string::npos; }))
         return false;
@@ -616,25 +634,39 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
                attesoAncora = Visto(rif, "ancora-");
     const std::set<std::string> consueti(atteso.begin(), atteso.end());
     bool detto = false;
+    // LibreOffice's own text of a start that failed goes to the error log,
+    // after the words that say it.
+    const auto grezzo = [&](const std::string& t) {
+        return t.rfind("log: ", 0) == 0 && LibreOfficeNonAvviato(t, r) ? std::string() : Grezzo(t);
+    };
     for (const auto& t : visto) {
-        if (const std::string g = Grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" in: " + t);
+        if (const std::string g = grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" in: " + t);
         if (consueti.count(t) || SenzaParole(t)) continue;
-        if (InParole(t, r["parola"]))
+        if (InParole(t, r))
             detto = true;
         else
             aggiungi("not in words: " + t);
     }
     for (const auto& t : ancora)
-        if (const std::string g = Grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" done again: " + t);
+        if (const std::string g = grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" done again: " + t);
     // The action done again as with nothing failing (the windows' captions,
     // which the main window's activation writes again, in the language the
-    // settings give).
-    if (ancora != attesoAncora) {
+    // settings give); after LibreOffice could not be started, it may say
+    // that it cannot until the program starts again.
+    const bool senzaLibreOffice =
+        std::any_of(visto.begin(), visto.end(), [&](const std::string& t) { return LibreOfficeNonAvviato(t, r); });
+    const std::set<std::string> consuetiAncora(attesoAncora.begin(), attesoAncora.end());
+    const bool ancoraSenzaLibreOffice =
+        senzaLibreOffice && std::all_of(ancora.begin(), ancora.end(), [&](const std::string& t) {
+            return consuetiAncora.count(t) || SenzaParole(t) || LibreOfficeNonAvviato(t, r);
+        });
+    if (ancora != attesoAncora && !ancoraSenzaLibreOffice) {
         std::string d;
         for (const auto& t : ancora) d += "\n    " + t;
         aggiungi("done again it gave:" + d);
     }
-    if (r["ancora-risultato"] != rif["ancora-risultato"]) aggiungi("done again it left other results");
+    if (r["ancora-risultato"] != rif["ancora-risultato"] && !ancoraSenzaLibreOffice)
+        aggiungi("done again it left other results");
     // A result unlike the one of nothing failing, said in words.
     if (r["risultato"] != rif["risultato"] && !detto) aggiungi("other results without a word why");
     // The documents.
