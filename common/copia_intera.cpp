@@ -63,4 +63,28 @@ Esito File(const std::filesystem::path& da, const std::filesystem::path& a) {
     return esito;
 }
 
+std::string Leggi(const std::filesystem::path& da, std::error_code& errore) {
+    errore.clear();
+    const int in = ::open(da.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        errore = DelSistema();
+        return {};
+    }
+    std::string dati;
+    char blocco[1 << 16];
+    for (;;) {
+        const ssize_t letti = ::read(in, blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR) continue;
+        if (letti < 0) {
+            errore = DelSistema();
+            dati.clear();
+        } else {
+            dati.append(blocco, static_cast<size_t>(letti));
+        }
+        if (letti <= 0) break;
+    }
+    ::close(in);
+    return dati;
+}
+
 }  // namespace CopiaIntera

@@ -1,10 +1,12 @@
 #pragma once
-// A file copied whole, with the system's own error when it cannot be: the
+// A file copied or read whole, with the system's own error when it cannot
+// be: the
 // error of the read or write that failed (a full disk says ENOSPC). The
 // standard library's copy does not: once the kernel's copy has stopped part
 // way (a disk filled up under it), it copies the rest through a stream whose
 // failure it reports as EIO, a failing disk, whatever the cause was.
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace CopiaIntera {
@@ -21,5 +23,11 @@ struct Esito {
 // Copies the file `da` into `a` (made with `da`'s permissions, or emptied
 // when it is there). On a failure what was written of `a` is removed.
 Esito File(const std::filesystem::path& da, const std::filesystem::path& a);
+
+// The bytes of the file `da`, read whole; empty with `errore` set to the
+// system's error of the opening or the read that failed (a read the
+// standard library's streams would raise as their own exception, or end
+// short without a word).
+std::string Leggi(const std::filesystem::path& da, std::error_code& errore);
 
 }  // namespace CopiaIntera

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // "Il documento non si può scrivere in"
+constexpr int StringaNonScritto = 333;
 
 // More documents of one name than anyone writes in a second: past this the
 // folder is taken to refuse them.

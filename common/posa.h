@@ -13,10 +13,9 @@
 
 namespace Posa {
 
-inline constexpr int StringaNonScritto = 333;  // "Il documento non si può scrivere in"
-
 // A document that cannot be written into `cartella` because of a failure of
-// the system that is the folder's (Causa::DellaCartella): what() says so in
+// the system that is the folder's (Causa::DellaCartella), or one said as the
+// folder's (memory that ran out as the report is saved): what() says so in
 // the run's language, naming the folder and the cause (Causa::Di).
 class NonScritto : public std::runtime_error {
   public:

@@ -54,12 +54,12 @@ std::vector<Parte> LeggiZip(const fs::path& file) {
     return parti;
 }
 
-std::string TestoNonLetto(const fs::path& file, const std::error_code& causa) {
+std::string TestoNonLetto(const fs::path& file, const std::error_code& causa, int cosa) {
     const std::string parole =
         causa ? Causa::Parole(causa, Causa::Operazione::Lettura) : Stringa(StringaDanneggiato);
-    if (parole.empty() || Stringa(StringaModelloNonLetto).empty())
+    if (parole.empty() || Stringa(cosa).empty())
         return "cannot read the document " + file.string() + (causa ? ": " + causa.message() : std::string());
-    return Causa::Frase(StringaModelloNonLetto, file, parole);
+    return Causa::Frase(cosa, file, parole);
 }
 
 // A failure of the system while the zip is written is raised as every
@@ -553,8 +553,8 @@ struct Docx::Stato {
     }
 };
 
-NonLetto::NonLetto(const fs::path& file, const std::error_code& causa)
-    : Errore(TestoNonLetto(file, causa)), causa_(causa) {}
+NonLetto::NonLetto(const fs::path& file, const std::error_code& causa, int cosa)
+    : Errore(TestoNonLetto(file, causa, cosa)), causa_(causa) {}
 
 Docx::Docx(const fs::path& modello) : s_(std::make_unique<Stato>()) {
     auto& s = *s_;

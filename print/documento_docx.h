@@ -32,17 +32,20 @@ namespace Documento {
 // a part of it is not whole; before the language's texts are read, the
 // document layer's own text. Codice() is the system's error, empty for a
 // damaged file.
+inline constexpr int StringaModelloNonLetto = 359;  // "Non si può leggere il modello del documento"
+inline constexpr int StringaDanneggiato = 360;      // "il file è danneggiato"
+inline constexpr int StringaFileNonLetto = 361;     // "Non si può leggere il file"
+
+// `cosa` is what could not be read: the template (StringaModelloNonLetto),
+// or another file the document takes (StringaFileNonLetto: a picture).
 class NonLetto : public Errore {
   public:
-    NonLetto(const std::filesystem::path& file, const std::error_code& causa);
+    NonLetto(const std::filesystem::path& file, const std::error_code& causa, int cosa = StringaModelloNonLetto);
     const std::error_code& Codice() const { return causa_; }
 
   private:
     std::error_code causa_;
 };
-
-inline constexpr int StringaModelloNonLetto = 359;  // "Non si può leggere il modello del documento"
-inline constexpr int StringaDanneggiato = 360;      // "il file è danneggiato"
 
 class Docx : public Cursore {
   public:

@@ -14,6 +14,7 @@
 #include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/copia_intera.h"
 #include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/runtime.h"
@@ -95,9 +96,13 @@ std::optional<Documento::Immagine> ImmagineFamiglia() {
     fs::path rel(nome);
     if (nome.empty() || rel.is_absolute() || rel.filename() != rel) return std::nullopt;
     fs::path file = fs::path(Cartella::Programma()) / "Immagini" / rel;
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return std::nullopt;
-    return Documento::Immagine{nome, std::string(std::istreambuf_iterator<char>(f), {})};
+    std::error_code errore;
+    std::string dati = CopiaIntera::Leggi(file, errore);
+    // A picture that is not there leaves its cell empty; one the system
+    // fails to give ends the report, the file and the cause in words.
+    if (errore == std::errc::no_such_file_or_directory || errore == std::errc::not_a_directory) return std::nullopt;
+    if (errore) throw Documento::NonLetto(file, errore, Documento::StringaFileNonLetto);
+    return Documento::Immagine{nome, std::move(dati)};
 }
 
 // A brand picture by resource name; a named picture the program lacks is a
@@ -338,9 +343,8 @@ void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
         throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
     } catch (const fs::filesystem_error& e) {
         // A failure of the system that is not the folder's (memory that ran
-        // out): the folder and the cause in words, as a folder's failure is
-        // said (Posa::NonScritto).
-        throw Rt::Error(75, Causa::Frase(Posa::StringaNonScritto, e.path1(), Causa::Di(e.code())));
+        // out): the folder and the cause in words, as a folder's is said.
+        throw Posa::NonScritto(e.path1(), e.code());
     }
     Mod_main::ApriDocumento(file.string(), "");
 }

@@ -289,6 +289,31 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
 }
 
+// The family's picture that the disk fails to give (its file reads as
+// /proc/self/mem does at its start: EIO) ends the report with the picture's
+// file and the cause in the run's language, where the standard library's
+// own exception came in its English ("basic_filebuf::underflow error reading
+// the file"), leaves no file and the dialog usable; a picture that is not
+// there still leaves its cell empty.
+TEST_F(ReportWord, AFamilyPictureThatCannotBeReadIsSaidInWords) {
+    Scenario s;
+    s.Applica();
+    auto& dlg = Ui::Carica("frmDatiStampa");
+    const fs::path immagine = cartella_.Path() / "Immagini" / s.immagine;
+    fs::remove(immagine);
+    fs::create_symlink("/proc/self/mem", immagine);
+    frmDatiStampa::cmdStampa_Click();
+    std::string messaggi;
+    for (auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) messaggi += e.Msg.Testo + "|";
+    EXPECT_EQ(messaggi, Causa::Frase(Documento::StringaFileNonLetto, immagine, Stringa(Causa::StringaErroreDisco)) + "|");
+    EXPECT_TRUE(dlg("cmdStampa").Enabled());
+    EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
+    fs::remove(immagine);
+    frmDatiStampa::cmdStampa_Click();
+    EXPECT_FALSE(fs::is_empty(cartella_.Path() / "Report"));
+}
+
 // The probe's report on a program folder that cannot be written (mounted
 // read-only in a user and mount namespace of the probe's own, as an
 // installation another user owns), whose report print database was left in
