@@ -19,7 +19,6 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -28,7 +27,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,22 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The parts of a workbook with their lengths, each whole XML; a part that is
-// not is listed with -1.
-std::map<std::string, long long> Parti(const fs::path& file) {
-    std::map<std::string, long long> parti;
-    int codice = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &codice);
-    if (!z) return {{"(not a zip)", -1}};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        const std::string nome = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-        const std::string dati = ProvaEsportazione::LeggiZip(z, nome);
-        pugi::xml_document d;
-        parti[nome] = d.load_string(dati.c_str()) ? static_cast<long long>(dati.size()) : -1;
-    }
-    zip_discard(z);
-    return parti;
-}
+using ProvaEsportazione::Parti;
 
 // A workbook of one sheet of some tens of kilobytes.
 std::vector<Esportazione::Foglio> Fogli() {
@@ -211,8 +194,11 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
                 "altro: " + Causa::Frase(Esportazione::StringaNonScritta, report / NomeCartella,
                                          Stringa(Esportazione::StringaParteTemporanea) + " <sessione>");
             std::string ultimo;
-            // Up to room for the largest part and the whole zip beside it.
-            for (uintmax_t liberi = 0; liberi <= uintmax_t(massima) + zip + 16 * 1024; liberi += 4096) {
+            // Up to room for the largest part and the whole zip beside it;
+            // where a part is the library's, for the copy of the zip that
+            // the workbook is compared with in the session folder as well.
+            const uintmax_t fino = uintmax_t(massima) + zip * (temporanei ? 2 : 1) + 16 * 1024;
+            for (uintmax_t liberi = 0; liberi <= fino; liberi += 4096) {
                 SCOPED_TRACE(std::string(via.nome) +
                              (stessoDisco ? ", Report/ on the small disk, " : ", Report/ on another disk, ") +
                              std::to_string(liberi / 1024) + " KB free");
@@ -411,7 +397,8 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (int n : {Esportazione::StringaNonScritta, Esportazione::StringaMemoria,
-                      Esportazione::StringaParteTemporanea, Esportazione::StringaLibreria}) {
+                      Esportazione::StringaParteTemporanea, Esportazione::StringaLibreria,
+                      Esportazione::StringaParteInMemoria}) {
             ASSERT_FALSE(Stringa(n).empty()) << n;
             EXPECT_NE(testi[std::to_string(n)], Stringa(n)) << n << " is the same in both languages";
             testi[std::to_string(n)] = Stringa(n);
