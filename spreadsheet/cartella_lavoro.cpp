@@ -18,7 +18,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <new>
@@ -26,6 +29,7 @@
 #include <set>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "common/AccessoTecnico.h"
 #include "common/ElencoFamiglie.h"
@@ -188,32 +192,43 @@ void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {
 // file made for it, held open until the workbook is closed, so that the
 // file the library opens is that one even where an end has removed its name
 // meanwhile (nothing is then left, whenever the library opens it); the
-// file's name where the process cannot name its descriptors.
+// file's name where the process cannot name its descriptors. A file made
+// only for the program's own use (Togli) loses its name as well at the end.
 class Scrittura {
   public:
-    Scrittura(int fd, const fs::path& provvisorio) : fd_(fd) {
+    enum Fine { Tieni, Togli };
+    Scrittura(int fd, const fs::path& provvisorio, Fine fine = Tieni)
+        : fd_(fd), provvisorio_(fine == Togli ? provvisorio : fs::path()) {
         const std::string descrittore = "/proc/self/fd/" + std::to_string(fd);
         percorso_ = ::access(descrittore.c_str(), W_OK) == 0 ? descrittore : provvisorio.string();
     }
-    ~Scrittura() { ::close(fd_); }
+    ~Scrittura() {
+        ::close(fd_);
+        std::error_code ec;
+        if (!provvisorio_.empty()) fs::remove(provvisorio_, ec);
+    }
     Scrittura(const Scrittura&) = delete;
     Scrittura& operator=(const Scrittura&) = delete;
     const std::string& Percorso() const { return percorso_; }
 
   private:
     int fd_;
+    fs::path provvisorio_;
     std::string percorso_;
 };
 
 // The parts of the workbook that the library asked of lxw_tmpfile (below)
 // while it is closed on this thread: how many it asked for, the sizes of
 // those the program kept once the library closed them, those it has not
-// closed, and whether memory could not hold one.
+// closed, whether memory could not hold one, and whether the stream of one
+// failed.
+struct Parte;
 struct Parti {
     int chieste = 0;
     std::vector<uint64_t> tenute;
-    std::vector<FILE*> aperte;
+    std::vector<Parte*> aperte;
     bool senzaMemoria = false;
+    bool fallita = false;
 };
 thread_local Parti* g_parti = nullptr;
 
@@ -229,13 +244,15 @@ FILE* TemporaneoDellaLibreria(char* tmpdir) {
     return propria ? propria(tmpdir) : nullptr;
 }
 
-// One part as the library writes it and reads it back: its bytes and the
-// stream's position.
+// One part as the library writes it and reads it back: its bytes, the
+// stream's position, and whether the library has rewound it to copy it into
+// the zip.
 struct Parte {
     std::string dati;
     size_t posizione = 0;
     Parti* parti = nullptr;
     FILE* file = nullptr;
+    bool riavvolta = false;
 };
 
 ssize_t LeggiParte(void* c, char* buf, size_t n) {
@@ -263,6 +280,13 @@ ssize_t ScriviParte(void* c, const char* buf, size_t n) {
 
 int CercaParte(void* c, off64_t* dove, int da) {
     auto& p = *static_cast<Parte*>(c);
+    // The library writes a part without checking a write, then rewinds it
+    // to copy it into the zip, and the rewind clears the stream's error
+    // flag right after this call: a write of the part that failed (in the
+    // C library, which sets the flag, or before it, where the flag is kept
+    // beside the stream by whatever failed it and answered through ferror's
+    // ordinary call) is taken here.
+    if (p.parti && std::ferror(p.file)) p.parti->fallita = true;
     const off64_t base = da == SEEK_SET ? 0 : da == SEEK_CUR ? off64_t(p.posizione) : off64_t(p.dati.size());
     if (base + *dove < 0) {
         errno = EINVAL;
@@ -270,13 +294,16 @@ int CercaParte(void* c, off64_t* dove, int da) {
     }
     p.posizione = static_cast<size_t>(base + *dove);
     *dove = base + *dove;
+    if (p.posizione == 0) p.riavvolta = true;
     return 0;
 }
 
 int ChiudiParte(void* c) {
     const Parte* p = static_cast<Parte*>(c);
     if (p->parti) {
-        std::erase(p->parti->aperte, p->file);
+        std::erase(p->parti->aperte, p);
+        // Closed before it was rewound, it never went into the zip whole.
+        if (!p->riavvolta) p->parti->fallita = true;
         try {
             p->parti->tenute.push_back(p->dati.size());
         } catch (const std::bad_alloc&) {
@@ -301,11 +328,13 @@ int ChiudiParte(void* c) {
 // own to keep its parts in memory), keeps each part in memory instead: the
 // library closes each part before it makes the next, so one part at a time
 // is held, a few megabytes for thousands of models. A part memory cannot
-// hold is told to the closing workbook (Chiudi). Where the library's own
-// calls do not reach this definition (a library linked with its calls bound
-// within it, or built with its symbols hidden), its parts go to its own
-// temporary files: the workbook is then read back before it is put into
-// place (ScriviCartella).
+// hold, and a part whose stream failed as the library wrote, flushed,
+// rewound or closed it (none of which it checks), are told to the closing
+// workbook (Chiudi). Where the library's own calls do not reach this
+// definition (a library linked with its calls bound within it, or built
+// with its symbols hidden), its parts go to its own temporary files, whose
+// streams the program never sees: the workbook is then read back and
+// written once more before it is put into place (ScriviCartella).
 extern "C" FILE* lxw_tmpfile(char* tmpdir) {
     using namespace Esportazione;
     if (g_parti) {
@@ -322,7 +351,7 @@ extern "C" FILE* lxw_tmpfile(char* tmpdir) {
     p->file = f;
     if (g_parti) {
         try {
-            g_parti->aperte.push_back(f);
+            g_parti->aperte.push_back(p);
         } catch (const std::bad_alloc&) {
             std::fclose(f);
             g_parti->senzaMemoria = true;
@@ -337,27 +366,33 @@ namespace Esportazione {
 
 namespace {
 
-// Whether every entry of the written workbook `file` is a part the program
-// kept: as many entries as parts, their sizes one for one (the zip's
-// central directory alone is read).
-bool TutteTenute(const fs::path& file, std::vector<uint64_t> tenute) {
+// How the entries of a written workbook compare with the parts the program
+// kept: each a part kept, of its size; as many as the parts kept, not all of
+// their sizes (a part did not go into the zip as it was kept); others (parts
+// of the library's own temporary files, or a zip whose central directory
+// cannot be read).
+enum class Confronto { Tenute, Diverse, Altre };
+
+// The entries of the written workbook `file` beside the sizes of the parts
+// the program kept (the zip's central directory alone is read).
+Confronto Confronta(const fs::path& file, std::vector<uint64_t> tenute) {
     const auto voci = ArchivioZip::Voci(file);
-    if (!voci || voci->size() != tenute.size()) return false;
+    if (!voci || voci->size() > tenute.size()) return Confronto::Altre;
     std::vector<uint64_t> byte;
     for (const auto& v : *voci) byte.push_back(v.byte);
     std::sort(byte.begin(), byte.end());
     std::sort(tenute.begin(), tenute.end());
-    return byte == tenute;
+    return byte == tenute ? Confronto::Tenute : Confronto::Diverse;
 }
 
 // The library's answer on closing, with the system's error number of its
-// thread, the parts it made, and whether the program kept every part of
-// the workbook written.
+// thread, the parts it made, and how the entries of the workbook written
+// compare with the parts the program kept.
 struct Chiusura {
     lxw_error esito = LXW_NO_ERROR;
     int sistema = 0;
     Parti parti;
-    bool tutteTenute = false;
+    Confronto confronto = Confronto::Altre;
 };
 
 // Closes the workbook that the library writes into `file`. The zip is
@@ -370,9 +405,18 @@ Chiusura Chiudi(lxw_workbook* wb, const std::string& file) {
     c.esito = workbook_close(wb);
     c.sistema = errno;
     g_parti = nullptr;
-    // The parts the library left open where it gave up the workbook.
-    while (!c.parti.aperte.empty()) std::fclose(c.parti.aperte.back());
-    if (c.esito == LXW_NO_ERROR && !c.parti.senzaMemoria) c.tutteTenute = TutteTenute(file, c.parti.tenute);
+    // The parts the library left open: where it gave up the workbook, or
+    // where its close of a part failed (a close that fails may leave the
+    // stream open, the part then told as failed). Each is let go of this
+    // closing and closed once.
+    const std::vector<Parte*> aperte = std::exchange(c.parti.aperte, {});
+    if (!aperte.empty() && c.esito == LXW_NO_ERROR) c.parti.fallita = true;
+    for (Parte* p : aperte) {
+        p->parti = nullptr;
+        std::fclose(p->file);
+    }
+    if (c.esito == LXW_NO_ERROR && !c.parti.senzaMemoria && !c.parti.fallita)
+        c.confronto = Confronta(file, c.parti.tenute);
     return c;
 }
 
@@ -439,6 +483,95 @@ bool Intera(const fs::path& file) {
 // not in the workbook whole, in words.
 std::string ParteNonIntera(const fs::path& cartella) {
     return Stringa(StringaParteTemporanea) + " " + cartella.string();
+}
+
+// Writes the sheets as a workbook into `percorso`, saying it was made at
+// `creata`, and closes it: the library's answer. A failure as the workbook
+// is made raises ErroreLibreria (it is given up unwritten: the library
+// writes the file only when closing); an end asked while it is made or
+// written raises as Segnali::FermaSeChiesta does.
+Chiusura Scrivi(const std::vector<Foglio>& fogli, const std::string& percorso, lxw_workbook_options& opzioni,
+                std::time_t creata) {
+    lxw_workbook* wb = workbook_new_opt(percorso.c_str(), &opzioni);
+    if (!wb) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
+    try {
+        lxw_doc_properties proprieta{};
+        proprieta.created = creata;
+        Controlla(workbook_set_properties(wb, &proprieta));
+        Formati f(wb);
+        for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
+        // A workbook without an enabled mode still has a sheet.
+        if (fogli.empty() && !workbook_add_worksheet(wb, nullptr)) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
+        Segnali::FermaSeChiesta();
+    } catch (...) {
+        lxw_workbook_free(wb);
+        throw;
+    }
+    size_t colonne = 0;
+    for (const auto& foglio : fogli) colonne += foglio.modelli.size();
+    Chiusura chiusa = ChiudiAttendendo(wb, percorso, colonne);
+    // An end asked while the file is written: it is not put into place.
+    Segnali::FermaSeChiesta();
+    return chiusa;
+}
+
+// Raises the failure of the workbook `finale` that a closing (`chiusa`)
+// tells: memory that could not hold a part (ErroreLibreria), a temporary
+// file of the library's own that could not be made in `temporanea`, a
+// failure of the system that is the folder's (`dellaCartella` raises it),
+// any other failure of the library (ErroreLibreria), a part kept in memory
+// whose stream failed or that did not go into the zip as it was kept.
+void Esamina(const Chiusura& chiusa, const fs::path& finale, const fs::path& temporanea,
+             const std::function<void(const std::error_code&)>& dellaCartella) {
+    if (chiusa.parti.senzaMemoria) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
+    // No temporary file for a part: the library's own could not be made.
+    if (chiusa.esito == LXW_ERROR_CREATING_TMPFILE) throw NonScritta(finale, ParteNonIntera(temporanea));
+    if (chiusa.esito != LXW_NO_ERROR) {
+        // The folder's failure as the file was written (a full disk), else
+        // the library's: the library does not say which of its failures are
+        // the system's, and the system's number it leaves may be one a call
+        // that went well set, so only a folder's cause is taken from it.
+        const std::error_code sistema(chiusa.sistema, std::generic_category());
+        if (Causa::DellaCartella(sistema)) dellaCartella(sistema);
+        throw ErroreLibreria{chiusa.esito};
+    }
+    if (chiusa.parti.fallita || chiusa.confronto == Confronto::Diverse)
+        throw NonScritta(finale, Stringa(StringaParteInMemoria));
+}
+
+// Whether the files `a` and `b` hold the same bytes, both read whole.
+bool StessiByte(const fs::path& a, const fs::path& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    while (fa && fb) {
+        fa.read(ba.data(), static_cast<std::streamsize>(ba.size()));
+        fb.read(bb.data(), static_cast<std::streamsize>(bb.size()));
+        if (fa.gcount() != fb.gcount() || !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+    }
+    return fa.eof() && fb.eof() && !fa.bad() && !fb.bad();
+}
+
+// Whether the workbook `finale` written into `percorso`, some part of which
+// went through the library's own temporary files in `temporanea`, is whole.
+// The library checks none of their writes, nor can the program see their
+// streams: every part is read back whole and well-formed (which finds a
+// part cut where a disk filled), and the file is the same, byte for byte,
+// as the sheets written once more, into a copy in `temporanea` (which finds
+// a write that failed once and lost a text, an element or a buffer of a
+// part that still reads back well-formed: it is not lost again the same).
+// A failure of the copy is raised as the workbook's (Esamina), one of its
+// folder's as a part that `temporanea` could not hold; the copy goes.
+bool Verificata(const std::vector<Foglio>& fogli, const fs::path& percorso, lxw_workbook_options& opzioni,
+                std::time_t creata, const fs::path& finale, const fs::path& temporanea) {
+    if (!Intera(percorso)) return false;
+    static std::atomic<unsigned> copie{0};
+    const fs::path copia = temporanea / ("copia-" + std::to_string(++copie) + ".xlsx");
+    const auto nonTenuta = [&](const std::error_code&) { throw NonScritta(finale, ParteNonIntera(temporanea)); };
+    const int fd = ::open(copia.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) nonTenuta(std::error_code(errno, std::generic_category()));
+    const Scrittura scrittura(fd, copia, Scrittura::Togli);
+    Esamina(Scrivi(fogli, scrittura.Percorso(), opzioni, creata), finale, temporanea, nonTenuta);
+    return StessiByte(percorso, scrittura.Percorso());
 }
 
 }  // namespace
@@ -565,6 +698,9 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     std::string tmpdir = temporanea.string();
     lxw_workbook_options opzioni{};
     opzioni.tmpdir = tmpdir.data();
+    // When the workbook says it was made (the same in a copy written to
+    // compare it with).
+    const std::time_t creata = std::time(nullptr);
     // Whatever stops the workbook, its partial file goes.
     const auto togli = [&provvisorio] {
         std::error_code ec;
@@ -579,41 +715,15 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
             Posa::ErroreDelSistema(cartella, std::error_code(errno, std::generic_category()),
                                    "Cannot create " + provvisorio.string());
         const Scrittura scrittura(fd, provvisorio);
-        lxw_workbook* wb = workbook_new_opt(scrittura.Percorso().c_str(), &opzioni);
-        if (!wb) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
-        try {
-            Formati f(wb);
-            for (const auto& foglio : fogli) ScriviFoglio(wb, f, foglio);
-            // A workbook without an enabled mode still has a sheet.
-            if (fogli.empty() && !workbook_add_worksheet(wb, nullptr))
-                throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
-            Segnali::FermaSeChiesta();
-        } catch (...) {
-            // Given up unwritten: the library writes the file only when closing.
-            lxw_workbook_free(wb);
-            throw;
-        }
-        // An end asked while the file is written: it is not put into place.
-        size_t colonne = 0;
-        for (const auto& foglio : fogli) colonne += foglio.modelli.size();
-        const Chiusura chiusa = ChiudiAttendendo(wb, scrittura.Percorso(), colonne);
-        Segnali::FermaSeChiesta();
-        if (chiusa.parti.senzaMemoria) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
-        // No temporary file for a part: the library's own could not be made.
-        if (chiusa.esito == LXW_ERROR_CREATING_TMPFILE) throw NonScritta(finale, ParteNonIntera(temporanea));
-        if (chiusa.esito != LXW_NO_ERROR) {
-            // The folder's failure as the file was written (a full disk), else
-            // the library's: the library does not say which of its failures are
-            // the system's, and the system's number it leaves may be one a call
-            // that went well set, so only a folder's cause is taken from it.
-            const std::error_code sistema(chiusa.sistema, std::generic_category());
-            if (Causa::DellaCartella(sistema)) throw Posa::NonScritto(cartella, sistema);
-            throw ErroreLibreria{chiusa.esito};
-        }
+        const Chiusura chiusa = Scrivi(fogli, scrittura.Percorso(), opzioni, creata);
+        Esamina(chiusa, finale, temporanea, [&cartella](const std::error_code& sistema) {
+            throw Posa::NonScritto(cartella, sistema);
+        });
         // A part the program did not keep went through the library's own
-        // temporary file, whose writes the library does not check: the
-        // workbook is read back, and put into place only whole.
-        if (!chiusa.tutteTenute && !Intera(scrittura.Percorso()))
+        // temporary files: the workbook is put into place only once found
+        // whole.
+        if (chiusa.confronto != Confronto::Tenute &&
+            !Verificata(fogli, scrittura.Percorso(), opzioni, creata, finale, temporanea))
             throw NonScritta(finale, ParteNonIntera(temporanea));
         return Posa::Documento(provvisorio, finale);
     } catch (const ErroreLibreria& e) {

@@ -104,25 +104,30 @@ std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, c
 
 // Writes the sheets as an .xlsx file whole, then puts it into place as
 // `file`, or under the next free name when that is taken (Posa::Documento:
-// no file is replaced), and returns the name taken. A workbook some part of
-// which the program did not keep (see lxw_tmpfile) is read back first, and
-// put into place only whole. A failure of the system that is the folder's
-// raises Posa::NonScritto (the folder and the cause in words), any other
-// failure Errore: string StringaNonScritta, the workbook and, in words,
-// memory that could not hold it, a part the library's own temporary files
-// did not hold whole (their folder named), the library's own text, or the
-// system's cause (Causa::Di). Nothing is left behind.
+// no file is replaced), and returns the name taken. A part the program
+// keeps in memory (see lxw_tmpfile) whose stream failed as the library
+// wrote, flushed or closed it fails the workbook. A workbook some part of
+// which the program did not keep is read back and written once more into
+// the session folder first, and put into place only whole and the same as
+// that copy. A failure of the system that is the folder's raises
+// Posa::NonScritto (the folder and the cause in words), any other failure
+// Errore: string StringaNonScritta, the workbook and, in words, memory that
+// could not hold it, a part kept in memory that could not be written whole,
+// a part the library's own temporary files did not hold whole (their folder
+// named), the library's own text, or the system's cause (Causa::Di).
+// Nothing is left behind.
 std::filesystem::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
 
 // The words of a workbook that cannot be written: "Impossibile scrivere il
 // foglio di calcolo", the workbook, and its cause (Causa::Frase): memory
 // could not hold it; one of its parts is not whole in the library's own
 // temporary files, whose folder follows; the workbook library's own text
-// follows.
+// follows; one of its parts, kept in memory, could not be written whole.
 inline constexpr int StringaNonScritta = 345;
 inline constexpr int StringaMemoria = 346;
 inline constexpr int StringaParteTemporanea = 347;
 inline constexpr int StringaLibreria = 348;
+inline constexpr int StringaParteInMemoria = 339;
 
 // For the tests: from now on every `ogni`-th part of a workbook (1: every
 // part; 0: none) goes to the library's own temporary files, untold to the

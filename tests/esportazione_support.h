@@ -131,6 +131,23 @@ inline std::string LeggiZip(zip_t* z, const std::string& nome) {
     return out;
 }
 
+// The parts of a workbook with their lengths, each whole XML; a part that is
+// not is listed with -1.
+inline std::map<std::string, long long> Parti(const std::filesystem::path& file) {
+    std::map<std::string, long long> parti;
+    int codice = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &codice);
+    if (!z) return {{"(not a zip)", -1}};
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const std::string nome = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+        const std::string dati = LeggiZip(z, nome);
+        pugi::xml_document d;
+        parti[nome] = d.load_string(dati.c_str()) ? static_cast<long long>(dati.size()) : -1;
+    }
+    zip_discard(z);
+    return parti;
+}
+
 // The sheets of an .xlsx file in order.
 inline std::vector<Foglio> LeggiXlsx(const std::filesystem::path& file) {
     int err = 0;

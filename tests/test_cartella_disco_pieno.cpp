@@ -19,7 +19,6 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -28,7 +27,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,22 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The parts of a workbook with their lengths, each whole XML; a part that is
-// not is listed with -1.
-std::map<std::string, long long> Parti(const fs::path& file) {
-    std::map<std::string, long long> parti;
-    int codice = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &codice);
-    if (!z) return {{"(not a zip)", -1}};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        const std::string nome = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-        const std::string dati = ProvaEsportazione::LeggiZip(z, nome);
-        pugi::xml_document d;
-        parti[nome] = d.load_string(dati.c_str()) ? static_cast<long long>(dati.size()) : -1;
-    }
-    zip_discard(z);
-    return parti;
-}
+using ProvaEsportazione::Parti;
 
 // A workbook of one sheet of some tens of kilobytes.
 std::vector<Esportazione::Foglio> Fogli() {
@@ -211,8 +194,11 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
                 "altro: " + Causa::Frase(Esportazione::StringaNonScritta, report / NomeCartella,
                                          Stringa(Esportazione::StringaParteTemporanea) + " <sessione>");
             std::string ultimo;
-            // Up to room for the largest part and the whole zip beside it.
-            for (uintmax_t liberi = 0; liberi <= uintmax_t(massima) + zip + 16 * 1024; liberi += 4096) {
+            // Up to room for the largest part and the whole zip beside it;
+            // where a part is the library's, for the copy of the zip that
+            // the workbook is compared with in the session folder as well.
+            const uintmax_t fino = uintmax_t(massima) + zip * (temporanei ? 2 : 1) + 16 * 1024;
+            for (uintmax_t liberi = 0; liberi <= fino; liberi += 4096) {
                 SCOPED_TRACE(std::string(via.nome) +
                              (stessoDisco ? ", Report/ on the small disk, " : ", Report/ on another disk, ") +
                              std::to_string(liberi / 1024) + " KB free");
@@ -307,13 +293,41 @@ std::vector<Esportazione::Foglio> FogliDelFiglio(const fs::path& file, size_t by
 // `allaLibreria`-th part in the library's own temporary files: the address
 // space beyond what the child holds once the sheets are made, at its most
 // (where the largest part, the shared strings, doubles its room for the
-// last time as the program keeps it, or is read back), and the parts of
-// the workbook.
+// last time as the program keeps it, is read back, or is held by the
+// library as the workbook is written once more to compare it with), and
+// the parts of the workbook.
 struct Misura {
     int allaLibreria = 0;
     uintmax_t oltre = 0;
     std::map<std::string, long long> parti;
 };
+
+// One export of FogliDiTesti(byte) in a child whose address space is
+// bounded, once the sheets are made, to what it is, what the export takes
+// beyond that at its most (`misura`) and `scarto` bytes more or less:
+// Esito's answer, the workbook read back once the bound is lifted.
+std::string EsportaConSpazio(const fs::path& report, size_t byte, const Misura& misura, long long scarto) {
+    const fs::path file = report / NomeCartella;
+    return Prova::RispostaDelFiglio([&](int) -> std::string {
+        const auto fogli = FogliDelFiglio(file, byte, misura.allaLibreria);
+        const std::string testo = Esito(
+            report,
+            [&] {
+                const Limite limite(RLIMIT_AS, rlim_t(SpazioIndirizzi() + misura.oltre + scarto));
+                if (!limite.Ok()) throw std::runtime_error("no bound on the address space");
+                return Esportazione::ScriviCartella(fogli, file.string());
+            },
+            misura.parti);
+        Sessione::Rimuovi();
+        return testo;
+    });
+}
+
+// The address space the export reached where nothing bounds it is where the
+// search starts; what it takes is the least bound, to a sixteenth of `byte`,
+// under which it writes the workbook whole, found by halving: a bound may
+// make the allocator lay the same allocations out otherwise, so that the
+// address space reached unbounded is not always what a bound must leave.
 Misura MisuraEsportazione(const fs::path& report, size_t byte, int allaLibreria) {
     const fs::path file = report / NomeCartella;
     const std::string risposta = Prova::RispostaDelFiglio([&](int) -> std::string {
@@ -333,29 +347,19 @@ Misura MisuraEsportazione(const fs::path& report, size_t byte, int allaLibreria)
     std::getline(righe, oltre);
     while (std::getline(righe, nome) && std::getline(righe, byteParte)) m.parti[nome] = std::stoll(byteParte);
     EXPECT_EQ(oltre.find_first_not_of("0123456789"), std::string::npos) << risposta;
-    m.oltre = oltre.empty() ? 0 : std::stoull(oltre);
+    if (oltre.empty() || oltre.find_first_not_of("0123456789") != std::string::npos) return m;
+    // m.oltre is none while the bound is searched: the bound is `entro`.
+    const long long raggiunto = std::stoll(oltre), passo = static_cast<long long>(byte);
+    const auto intera = [&](long long entro) { return EsportaConSpazio(report, byte, m, entro) == "intero"; };
+    long long sotto = std::max(0LL, raggiunto - passo), sopra = raggiunto + passo;
+    for (int i = 0; i < 4 && !intera(sopra); ++i) sopra += passo;
+    while (sotto > 0 && intera(sotto)) sotto = std::max(0LL, sotto - passo);
+    while (sopra - sotto > passo / 16) {
+        const long long mezzo = sotto + (sopra - sotto) / 2;
+        (intera(mezzo) ? sopra : sotto) = mezzo;
+    }
+    m.oltre = static_cast<uintmax_t>(sopra);
     return m;
-}
-
-// One export of FogliDiTesti(byte) in a child whose address space is
-// bounded, once the sheets are made, to what it is, what the export took
-// beyond that at its most (`misura`) and `scarto` bytes more or less:
-// Esito's answer, the workbook read back once the bound is lifted.
-std::string EsportaConSpazio(const fs::path& report, size_t byte, const Misura& misura, long long scarto) {
-    const fs::path file = report / NomeCartella;
-    return Prova::RispostaDelFiglio([&](int) -> std::string {
-        const auto fogli = FogliDelFiglio(file, byte, misura.allaLibreria);
-        const std::string testo = Esito(
-            report,
-            [&] {
-                const Limite limite(RLIMIT_AS, rlim_t(SpazioIndirizzi() + misura.oltre + scarto));
-                if (!limite.Ok()) throw std::runtime_error("no bound on the address space");
-                return Esportazione::ScriviCartella(fogli, file.string());
-            },
-            misura.parti);
-        Sessione::Rimuovi();
-        return testo;
-    });
 }
 
 // One export in a child whose partial file the system refuses for a cause
@@ -411,7 +415,8 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (int n : {Esportazione::StringaNonScritta, Esportazione::StringaMemoria,
-                      Esportazione::StringaParteTemporanea, Esportazione::StringaLibreria}) {
+                      Esportazione::StringaParteTemporanea, Esportazione::StringaLibreria,
+                      Esportazione::StringaParteInMemoria}) {
             ASSERT_FALSE(Stringa(n).empty()) << n;
             EXPECT_NE(testi[std::to_string(n)], Stringa(n)) << n << " is the same in both languages";
             testi[std::to_string(n)] = Stringa(n);

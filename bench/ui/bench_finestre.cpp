@@ -340,7 +340,8 @@ void BM_EsportazioneFinestra(benchmark::State& state) {
 }
 
 // The same, every part of the workbook in the library's own temporary files:
-// the workbook is read back before it is put into place.
+// the workbook is read back and written once more to compare it with before
+// it is put into place.
 void BM_EsportazioneFinestraRiletta(benchmark::State& state) {
     Esportazione::PartiAllaLibreria(1);
     EsportazioneFinestra(state);
