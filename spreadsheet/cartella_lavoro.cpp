@@ -533,6 +533,10 @@ void Esamina(const Chiusura& chiusa, const fs::path& finale, const fs::path& tem
         // that went well set, so only a folder's cause is taken from it.
         const std::error_code sistema(chiusa.sistema, std::generic_category());
         if (Causa::DellaCartella(sistema)) dellaCartella(sistema);
+        // The file the library could not open, where the opening's own
+        // error has words (memory that ran out): the workbook and that cause.
+        if (chiusa.esito == LXW_ERROR_CREATING_XLSX_FILE && !Causa::Parole(sistema).empty())
+            throw NonScritta(finale, Causa::Di(sistema));
         throw ErroreLibreria{chiusa.esito};
     }
     if (chiusa.parti.fallita || chiusa.confronto == Confronto::Diverse)

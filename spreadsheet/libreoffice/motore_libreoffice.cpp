@@ -616,10 +616,16 @@ void FermaAllaFine() {
     for (auto& [file, p] : m.precaricate_) Abbandona(p.doc);
     const bool fermata = m.pid_ > 0 && kill(-m.pid_, SIGSTOP) == 0;
     if (fermata) {
-        siginfo_t info{};
-        // Stopped (or ended), without collecting it.
-        while (waitid(P_PID, static_cast<id_t>(m.pid_), &info, WSTOPPED | WEXITED | WNOWAIT) != 0 &&
-               errno == EINTR) {
+        // Stopped (or ended), without collecting it; for a few seconds at
+        // most: an instance stopped before (whose stop was told once) is
+        // told no second stop, and the process's end must not wait for one.
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+             std::chrono::steady_clock::now() < fine;) {
+            siginfo_t info{};
+            const int r = waitid(P_PID, static_cast<id_t>(m.pid_), &info, WSTOPPED | WEXITED | WNOWAIT | WNOHANG);
+            if (r != 0 && errno == EINTR) continue;
+            if (r != 0 || info.si_pid != 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     if (m.avvio_) {

@@ -102,9 +102,11 @@ constexpr int NumTipi = 5;
 // An action of a user: what prepares it in the child (nothing failing), the
 // steps that do it (the failure armed), the steps that make it ready to be
 // done again (closing the window it opened), the probe's commands whose
-// answers are what it leaves to compare, and how many trials of each kind
-// the sample takes. A step is a probe command, or "premi <window>.<control>",
-// the user's click on a control.
+// answers are what it leaves to compare, and what the sample of ./test.sh
+// takes: every call of a kind whose trials (its calls times its errnos) are
+// at most `completo`, else `campione` of them. A step is a probe command,
+// "premi <window>.<control>", the user's click on a control, or "famiglia
+// <code>", the user's choice of a family.
 struct Azione {
     const char* nome;
     std::function<void(Sonda::Sonda&)> prepara;
@@ -113,7 +115,8 @@ struct Azione {
     std::vector<std::string> chiudi = {};
     bool libreOffice = false;  // the calls of LibreOffice's own libraries left out
     bool catalogo = false;     // the families of 2000 models in the program folder
-    int campione = 4;          // trials of each kind in the sample
+    int completo = 0;          // trials of a kind the sample takes whole
+    int campione = 4;          // trials of a larger kind in the sample
 };
 
 // The main window's family list: the sample family `famiglia` of the
@@ -161,7 +164,7 @@ const std::vector<Azione>& Azioni() {
     static const std::vector<Azione> azioni = {
         {"Selezione", [](Sonda::Sonda&) { Ui::Forms("frminput").Show(); },
          {"famiglia QXA", "premi frminput.cmdCalcola", "messages"},
-         {"get frmDettaglio.grdResult"}, {"premi frmDettaglio.cmdPreced"}, false, false, 6},
+         {"get frmDettaglio.grdResult"}, {"premi frmDettaglio.cmdPreced"}, false, false, 80, 6},
         {"Stampa",
          [](Sonda::Sonda&) {
              ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
@@ -175,20 +178,20 @@ const std::vector<Azione>& Azioni() {
          {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord", "messages"},
          {},
          {},
-         false, false, 6},
+         false, false, 80, 6},
         {"EsportaQXA", [](Sonda::Sonda&) { SceltaDaEsportare("QXA"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, false, 6},
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, false, 80, 6},
         {"Esporta2000", [](Sonda::Sonda&) { SceltaDaEsportare("QXS2000"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, true, 1},
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, true, 0, 1},
         {"FoglioCCAC", UnitaAcquaRefrigerata, {"call Mod_main.FoglioDatiCCAC", "messages"},
-         {"dump RisultatiFoglioCCAC"}, {}, true, false, 2},
+         {"dump RisultatiFoglioCCAC"}, {}, true, false, 0, 2},
         {"SchedaCCAC",
          [](Sonda::Sonda& s) {
              UnitaAcquaRefrigerata(s);
              s.Esegui("call Mod_main.FoglioDatiCCAC");
              s.Esegui("messages");
          },
-         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, {}, true, false, 2},
+         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, {}, true, false, 0, 2},
     };
     return azioni;
 }
@@ -201,7 +204,7 @@ const Azione* AzioneDi(const std::string& nome) {
 
 // The cause words of a message, by their strings: a folder's failures, a
 // database's, memory, LibreOffice's.
-const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 340, 342, 346, 347, 351, 358, 360};
+const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 339, 340, 342, 346, 347, 351, 358, 360};
 // LibreOffice that cannot be started, and cannot until the program starts
 // again: causes without a folder or a file to name.
 const int StringheLibreOffice[] = {352, 353};
@@ -716,7 +719,8 @@ unsigned Seme() {
     return s && *s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 20261216u;
 }
 
-// Trials of each kind in the sample: the action's, or VANTIX_GUASTI_CAMPIONE.
+// Trials of a larger kind in the sample: the action's, or
+// VANTIX_GUASTI_CAMPIONE.
 int Campione(const Azione& a) {
     if (const char* c = std::getenv("VANTIX_GUASTI_CAMPIONE"); c && *c) return std::max(0, std::atoi(c));
     return a.campione;
@@ -741,14 +745,15 @@ std::vector<long> Conteggi(const Risposta& r, const std::string& tag) {
 
 // The trials of an action whose run with nothing failing made `conteggi`
 // calls of each kind (`lo`: LibreOffice's own calls): every call with every
-// errno of its kind, or the sample's handful of each kind.
+// errno of its kind, in the whole sweep and, in the sample, for a kind of
+// few calls; else the sample's handful of the kind.
 void Prove(const Azione& a, const std::vector<long>& conteggi, bool lo, std::mt19937& caso,
            std::vector<Tentativo>& prove) {
     for (int k = 0; k < NumTipi; ++k) {
         const long n = conteggi[k];
         if (n <= 0) continue;
         const auto& errori = Tipi[k].errori;
-        if (Tutti()) {
+        if (Tutti() || n * static_cast<long>(errori.size()) <= a.completo) {
             for (long i = 1; i <= n; ++i)
                 for (int e : errori) prove.push_back({k, i, e, lo});
             continue;
