@@ -269,7 +269,7 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::strerror(c.errore));
-        Ui::FinestreDiProva().Reset();
+        Ui::FinestreDiProva().TakeEvents();
         const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
             if (Prova::Filtra({
                     BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.chiamata), 0, 1),
