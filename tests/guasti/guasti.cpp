@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -405,17 +406,32 @@ class Postazione {
 
 // A trial: the kind, the call and the errno (kind -1: nothing fails); a
 // call of LibreOffice's own libraries where `lo`.
+// At random (`casuale`), each call fails with probability `n` per million,
+// `errore` seeding the draws.
 struct Tentativo {
     int tipo = -1;
     long n = 0;
     int errore = 0;
     bool lo = false;
-    std::string Tipo() const { return std::string(lo ? "lo-" : "") + Tipi[tipo].nome; }
+    bool casuale = false;
+    std::string Tipo() const { return casuale ? "casuale" : std::string(lo ? "lo-" : "") + Tipi[tipo].nome; }
     std::string Nome() const {
+        if (casuale) return "at random, " + std::to_string(n) + " per million, seed " + std::to_string(errore);
         return tipo < 0 ? std::string("nothing failing")
                         : Tipo() + " " + std::to_string(n) + " " + strerrorname_np(errore);
     }
+    bool Guasto() const { return casuale || tipo >= 0; }
 };
+
+// The errnos of each kind, as the preload reads them at random.
+std::string ErroriDeiTipi() {
+    std::string e;
+    for (int k = 0; k < NumTipi; ++k) {
+        if (k) e += ";";
+        for (size_t i = 0; i < Tipi[k].errori.size(); ++i) e += (i ? "," : "") + std::to_string(Tipi[k].errori[i]);
+    }
+    return e;
+}
 
 // Runs the child `figlio` (an action's name, or Sgombro) on `cartella` in
 // `lingua`, with the failure of `prova` (the preload only for an action),
@@ -439,9 +455,12 @@ Risposta Lancia(const Azione* azione, const Postazione& cartella, const std::str
     ambiente.push_back("VANTIX_GUASTI_CARTELLA=" + cartella.Path().string());
     ambiente.push_back("VANTIX_GUASTI_LINGUA=" + lingua);
     if (azione && azione->libreOffice) ambiente.push_back("VANTIX_GUASTI_SENZA_LO=1");
-    if (prova.tipo >= 0)
+    if (prova.Guasto())
         ambiente.push_back("VANTIX_GUASTO=" + prova.Tipo() + " " + std::to_string(prova.n) + " " +
                            std::to_string(prova.errore));
+    ambiente.push_back("VANTIX_GUASTI_ERRORI=" + ErroriDeiTipi());
+    const fs::path esito = cartella.Path() / ".esito";
+    ambiente.push_back("VANTIX_GUASTI_ESITO=" + esito.string());
     std::vector<char*> env;
     for (auto& v : ambiente) env.push_back(v.data());
     env.push_back(nullptr);
@@ -511,6 +530,15 @@ Risposta Lancia(const Azione* azione, const Postazione& cartella, const std::str
         r.righe[riga.substr(0, tab)].push_back(Testo(riga.substr(tab + 1)));
     }
     if (r.stato.empty() && r["fine"].empty()) r.stato = "no end of its answer";
+    // The call that failed, as the preload wrote it when it failed, for a
+    // child that ended before it said it.
+    if (azione && r["fallita"].empty()) {
+        std::ifstream f(esito);
+        std::string riga;
+        if (std::getline(f, riga)) r.righe["fallita"].push_back(riga);
+    }
+    std::error_code ec;
+    fs::remove(esito, ec);
     return r;
 }
 
@@ -765,6 +793,21 @@ void Prove(const Azione& a, const std::vector<long>& conteggi, bool lo, std::mt1
     }
 }
 
+// The trials at random instead, where VANTIX_GUASTI_CASUALE gives the
+// probabilities of a call's failure ("0.001,0.01"), each drawn in turn,
+// VANTIX_GUASTI_CASUALI how many trials (100 by default).
+std::vector<Tentativo> ProveCasuali(unsigned seme) {
+    std::vector<long> probabilita;
+    std::istringstream c(std::getenv("VANTIX_GUASTI_CASUALE"));
+    for (std::string p; std::getline(c, p, ',');) probabilita.push_back(std::lround(std::strtod(p.c_str(), nullptr) * 1e6));
+    const char* quante = std::getenv("VANTIX_GUASTI_CASUALI");
+    const long n = quante && *quante ? std::atol(quante) : 100;
+    std::vector<Tentativo> prove;
+    for (long i = 0; i < n && !probabilita.empty(); ++i)
+        prove.push_back({-1, probabilita[size_t(i) % probabilita.size()], int(seme + i), false, true});
+    return prove;
+}
+
 // Whether a trial that failed one of LibreOffice's own calls ended with
 // LibreOffice's own crash, in the first try: its fault, not the program's.
 bool CrollatoLibreOffice(const Tentativo& t, const Risposta& r) {
@@ -806,8 +849,12 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         const auto conteggi = Conteggi(rif, "conteggi"), conteggiLo = Conteggi(rif, "conteggi-lo");
         std::vector<Tentativo> prove;
         std::mt19937 caso(Seme() + (std::string(lingua) == "INGLESE"));
-        Prove(a, conteggi, false, caso, prove);
-        if (a.libreOffice) Prove(a, conteggiLo, true, caso, prove);
+        if (std::getenv("VANTIX_GUASTI_CASUALE")) {
+            prove = ProveCasuali(Seme() * 2 + (std::string(lingua) == "INGLESE"));
+        } else {
+            Prove(a, conteggi, false, caso, prove);
+            if (a.libreOffice) Prove(a, conteggiLo, true, caso, prove);
+        }
         std::string totali;
         for (int k = 0; k < NumTipi; ++k) totali += std::string(" ") + Tipi[k].nome + " " + std::to_string(conteggi[k]);
         if (a.libreOffice)

@@ -20,6 +20,12 @@
  * written "lo-<kind>" fails the Nth of LibreOffice's calls of the kind
  * instead, for the program's answer to a runtime that did not start.
  *
+ * A kind written "casuale" ("casuale <per million> <seed>") fails instead
+ * each of the program's calls with that probability, as a disk or the
+ * memory fail at random, each with an errno of its kind that
+ * VANTIX_GUASTI_ERRORI lists ("5;5,28;..." in the order of the kinds),
+ * from a generator the seed starts.
+ *
  * At load the library takes its variables and LD_PRELOAD out of the
  * environment, so that no child of the program (LibreOffice, the desktop's
  * opener) runs with it. Where VANTIX_GUASTI_ESITO names a file, the call
@@ -133,6 +139,12 @@ static atomic_long g_conteggi[TIPI];
 static atomic_long g_conteggiLo[TIPI];
 static int g_tipo = -1;
 static int g_diLo; /* the failure is one of LibreOffice's calls */
+static int g_casuale; /* each call fails with probability g_n per million */
+static atomic_ullong g_stato;
+static int g_errori[TIPI][8];
+static int g_numErrori[TIPI];
+static atomic_int g_quante;
+static atomic_int g_rimozione; /* at random, a removal failed */
 static long g_n;
 static int g_errno;
 static atomic_int g_fatto;
@@ -181,6 +193,8 @@ static int DiLibreOffice(void) {
 
 /* Writes what failed: the point, the errno and the frames of the call. */
 static void Descrivi(const char* nome, int errore) {
+    /* At random, the first failure only, the others counted. */
+    if (atomic_fetch_add(&g_quante, 1) > 0) return;
     void* frame[32];
     const int n = backtrace(frame, 32);
     size_t k = (size_t)snprintf(g_descrizione, sizeof g_descrizione, "%s errno %d (%s):", nome, errore,
@@ -212,6 +226,20 @@ static int Decidi(const char* nome, int* errore) {
     if (!p) return 0;
     const int lo = g_senzaLo && DiLibreOffice();
     const long n = atomic_fetch_add(lo ? &g_conteggiLo[p->tipo] : &g_conteggi[p->tipo], 1) + 1;
+    if (g_casuale) {
+        if (lo || g_numErrori[p->tipo] == 0) return 0;
+        /* splitmix64 over the calls in their order */
+        unsigned long long z = atomic_fetch_add(&g_stato, 0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        if ((long)(z % 1000000) >= g_n) return 0;
+        *errore = p->soloMemoria ? ENOMEM : g_errori[p->tipo][(z / 1000000) % (unsigned)g_numErrori[p->tipo]];
+        atomic_store(&g_fatto, 1);
+        if (strstr(nome, "unlink") || strstr(nome, "remove") || strstr(nome, "rmdir")) atomic_store(&g_rimozione, 1);
+        Descrivi(nome, *errore);
+        return 1;
+    }
     if (lo != g_diLo || p->tipo != g_tipo || n != g_n || atomic_exchange(&g_fatto, 1)) return 0;
     *errore = p->soloMemoria ? ENOMEM : g_errno;
     Descrivi(nome, *errore);
@@ -253,7 +281,15 @@ __attribute__((visibility("default"))) long vantix_guasti_conteggio_lo(int tipo)
 }
 
 __attribute__((visibility("default"))) const char* vantix_guasti_fallita(void) {
-    return atomic_load(&g_fatto) ? g_descrizione : "";
+    if (!atomic_load(&g_fatto)) return "";
+    const int altre = atomic_load(&g_quante) - 1;
+    if (altre > 0) {
+        const size_t k = strlen(g_descrizione);
+        snprintf(g_descrizione + k, sizeof g_descrizione - k, "; and %d calls more%s", altre,
+                 atomic_load(&g_rimozione) ? ", a remove among them" : "");
+        atomic_store(&g_quante, 1);
+    }
+    return g_descrizione;
 }
 
 __attribute__((constructor)) static void Avvia(void) {
@@ -262,14 +298,29 @@ __attribute__((constructor)) static void Avvia(void) {
         char tipo[32] = "";
         if (sscanf(guasto, "%31s %ld %d", tipo, &g_n, &g_errno) == 3) {
             g_diLo = strncmp(tipo, "lo-", 3) == 0;
+            g_casuale = strcmp(tipo, "casuale") == 0;
+            g_stato = (unsigned long long)g_errno;
             for (int i = 0; i < TIPI; ++i)
                 if (strcmp(tipo + (g_diLo ? 3 : 0), NomiTipi[i]) == 0) g_tipo = i;
         }
+    }
+    /* The errnos of each kind at random: "5;5,28;13,28,12;..." */
+    const char* errori = getenv("VANTIX_GUASTI_ERRORI");
+    for (int k = 0; errori && *errori && k < TIPI; ++k) {
+        while (*errori && *errori != ';') {
+            char* fine = NULL;
+            const long e = strtol(errori, &fine, 10);
+            if (fine == errori) break;
+            if (g_numErrori[k] < 8) g_errori[k][g_numErrori[k]++] = (int)e;
+            errori = *fine == ',' ? fine + 1 : fine;
+        }
+        if (*errori == ';') ++errori;
     }
     g_senzaLo = getenv("VANTIX_GUASTI_SENZA_LO") != NULL;
     const char* esito = getenv("VANTIX_GUASTI_ESITO");
     if (esito && *esito) g_esito = open(esito, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     unsetenv("VANTIX_GUASTO");
+    unsetenv("VANTIX_GUASTI_ERRORI");
     unsetenv("VANTIX_GUASTI_ESITO");
     unsetenv("VANTIX_GUASTI_SENZA_LO");
     unsetenv("LD_PRELOAD");
