@@ -14,8 +14,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <vector>
+
+#include "tests/figlio.h"
 
 namespace Prova {
 
@@ -52,6 +55,33 @@ inline int Filtra(const std::vector<sock_filter>& regole, unsigned flag = 0) {
     const sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
     return static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flag, &programma));
+}
+
+// A filter that fails the system call `chiamata` with `errore`: every call,
+// or where `descrittore` is not -1 only the calls on that descriptor (their
+// first argument), or with `tranne` every call but those. Answers as Filtra.
+inline int Guasta(int chiamata, int errore, int descrittore = -1, bool tranne = false) {
+    if (descrittore < 0)
+        return Filtra({
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, RispostaErrore(errore)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        });
+    const unsigned char fallisce = tranne ? 1 : 0;
+    return Filtra({
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descrittore), fallisce,
+                 static_cast<unsigned char>(1 - fallisce)),
+        BPF_STMT(BPF_RET | BPF_K, RispostaErrore(errore)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    });
+}
+
+// Whether a test's child may have a filter at all (a sandbox may refuse
+// them): a test that needs one skips where it may not.
+inline bool FiltriPermessi() {
+    return RispostaDelFiglio([](int) { return Guasta(__NR_getpid, EIO) < 0 ? "no" : "yes"; }) == "yes";
 }
 
 // Hands each call of the system call `numero` of this process (a test's

@@ -55,28 +55,6 @@ struct LinguaDiPartenza {
     ~LinguaDiPartenza() { Lingua("ITALIANO"); }
 };
 
-// A seccomp filter on this process (a test's child) that fails the system
-// call `chiamata` with `errore`: every call, or where `descrittore` is not
-// -1 only the calls on that descriptor (their first argument), or with
-// `tranne` every call but those.
-int Guasta(int chiamata, int errore, int descrittore = -1, bool tranne = false) {
-    if (descrittore < 0)
-        return Prova::Filtra({
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(errore)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        });
-    const unsigned char fallisce = tranne ? 1 : 0;
-    return Prova::Filtra({
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descrittore), fallisce,
-                 static_cast<unsigned char>(1 - fallisce)),
-        BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(errore)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    });
-}
-
 // A filter that fails with `errore` every map shared with a file (as SQLite
 // maps the index of a write-ahead log), and no other.
 int GuastaMappeCondivise(int errore) {
@@ -87,10 +65,6 @@ int GuastaMappeCondivise(int errore) {
         BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(errore)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     });
-}
-
-bool FiltriPermessi() {
-    return Prova::RispostaDelFiglio([](int) { return Guasta(__NR_getpid, EIO) < 0 ? "no" : "yes"; }) == "yes";
 }
 
 // The descriptor this process has open on `file`, -1 for none.
@@ -216,7 +190,7 @@ TEST(CauseDelSistema, MemoryThatRanOutIsSaidInWordsWhereverItIsShown) {
 // words of a read and of the cause; an opening of it whose file cannot be
 // read, or opened even to be read, says the same.
 TEST(CausaDatabase, TheEngineeringDatabaseThatCannotBeReadIsSaidInWordsWhereverItFails) {
-    if (!FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     Prova::CartellaTemporanea cartella;
     LinguaDiPartenza partenza;
     const fs::path dati = Connessioni::PercorsoDati();
@@ -287,7 +261,7 @@ TEST(CausaDatabase, TheEngineeringDatabaseThatCannotBeReadIsSaidInWordsWhereverI
                         const int descrittore = c.descrittore ? DescrittoreDi(dati) : -1;
                         if (c.descrittore && descrittore < 0) return "no descriptor";
                         if (!c.descrittore) Connessioni::ChiudiDatabaseDati();
-                        if (Guasta(c.chiamata, errore, descrittore) < 0) return "no filter";
+                        if (Prova::Guasta(c.chiamata, errore, descrittore) < 0) return "no filter";
                         return c.passo();
                     } catch (const Db::Error& ex) {
                         return CausaDatabase::Messaggio(ex);
@@ -314,7 +288,7 @@ TEST(CausaDatabase, TheEngineeringDatabaseThatCannotBeReadIsSaidInWordsWhereverI
 // read: the button of the log that asks whether it holds rows, the log's
 // window, the probe's log.
 TEST(CausaDatabase, APrintDatabaseWhoseFirstReadFailsIsSaidAsARead) {
-    if (!FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     Prova::CartellaTemporanea cartella;
     LinguaDiPartenza partenza;
     const fs::path sessione = cartella.Path() / "sessione";
@@ -358,7 +332,7 @@ TEST(CausaDatabase, APrintDatabaseWhoseFirstReadFailsIsSaidAsARead) {
                 // windows take their texts.
                 const int dati = DescrittoreDi(Connessioni::PercorsoDati());
                 if (dati < 0) return "no descriptor";
-                if (Guasta(__NR_pread64, EIO, dati, true) < 0) return "no filter";
+                if (Prova::Guasta(__NR_pread64, EIO, dati, true) < 0) return "no filter";
                 return c.passo();
             });
             const std::string messaggio =
@@ -377,7 +351,7 @@ TEST(CausaDatabase, APrintDatabaseWhoseFirstReadFailsIsSaidAsARead) {
 // database's file and the memory that ran out in words, and the layer of
 // the index kept the system's error of the map that failed.
 TEST(CausaDatabase, AnIndexThatMemoryCannotMapIsSaidInWords) {
-    if (!FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     Prova::CartellaTemporanea cartella;
     LinguaDiPartenza partenza;
     const std::string file = (cartella.Path() / "prova.db").string();
@@ -406,7 +380,7 @@ TEST(CausaDatabase, AnIndexThatMemoryCannotMapIsSaidInWords) {
 // the disk that fails its read, a file that is not there, and one that is
 // read but is no document's zip (damaged).
 TEST(Documento, ATemplateThatCannotBeReadIsNamedWithItsCauseInWords) {
-    if (!FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     Prova::CartellaTemporanea cartella;
     LinguaDiPartenza partenza;
     const fs::path modello = cartella.Path() / "Stampa" / "Modello.docx";
@@ -430,7 +404,7 @@ TEST(Documento, ATemplateThatCannotBeReadIsNamedWithItsCauseInWords) {
         for (const auto& c : casi) {
             SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
             const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
-                if (c.chiamata >= 0 && Guasta(c.chiamata, c.errore) < 0) return "no filter";
+                if (c.chiamata >= 0 && Prova::Guasta(c.chiamata, c.errore) < 0) return "no filter";
                 try {
                     Documento::Docx doc(c.file);
                     return "read";

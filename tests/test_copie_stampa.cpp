@@ -451,16 +451,7 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
 // or a write's (a permission that is missing cannot be written only to a
 // write); memory that ran out of the file, by its name.
 TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
-    // The filter of a system call that fails with an error.
-    const auto guasta = [](int chiamata, int errore) {
-        return Prova::Filtra({
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(errore)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        });
-    };
-    if (Prova::RispostaDelFiglio([&](int) { return guasta(__NR_getpid, EIO) < 0 ? "no" : "yes"; }) != "yes")
-        GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     Prova::CartellaTemporanea cartella;
     const fs::path dati = cartella.Path() / "dati";
     fs::create_directories(dati);
@@ -543,7 +534,7 @@ TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
                 const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
                     try {
                         c.passo(file, [&] {
-                            if (guasta(c.chiamata, e.errore) < 0) throw std::runtime_error("no filter");
+                            if (Prova::Guasta(c.chiamata, e.errore) < 0) throw std::runtime_error("no filter");
                         });
                         return "done";
                     } catch (const Db::Error& ex) {

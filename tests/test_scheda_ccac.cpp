@@ -289,10 +289,7 @@ TEST_F(SchedaTecnica, AFailedSheetNamesItsCauseAndLeavesNoFile) {
 // the template and the cause in the run's language, on the one line of the
 // probe's answer, and leaves no file.
 TEST_F(SchedaTecnica, ATemplateThatCannotBeReadIsSaidInWords) {
-    if (Prova::RispostaDelFiglio([](int) {
-            return Prova::Filtra({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)}) < 0 ? "no" : "yes";
-        }) != "yes")
-        GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     const fs::path modello = cartella_.Path() / "Stampa" / SchedaCCAC::Modello("KADC0051", "ITALIANO");
     const struct {
         int chiamata, errore, causa;
@@ -306,11 +303,7 @@ TEST_F(SchedaTecnica, ATemplateThatCannotBeReadIsSaidInWords) {
         Stato("KADC0051");
         const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
             Sonda::Sonda sonda;
-            if (Prova::Filtra({
-                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.chiamata), 0, 1),
-                    BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(c.errore)),
-                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                }) < 0)
+            if (Prova::Guasta(c.chiamata, c.errore) < 0)
                 return "no filter";
             return sonda.Esegui("call Mod_main.DocumentoWordCCAC");
         });

@@ -251,10 +251,7 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
 // the template and the cause in the run's language, not as a printer's
 // error, leaves no file, and the dialog usable.
 TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
-    if (Prova::RispostaDelFiglio([](int) {
-            return Prova::Filtra({BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)}) < 0 ? "no" : "yes";
-        }) != "yes")
-        GTEST_SKIP() << "seccomp filters are not permitted here";
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
     Scenario s;
     s.Applica();
     auto& dlg = Ui::Carica("frmDatiStampa");
@@ -271,11 +268,7 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
         SCOPED_TRACE(std::strerror(c.errore));
         Ui::FinestreDiProva().TakeEvents();
         const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
-            if (Prova::Filtra({
-                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.chiamata), 0, 1),
-                    BPF_STMT(BPF_RET | BPF_K, Prova::RispostaErrore(c.errore)),
-                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                }) < 0)
+            if (Prova::Guasta(c.chiamata, c.errore) < 0)
                 return "no filter";
             frmDatiStampa::cmdStampa_Click();
             std::string messaggi;

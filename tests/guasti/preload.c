@@ -351,34 +351,27 @@ static void SegnaErrore(FILE* f) {
     if (f) f->_flags |= 0x20; /* _IO_ERR_SEEN */
 }
 
-int openat(int dir, const char* percorso, int flag, ...) {
-    mode_t modo = 0;
-    if (flag & (O_CREAT | O_TMPFILE)) {
-        va_list a;
-        va_start(a, flag);
-        modo = (mode_t)va_arg(a, int);
-        va_end(a);
+/* The mode of an opening that may create, from its variable arguments. */
+#define MODO(flag, modo)                              \
+    mode_t modo = 0;                                  \
+    if ((flag) & (O_CREAT | O_TMPFILE)) {             \
+        va_list a;                                    \
+        va_start(a, flag);                            \
+        modo = (mode_t)va_arg(a, int);                \
+        va_end(a);                                    \
     }
+
+int openat(int dir, const char* percorso, int flag, ...) {
+    MODO(flag, modo);
     PROSSIMA(openat);
     FALLISCE(openat, -1);
     return prossima_openat(dir, percorso, flag, modo);
 }
 
+/* The same opening under its other name, counted as openat. */
 int openat64(int dir, const char* percorso, int flag, ...) {
-    mode_t modo = 0;
-    if (flag & (O_CREAT | O_TMPFILE)) {
-        va_list a;
-        va_start(a, flag);
-        modo = (mode_t)va_arg(a, int);
-        va_end(a);
-    }
-    PROSSIMA(openat64);
-    int errore_ = 0;
-    if ((&_fiu_called == NULL || _fiu_called == 0) && Decidi("vantix/openat", &errore_)) {
-        errno = errore_;
-        return -1;
-    }
-    return prossima_openat64(dir, percorso, flag, modo);
+    MODO(flag, modo);
+    return openat(dir, percorso, flag, modo);
 }
 
 int mkstemp(char* modello) {
