@@ -42,13 +42,20 @@ constexpr int TentativiDiNome = 100;
     throw fs::filesystem_error(cosa, p, std::error_code(e, std::generic_category()));
 }
 
+// Removes a folder just made for a session, which holds its lock file at
+// most: both by name, with no listing of the folder, which could itself fail
+// where the system has just failed the folder's making.
+void TogliNuova(const fs::path& cartella) {
+    ::unlink((cartella / FileBlocco).c_str());
+    ::rmdir(cartella.c_str());
+}
+
 // A folder that could not be made a session's: removed with its lock file,
 // and the failure `cosa` thrown with the system's error `e`, naming the
 // folder `base` it was made in.
 [[noreturn]] void Lascia(const fs::path& base, const fs::path& provvisoria, int fd, const char* cosa, int e) {
     if (fd >= 0) ::close(fd);
-    std::error_code ec;
-    fs::remove_all(provvisoria, ec);
+    TogliNuova(provvisoria);
     Errore(cosa, base, e);
 }
 
@@ -114,8 +121,7 @@ fs::path Cartella() {
         }
         const std::string p = n.cartella.string();
         if (p.size() >= sizeof g_percorso) {
-            std::error_code ec;
-            fs::remove_all(n.cartella, ec);
+            TogliNuova(n.cartella);
             ::close(n.blocco);
             Errore("Cannot make the session folder", n.cartella.parent_path(), ENAMETOOLONG);
         }

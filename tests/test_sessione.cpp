@@ -5,9 +5,9 @@
 // another process while it is being made, nor its start refused by another
 // copy's clean-up, even one that holds its lock for a moment; its lock file
 // open for writing, and one that cannot be opened counted as held; made
-// under another name when one cannot be had, and in the temporary folder
-// when the runtime folder cannot be written; and where the workbook writer's
-// files go.
+// under another name when one cannot be had, nothing left where it cannot
+// be made at all, and in the temporary folder when the runtime folder
+// cannot be written; and where the workbook writer's files go.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
@@ -566,6 +566,20 @@ TEST(Sessione, ANameThatCannotBeHadGivesWayToAnother) {
     EXPECT_THROW(Sessione::Crea(base.Cartella(), [&] { return ++chieste, std::string(300, 'x'); }),
                  fs::filesystem_error);
     EXPECT_EQ(chieste, 100);
+    EXPECT_EQ(Contenuto(base.Cartella()), std::vector<std::string>{});
+}
+
+// A folder that cannot be made a session's leaves nothing behind even where
+// the system fails every opening of a file, the listing of the folder that
+// a removal of the folder's contents needs among them: the lock file and the
+// folder go by name.
+TEST(Sessione, AFolderThatCannotBeMadeASessionsLeavesNothingWhereNoFileOpens) {
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "this machine lets no process filter its own system calls";
+    Base base;
+    NelFiglio([&] {
+        ASSERT_GE(Prova::Guasta(__NR_openat, EACCES), 0);
+        EXPECT_THROW(Sessione::Crea(base.Cartella()), fs::filesystem_error);
+    });
     EXPECT_EQ(Contenuto(base.Cartella()), std::vector<std::string>{});
 }
 
