@@ -28,6 +28,8 @@ Parole ParoleDi(const Db::Error& e) {
         std::string parole = Causa::Parole(causa, e.InCorso);
         if (!parole.empty()) return {std::move(parole), Causa::DellaCartella(causa, e.InCorso)};
     }
+    // SQLite's own "disk I/O error" where the system's error has no words.
+    if (e.DiscoGuasto()) return {Stringa(Causa::StringaErroreDisco), true};
     if (e.NonScrivibile()) return {Stringa(Causa::StringaNonScrivibile), true};
     if (e.InUso()) return {Stringa(StringaInUso), false};
     if (e.Mancante()) return {Stringa(StringaMancante), false};

@@ -385,6 +385,8 @@ private:
 
 bool Error::DiscoPieno() const { return (Codice & 0xff) == SQLITE_FULL; }
 
+bool Error::DiscoGuasto() const { return (Codice & 0xff) == SQLITE_IOERR && !Memoria(); }
+
 bool Error::NonScrivibile() const {
     const int c = Codice & 0xff;
     return c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM;

@@ -88,10 +88,15 @@ public:
     // An error made without it is a write.
     Operazione InCorso;
     // What the code says of the cause: the disk (or the user's quota) is
-    // full; the file or its folder cannot be written; another connection
-    // (another program) holds the file locked; the file is not there;
-    // memory ran out (SQLite's own allocation failed).
+    // full; the disk failed a read or a write (SQLite's I/O error, whatever
+    // the system's error beneath it, which may be a later call's: a journal
+    // that a failure kept from being opened to be written is opened to be
+    // read, and its write then fails with EBADF); the file or its folder
+    // cannot be written; another connection (another program) holds the
+    // file locked; the file is not there; memory ran out (SQLite's own
+    // allocation failed).
     bool DiscoPieno() const;
+    bool DiscoGuasto() const;
     bool NonScrivibile() const;
     bool InUso() const;
     bool Mancante() const;

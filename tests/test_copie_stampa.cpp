@@ -353,7 +353,8 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
 
 // The cause of a database's failure in the run's language, for each cause
 // the program has words for, from SQLite's code or from the system's error
-// beneath an I/O error, and the error's own text for any other. A cause that
+// beneath an I/O error (the disk's error where that has none), and the
+// error's own text for any other. A cause that
 // is the folder's is said of the folder, where the error knows it, as every
 // message of a folder's failure says it: the data cannot be written there,
 // or, where what failed was a read, cannot be read from there (an error not
@@ -389,8 +390,14 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
         {5386, ENOMEM, Causa::StringaMemoria, false},
         {7, 0, Causa::StringaMemoria, false},
         {3082, 0, Causa::StringaMemoria, false},
-        {10, EMFILE, 0, false},
-        {10, 0, 0, false}};
+        // "disk I/O error" whose system's error has no words of its own,
+        // or none is kept: the disk's error, as SQLite's own text says it
+        // (a write into a journal that a failure kept from being opened to
+        // be written, opened to be read instead, fails with EBADF)
+        {778, EBADF, Causa::StringaErroreDisco, true},
+        {10, EMFILE, Causa::StringaErroreDisco, true},
+        {10, 0, Causa::StringaErroreDisco, true},
+        {522, 0, Causa::StringaErroreDisco, true}};  // SQLITE_IOERR_SHORT_READ
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
