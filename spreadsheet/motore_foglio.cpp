@@ -206,17 +206,11 @@ void NellaCartellaDelleCopie(int stringa, const fs::path& cartella, F&& f) {
     }
 }
 
-// The cause of a read of an installed workbook that failed, in the run's
-// language where there are words for it (the one place that chooses them).
-std::string CausaDellaLettura(const std::error_code& ec) {
-    return ::Causa::Di(ec);
-}
-
 // The session's working copy of the installed workbook `nome`, made by the
 // engine `m`. A failure of the system is said with its cause in the run's
 // language: naming the installed file where it could not be opened or read
-// (the program folder's file, not the copies' folder), else the copies'
-// folder.
+// (the program folder's file, not the copies' folder), the cause in a
+// read's words, else the copies' folder.
 void FaiCopia(Motore& m, const std::string& nome) {
     const fs::path cartella = Copia(nome).parent_path();
     try {
@@ -229,9 +223,10 @@ void FaiCopia(Motore& m, const std::string& nome) {
         const bool lettura = e.CausaErrore() == Causa::Lettura;
         const int stringa = lettura ? StringaNonLetto : StringaCopiaNonFatta;
         if (!e.Sistema() || Stringa(stringa).empty()) throw;
+        const auto operazione = lettura ? ::Causa::Operazione::Lettura : ::Causa::Operazione::Scrittura;
         throw Errore(e.CausaErrore(),
                      ::Causa::Frase(stringa, lettura ? Installato(nome) : cartella,
-                                    lettura ? CausaDellaLettura(e.Sistema()) : ::Causa::Di(e.Sistema())),
+                                    ::Causa::Di(e.Sistema(), operazione)),
                      e.Sistema());
     }
 }

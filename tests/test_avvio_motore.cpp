@@ -246,8 +246,9 @@ TEST(AvvioMotore, AProfileThatCannotBeMadeNamesTheSessionFolderAndTheCause) {
 }
 
 // The working copy of the installed workbook: the installed file that
-// cannot be opened or read names the program folder's file with the cause;
-// the copy that cannot be written names the copies' folder with the cause;
+// cannot be opened or read names the program folder's file with the cause
+// in a read's words (a permission that is missing, not a folder that cannot
+// be written); the copy that cannot be written names the copies' folder with the cause;
 // nothing is left in the copies' folder, and the next try makes the copy
 // (here with no spreadsheet engine, which then says so).
 TEST(AvvioMotore, AWorkingCopyThatCannotBeMadeNamesTheRightFileOrFolderAndTheCause) {
@@ -269,7 +270,7 @@ TEST(AvvioMotore, AWorkingCopyThatCannotBeMadeNamesTheRightFileOrFolderAndTheCau
             visto += " " + e.path().filename().string() + " left";
         const bool lettura = r.percorso == installato;
         const std::error_code causa(r.errore, std::generic_category());
-        const std::string atteso = "Error 1004: " + (lettura ? Causa::Frase(354, installato, Causa::Di(causa))
+        const std::string atteso = "Error 1004: " + (lettura ? Causa::Frase(354, installato, Causa::Di(causa, Causa::Operazione::Lettura))
                                                              : Causa::Frase(338, copie, Causa::Di(causa)));
         return {visto + '|' + Foglio(), atteso + '|' + Errore429(assente)};
     });
