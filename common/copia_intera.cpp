@@ -15,6 +15,18 @@ std::error_code DelSistema() {
     return {errno, std::generic_category()};
 }
 
+// A descriptor closed when it goes, whatever ends its use (memory that ran
+// out as a file read is held included).
+struct Descrittore {
+    int fd;
+    explicit Descrittore(int aperto) : fd(aperto) {}
+    ~Descrittore() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+};
+
 // Writes the `n` bytes of `dati` whole into `fd`.
 bool Scrivi(int fd, const char* dati, size_t n) {
     while (n > 0) {
@@ -29,34 +41,41 @@ bool Scrivi(int fd, const char* dati, size_t n) {
     return true;
 }
 
-}  // namespace
-
-Esito File(const std::filesystem::path& da, const std::filesystem::path& a) {
-    const int in = ::open(da.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat stato {};
-    if (in < 0 || ::fstat(in, &stato) != 0) {
-        const Esito esito{DelSistema(), true};
-        if (in >= 0) ::close(in);
-        return esito;
-    }
-    const int out = ::open(a.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, stato.st_mode & 07777);
-    if (out < 0) {
-        const Esito esito{DelSistema(), false};
-        ::close(in);
-        return esito;
-    }
-    Esito esito;
+// Reads `in` to its end, handing each block read to `ogni` (false: stop
+// there). The system's error of a read that failed, else none.
+template <class Ogni>
+std::error_code LeggiABlocchi(int in, Ogni&& ogni) {
     std::vector<char> blocco(1 << 16);
     for (;;) {
         const ssize_t letti = ::read(in, blocco.data(), blocco.size());
         if (letti < 0 && errno == EINTR) continue;
-        if (letti < 0)
-            esito = {DelSistema(), true};
-        else if (letti > 0 && !Scrivi(out, blocco.data(), static_cast<size_t>(letti)))
-            esito = {DelSistema(), false};
-        if (letti <= 0 || esito.errore) break;
+        if (letti < 0) return DelSistema();
+        if (letti == 0 || !ogni(blocco.data(), static_cast<size_t>(letti))) return {};
     }
-    ::close(in);
+}
+
+}  // namespace
+
+Esito File(const std::filesystem::path& da, const std::filesystem::path& a) {
+    const Descrittore in{::open(da.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat stato {};
+    if (in.fd < 0 || ::fstat(in.fd, &stato) != 0) return {DelSistema(), true};
+    const int out = ::open(a.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, stato.st_mode & 07777);
+    if (out < 0) return {DelSistema(), false};
+    Esito esito;
+    try {
+        if (const std::error_code letto = LeggiABlocchi(in.fd, [&](const char* dati, size_t n) {
+                if (Scrivi(out, dati, n)) return true;
+                esito = {DelSistema(), false};
+                return false;
+            }))
+            esito = {letto, true};
+    } catch (...) {
+        // Memory that ran out for the block: nothing of the copy is left.
+        ::close(out);
+        ::unlink(a.c_str());
+        throw;
+    }
     // A file system that writes at the end (NFS) tells a full disk here.
     if (::close(out) != 0 && !esito.errore) esito = {DelSistema(), false};
     if (esito.errore) ::unlink(a.c_str());
@@ -64,27 +83,31 @@ Esito File(const std::filesystem::path& da, const std::filesystem::path& a) {
 }
 
 std::string Leggi(const std::filesystem::path& da, std::error_code& errore) {
-    errore.clear();
-    const int in = ::open(da.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
+    const Descrittore in{::open(da.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) {
         errore = DelSistema();
         return {};
     }
     std::string dati;
-    char blocco[1 << 16];
-    for (;;) {
-        const ssize_t letti = ::read(in, blocco, sizeof blocco);
-        if (letti < 0 && errno == EINTR) continue;
-        if (letti < 0) {
-            errore = DelSistema();
-            dati.clear();
-        } else {
-            dati.append(blocco, static_cast<size_t>(letti));
-        }
-        if (letti <= 0) break;
-    }
-    ::close(in);
+    errore = LeggiABlocchi(in.fd, [&dati](const char* blocco, size_t n) {
+        dati.append(blocco, n);
+        return true;
+    });
+    if (errore) dati.clear();
     return dati;
+}
+
+std::error_code ScriviIntero(const std::filesystem::path& file, const std::string& dati) {
+    std::filesystem::path provvisorio = file;
+    provvisorio += ".tmp";
+    const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return DelSistema();
+    std::error_code errore;
+    if (!Scrivi(fd, dati.data(), dati.size())) errore = DelSistema();
+    if (::close(fd) != 0 && !errore) errore = DelSistema();
+    if (!errore && ::rename(provvisorio.c_str(), file.c_str()) != 0) errore = DelSistema();
+    if (errore) ::unlink(provvisorio.c_str());
+    return errore;
 }
 
 }  // namespace CopiaIntera

@@ -556,6 +556,13 @@ struct Docx::Stato {
 NonLetto::NonLetto(const fs::path& file, const std::error_code& causa, int cosa)
     : Errore(TestoNonLetto(file, causa, cosa)), causa_(causa) {}
 
+bool ModelloPresente(const fs::path& modello) {
+    std::error_code ec;
+    const fs::file_type tipo = fs::status(modello, ec).type();
+    if (ec && tipo != fs::file_type::not_found) throw NonLetto(modello, ec);
+    return tipo == fs::file_type::regular;
+}
+
 Docx::Docx(const fs::path& modello) : s_(std::make_unique<Stato>()) {
     auto& s = *s_;
     std::error_code ec;

@@ -47,6 +47,10 @@ class NonLetto : public Errore {
     std::error_code causa_;
 };
 
+// Whether the template `modello` is there as a file; NonLetto where the
+// system cannot say (a folder on its path that cannot be read).
+bool ModelloPresente(const std::filesystem::path& modello);
+
 class Docx : public Cursore {
   public:
     // Reads a .docx file; raises NonLetto when it cannot be read (nor its

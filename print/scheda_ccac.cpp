@@ -192,11 +192,8 @@ void DocumentoWordCCAC() {
         });
         const fs::path modello = fs::path(Cartella::Programma()) / "Stampa" /
                                  SchedaCCAC::Modello(DatiMacchina.CodiceModello, parola ? lingua : "?");
-        std::error_code ec;
-        const fs::file_type tipo = parola ? fs::status(modello, ec).type() : fs::file_type::not_found;
-        if (ec && tipo != fs::file_type::not_found)
-            throw Documento::NonLetto(modello, ec);  // its folder cannot be read
-        if (tipo != fs::file_type::regular) throw Rt::Error(53, "File not found: " + modello.string());
+        if (!parola || !Documento::ModelloPresente(modello))
+            throw Rt::Error(53, "File not found: " + modello.string());
         Documento::Docx doc(modello);
         SchedaCCAC::Scrivi(doc, frmDatiStampa::DataOggi());
         StampaReport::SalvaEApri(doc, DatiMacchina.CodiceModello);

@@ -360,11 +360,7 @@ void StampaWord() {
     auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
     try {
         fs::path modello = fs::path(Cartella::Programma()) / "Stampa" / "Modello.docx";
-        std::error_code ec;
-        if (!fs::exists(modello, ec)) {
-            if (ec) throw Documento::NonLetto(modello, ec);  // its folder cannot be read
-            throw Rt::Error(53, "File not found: " + modello.string());
-        }
+        if (!Documento::ModelloPresente(modello)) throw Rt::Error(53, "File not found: " + modello.string());
         Documento::Docx doc(modello);
         doc.AlProgresso = [&barra](int p) {
             barra.SetValoreBarra(p);

@@ -47,12 +47,6 @@ std::string Unquote(const std::string& t) {
     return out;
 }
 
-// A text on one line of the answer: each line break in it (\n, \r or
-// \r\n) written as a blank.
-std::string OneLine(const std::string& s) {
-    return Causa::InUnaRiga(s);
-}
-
 // A window control addressed as "Form.Control" or "Form.Visible".
 bool IsControl(const std::string& nome) {
     size_t dot = nome.find('.');
@@ -130,7 +124,7 @@ std::string Sonda::Esegui(const std::string& riga) {
     // An error is one line whatever the failure's text holds (a folder's
     // failure says its cause on a line of its own): a client reads one line
     // for it, and the next line is the answer to its next command.
-    if (risposta.rfind("error:", 0) == 0) return OneLine(risposta);
+    if (risposta.rfind("error:", 0) == 0) return Causa::InUnaRiga(risposta);
     return risposta;
 }
 
@@ -194,22 +188,22 @@ std::string Sonda::Get(const std::string& nome) {
             std::string s = std::to_string(g->Rows());
             for (int r = 0; r < g->Rows(); ++r) {
                 s += "\n";
-                for (int c = 0; c < g->Cols(); ++c) s += (c ? "\t" : "") + OneLine(g->TextMatrix(r, c));
+                for (int c = 0; c < g->Cols(); ++c) s += (c ? "\t" : "") + Causa::InUnaRiga(g->TextMatrix(r, c));
             }
             return s;
         }
         if (ctl.rfind("lst", 0) == 0) {
             auto items = ui.ListItems(nome);
             std::string s = std::to_string(items.size());
-            for (auto& it : items) s += "\n" + OneLine(it);
+            for (auto& it : items) s += "\n" + Causa::InUnaRiga(it);
             return s;
         }
-        return OneLine(ui.Text(nome));
+        return Causa::InUnaRiga(ui.Text(nome));
     }
     Stato::Riferimento r;
     std::string err;
     if (!Stato::Risolvi(nome, r, err)) return "error: " + err;
-    return OneLine(Stato::Leggi(r));
+    return Causa::InUnaRiga(Stato::Leggi(r));
 }
 
 std::string Sonda::Set(const std::string& nome, const std::string& valore) {
@@ -272,7 +266,7 @@ std::string Sonda::Call(const std::string& nome, std::vector<std::string>& tok) 
         args.push_back(std::move(a));
     }
     try {
-        return OneLine(it->second(args));
+        return Causa::InUnaRiga(it->second(args));
     } catch (const ErroreArgomento& e) {
         return std::string("error: ") + e.what();
     }
@@ -287,7 +281,7 @@ std::string Sonda::Log() {
     for (; !rs.Fine(); rs.MoveNext()) {
         out += "\n";
         const char* cols[] = {"NomeFunzione", "NomeFamiglia", "NomeModello", "CodiceErrore", "Descrizione", "Data"};
-        for (int i = 0; i < 6; ++i) out += (i ? "\t" : "") + OneLine(rs.Field(cols[i]).AsText());
+        for (int i = 0; i < 6; ++i) out += (i ? "\t" : "") + Causa::InUnaRiga(rs.Field(cols[i]).AsText());
     }
     return out;
 }
@@ -297,7 +291,7 @@ std::string Sonda::Dump(const std::string& gruppo) {
     std::string err;
     if (!Stato::Valori(gruppo, valori, err)) return "error: " + err;
     std::string out = std::to_string(valori.size());
-    for (const auto& [nome, r] : valori) out += "\n" + nome + "=" + OneLine(Stato::LeggiEsatto(r));
+    for (const auto& [nome, r] : valori) out += "\n" + nome + "=" + Causa::InUnaRiga(Stato::LeggiEsatto(r));
     return out;
 }
 
@@ -311,9 +305,9 @@ std::string Sonda::Messages() {
     std::string out = std::to_string(ev.size());
     for (auto& e : ev) {
         if (e.IsMessage)
-            out += "\n" + OneLine(e.Msg.Testo) + "\t" + std::to_string(e.Msg.Stile) + "\t" + OneLine(e.Msg.Titolo);
+            out += "\n" + Causa::InUnaRiga(e.Msg.Testo) + "\t" + std::to_string(e.Msg.Stile) + "\t" + Causa::InUnaRiga(e.Msg.Titolo);
         else
-            out += "\n" + e.Control + ".AddItem\t" + OneLine(e.Item);
+            out += "\n" + e.Control + ".AddItem\t" + Causa::InUnaRiga(e.Item);
     }
     return out;
 }

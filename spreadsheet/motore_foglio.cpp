@@ -1,16 +1,14 @@
 #include "spreadsheet/motore_foglio.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <map>
 #include <system_error>
 
 #include "common/avanzi.h"
 #include "common/causa.h"
+#include "common/copia_intera.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/settings.h"
@@ -323,31 +321,6 @@ void ChiudiCopiaDiSessione(const std::string& nome) {
     S().preparate.erase(nome);
 }
 
-namespace {
-
-// Writes `testo` into `file` whole: beside it first, then renamed. The
-// system's error where it cannot be, with nothing of it left.
-std::error_code ScriviIntero(const fs::path& file, const std::string& testo) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return {errno, std::generic_category()};
-    std::error_code ec;
-    for (size_t scritti = 0; scritti < testo.size() && !ec;) {
-        const ssize_t n = ::write(fd, testo.data() + scritti, testo.size() - scritti);
-        if (n >= 0)
-            scritti += static_cast<size_t>(n);
-        else if (errno != EINTR)
-            ec.assign(errno, std::generic_category());
-    }
-    if (::close(fd) != 0 && !ec) ec.assign(errno, std::generic_category());
-    if (!ec && ::rename(tmp.c_str(), file.c_str()) != 0) ec.assign(errno, std::generic_category());
-    if (ec) ::unlink(tmp.c_str());
-    return ec;
-}
-
-}  // namespace
-
 void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma) {
     auto valore = [](const fs::path& file, const std::string& chiave) {
         std::ifstream f(file);
@@ -377,10 +350,10 @@ void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma
     const fs::path utente = profilo / "user";
     std::error_code ec;
     fs::create_directories(utente / "extensions", ec);
-    if (!ec) ec = ScriviIntero(utente / "registrymodifications.xcu", registro);
+    if (!ec) ec = CopiaIntera::ScriviIntero(utente / "registrymodifications.xcu", registro);
     // The extension cache recorded as made by this version: an instance that
     // finds none cleans it and asks to be started again (exit code 81).
-    if (!ec) ec = ScriviIntero(utente / "extensions" / "buildid", build);
+    if (!ec) ec = CopiaIntera::ScriviIntero(utente / "extensions" / "buildid", build);
     if (ec)
         throw Errore(Causa::Profilo,
                      "Cannot make LibreOffice's profile " + profilo.string() + ": " + ec.message(), ec);
