@@ -1,5 +1,6 @@
 #include "common/avanzi.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <random>
 #include <regex>
 #include <set>
@@ -47,6 +49,29 @@ bool SoloCifre(std::string_view s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// Appends `righe` whole to the list `lista` (made readable by the user
+// alone where it is not there): a write that fails part way (a full disk) is
+// cut back, so that the list keeps only whole lines. The system's error of
+// the opening, the write or the close that failed; none when appended.
+std::error_code Accoda(const fs::path& lista, const std::string& righe) {
+    const int fd = ::open(lista.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return {errno, std::generic_category()};
+    struct stat prima {};
+    std::error_code errore;
+    if (::fstat(fd, &prima) != 0) errore.assign(errno, std::generic_category());
+    for (size_t scritti = 0; !errore && scritti < righe.size();) {
+        const ssize_t n = ::write(fd, righe.data() + scritti, righe.size() - scritti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            errore.assign(errno, std::generic_category());
+        else
+            scritti += static_cast<size_t>(n);
+    }
+    if (errore && prima.st_size >= 0) (void)::ftruncate(fd, prima.st_size);
+    if (::close(fd) != 0 && !errore) errore.assign(errno, std::generic_category());
+    return errore;
 }
 
 // The file itself (never what a link points to), when it is this user's and
@@ -129,18 +154,16 @@ std::vector<fs::path> PipeDi(pid_t pid) {
     return pipe;
 }
 
-void RegistraPipe(const fs::path& sessione, const std::vector<fs::path>& pipe) {
+std::error_code RegistraPipe(const fs::path& sessione, const std::vector<fs::path>& pipe) {
     std::set<std::string> elencate;
     {
         std::ifstream f(sessione / ListaPipe);
         for (std::string riga; std::getline(f, riga);) elencate.insert(riga);
     }
-    std::ofstream f;
-    for (const auto& p : pipe) {
-        if (!elencate.insert(p.string()).second) continue;
-        if (!f.is_open()) f.open(sessione / ListaPipe, std::ios::app);
-        f << p.string() << '\n';
-    }
+    std::string righe;
+    for (const auto& p : pipe)
+        if (elencate.insert(p.string()).second) righe += p.string() + '\n';
+    return righe.empty() ? std::error_code() : Accoda(sessione / ListaPipe, righe);
 }
 
 void RimuoviPipe(const fs::path& sessione) {
@@ -157,21 +180,42 @@ void RimuoviPipe(const fs::path& sessione) {
     fs::remove(lista, ec);
 }
 
+void RimuoviLePipe(const std::vector<fs::path>& pipe) {
+    for (const fs::path& p : pipe) {
+        std::error_code ec;
+        if (PipeRimovibile(p)) fs::remove(p, ec);
+    }
+}
+
 namespace {
 
 // Lists `cartella` in the session folder's list of the folders it writes
 // partial documents into, once: whoever removes the session finds them there,
-// whichever program folder its next start works on.
-void RegistraCartellaDocumenti(const fs::path& sessione, const fs::path& cartella) {
+// whichever program folder its next start works on. The system's error of
+// the list's write, none when it is listed.
+std::error_code RegistraCartellaDocumenti(const fs::path& sessione, const fs::path& cartella) {
     std::error_code ec;
     const std::string voce = fs::absolute(cartella, ec).lexically_normal().string();
-    if (ec || voce.find('\n') != std::string::npos) return;
+    if (ec) return ec;
+    if (voce.find('\n') != std::string::npos) return std::make_error_code(std::errc::invalid_argument);
+    // The folders this process has listed, by session: a document into a
+    // folder already listed reads nothing (and needs no descriptor).
+    static std::mutex m;
+    static std::set<std::pair<std::string, std::string>> elencate;
+    const std::pair<std::string, std::string> chiave{sessione.string(), voce};
+    const std::lock_guard<std::mutex> l(m);
+    if (elencate.count(chiave)) return {};
     {
         std::ifstream f(sessione / ListaDocumenti);
         for (std::string riga; std::getline(f, riga);)
-            if (riga == voce) return;
+            if (riga == voce) {
+                elencate.insert(chiave);
+                return {};
+            }
     }
-    std::ofstream(sessione / ListaDocumenti, std::ios::app) << voce << '\n';
+    ec = Accoda(sessione / ListaDocumenti, voce + '\n');
+    if (!ec) elencate.insert(chiave);
+    return ec;
 }
 
 }  // namespace
@@ -181,9 +225,8 @@ std::string NomeDiPipe(const std::string& sessione) {
     return sessione + "-" + std::to_string(rd() % 1000000);
 }
 
-fs::path Provvisorio(const fs::path& documento) {
-    const fs::path sessione = Sessione::Cartella();
-    RegistraCartellaDocumenti(sessione, documento.parent_path());
+fs::path Provvisorio(const fs::path& documento, const fs::path& sessione, std::error_code& errore) {
+    errore = RegistraCartellaDocumenti(sessione, documento.parent_path());
     return documento.parent_path() /
            ("." + documento.filename().string() + "." + sessione.filename().string() + ".tmp");
 }

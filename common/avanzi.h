@@ -63,11 +63,17 @@ std::filesystem::path Pipe(const std::string& nome);
 // The pipes that process `pid` listens on in CartellaPipe().
 std::vector<std::filesystem::path> PipeDi(pid_t pid);
 // Adds `pipe` to the list of the session folder `sessione`, for whoever
-// removes the folder.
-void RegistraPipe(const std::filesystem::path& sessione, const std::vector<std::filesystem::path>& pipe);
+// removes the folder; the pipes already listed are not listed again. The
+// system's error of the list's write (a full disk), with the list as it
+// was; none when the pipes are listed.
+[[nodiscard]] std::error_code RegistraPipe(const std::filesystem::path& sessione,
+                                           const std::vector<std::filesystem::path>& pipe);
 // Removes the pipes the session folder lists (only pipes of this user in
 // CartellaPipe()) and the list.
 void RimuoviPipe(const std::filesystem::path& sessione);
+// Removes the pipes `pipe`, listed or not: only pipes of this user in
+// CartellaPipe().
+void RimuoviLePipe(const std::vector<std::filesystem::path>& pipe);
 // Removes a session folder with the pipes and the partial documents it
 // lists, its lock file last.
 void RimuoviSessione(const std::filesystem::path& sessione);
@@ -76,9 +82,14 @@ void RimuoviSessione(const std::filesystem::path& sessione);
 std::string NomeDiPipe(const std::string& sessione);
 
 // The partial file of `documento` while it is written: beside it,
-// "." + its name + "." + this process's session + ".tmp". Its folder is
-// listed in the session folder, for whoever removes the session.
-std::filesystem::path Provvisorio(const std::filesystem::path& documento);
+// "." + its name + "." + the session's name (of the session folder
+// `sessione`) + ".tmp". Its folder is listed in the session folder, for
+// whoever removes the session; where that list cannot be written (a full
+// disk), `errore` is the system's error, and the partial file must not be
+// made: a session killed while it is there would leave it where no later
+// start looks.
+std::filesystem::path Provvisorio(const std::filesystem::path& documento, const std::filesystem::path& sessione,
+                                  std::error_code& errore);
 
 // Whose a leftover is, from its name: the session it is named after (what
 // this build makes), or the pid of an earlier build's form (-1 for its form

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "common/runtime.h"
+#include "common/windows_interface.h"
 
 namespace Ui {
 
@@ -219,6 +220,7 @@ void Controllo::SetListIndex(int i) {
 }
 
 void Controllo::SceltaUtente(int i) {
+    NuovoInputUtente();
     if (tipo_ != TipoControllo::Combo) {
         SetListIndex(i);
         return;
@@ -487,6 +489,7 @@ void Controllo::SetValoreBarra(int v) {
 }
 
 void Controllo::Premi() {
+    NuovoInputUtente();
     for (const Controllo* c = this; c; c = c->contenitore_)
         if (!c->abilitato_) return;
     if (!finestra_->Enabled()) return;

@@ -15,6 +15,9 @@ std::error_code DelSistema() {
     return {errno, std::generic_category()};
 }
 
+constexpr Causa::Operazione Lettura = Causa::Operazione::Lettura;
+constexpr Causa::Operazione Scrittura = Causa::Operazione::Scrittura;
+
 // A descriptor closed when it goes, whatever ends its use (memory that ran
 // out as a file read is held included).
 struct Descrittore {
@@ -59,17 +62,17 @@ std::error_code LeggiABlocchi(int in, Ogni&& ogni) {
 Esito File(const std::filesystem::path& da, const std::filesystem::path& a) {
     const Descrittore in{::open(da.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat stato {};
-    if (in.fd < 0 || ::fstat(in.fd, &stato) != 0) return {DelSistema(), true};
+    if (in.fd < 0 || ::fstat(in.fd, &stato) != 0) return {DelSistema(), Lettura};
     const int out = ::open(a.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, stato.st_mode & 07777);
-    if (out < 0) return {DelSistema(), false};
+    if (out < 0) return {DelSistema(), Scrittura};
     Esito esito;
     try {
         if (const std::error_code letto = LeggiABlocchi(in.fd, [&](const char* dati, size_t n) {
                 if (Scrivi(out, dati, n)) return true;
-                esito = {DelSistema(), false};
+                esito = {DelSistema(), Scrittura};
                 return false;
             }))
-            esito = {letto, true};
+            esito = {letto, Lettura};
     } catch (...) {
         // Memory that ran out for the block: nothing of the copy is left.
         ::close(out);
@@ -77,7 +80,7 @@ Esito File(const std::filesystem::path& da, const std::filesystem::path& a) {
         throw;
     }
     // A file system that writes at the end (NFS) tells a full disk here.
-    if (::close(out) != 0 && !esito.errore) esito = {DelSistema(), false};
+    if (::close(out) != 0 && !esito.errore) esito = {DelSistema(), Scrittura};
     if (esito.errore) ::unlink(a.c_str());
     return esito;
 }

@@ -9,14 +9,16 @@
 #include <string>
 #include <system_error>
 
+#include "common/causa.h"
+
 namespace CopiaIntera {
 
 // How a copy ended: the system's error of the step that failed (empty when
-// the copy is whole), and whether that step read the original (its failure
-// is the original's, not the copy's folder's).
+// the copy is whole), and what that step did: read the original (its
+// failure is the original's, not the copy's folder's) or wrote the copy.
 struct Esito {
     std::error_code errore;
-    bool originale = false;
+    Causa::Operazione operazione = Causa::Operazione::Scrittura;
     explicit operator bool() const { return !errore; }  // whole
 };
 

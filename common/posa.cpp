@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "common/avanzi.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 
 namespace Posa {
 
@@ -15,25 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "Il documento non si può scrivere in"
-constexpr int StringaNonScritto = 333;
-
 // More documents of one name than anyone writes in a second: past this the
 // folder is taken to refuse them.
 constexpr int NumeriMassimi = 100000;
 
-constexpr const char* NonPosato = "Cannot put the document into place";
-
 }  // namespace
 
 NonScritto::NonScritto(const fs::path& cartella, const std::error_code& causa)
-    : std::runtime_error(Causa::Frase(StringaNonScritto, cartella, Causa::Di(causa))),
-      cartella_(cartella),
-      causa_(causa) {}
+    : Causa::Fallimento(Messaggi::DocumentoNonScritto, cartella, Causa::Operazione::Scrittura, causa) {
+    // Path/File access error: a failure that is the document's own.
+    if (!Causa::DellaCartella(causa, Causa::Operazione::Scrittura)) ConNumero(75);
+}
 
-void ErroreDelSistema(const fs::path& cartella, const std::error_code& causa, const std::string& cosa) {
-    if (Causa::DellaCartella(causa)) throw NonScritto(cartella, causa);
-    throw fs::filesystem_error(cosa, cartella, causa);
+fs::path Provvisorio(const fs::path& documento) {
+    const fs::path sessione = Causa::CartellaDiSessione();
+    std::error_code errore;
+    fs::path provvisorio = Avanzi::Provvisorio(documento, sessione, errore);
+    if (errore)
+        throw Causa::Fallimento(Messaggi::SessioneNonScritta, sessione, Causa::Operazione::Scrittura, errore);
+    return provvisorio;
 }
 
 fs::path Numerato(const fs::path& documento, int n) {
@@ -53,17 +55,18 @@ fs::path Documento(const fs::path& provvisorio, const fs::path& documento) {
             if (errno == EINVAL || errno == ENOSYS)
                 collega = true;
             else if (errno != EEXIST)
-                ErroreDelSistema(documento.parent_path(), std::error_code(errno, std::generic_category()),
-                                 NonPosato);
+                throw NonScritto(documento.parent_path(), std::error_code(errno, std::generic_category()));
         }
         if (collega) {
             if (::link(provvisorio.c_str(), nome.c_str()) == 0) {
+                // The document is in place; a partial file whose removal
+                // fails stays under the session's name, which the next start
+                // removes once the session has ended.
                 ::unlink(provvisorio.c_str());
                 return nome;
             }
             if (errno != EEXIST)
-                ErroreDelSistema(documento.parent_path(), std::error_code(errno, std::generic_category()),
-                                 NonPosato);
+                throw NonScritto(documento.parent_path(), std::error_code(errno, std::generic_category()));
         }
     }
     // Every name taken: the folder refuses the document, in words.

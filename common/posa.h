@@ -7,33 +7,32 @@
 // name at once (in the same second, on one program folder) each keep their
 // own, the second under the next free name.
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include "common/causa.h"
 
 namespace Posa {
 
 // A document that cannot be written into `cartella` because of a failure of
-// the system that is the folder's (Causa::DellaCartella), or one said as the
-// folder's (memory that ran out as the report is saved): what() says so in
-// the run's language, naming the folder and the cause (Causa::Di).
-class NonScritto : public std::runtime_error {
+// the system `causa`, as every document raises it: "Il documento non si può
+// scrivere in" (Messaggi::DocumentoNonScritto), the folder and the cause in
+// words. A cause that is not the folder's (Causa::DellaCartella: too many
+// open files, the system's other answers) is the document's own, its
+// run-time error number 75 (Path/File access error), which the report's
+// frame shows before the sentence.
+class NonScritto : public Causa::Fallimento {
   public:
     NonScritto(const std::filesystem::path& cartella, const std::error_code& causa);
-    const std::filesystem::path& Cartella() const { return cartella_; }
-    const std::error_code& Codice() const { return causa_; }
-
-  private:
-    std::filesystem::path cartella_;
-    std::error_code causa_;
 };
 
-// A failure of the system `causa` while a document is written into
-// `cartella`, as every document raises it: NonScritto when it is the
-// folder's (Causa::DellaCartella), else std::filesystem::filesystem_error
-// (`cosa`, the folder and the system's text).
-[[noreturn]] void ErroreDelSistema(const std::filesystem::path& cartella, const std::error_code& causa,
-                                   const std::string& cosa);
+// The partial file of `documento` while it is written, beside it, named
+// after this process's session (Avanzi::Provvisorio, the session folder
+// taken as Causa::CartellaDiSessione takes it). A session folder that cannot
+// list the document's folder raises a Causa::Fallimento: "Non si può
+// scrivere nella cartella di questa sessione" (Messaggi::SessioneNonScritta),
+// the session folder and the cause; no partial file is made then.
+std::filesystem::path Provvisorio(const std::filesystem::path& documento);
 
 // The n-th name a document `documento` may take: itself for n 1,
 // "<stem>-<n><extension>" after ("QXA-05-03-2013-14-07-09-2.xlsx").
@@ -46,8 +45,8 @@ std::filesystem::path Numerato(const std::filesystem::path& documento, int n);
 // partial file's removal), so no file is ever replaced. Both in one folder.
 // Returns the name taken. When every name up to the 100000th is taken, the
 // folder refuses the document: NonScritto (EEXIST, whose words say so). On
-// any other failure raises as ErroreDelSistema does (the folder of
-// `documento`); either way `provvisorio` is left to the caller.
+// any other failure raises NonScritto (the folder of `documento`) with the
+// system's error; either way `provvisorio` is left to the caller.
 std::filesystem::path Documento(const std::filesystem::path& provvisorio, const std::filesystem::path& documento);
 
 }  // namespace Posa

@@ -14,7 +14,11 @@ std::string& Current() {
 std::string ExecutableFolder() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path().string();
+    if (ec) {
+        // The process's own working folder, where it still has one.
+        const auto qui = std::filesystem::current_path(ec);
+        return ec ? std::string(".") : qui.string();
+    }
     return exe.parent_path().string();
 }
 }  // namespace
@@ -53,7 +57,9 @@ bool LeggiOpzioneCartella(int& argc, char** argv, std::string& error) {
                 error = "--folder needs a folder";
                 return false;
             }
-            ImpostaProgramma(std::filesystem::absolute(value).string());
+            std::error_code ec;
+            const auto assoluta = std::filesystem::absolute(value, ec);
+            ImpostaProgramma(ec ? value : assoluta.string());
             for (int j = i; j + take < argc; ++j) argv[j] = argv[j + take];
             argc -= take;
             --i;

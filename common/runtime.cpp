@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "common/causa.h"
 #include "common/windows_interface.h"
 
 namespace Rt {
@@ -78,11 +79,22 @@ std::string ApplicationErrorText(const std::string& context, const std::string& 
            "--" + text + ")";
 }
 
-void ShowApplicationError(const std::string& context, const std::string& procedure, const Error& e) {
+namespace {
+
+void Mostra(const std::string& context, const std::string& procedure, int number, const std::string& text) {
     auto& ui = Ui::Finestre();
-    ui.MsgBox(ApplicationErrorText(context, procedure, e.Number, e.Description), Ui::vbExclamation,
-              ApplicationErrorTitle);
+    ui.MsgBox(ApplicationErrorText(context, procedure, number, text), Ui::vbExclamation, ApplicationErrorTitle);
     ui.SetMousePointer(Ui::vbDefault);
+}
+
+}  // namespace
+
+void ShowApplicationError(const std::string& context, const std::string& procedure, const Error& e) {
+    Mostra(context, procedure, e.Number, e.Description);
+}
+
+void ShowApplicationError(const std::string& context, const std::string& procedure, const Causa::Fallimento& f) {
+    Mostra(context, procedure, f.Numero(), f.what());
 }
 
 }  // namespace Rt

@@ -11,6 +11,10 @@
 #include <exception>
 #include <string>
 
+namespace Causa {
+class Fallimento;
+}
+
 namespace Rt {
 
 class Error : public std::exception {
@@ -77,5 +81,8 @@ inline constexpr const char* ApplicationErrorTitle = "APPLICATION ERROR";
 // Shows that message (exclamation style, titled "APPLICATION ERROR") and puts
 // the default mouse pointer back.
 void ShowApplicationError(const std::string& context, const std::string& procedure, const Error& e);
+// The same for a failure of the program's (a file, a database, memory): its
+// run-time error number (0 where it has none) and its sentence.
+void ShowApplicationError(const std::string& context, const std::string& procedure, const Causa::Fallimento& f);
 
 }  // namespace Rt

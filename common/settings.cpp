@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "common/copia_intera.h"
+
 namespace Settings {
 
 namespace {
@@ -57,7 +59,9 @@ std::string FilePath() {
     } else if (const char* h = std::getenv("HOME"); h && *h) {
         base = fs::path(h) / ".config";
     } else {
-        base = fs::temp_directory_path();
+        std::error_code ec;
+        base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
     }
     return (base / "vantix" / "vantix.ini").string();
 }
@@ -111,10 +115,13 @@ bool ScriviIni(const std::string& file, const std::string& sezione, const std::s
         if (!inSection) out << "[" << sezione << "]\n";
         out << chiave << separatore << valore << "\n";
     }
+    // A file that could not be read to its end is not written over: the
+    // settings it holds past the failed read would be lost.
+    if (in.bad()) return false;
     in.close();
-    std::ofstream f(p, std::ios::trunc);
-    f << out.str();
-    return static_cast<bool>(f);
+    // Written whole beside it, then renamed over it: a failed write leaves
+    // the file as it was.
+    return !CopiaIntera::ScriviIntero(p, out.str());
 }
 
 bool Set(const std::string& name, const std::string& value) { return ScriviIni(FilePath(), "vantix", name, value, " = "); }

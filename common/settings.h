@@ -29,7 +29,9 @@ std::string FilePath();
 // what the program itself remembers.
 bool Set(const std::string& name, const std::string& value);
 // Writes "key<separator>value" into a section of an INI file, replacing the
-// key's line or adding it (and the section); every other line is kept.
+// key's line or adding it (and the section); every other line is kept. The
+// file is written whole beside it, then renamed over it; false, the file as
+// it was, where it cannot be read to its end or written.
 bool ScriviIni(const std::string& file, const std::string& sezione, const std::string& chiave,
                const std::string& valore, const std::string& separatore);
 

@@ -20,6 +20,17 @@ InputSospeso::~InputSospeso() { --g_inputSospeso; }
 bool InputUtenteSospeso() { return g_inputSospeso > 0; }
 
 namespace {
+long g_inputUtente = 0;
+}  // namespace
+
+long InputUtente() {
+    return g_inputUtente;
+}
+void NuovoInputUtente() {
+    ++g_inputUtente;
+}
+
+namespace {
 PrimaDiUnMessaggio* g_primaDiUnMessaggio = nullptr;
 }  // namespace
 

@@ -60,6 +60,14 @@ public:
 };
 bool InputUtenteSospeso();
 
+// The inputs of the user so far, counted: each click or choice of the user
+// on a control of the windows (Controllo::Premi, SceltaUtente, which the
+// window binding calls for the user's own), each request of the probe.
+// What one input sets off (a click, the boxes it shows, the windows it
+// opens and the recomputes their activation runs) shares its number.
+long InputUtente();
+void NuovoInputUtente();
+
 // While an instance lives, its action runs before every message box waits for
 // the user (the newest first): a run that holds a write transaction commits
 // it there, so that no other process waits on the database for as long as

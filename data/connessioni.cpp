@@ -5,6 +5,7 @@
 
 #include "data/ConnessioniDati.h"
 #include "common/program_folder.h"
+#include "common/messaggi.h"
 #include "common/settings.h"
 
 TConnessioniDati ConnessioniDati;
@@ -105,7 +106,14 @@ std::string PercorsoStampaXL() { return PercorsoDiStampa(Cartella::NomeDatabaseS
 
 void CopiaStampa(const std::filesystem::path& cartella) {
     Copie() = {};
-    std::filesystem::create_directories(cartella);
+    // The copies' folder's own failure, said as theirs.
+    const auto nonFatte = [&cartella](const Causa::Fallimento& causa) {
+        return Causa::Fallimento(Messaggi::CopieNonFatte, cartella, causa);
+    };
+    std::error_code fatta;
+    std::filesystem::create_directories(cartella, fatta);
+    if (fatta)
+        throw Causa::Fallimento(Messaggi::CopieNonFatte, cartella, Causa::Operazione::Scrittura, fatta);
     // Where a program folder's file whose log cannot be read in place is
     // copied with its log to be read; gone once the copies are made or
     // given up.
@@ -127,19 +135,18 @@ void CopiaStampa(const std::filesystem::path& cartella) {
             sorgente = Db::Database::OpenReadOnly(origine, lettura.cartella);
         } catch (const Db::Error& e) {
             Togli(cartella, nuove.copiati);
+            // the file and its log, which the copies' folder could not take
+            if (e.Cartella == lettura.cartella) throw nonFatte(e);
             throw StampaIlleggibile(e, origine);
-        } catch (const std::filesystem::filesystem_error&) {
-            // the file and its log, which the folder could not take
-            Togli(cartella, nuove.copiati);
-            throw;
         }
         try {
             sorgente.Backup((cartella / nome).string());
         } catch (const Db::Error& e) {
             Togli(cartella, nuove.copiati);
-            // the program folder's file, found locked while it was read
-            if (e.File == nome && e.InUso()) throw StampaIlleggibile(e, origine);
-            throw;
+            // the program folder's file, found locked or failing as it was read
+            if (e.File == nome && (e.InUso() || e.InCorso() == Causa::Operazione::Lettura))
+                throw StampaIlleggibile(e, origine);
+            throw nonFatte(e);
         }
         nuove.copiati.push_back(nome);
     }
@@ -162,7 +169,8 @@ void ChiudiDatabaseDati() {
 }
 
 Db::Database& Dati() {
-    if (!ConnessioniDati.DatabaseDati.IsOpen()) throw Db::Error("The engineering database is not open");
+    if (!ConnessioniDati.DatabaseDati.IsOpen())
+        throw Db::Error("The engineering database is not open", {}, Messaggi::ErroreInterno);
     return ConnessioniDati.DatabaseDati;
 }
 

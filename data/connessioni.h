@@ -45,16 +45,19 @@ std::string PercorsoStampaXL();
 // folder is not copied: its opening keeps the program folder's file and
 // fails as it would. Having made nothing, raises StampaIlleggibile when a
 // program folder's file cannot be read (another program holds it locked,
-// it is not a database), Db::Error when a copy cannot be written (its code
-// says why), std::filesystem::filesystem_error when the folder cannot be
-// made or cannot take a file with its log.
+// it is not a database, the disk fails it), and when the copies cannot be
+// made in `cartella` (the folder, a copy, a file with its log it cannot
+// take) a Causa::Fallimento that says so: "I database di stampa di questa
+// sessione non si possono creare in" (Messaggi::CopieNonFatte), the folder
+// and the cause.
 void CopiaStampa(const std::filesystem::path& cartella);
 
-// A print database of the program folder that is there but cannot be read;
-// File is its path.
+// A print database of the program folder that is there but cannot be read:
+// "Non si può aprire il database di stampa" (Messaggi::StampaNonAperta), its
+// path (File) and the cause.
 class StampaIlleggibile : public Db::Error {
 public:
-    StampaIlleggibile(const Db::Error& e, std::string file) : Db::Error(e) { File = std::move(file); }
+    StampaIlleggibile(const Db::Error& e, const std::string& file) : Db::Error(e, Messaggi::StampaNonAperta, file) {}
 };
 
 // A run of calculations (a selection run, a print or export run, the

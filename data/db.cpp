@@ -12,7 +12,9 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/causa.h"
 #include "common/copia_intera.h"
@@ -249,13 +251,17 @@ void RimuoviCopia(const std::string& copia) {
 // one, in the folder `lavoro` (made if missing) under their names, made
 // without locks: made again while the file or its log changed during the
 // copy (another program wrote them, or took the log into the file). Returns
-// the copy's path. Raises Error (SQLITE_BUSY) when they kept changing, and
-// std::filesystem::filesystem_error when the copy cannot be written, having
-// left nothing.
+// the copy's path. Raises Error when they kept changing (SQLITE_BUSY), when
+// the file or its log cannot be read (a read of `path`) and when the copy
+// cannot be written (a write of the copy, in `lavoro`), having left nothing.
 std::string CopiaConLog(const std::string& path, const std::filesystem::path& lavoro) {
     namespace fs = std::filesystem;
-    fs::create_directories(lavoro);
     const std::string copia = (lavoro / fs::path(path).filename()).string();
+    std::error_code fatta;
+    fs::create_directories(lavoro, fatta);
+    if (fatta)
+        throw Error("Cannot make " + lavoro.string() + ": " + fatta.message(), SQLITE_CANTOPEN, copia, fatta.value(),
+                    Error::Operazione::Scrittura);
     const std::string log = path + "-wal";
     for (int volta = 0;; ++volta) {
         const auto file = StatoFile(path);
@@ -267,7 +273,10 @@ std::string CopiaConLog(const std::string& path, const std::filesystem::path& la
         if (StatoFile(path) == file && StatoFile(log) == statoLog) {
             if (esito) return copia;
             RimuoviCopia(copia);
-            throw fs::filesystem_error("Cannot copy database " + FileName(path), lavoro, esito.errore);
+            // The original's read failed, or the copy's write.
+            const bool lettura = esito.operazione == Causa::Operazione::Lettura;
+            throw Error("Cannot copy database " + FileName(path) + ": " + esito.errore.message(), SQLITE_IOERR,
+                        lettura ? path : copia, esito.errore.value(), esito.operazione);
         }
         if (volta == kRiletture) {
             RimuoviCopia(copia);
@@ -383,25 +392,100 @@ private:
     bool readsOnly_;
 };
 
-bool Error::DiscoPieno() const { return (Codice & 0xff) == SQLITE_FULL; }
+namespace {
 
-bool Error::DiscoGuasto() const { return (Codice & 0xff) == SQLITE_IOERR && !Memoria(); }
-
-bool Error::NonScrivibile() const {
-    const int c = Codice & 0xff;
+// What SQLite's result code `codice` says of a failure's cause.
+bool CodiceDiscoPieno(int codice) { return (codice & 0xff) == SQLITE_FULL; }
+bool CodiceMemoria(int codice) { return (codice & 0xff) == SQLITE_NOMEM || codice == SQLITE_IOERR_NOMEM; }
+bool CodiceDiscoGuasto(int codice) { return (codice & 0xff) == SQLITE_IOERR && !CodiceMemoria(codice); }
+bool CodiceNonScrivibile(int codice) {
+    const int c = codice & 0xff;
     return c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM;
 }
-
-bool Error::Mancante() const { return (Codice & 0xff) == SQLITE_NOTFOUND; }
-
-bool Error::Memoria() const {
-    return (Codice & 0xff) == SQLITE_NOMEM || Codice == SQLITE_IOERR_NOMEM;
-}
-
-bool Error::InUso() const {
-    const int c = Codice & 0xff;
+bool CodiceMancante(int codice) { return (codice & 0xff) == SQLITE_NOTFOUND; }
+bool CodiceInUso(int codice) {
+    const int c = codice & 0xff;
     return c == SQLITE_BUSY || c == SQLITE_LOCKED;
 }
+
+// The words of a database's failure: a string of the catalogue, what
+// follows it, and whether the cause is the file's folder's.
+struct ParoleDatabase {
+    int parole;
+    std::string aggiunta;
+    bool dellaCartella;
+};
+
+ParoleDatabase ParoleDi(int codice, int sistema, Error::Operazione operazione) {
+    if (CodiceDiscoPieno(codice)) return {Messaggi::DiscoPieno, {}, true};
+    if (CodiceMemoria(codice)) return {Messaggi::Memoria, {}, false};
+    if (sistema != 0) {
+        // The system's error beneath says the cause that SQLite's own code
+        // hides ("disk I/O error" for a full disk, a read the disk fails,
+        // memory that ran out as the log's index was mapped, too many open
+        // files), in the words of what failed.
+        const std::error_code causa(sistema, std::generic_category());
+        const int parole = Causa::ParoleDi(causa, operazione);
+        if (parole != Messaggi::RispostaDelSistema) return {parole, {}, Causa::DellaCartella(causa, operazione)};
+    }
+    if (CodiceDiscoGuasto(codice)) return {Messaggi::ErroreDisco, {}, true};
+    if (CodiceNonScrivibile(codice)) return {Messaggi::NonScrivibile, {}, true};
+    if (CodiceInUso(codice)) return {Messaggi::InUso, {}, false};
+    if (CodiceMancante(codice)) return {Messaggi::FileAssente, {}, false};
+    if ((codice & 0xff) == SQLITE_NOTADB) return {Messaggi::NonUnDatabase, {}, false};
+    if ((codice & 0xff) == SQLITE_CORRUPT) return {Messaggi::Danneggiato, {}, false};
+    if (codice == 0) return {Messaggi::SchemaInatteso, {}, false};
+    return {Messaggi::RispostaDelDatabase, std::to_string(codice), false};
+}
+
+// Where the sentence of a failure of the database `file` is: the folder for
+// a cause of the folder's, the file's name for the database's own; nothing
+// where no file is known (the sentence is then its cause alone).
+std::filesystem::path DoveDi(const std::string& file, bool dellaCartella) {
+    const std::filesystem::path percorso(file);
+    if (dellaCartella && !percorso.parent_path().empty()) return percorso.parent_path();
+    return percorso.filename();
+}
+
+int TestaDi(const std::string& file, Error::Operazione operazione) {
+    if (file.empty()) return 0;
+    return operazione == Error::Operazione::Lettura ? Messaggi::DatiNonLetti : Messaggi::DatiNonScritti;
+}
+
+Causa::Fallimento FallimentoDi(int codice, const std::string& file, int sistema, Error::Operazione operazione) {
+    const ParoleDatabase p = ParoleDi(codice, sistema, operazione);
+    const std::error_code ec = sistema ? std::error_code(sistema, std::generic_category()) : std::error_code();
+    return Causa::Fallimento(TestaDi(file, operazione), DoveDi(file, p.dellaCartella), operazione, ec, p.parole,
+                             p.aggiunta);
+}
+
+}  // namespace
+
+Error::Error(std::string tecnico, int codice, const std::string& file, int sistema, Operazione operazione)
+    : Causa::Fallimento(FallimentoDi(codice, file, sistema, operazione)),
+      Codice(codice),
+      File(std::filesystem::path(file).filename().string()),
+      Cartella(std::filesystem::path(file).parent_path()) {
+    ConDettaglio(std::move(tecnico));
+}
+
+Error::Error(std::string tecnico, const std::string& file, int parole, std::string aggiunta)
+    : Causa::Fallimento(TestaDi(file, Operazione::Lettura), DoveDi(file, false), Operazione::Lettura, parole,
+                        std::move(aggiunta)),
+      File(std::filesystem::path(file).filename().string()),
+      Cartella(std::filesystem::path(file).parent_path()) {
+    ConDettaglio(std::move(tecnico));
+}
+
+Error::Error(const Error& e, int cosa, const std::string& percorso)
+    : Causa::Fallimento(cosa, percorso, e), Codice(e.Codice), File(percorso), Cartella(e.Cartella) {}
+
+bool Error::DiscoPieno() const { return CodiceDiscoPieno(Codice); }
+bool Error::DiscoGuasto() const { return CodiceDiscoGuasto(Codice); }
+bool Error::NonScrivibile() const { return CodiceNonScrivibile(Codice); }
+bool Error::Mancante() const { return CodiceMancante(Codice); }
+bool Error::Memoria() const { return CodiceMemoria(Codice); }
+bool Error::InUso() const { return CodiceInUso(Codice); }
 
 std::string QuoteIdentifier(const std::string& name) {
     std::string out = "\"";
@@ -436,9 +520,9 @@ const std::vector<std::string>& Recordset::Columns() const {
 bool Recordset::HasField(const std::string& name) const { return columns_ && columns_->Find(name) >= 0; }
 
 const Variant& Recordset::Field(const std::string& name) const {
-    if (pos_ >= rows_) throw Error("No current record (reading field " + name + ")");
+    if (pos_ >= rows_) throw Error("No current record (reading field " + name + ")", {}, Messaggi::ErroreInterno);
     const int i = columns_->Find(name);
-    if (i < 0) throw Error("Item not found in this collection: " + name);
+    if (i < 0) throw Error("Item not found in this collection: " + name, {}, Messaggi::MancaColonna, name);
     return (*values_)[pos_ * columns_->Names().size() + static_cast<size_t>(i)];
 }
 
@@ -446,15 +530,15 @@ const Variant& Recordset::Field(const std::string& name) const {
 
 void Table::SetIndex(const std::string& index) {
     index_ = db_->IndexOf(table_, index);
-    if (!index_) throw Error("Table " + table_ + " has no index " + index);
+    if (!index_) throw Error("Table " + table_ + " has no index " + index, db_->Path(), Messaggi::SchemaInatteso);
 }
 
 void Table::Seek(const Variant& key1) { SeekKeys({key1}); }
 void Table::Seek(const Variant& key1, const Variant& key2) { SeekKeys({key1, key2}); }
 
 void Table::SeekKeys(const Params& keys) {
-    if (!index_) throw Error("Seek on " + table_ + " without an index");
-    if (keys.size() > index_->columns.size()) throw Error("Too many keys for the index of " + table_);
+    if (!index_) throw Error("Seek on " + table_ + " without an index", {}, Messaggi::ErroreInterno);
+    if (keys.size() > index_->columns.size()) throw Error("Too many keys for the index of " + table_, {}, Messaggi::ErroreInterno);
     rs_ = db_->Seek(index_->seekSql[keys.size() - 1], keys);
 }
 
@@ -509,6 +593,19 @@ void Database::Fail(const std::string& what, Error::Operazione operazione) const
     if (h_) FineSeAbbandonata(sqlite3_extended_errcode(h_));
     std::string msg = h_ ? sqlite3_errmsg(h_) : "no database";
     const int codice = h_ ? sqlite3_extended_errcode(h_) : 0;
+    // A statement that names a table or a column the file does not have (a
+    // database of another version): the one it lacks, as SQLite names it.
+    if (codice == SQLITE_ERROR) {
+        for (const auto& [prefisso, parole] : {std::pair{"no such table: ", Messaggi::MancaTabella},
+                                               std::pair{"no such column: ", Messaggi::MancaColonna}}) {
+            const std::string p = prefisso;
+            if (msg.rfind(p, 0) == 0) {
+                Error e(what + " (" + FileName(path_) + "): " + msg, path_, parole, msg.substr(p.size()));
+                e.Codice = codice;
+                throw e;
+            }
+        }
+    }
     throw Error(what + " (" + FileName(path_) + "): " + msg, codice, path_, SistemaSotto(h_, codice),
                 OperazioneDi(codice, operazione));
 }
@@ -521,8 +618,16 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     // only to be read; else a write, as are the pragmas that set the journal.
     const Error::Operazione operazione =
         apertura == Apertura::Lettura ? Error::Operazione::Lettura : Error::Operazione::Scrittura;
-    if (apertura != Apertura::Creazione && !std::filesystem::exists(path))
-        throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path, 0, operazione);
+    if (apertura != Apertura::Creazione) {
+        std::error_code ec;
+        const bool presente = std::filesystem::exists(path, ec);
+        // A folder on its path that cannot be searched: a file that cannot
+        // be read, with the system's cause.
+        if (ec)
+            throw Error("Cannot open database " + nome + ": " + ec.message(), SQLITE_CANTOPEN, path, ec.value(),
+                        Error::Operazione::Lettura);
+        if (!presente) throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path, 0, operazione);
+    }
     sqlite3* h = nullptr;
     // A connection is used by one thread only (the program has one), so it
     // goes without SQLite's per-connection lock.
@@ -533,6 +638,26 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         flags |= SQLITE_OPEN_READWRITE | (apertura == Apertura::Creazione ? SQLITE_OPEN_CREATE : 0);
     const std::string nomeAperto = parametro ? Uri(path, parametro) : path;
     int rc = sqlite3_open_v2(nomeAperto.c_str(), &h, flags, nullptr);
+    // A file that SQLite could not open to write is opened to be read
+    // instead, and only a later write says that it is read-only, as a file
+    // or folder that cannot be written. That is the cause where the
+    // permissions refuse the write (a file that is only read, as the
+    // program folder's on a read-only disk, is read as ever); where the
+    // disk failed that opening, or memory, the opening is tried once more,
+    // then fails with that cause, found by an opening to write of its own.
+    for (int volta = 0; rc == SQLITE_OK && apertura != Apertura::Lettura && sqlite3_db_readonly(h, "main") == 1;
+         ++volta) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int causa = fd < 0 ? errno : 0;
+        if (fd >= 0) ::close(fd);
+        if (causa == EACCES || causa == EPERM || causa == EROFS) break;
+        sqlite3_close_v2(h);
+        h = nullptr;
+        if (volta > 0)
+            throw Error("Cannot open database " + nome + " to write", SQLITE_IOERR, path, causa,
+                        Error::Operazione::Scrittura);
+        rc = sqlite3_open_v2(nomeAperto.c_str(), &h, flags, nullptr);
+    }
     if (rc != SQLITE_OK) {
         std::string msg = h ? sqlite3_errmsg(h) : "out of memory";
         if (h) rc = sqlite3_extended_errcode(h);
@@ -556,7 +681,7 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     if (mode == Database::Mode::Encrypted) {
         if (key.empty()) {
             sqlite3_close_v2(h);
-            throw Error("Cannot open database " + nome + ": no key", 0, path, 0, operazione);
+            throw Error("Cannot open database " + nome + ": no key", path, Messaggi::ChiaveErrata);
         }
         sqlite3_key(h, key.data(), static_cast<int>(key.size()));
     }
@@ -574,9 +699,14 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         sqlite3_free(err);
         sqlite3_close_v2(h);
         FineSeAbbandonata(rc);
-        if ((rc & 0xff) == SQLITE_NOTADB)
-            throw Error("Cannot open database " + nome + ": wrong key, or the file is not a database", rc, path, 0,
-                        operazione);
+        // An encrypted file whose key is not the one given reads as no
+        // database at all: the two are said together.
+        if ((rc & 0xff) == SQLITE_NOTADB && mode == Database::Mode::Encrypted) {
+            Error chiave("Cannot open database " + nome + ": wrong key, or the file is not a database", path,
+                         Messaggi::ChiaveErrata);
+            chiave.Codice = rc;
+            throw chiave;
+        }
         throw Error("Cannot open database " + nome + ": " + msg, rc, path, sistema,
                     OperazioneDi(rc, operazione));
     }
@@ -674,18 +804,13 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
     } catch (const Error& e) {
         RimuoviCopia(copia);
         // The copy's folder that cannot take the log taken into the copy
-        // (its disk full): the folder's failure, as the copy's own above,
-        // not the program folder's file.
-        const std::error_code causa = e.Sistema != 0  ? std::error_code(e.Sistema, std::generic_category())
-                                      : e.DiscoPieno() ? std::make_error_code(std::errc::no_space_on_device)
-                                                       : std::error_code();
-        if (Causa::DellaCartella(causa))
-            throw std::filesystem::filesystem_error("Cannot read the copy of database " + FileName(path), lavoro,
-                                                    causa);
+        // (its disk full): the folder's failure, as the copy's own above
+        // (a write into `lavoro`), not the program folder's file.
+        const bool dellaCartella = e.DiscoPieno() || (e.Sistema() && Causa::DellaCartella(
+                                                                          e.Sistema(), Causa::Operazione::Scrittura));
+        if (dellaCartella) throw;
         // The copy's opening is this reading's: a read, as the file's own.
-        Error lettura = e;
-        lettura.InCorso = Error::Operazione::Lettura;
-        throw lettura;
+        throw Error(e.Dettaglio(), e.Codice, path, e.Sistema().value(), Error::Operazione::Lettura);
     } catch (...) {
         RimuoviCopia(copia);
         throw;
@@ -693,7 +818,7 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
 }
 
 void Database::Backup(const std::string& path) {
-    if (!h_) throw Error("Database not open");
+    if (!h_) throw Error("Database not open", {}, Messaggi::ErroreInterno);
     namespace fs = std::filesystem;
     const std::string provvisorio = path + ".tmp";
     std::error_code ec;
@@ -719,13 +844,14 @@ void Database::Backup(const std::string& path) {
         const std::error_code causa = ec;
         fs::remove(provvisorio, ec);
         throw Error("Cannot copy database " + FileName(path_) + ": " + causa.message(), SQLITE_CANTOPEN,
-                    FileName(path_), causa.value());
+                    FileName(path_), causa.value(), Error::Operazione::Scrittura);
     }
     fs::remove(provvisorio, ec);
     fs::remove(provvisorio + "-journal", ec);
     // The source named without its folder: a failure of a folder here is the
     // copy's, whose folder the caller names.
-    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc, FileName(path_), sistema);
+    throw Error("Cannot copy database " + FileName(path_) + ": " + msg, rc, FileName(path_), sistema,
+                OperazioneDi(rc, Error::Operazione::Scrittura));
 }
 
 int Database::CopiaIn(const std::string& provvisorio, std::string& msg, int& sistema) {
@@ -755,7 +881,7 @@ int Database::CopiaIn(const std::string& provvisorio, std::string& msg, int& sis
 }
 
 Database::Statement Database::Prepare(const std::string& sql, const Params& params) {
-    if (!h_) throw Error("Database not open");
+    if (!h_) throw Error("Database not open", {}, Messaggi::ErroreInterno);
     Cache::Entry* entry = nullptr;
     sqlite3_stmt* st = nullptr;
     auto it = cache_->statements.find(sql);
@@ -784,7 +910,7 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
     }
     Statement s(st, entry, annulla, legge);
     if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size())
-        throw Error("SQL parameter count does not match (" + FileName(path_) + ")");
+        throw Error("SQL parameter count does not match (" + FileName(path_) + ")", {}, Messaggi::ErroreInterno);
     for (size_t i = 0; i < params.size(); ++i) Bind(st, static_cast<int>(i + 1), params[i]);
     StatementStarts();
     if (scrive) ++writes_;
@@ -851,7 +977,7 @@ Recordset Database::OpenRecordset(const std::string& sql, const Params& params) 
 }
 
 void Database::KeepSeeks() {
-    if (!h_) throw Error("Database not open");
+    if (!h_) throw Error("Database not open", {}, Messaggi::ErroreInterno);
     cache_->keepSeeks = true;
 }
 
@@ -900,7 +1026,7 @@ int Database::Execute(const std::string& sql, const Params& params) {
 }
 
 void Database::ExecuteScript(const std::string& sql) {
-    if (!h_) throw Error("Database not open");
+    if (!h_) throw Error("Database not open", {}, Messaggi::ErroreInterno);
     StatementStarts();
     ++writes_;
     ForgetSchema();  // whatever the script does, nothing learnt before it is trusted after it
@@ -928,7 +1054,7 @@ void Database::ForgetSchema() {
 }
 
 const std::string* Database::FindTable(const std::string& table) {
-    if (!h_) throw Error("Database not open");
+    if (!h_) throw Error("Database not open", {}, Messaggi::ErroreInterno);
     const std::string key = Lower(table);
     auto it = cache_->tables.find(key);
     if (it == cache_->tables.end()) {
@@ -941,7 +1067,7 @@ const std::string* Database::FindTable(const std::string& table) {
 
 std::string Database::CheckedTable(const std::string& table) {
     const std::string* t = FindTable(table);
-    if (!t) throw Error("Table not found: " + table + " (" + FileName(path_) + ")");
+    if (!t) throw Error("Table not found: " + table + " (" + FileName(path_) + ")", path_, Messaggi::MancaTabella, table);
     return *t;
 }
 
@@ -962,7 +1088,7 @@ const std::vector<std::string>& Database::ColumnsOf(const std::string& exactTabl
 std::vector<std::string> Database::TableColumns(const std::string& table) { return ColumnsOf(CheckedTable(table)); }
 
 std::shared_ptr<const IndexInfo> Database::IndexOf(const std::string& t, const std::string& index) {
-    if (!h_) throw Error("Database not open");
+    if (!h_) throw Error("Database not open", {}, Messaggi::ErroreInterno);
     const std::string key = t + '\n' + Lower(index);
     auto it = cache_->indexes.find(key);
     if (it != cache_->indexes.end()) return it->second;
@@ -1004,7 +1130,8 @@ void Database::AddNew(const std::string& table, const std::vector<std::pair<std:
     Params params;
     for (auto& [name, value] : values) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
-        if (it == cols.end()) throw Error("Field not found: " + table + "." + name);
+        if (it == cols.end())
+            throw Error("Field not found: " + table + "." + name, path_, Messaggi::MancaColonna, table + "." + name);
         if (!names.empty()) {
             names += ", ";
             marks += ", ";
@@ -1022,7 +1149,8 @@ Inserimento Database::PreparaInserimento(const std::string& table, const std::ve
     std::string names, marks;
     for (auto& name : columns) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
-        if (it == cols.end()) throw Error("Field not found: " + table + "." + name);
+        if (it == cols.end())
+            throw Error("Field not found: " + table + "." + name, path_, Messaggi::MancaColonna, table + "." + name);
         if (!names.empty()) {
             names += ", ";
             marks += ", ";
@@ -1063,9 +1191,9 @@ Inserimento& Inserimento::operator=(Inserimento&& o) noexcept {
 }
 
 void Inserimento::Aggiungi(const Params& valori) {
-    if (!st_ || !db_) throw Error("Insert not prepared");
-    if (!db_->IsOpen()) throw Error("Database not open");
-    if (valori.size() != colonne_) throw Error("SQL parameter count does not match (" + FileName(db_->path_) + ")");
+    if (!st_ || !db_) throw Error("Insert not prepared", {}, Messaggi::ErroreInterno);
+    if (!db_->IsOpen()) throw Error("Database not open", {}, Messaggi::ErroreInterno);
+    if (valori.size() != colonne_) throw Error("SQL parameter count does not match (" + FileName(db_->path_) + ")", {}, Messaggi::ErroreInterno);
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     for (size_t i = 0; i < valori.size(); ++i) Bind(st_, static_cast<int>(i + 1), valori[i]);

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/variant.h"
 
 struct sqlite3;
@@ -42,59 +43,71 @@ struct sqlite3_stmt;
 
 namespace Db {
 
-class Error : public std::runtime_error {
+// A failure of a database, as the program says it (Causa::Fallimento):
+// "i dati non si possono leggere in" where what failed only read the
+// database, else "i dati non si possono scrivere in" (Messaggi::DatiNonLetti,
+// DatiNonScritti), then the file's folder where the cause is the folder's
+// (the disk is full, the folder cannot be written ...) or the file's name
+// where it is the database's own (in use by another program, not there, not
+// a database, damaged), and the cause in words; a failure that names no file
+// (a column the layer does not find in a query's result) is its cause alone.
+// The causes are read from SQLite's code or, for SQLite's I/O errors, from
+// the system's error beneath it (Causa::ParoleDi: the disk full, the disk
+// failing, memory, too many open files ...); an I/O error whose system error
+// has no words of its own (or where none is kept: a journal that a failure
+// kept from being opened to be written is opened by SQLite to be read, and
+// its write then fails with EBADF, which hides the cause) is the disk's
+// error; SQLite's other codes without words are said as the database's
+// answer with its number. SQLite's and the layer's own text is kept as the
+// detail (Dettaglio), never shown.
+class Error : public Causa::Fallimento {
 public:
     // What the operation that failed did with the database: read it, or
-    // write it (see InCorso), as the causes of a file tell it.
+    // write it, as the causes of a file tell it.
     using Operazione = Causa::Operazione;
-    // `file`: the database file, by its path (or by its name alone, where
-    // its folder is not the failure's).
-    explicit Error(const std::string& what, int code = 0, const std::string& file = {}, int sistema = 0,
-                   Operazione operazione = Operazione::Scrittura)
-        : std::runtime_error(what),
-          Codice(code),
-          File(std::filesystem::path(file).filename().string()),
-          Cartella(std::filesystem::path(file).parent_path()),
-          Sistema(sistema),
-          InCorso(operazione) {}
-    // SQLite's result code (SQLITE_NOTFOUND, which SQLite itself never
-    // returns, for a database file that is not there), 0 when the layer
-    // itself refused.
-    int Codice;
+    // `codice`: SQLite's result code (SQLITE_NOTFOUND, which SQLite itself
+    // never returns, for a database file that is not there); `file`: the
+    // database file, by its path (or by its name alone, where its folder is
+    // not the failure's); `sistema`: the system's error beneath SQLite's
+    // (errno of the call that failed) for an I/O error, for a file that
+    // cannot be opened even to be read and for a copy that cannot be put
+    // into place, else 0; `operazione`: the operation that failed, as the
+    // layer knows it: a read for a failure that SQLite names a read of the
+    // file (SQLITE_IOERR_READ, SQLITE_IOERR_SHORT_READ) whatever the
+    // statement or opening did, for an opening whose file cannot be opened
+    // even to be read, for a statement that only reads (as SQLite prepares
+    // it: no transaction control, no pragma that changes anything), the
+    // preparing of a statement (which reads the schema) and an opening to
+    // read with its first read; a write for a statement that may write
+    // (transaction control included: a commit writes what the transaction
+    // changed), a script, an opening to read and write or to create a file
+    // (whose first read, in the write-ahead mode, makes the log and its
+    // index beside the file) with the pragmas that set its journal, and a
+    // copy being written. `tecnico`: SQLite's and the layer's own text.
+    Error(std::string tecnico, int codice, const std::string& file, int sistema, Operazione operazione);
+    // A database that is not as the program expects it, or that the layer
+    // refuses to use: the cause `parole` of the catalogue (a table or a
+    // column missing, Messaggi::MancaTabella, MancaColonna; else
+    // Messaggi::SchemaInatteso), then `aggiunta` (the table's or the
+    // column's name), read from `file` (empty where the layer does not know
+    // it).
+    Error(std::string tecnico, const std::string& file, int parole, std::string aggiunta = {});
+    // The same failure under the head `cosa` (a string of the catalogue),
+    // the database file named by its whole path `percorso`: a program
+    // folder's file that the session copies, where it is the failure's.
+    Error(const Error& e, int cosa, const std::string& percorso);
+
+    // SQLite's result code, 0 when the layer itself refused.
+    int Codice = 0;
     std::string File;  // the database file's name, empty when none is concerned
-    // The file's folder, where a failure of the folder (the disk full) is
-    // said; empty where the error was not given it.
+    // The file's folder, empty where the error was not given it.
     std::filesystem::path Cartella;
-    // The system's error beneath SQLite's (errno of the call that failed)
-    // for an I/O error ("disk I/O error" for a write into a full disk of
-    // the log's index says ENOSPC here, for a map of the index that memory
-    // cannot hold ENOMEM), for a file that cannot be opened even to be read,
-    // and for a copy that cannot be put into place; 0 otherwise.
-    int Sistema;
-    // The operation that failed, as the layer knows it (a message of the
-    // folder's failure says which, CausaDatabase::Messaggio): a read for a
-    // failure that SQLite names a read of the file (SQLITE_IOERR_READ,
-    // SQLITE_IOERR_SHORT_READ) whatever the statement or opening did, for
-    // an opening whose file cannot be opened even to be read (SQLite tries
-    // to read it once it cannot write it), for a statement that only reads
-    // (as SQLite prepares it: no transaction control, no pragma that
-    // changes anything), the preparing of a statement (which reads the
-    // schema) and an opening to read (OpenReadOnly) with its first read; a
-    // write for a statement that may write (transaction control included:
-    // a commit writes what the transaction changed), a script, an opening
-    // to read and write or to create a file (whose first read, in the
-    // write-ahead mode, makes the log and its index beside the file) with
-    // the pragmas that set its journal, and a copy being written (Backup).
-    // An error made without it is a write.
-    Operazione InCorso;
     // What the code says of the cause: the disk (or the user's quota) is
     // full; the disk failed a read or a write (SQLite's I/O error, whatever
-    // the system's error beneath it, which may be a later call's: a journal
-    // that a failure kept from being opened to be written is opened to be
-    // read, and its write then fails with EBADF); the file or its folder
-    // cannot be written; another connection (another program) holds the
-    // file locked; the file is not there; memory ran out (SQLite's own
-    // allocation failed).
+    // the system's error beneath it); the file or its folder cannot be
+    // written; another connection (another program) holds the file locked;
+    // the file is not there; memory ran out (SQLite's own allocation
+    // failed).
     bool DiscoPieno() const;
     bool DiscoGuasto() const;
     bool NonScrivibile() const;

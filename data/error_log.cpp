@@ -10,7 +10,6 @@
 #include "common/causa.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 
 namespace Mod_main {
@@ -39,21 +38,39 @@ std::string DataOdierna() {
     return buf;
 }
 
-void ErroreApplicazione(const std::string& procedura, const Rt::Error& e) {
+template <class E>
+void ErroreApplicazione(const std::string& procedura, const E& e) {
     Rt::ShowApplicationError("MyMsgBox", procedura, e);
 }
+
+// Writes the row (MyMsgBox), showing its description where `mostra`.
+void Registra(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
+              const std::string& CodiceErrore, const std::string& Testo, int& NuovoCodice, int Buttons,
+              bool mostra);
 
 }  // namespace
 
 void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
               const std::string& CodiceErrore, const std::string& Testo, int& NuovoCodice, int Buttons,
               const std::string& /*Extra*/) {
+    Registra(NomeFunzione, NomeFamiglia, NomeModello, CodiceErrore, Testo, NuovoCodice, Buttons, true);
+}
+
+void RegistraResoconto(const std::string& NomeFunzione, const std::string& Resoconto) {
+    int nuovo = 1;
+    Registra(NomeFunzione, SelezioneCorrente.IdFamiglia, SelezioneCorrente.ModelloCorrente, "006",
+             Stringa(StringaCalcoloImpossibile) + "-" + Resoconto, nuovo, Ui::vbExclamation, false);
+}
+
+namespace {
+
+void Registra(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
+              const std::string& CodiceErrore, const std::string& Testo, int& NuovoCodice, int Buttons,
+              bool mostra) {
     if (Testo.empty()) return;
     const std::string Descrizione = Causa::InUnaRiga(Testo);
     const bool bloccante = CodiceErrore != "001";
-    if (bloccante)
-        for (EsitoInCorso* e = InCorso(); e; e = e->esterno_)
-            if (e->modello_ == NomeModello) e->fallito_ = true;
+    if (bloccante) EsitoInCorso::Bloccante(NomeModello);
     try {
         Connessioni::StampaPerOperazione stampa;
         auto& db = stampa.Db();
@@ -75,7 +92,8 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
                                      {"Descrizione", Descrizione},
                                      {"Data", DataOdierna()}});
             stampa.Rilascia();  // the row is stored before anyone looks at a message
-            if (AccessoTecnico.ModoTecnico == 1)
+            if (!mostra) {
+            } else if (AccessoTecnico.ModoTecnico == 1)
                 Ui::Finestre().MsgBox(Descrizione, Buttons, NomeModello + "-" + NomeFunzione);
             else if (!bloccante && AccessoTecnico.ModoTecnico == 0)
                 Ui::Finestre().MsgBox(Descrizione, Buttons, NomeModello);
@@ -83,7 +101,7 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
     } catch (const Db::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         if (InCorso()) throw RegistroNonScritto(e);
-        ErroreApplicazione(NomeFunzione, CausaDatabase::ErroreApplicazione(e));
+        ErroreApplicazione(NomeFunzione, e);
     } catch (const Rt::Error& e) {
         if (bloccante) FallimentiNonScritti().insert(NomeModello);
         ErroreApplicazione(NomeFunzione, e);
@@ -95,6 +113,8 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
         StatoForm.FlagErroreDettaglio = 1.0;
 }
 
+}  // namespace
+
 bool VisualizzaButErrori(const std::string& NomeModello) {
     try {
         Connessioni::StampaPerOperazione stampa;
@@ -102,7 +122,7 @@ bool VisualizzaButErrori(const std::string& NomeModello) {
         if (NomeModello.empty()) return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI LIMIT 1").Fine();
         return !db.OpenRecordset("SELECT 1 FROM tbl_ERRORI WHERE NomeModello = ? LIMIT 1", {NomeModello}).Fine();
     } catch (const Db::Error& e) {
-        ErroreApplicazione("VisualizzaButErrori", CausaDatabase::ErroreApplicazione(e));
+        ErroreApplicazione("VisualizzaButErrori", e);
     }
     return false;
 }
@@ -118,8 +138,8 @@ void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e) {
     ErroreCalcolo(NomeFunzione, std::to_string(e.Number) + " " + e.Description);
 }
 
-void ErroreCalcolo(const std::string& NomeFunzione, const Db::Error& e) {
-    ErroreCalcolo(NomeFunzione, CausaDatabase::Messaggio(e));
+void ErroreCalcolo(const std::string& NomeFunzione, const Causa::Fallimento& e) {
+    ErroreCalcolo(NomeFunzione, std::string(e.what()));
 }
 
 EsitoInCorso::EsitoInCorso(std::string modello) : modello_(std::move(modello)), esterno_(InCorso()) {
@@ -128,6 +148,11 @@ EsitoInCorso::EsitoInCorso(std::string modello) : modello_(std::move(modello)), 
 
 EsitoInCorso::~EsitoInCorso() {
     InCorso() = esterno_;
+}
+
+void EsitoInCorso::Bloccante(const std::string& modello) {
+    for (EsitoInCorso* e = InCorso(); e; e = e->esterno_)
+        if (e->modello_ == modello) e->fallito_ = true;
 }
 
 void SvuotaErrori() {

@@ -38,6 +38,12 @@ void MyMsgBox(const std::string& NomeFunzione, const std::string& NomeFamiglia, 
               const std::string& CodiceErrore, const std::string& Descrizione, int& NuovoCodice, int Buttons,
               const std::string& Extra);
 
+// Logs, with code "006" under the procedure `NomeFunzione` (string 900, "-"
+// and the account), a library's own account of a failure that a box says
+// in words (LibreOffice's, of a start that failed), without a box of its
+// own in any mode: a failure is shown once.
+void RegistraResoconto(const std::string& NomeFunzione, const std::string& Resoconto);
+
 // True when the log holds a row for the model, or any row for "".
 bool VisualizzaButErrori(const std::string& NomeModello);
 
@@ -46,10 +52,9 @@ bool VisualizzaButErrori(const std::string& NomeModello);
 void ErroreCalcolo(const std::string& NomeFunzione, const std::string& Dettaglio);
 // The same for a run-time error caught at the top of a calculation.
 void ErroreCalcolo(const std::string& NomeFunzione, const Rt::Error& e);
-// The same for a database that failed beneath a calculation (the
-// engineering database cannot be read, a table it lacks): its folder or
-// file and its cause in the run's language (CausaDatabase::Messaggio).
-void ErroreCalcolo(const std::string& NomeFunzione, const Db::Error& e);
+// The same for a failure beneath a calculation (the engineering database
+// cannot be read, a table it lacks): its sentence, in the run's language.
+void ErroreCalcolo(const std::string& NomeFunzione, const Causa::Fallimento& e);
 
 // Empties the log for a new selection (rows and the failures remembered when
 // a row could not be written); RegistroNonScritto when it cannot.
@@ -69,9 +74,11 @@ class EsitoInCorso {
     EsitoInCorso& operator=(const EsitoInCorso&) = delete;
     bool Fallito() const { return fallito_; }
 
+    // A blocking report made for `modello`: every calculation of it in
+    // progress fails.
+    static void Bloccante(const std::string& modello);
+
   private:
-    friend void MyMsgBox(const std::string&, const std::string&, const std::string&, const std::string&,
-                         const std::string&, int&, int, const std::string&);
     std::string modello_;
     bool fallito_ = false;
     EsitoInCorso* esterno_;

@@ -13,20 +13,19 @@
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/number_format.h"
-#include "common/posa.h"
 #include "common/processi.h"
 #include "common/program_folder.h"
+#include "common/segnali.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
 #include "detail/dettaglio.h"
-#include "print/documento_docx.h"
 #include "print/scheda_ccac.h"
 #include "print/stampa.h"
 #include "inputs/condizioni.h"
@@ -388,8 +387,7 @@ void cboListaMacchine_Click() {
         } catch (const Db::Error& e) {
             // A limits table that cannot be written: the model is computed at
             // the frequency just clamped.
-            Rt::ShowApplicationError("LimitiTemp", "frmDettaglio1.cboListaMacchine_Click",
-                                     CausaDatabase::ErroreApplicazione(e));
+            Rt::ShowApplicationError("LimitiTemp", "frmDettaglio1.cboListaMacchine_Click", e);
         }
     }
     f("frmFrequenza").SetVisible(variabile);
@@ -457,14 +455,23 @@ void CmdAnteprima_Click() {
     StatoForm.FlagAnteprima = -1;
     Mod_main::FoglioDatiCCAC();
     if (StatoForm.FlagAnteprima != 0) return;
+    // A failure with a run-time error number (a template that is not there,
+    // 53; one whose tables do not follow the walk, 5941; a document's own
+    // failure of the system, 75) in the application's frame; any other (a
+    // folder that cannot take the document, a template that cannot be read,
+    // memory that ran out) as it stands.
     try {
         Mod_main::DocumentoWordCCAC();
-    } catch (const Posa::NonScritto& e) {
-        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
-    } catch (const Documento::NonLetto& e) {
-        Ui::Finestre().MsgBox(e.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", e);
+    } catch (...) {
+        const Causa::Fallimento f = Causa::Corrente();
+        if (f.Numero() != 0)
+            Rt::ShowApplicationError("DocumentoWordCCAC", "frmDettaglio1.CmdAnteprima_Click", f);
+        else
+            Ui::Finestre().MsgBox(f.what(), Ui::vbExclamation, Mod_main::TitoloApplicazione);
     }
 }
 

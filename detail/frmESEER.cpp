@@ -12,7 +12,6 @@
 #include "common/number_format.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "detail/dettaglio.h"
@@ -205,7 +204,7 @@ void TabellaESEER(const std::string& Macchina) {
         }
     } catch (const Db::Error& e) {
         // The table cannot be read: the window shows its captions and units.
-        Rt::ShowApplicationError("ESEER", "Mod_main.TabellaESEER", CausaDatabase::ErroreApplicazione(e));
+        Rt::ShowApplicationError("ESEER", "Mod_main.TabellaESEER", e);
     }
 
     int altezza = 0;
@@ -237,8 +236,7 @@ void CmdESEER_Click() {
         if (!rs.Fine() && !rs.Field("ESEER").IsNull() && rs.Field("ESEER").AsDouble() != 0)
             valore = FormatoNumeri::TestoSingle(rs.Field("ESEER").AsDouble());
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("Macchine", "frmDettaglio1.CmdESEER_Click",
-                                 CausaDatabase::ErroreApplicazione(e));
+        Rt::ShowApplicationError("Macchine", "frmDettaglio1.CmdESEER_Click", e);
     }
     f("lblESEER").SetCaption(valore);
     f.MostraModale();

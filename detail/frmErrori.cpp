@@ -12,7 +12,6 @@
 #include "common/SelezioneCorrente.h"
 #include "common/controlli.h"
 #include "common/runtime.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "detail/dettaglio.h"
@@ -116,7 +115,7 @@ void Activate() {
         }
     } catch (const Db::Error& e) {
         // The log cannot be read: the list shows its header, and closes as usual.
-        Rt::ShowApplicationError("frmErrori", "frmErrori.Activate", CausaDatabase::ErroreApplicazione(e));
+        Rt::ShowApplicationError("frmErrori", "frmErrori.Activate", e);
     }
     g.SetFixedRows(1);
 }

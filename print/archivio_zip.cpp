@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "common/copia_intera.h"
+
 namespace ArchivioZip {
 
 namespace {
@@ -34,19 +36,34 @@ std::error_code CausaDi(const zip_error_t* e) {
     return sistema ? std::error_code(sistema, std::generic_category()) : std::error_code();
 }
 
-// The zip `file` opened to be read; none, with why in `causa`, where it
-// cannot be.
-Zip Apri(const std::filesystem::path& file, std::error_code& causa) {
+// The zip of the source that `sorgente` makes (given where its failure
+// goes) opened to be read; none, with why in `causa`, where it cannot be.
+template <class Sorgente>
+Zip ApriDa(Sorgente&& sorgente, std::error_code& causa) {
     zip_error_t errore;
     zip_error_init(&errore);
-    zip_source_t* sorgente = zip_source_file_create(file.c_str(), 0, -1, &errore);
-    zip_t* z = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY, &errore) : nullptr;
+    zip_source_t* s = sorgente(&errore);
+    zip_t* z = s ? zip_open_from_source(s, ZIP_RDONLY, &errore) : nullptr;
     if (!z) {
-        if (sorgente) zip_source_free(sorgente);
+        if (s) zip_source_free(s);
         causa = CausaDi(&errore);
     }
     zip_error_fini(&errore);
     return Zip(z);
+}
+
+// The zip of the bytes `dati` (which must outlive it) opened to be read;
+// none where they are no zip (`causa` cleared), or memory that libzip could
+// not have (ENOMEM).
+Zip ApriDati(const std::string& dati, std::error_code& causa) {
+    return ApriDa([&dati](zip_error_t* e) { return zip_source_buffer_create(dati.data(), dati.size(), 0, e); },
+                  causa);
+}
+
+// The zip `file` opened to be read; none, with why in `causa`, where it
+// cannot be.
+Zip Apri(const std::filesystem::path& file, std::error_code& causa) {
+    return ApriDa([&file](zip_error_t* e) { return zip_source_file_create(file.c_str(), 0, -1, e); }, causa);
 }
 
 // The name and size of entry `i`; nothing for a folder or an entry the
@@ -84,7 +101,14 @@ bool Leggi(const std::filesystem::path& file,
            const std::function<void(const std::string& nome, std::string& dati)>& parte,
            std::error_code& causa) {
     causa.clear();
-    const Zip z = Apri(file, causa);
+    // The file read whole first, each read checked: libzip tells a read of
+    // the file that the system fails as an end of the file, with no error
+    // of the system, which would pass for a damaged zip. What the zip then
+    // finds wrong in the bytes is the file's damage (or memory that libzip
+    // could not have).
+    const std::string byte = CopiaIntera::Leggi(file, causa);
+    if (causa) return false;
+    const Zip z = ApriDati(byte, causa);
     if (!z) return false;
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {

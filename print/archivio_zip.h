@@ -36,7 +36,8 @@ bool Leggi(const std::filesystem::path& file,
 // error of the call that failed where the file cannot be opened or read
 // (EACCES, EIO ...; ENOENT for a file that is not there, ENOMEM for memory
 // that libzip could not have), cleared where the file is there and read but
-// is no zip or an entry of it is not whole.
+// is no zip or an entry of it is not whole. The file is read whole before
+// its entries, so that a read the system fails is never taken for damage.
 bool Leggi(const std::filesystem::path& file,
            const std::function<void(const std::string& nome, std::string& dati)>& parte,
            std::error_code& causa);

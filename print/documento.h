@@ -26,22 +26,35 @@
 //    line feeds become line breaks and its tabs tabs, other control
 //    characters are left out.
 // A move the template cannot follow (no further table, page, header or
-// footer) raises Documento::Errore naming it.
+// footer) raises Documento::Errore.
+#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
+
+#include "common/causa.h"
 
 namespace Documento {
 
-class Errore : public std::runtime_error {
+// A document that its template or a picture keeps from being made, said as
+// every failure is (Causa::Fallimento), with the run-time error number 5941
+// of the report's frame: the template (or the picture's file) and the cause,
+// "il modello non ha la forma che il programma si aspetta" for a move the
+// template cannot follow, "non è un documento di videoscrittura", "non è
+// un'immagine PNG o JPEG" (strings of Messaggi); `tecnico` is what the layer
+// found, kept as the detail.
+class Errore : public Causa::Fallimento {
   public:
-    using std::runtime_error::runtime_error;
+    Errore(int cosa, const std::filesystem::path& file, int parole, std::string tecnico);
+
+  protected:
+    using Causa::Fallimento::Fallimento;
 };
 
 // A picture as bytes of a PNG or JPEG file.
 struct Immagine {
-    std::string Nome;  // for the document's own listing ("QXA.png")
-    std::string Dati;  // the file's bytes
+    std::string Nome;             // for the document's own listing ("QXA.png")
+    std::string Dati;             // the file's bytes
+    std::filesystem::path File;  // where it was read (a brand picture: its name), for a message
 };
 
 class Cursore {

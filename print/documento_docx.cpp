@@ -31,10 +31,6 @@ const char* const NsR = "http://schemas.openxmlformats.org/officeDocument/2006/r
 const char* const TipoImmagine = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 const char* const TipoSettings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 
-[[noreturn]] void Fallisci(const std::string& testo) {
-    throw Errore(testo);
-}
-
 // ---- zip ------------------------------------------------------------------
 
 struct Parte {
@@ -54,17 +50,10 @@ std::vector<Parte> LeggiZip(const fs::path& file) {
     return parti;
 }
 
-std::string TestoNonLetto(const fs::path& file, const std::error_code& causa, int cosa) {
-    const std::string parole =
-        causa ? Causa::Parole(causa, Causa::Operazione::Lettura) : Stringa(StringaDanneggiato);
-    if (parole.empty() || Stringa(cosa).empty())
-        return "cannot read the document " + file.string() + (causa ? ": " + causa.message() : std::string());
-    return Causa::Frase(cosa, file, parole);
-}
-
 // A failure of the system while the zip is written is raised as every
-// document raises one (Posa::ErroreDelSistema: the folder and the cause in
-// words when it is the folder's); any other is the document layer's.
+// document raises one (Posa::NonScritto: the folder and the cause in
+// words); any other is the zip library's own, said by its number under the
+// same head, with the report's run-time error 75 (Path/File access error).
 [[noreturn]] void FallisciZip(const fs::path& file, int codiceZip, int codiceSistema) {
     // Memory that libzip could not have is the system's ENOMEM.
     if (codiceZip == ZIP_ER_MEMORY) codiceZip = ZIP_ER_WRITE, codiceSistema = ENOMEM;
@@ -74,10 +63,11 @@ std::string TestoNonLetto(const fs::path& file, const std::error_code& causa, in
     const bool sistema = zip_error_system_type(&ze) == ZIP_ET_SYS && codiceSistema != 0;
     const std::string testo = zip_error_strerror(&ze);
     zip_error_fini(&ze);
-    if (sistema)
-        Posa::ErroreDelSistema(file.parent_path(), std::error_code(codiceSistema, std::generic_category()),
-                               "Cannot write " + file.string());
-    Fallisci("cannot write " + file.string() + ": " + testo);
+    if (sistema) throw Posa::NonScritto(file.parent_path(), std::error_code(codiceSistema, std::generic_category()));
+    Causa::Fallimento f(Messaggi::DocumentoNonScritto, file.parent_path(), Causa::Operazione::Scrittura,
+                        Messaggi::RispostaDellaLibreria, std::to_string(codiceZip));
+    f.ConNumero(75).ConDettaglio("cannot write " + file.string() + ": " + testo);
+    throw f;
 }
 
 void ScriviZip(const fs::path& file, const std::vector<Parte>& parti) {
@@ -87,9 +77,10 @@ void ScriviZip(const fs::path& file, const std::vector<Parte>& parti) {
     for (const auto& p : parti) {
         zip_source_t* src = zip_source_buffer(z, p.Dati.data(), p.Dati.size(), 0);
         if (!src || zip_file_add(z, p.Nome.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            const int codiceZip = src ? zip_error_code_zip(zip_get_error(z)) : ZIP_ER_MEMORY;
             if (src) zip_source_free(src);
             zip_discard(z);
-            Fallisci("cannot write " + p.Nome + " into " + file.string());
+            FallisciZip(file, codiceZip, 0);
         }
     }
     if (zip_close(z) != 0) {
@@ -295,6 +286,7 @@ struct Storia {
 };
 
 struct Docx::Stato {
+    fs::path Modello;  // the template, for a failure's message
     std::vector<Parte> Parti;
     std::map<std::string, std::unique_ptr<Storia>> Storie;  // by part name
     pugi::xml_document Tipi;                                // [Content_Types].xml
@@ -320,6 +312,11 @@ struct Docx::Stato {
             *d = std::move(dati);
         else
             Parti.push_back({nome, std::move(dati)});
+    }
+
+    // A template the walk cannot follow (a part, a table, a page it lacks).
+    [[noreturn]] void Fallisci(const std::string& tecnico) const {
+        throw Errore(Messaggi::ModelloNonLetto, Modello, Messaggi::ModelloInatteso, tecnico);
     }
 
     Storia& CaricaStoria(const std::string& parte) {
@@ -553,8 +550,20 @@ struct Docx::Stato {
     }
 };
 
+Errore::Errore(int cosa, const fs::path& file, int parole, std::string tecnico)
+    : Causa::Fallimento(cosa, file, Causa::Operazione::Lettura, parole) {
+    ConNumero(5941).ConDettaglio(std::move(tecnico));
+}
+
 NonLetto::NonLetto(const fs::path& file, const std::error_code& causa, int cosa)
-    : Errore(TestoNonLetto(file, causa, cosa)), causa_(causa) {}
+    : Errore(causa ? Errore(cosa, file, Causa::Operazione::Lettura, causa)
+                   : Errore(cosa, file, Causa::Operazione::Lettura, Messaggi::Danneggiato)) {}
+
+NonLetto NonLetto::Mancante(const fs::path& file, int cosa) {
+    NonLetto mancante(file, std::make_error_code(std::errc::no_such_file_or_directory), cosa);
+    mancante.ConNumero(53);
+    return mancante;
+}
 
 bool ModelloPresente(const fs::path& modello) {
     std::error_code ec;
@@ -565,13 +574,15 @@ bool ModelloPresente(const fs::path& modello) {
 
 Docx::Docx(const fs::path& modello) : s_(std::make_unique<Stato>()) {
     auto& s = *s_;
+    s.Modello = modello;
     std::error_code ec;
     if (!fs::exists(modello, ec))
         throw NonLetto(modello, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
     s.Parti = LeggiZip(modello);
     std::string* tipi = s.Dati("[Content_Types].xml");
     if (!tipi || !s.Tipi.load_buffer(tipi->data(), tipi->size()))
-        Fallisci(modello.string() + " is not a word-processor document");
+        throw Errore(Messaggi::ModelloNonLetto, modello, Messaggi::NonUnDocumento,
+                     modello.string() + " is not a word-processor document");
     // The main part, from the package's relationships.
     std::string principale = "word/document.xml";
     if (std::string* r = s.Dati("_rels/.rels")) {
@@ -663,14 +674,14 @@ void Docx::PaginaSuccessiva() {
         }
         break;
     }
-    Fallisci("the template has no further page");
+    s.Fallisci("the template has no further page");
 }
 
 void Docx::PrimaPagina() { s_->Inizio(*s_->Corpo); }
 
 void Docx::EliminaTabella() {
     auto& s = *s_;
-    if (!s.Tabella) Fallisci("the cursor is not in a table to delete");
+    if (!s.Tabella) s.Fallisci("the cursor is not in a table to delete");
     auto t = s.Tabella;
     auto dopo = t.next_sibling();
     while (dopo && !E(dopo, "w:p") && !E(dopo, "w:tbl")) dopo = dopo.next_sibling();
@@ -690,7 +701,9 @@ void Docx::Figura(const Immagine& img) {
     auto& s = *s_;
     int w = 0, h = 0;
     std::string ext;
-    if (!Dimensioni(img.Dati, w, h, ext)) Fallisci("the picture " + img.Nome + " is neither PNG nor JPEG");
+    if (!Dimensioni(img.Dati, w, h, ext))
+        throw Errore(Messaggi::FileNonLetto, img.File.empty() ? fs::path(img.Nome) : img.File, Messaggi::NonUnImmagine,
+                     "the picture " + img.Nome + " is neither PNG nor JPEG");
     long cx = static_cast<long>(w) * 9525, cy = static_cast<long>(h) * 9525;
     long massimo = s.LarghezzaUtile() * 635;
     if (cx > massimo) {
@@ -774,7 +787,7 @@ void Docx::PiePagina() { s_->InStoria("w:footerReference", "footer"); }
 void Docx::Proteggi(const std::string& password) {
     auto& s = *s_;
     auto radice = s.Impostazioni.document_element();
-    if (!radice) Fallisci("the template has no settings part to protect");
+    if (!radice) s.Fallisci("the template has no settings part to protect");
     while (auto p = radice.child("w:documentProtection")) radice.remove_child(p);
     pugi::xml_node dopo;
     for (auto c : radice.children())
@@ -814,7 +827,7 @@ fs::path Docx::Salva(const fs::path& file) {
     if (s.Impostazioni.document_element()) s.Metti(s.ParteImpostazioni, Serializza(s.Impostazioni));
     for (const auto& p : s.Parti)
         if (p.Nome != "[Content_Types].xml") parti.push_back(p);
-    const fs::path tmp = Avanzi::Provvisorio(file);
+    const fs::path tmp = Posa::Provvisorio(file);
     try {
         ScriviZip(tmp, parti);
         return Posa::Documento(tmp, file);

@@ -19,32 +19,26 @@
 #include <string>
 #include <system_error>
 
+#include "common/messaggi.h"
 #include "print/documento.h"
 
 namespace Documento {
 
-// A template that cannot be read: what() names the file and the cause in
-// the run's language, as a folder's failure is said (Causa::Frase: "Non si
-// può leggere il modello del documento <file>:\n<cause>."): for a failure
-// of the system, the words of a read's cause (Causa::Di: the disk fails,
-// the permission to access it is missing, the file is not there, memory
-// ran out), "il file è danneggiato" where the file is read but is no zip or
-// a part of it is not whole; before the language's texts are read, the
-// document layer's own text. Codice() is the system's error, empty for a
-// damaged file.
-inline constexpr int StringaModelloNonLetto = 359;  // "Non si può leggere il modello del documento"
-inline constexpr int StringaDanneggiato = 360;      // "il file è danneggiato"
-inline constexpr int StringaFileNonLetto = 361;     // "Non si può leggere il file"
-
-// `cosa` is what could not be read: the template (StringaModelloNonLetto),
-// or another file the document takes (StringaFileNonLetto: a picture).
+// A template that cannot be read, or another file the document takes (a
+// picture): "Non si può leggere il modello del documento" (`cosa`
+// Messaggi::ModelloNonLetto) or "Non si può leggere il file"
+// (Messaggi::FileNonLetto), the file, and the cause of a read: for a
+// failure of the system `causa`, its words (the disk fails, the permission
+// to access it is missing, the file is not there, memory ran out ...); "il
+// file è danneggiato" (an empty `causa`) where the file is read but is no
+// zip or a part of it is not whole. Sistema() is the system's error.
 class NonLetto : public Errore {
   public:
-    NonLetto(const std::filesystem::path& file, const std::error_code& causa, int cosa = StringaModelloNonLetto);
-    const std::error_code& Codice() const { return causa_; }
-
-  private:
-    std::error_code causa_;
+    NonLetto(const std::filesystem::path& file, const std::error_code& causa, int cosa = Messaggi::ModelloNonLetto);
+    // A file that is not there where the report needs it, with its
+    // run-time error number 53 (File not found), which the report's frame
+    // shows before the sentence.
+    static NonLetto Mancante(const std::filesystem::path& file, int cosa = Messaggi::ModelloNonLetto);
 };
 
 // Whether the template `modello` is there as a file; NonLetto where the
@@ -79,9 +73,10 @@ class Docx : public Cursore {
 
     // Writes the document whole as `file`, or under the next free name when
     // that is taken (Posa::Documento: no file is replaced), and returns the
-    // name taken. A failure of the system raises as Posa::ErroreDelSistema
-    // does (Posa::NonScritto when it is the folder's), any other
-    // Documento::Errore; nothing is left behind.
+    // name taken. A failure raises Posa::NonScritto (the folder and the
+    // system's cause), or for one of the zip library's own a
+    // Causa::Fallimento with its number, "Il documento non si può scrivere
+    // in" and the folder; nothing is left behind.
     std::filesystem::path Salva(const std::filesystem::path& file);
 
   private:

@@ -3,15 +3,12 @@
 #include "print/frmDatiStampa.h"
 
 #include <ctime>
-#include <exception>
-#include <new>
-#include <optional>
 
 #include "common/AccessoTecnico.h"
 #include "common/DatiAzienda.h"
 #include "common/causa.h"
 #include "common/controlli.h"
-#include "common/posa.h"
+#include "common/messaggi.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
 #include "common/stringhe.h"
@@ -103,6 +100,12 @@ void Definisci(Ui::Modulo& f) {
     f.Activate = Activate;
 }
 
+// A failure of the report in the printer's frame: "Printer error : ", its
+// run-time error number, " - " and its text.
+std::string ErroreDellaStampante(int numero, const std::string& testo) {
+    return "Printer error : " + std::to_string(numero) + " - " + testo;
+}
+
 }  // namespace
 
 std::string DataOggi() {
@@ -128,10 +131,7 @@ void cmdStampa_Click() {
     auto& f = Ui::Forms("frmDatiStampa");
     auto& stampa = f("cmdStampa");
     auto& barra = f("pgbWait");
-    int numero = 0;
-    std::string testo;
-    // A failure that is not the printer's: its message in the run's language.
-    std::optional<std::string> messaggio;
+    std::string messaggio;
     bool interrotto = false;
     try {
         stampa.SetEnabled(false);
@@ -143,23 +143,19 @@ void cmdStampa_Click() {
         barra.SetVisible(false);
         stampa.SetEnabled(true);
         return;
-    } catch (const Posa::NonScritto& e) {
-        messaggio = e.what();
-    } catch (const Documento::NonLetto& e) {
-        messaggio = e.what();
-    } catch (const Mod_main::ErroreDatabaseReport& e) {
-        messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + e.Description;
-    } catch (const std::bad_alloc& e) {
-        messaggio = Stringa(Stampa::StringaStampaInterrotta) + ": " + Causa::DellEccezione(e);
-    } catch (const Rt::Error& e) {
-        numero = e.Number;
-        testo = e.Description;
     } catch (const Segnali::Interrotto&) {
         // The program is ending: no message holds it.
         interrotto = true;
-    } catch (const std::exception& e) {
-        numero = 51;  // internal error
-        testo = e.what();
+    } catch (const Rt::Error& e) {
+        messaggio = ErroreDellaStampante(e.Number, e.Description);
+    } catch (...) {
+        // A failure with the printer's number ("Printer error : 53 - " and
+        // the template that is not there) in that frame; any other (a
+        // document that Report/ cannot take, a print database that fails,
+        // memory that ran out) as the print run says it.
+        const Causa::Fallimento fallimento = Causa::Corrente();
+        messaggio = fallimento.Numero() != 0 ? ErroreDellaStampante(fallimento.Numero(), fallimento.what())
+                                             : Causa::Messaggio(fallimento, Messaggi::StampaInterrotta);
     }
     // The report failed: nothing of it is left, the dialog is usable again
     // with what was typed.
@@ -167,11 +163,7 @@ void cmdStampa_Click() {
     barra.SetVisible(false);
     stampa.SetEnabled(true);
     if (interrotto) return;
-    // A report that Report/ cannot take, whose template cannot be read, whose
-    // print database fails or for which memory ran out says so in the run's
-    // language; the printer's failures by number.
-    if (!messaggio) messaggio = "Printer error : " + std::to_string(numero) + " - " + testo;
-    Ui::Finestre().MsgBox(*messaggio, Ui::vbExclamation, Mod_main::TitoloApplicazione);
+    Ui::Finestre().MsgBox(messaggio, Ui::vbExclamation, Mod_main::TitoloApplicazione);
 }
 
 void CmdEsci_Click() {

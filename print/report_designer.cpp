@@ -8,7 +8,6 @@
 #include "common/codici.h"
 #include "common/runtime.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 
@@ -755,7 +754,7 @@ void MyRequeryCommand(ReportDesigner::AmbienteDati& de, const std::string&) {
         cmd.ActiveConnection = &de.Connection1;
         cmd.Execute();
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("FunzGen", "MyRequeryCommand", CausaDatabase::ErroreApplicazione(e));
+        Rt::ShowApplicationError("FunzGen", "MyRequeryCommand", e);
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("FunzGen", "MyRequeryCommand", e);
     }
@@ -785,7 +784,7 @@ void AnteprimaReportPompe() {
         ui.DoEvents();
         ui.DoEvents();
     } catch (const Db::Error& e) {
-        Rt::ShowApplicationError("frminput", "AnteprimaReportPompe", CausaDatabase::ErroreApplicazione(e));
+        Rt::ShowApplicationError("frminput", "AnteprimaReportPompe", e);
     } catch (const Rt::Error& e) {
         Rt::ShowApplicationError("frminput", "AnteprimaReportPompe", e);
     }

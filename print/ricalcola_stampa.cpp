@@ -17,7 +17,6 @@
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -194,12 +193,8 @@ class CondizioniRicalcolo : public Sorgente {
 // Empties a result table of the report: a mode that computes nothing shows
 // nothing.
 void SvuotaTabella(const Uscita& uscita, const char* tabella) {
-    try {
-        ConnessioneUscita connessione(uscita);
-        connessione.Db().Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
-    } catch (const Db::Error& e) {
-        throw Errore(CausaDatabase::Messaggio(e));
-    }
+    ConnessioneUscita connessione(uscita);
+    connessione.Db().Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
 }
 
 }  // namespace

@@ -185,25 +185,16 @@ namespace Mod_main {
 
 void DocumentoWordCCAC() {
     const std::string& lingua = DatiLingua.LinguaColonna;
-    try {
-        // The language column names the template: only a plain word does.
-        const bool parola = !lingua.empty() && std::all_of(lingua.begin(), lingua.end(), [](unsigned char c) {
-            return std::isalpha(c) != 0;
-        });
-        const fs::path modello = fs::path(Cartella::Programma()) / "Stampa" /
-                                 SchedaCCAC::Modello(DatiMacchina.CodiceModello, parola ? lingua : "?");
-        if (!parola || !Documento::ModelloPresente(modello))
-            throw Rt::Error(53, "File not found: " + modello.string());
-        Documento::Docx doc(modello);
-        SchedaCCAC::Scrivi(doc, frmDatiStampa::DataOggi());
-        StampaReport::SalvaEApri(doc, DatiMacchina.CodiceModello);
-    } catch (const Documento::NonLetto&) {
-        throw;  // the template and the cause in words
-    } catch (const Documento::Errore& e) {
-        throw Rt::Error(5941, e.what());
-    } catch (const fs::filesystem_error& e) {
-        throw Rt::Error(75, e.what());
-    }
+    // The language column names the template: only a plain word does.
+    const bool parola = !lingua.empty() && std::all_of(lingua.begin(), lingua.end(), [](unsigned char c) {
+        return std::isalpha(c) != 0;
+    });
+    const fs::path modello = fs::path(Cartella::Programma()) / "Stampa" /
+                             SchedaCCAC::Modello(DatiMacchina.CodiceModello, parola ? lingua : "?");
+    if (!parola || !Documento::ModelloPresente(modello)) throw Documento::NonLetto::Mancante(modello);
+    Documento::Docx doc(modello);
+    SchedaCCAC::Scrivi(doc, frmDatiStampa::DataOggi());
+    StampaReport::SalvaEApri(doc, DatiMacchina.CodiceModello);
 }
 
 }  // namespace Mod_main

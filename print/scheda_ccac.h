@@ -20,12 +20,12 @@
 
 namespace Mod_main {
 
-// Writes, saves and opens the data sheet. A template that cannot be read
-// (the disk, the permission, memory) raises Documento::NonLetto, in the
-// run's language; every other failure raises Rt::Error with a number and a
-// text naming the cause (53 a missing template, 75 a file that cannot be
-// written, 5941 a template whose tables do not follow the walk); a failed
-// sheet leaves no file behind.
+// Writes, saves and opens the data sheet. Every failure raises a
+// Causa::Fallimento in the run's language, as the report's do
+// (Mod_main::StampaWord): a template that cannot be read or is not there
+// (Documento::NonLetto, number 53 for the latter), a template whose tables
+// do not follow the walk (Documento::Errore, 5941), a document that Report/
+// cannot take (Posa::NonScritto); a failed sheet leaves no file behind.
 void DocumentoWordCCAC();
 
 }  // namespace Mod_main

@@ -9,7 +9,6 @@
 #include "common/codici.h"
 #include "common/variant.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/righe_report.h"
@@ -85,7 +84,8 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
     const char* tabella = nullptr;
     for (int i = 0; i < Codici::NumModi; ++i)
         if (Tabella == TabellaDelModo(i)) tabella = TabellaDelModo(i);
-    if (!tabella) throw Errore("Tabella dei risultati sconosciuta: " + Tabella);
+    if (!tabella)
+        throw Causa::Fallimento(Messaggi::ErroreInterno).ConDettaglio("no result table " + Tabella);
     Ui::Clessidra clessidra;  // the hourglass while the table is written, whatever ends it
 
     // The rows first, from the calculation state as the recompute left it (the
@@ -107,18 +107,14 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
     // Then the table, in one transaction (emptied first when it holds one
     // model): a failure leaves it as it was. A run that keeps its own
     // transaction on the connection has the rows written in it.
-    try {
-        ConnessioneUscita connessione(uscita);
-        Db::Database& db = connessione.Db();
-        std::optional<Db::Transaction> t;
-        if (!db.InTransaction()) t.emplace(db);
-        if (!uscita.perModello) db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
-        Db::Inserimento ins = db.PreparaInserimento(tabella, colonne);
-        for (const auto& valori : record) ins.Aggiungi(valori);
-        if (t) t->Commit();
-    } catch (const Db::Error& e) {
-        throw Errore(CausaDatabase::Messaggio(e));
-    }
+    ConnessioneUscita connessione(uscita);
+    Db::Database& db = connessione.Db();
+    std::optional<Db::Transaction> t;
+    if (!db.InTransaction()) t.emplace(db);
+    if (!uscita.perModello) db.Execute("DELETE FROM " + Db::QuoteIdentifier(tabella));
+    Db::Inserimento ins = db.PreparaInserimento(tabella, colonne);
+    for (const auto& valori : record) ins.Aggiungi(valori);
+    if (t) t->Commit();
 }
 
 }  // namespace Stampa

@@ -128,15 +128,11 @@ const Uscita& UscitaReport();
 Mod_main::EsitoModello Ricalcola(const Uscita& uscita, const std::string& Macchina, const std::string& Modo);
 
 // Writes the rows of the model just computed in `Modo` into `Tabella`
-// ("T_OUTPUT_0" .. "T_OUTPUT_5"), in one transaction. An unknown table or a
-// failure writing it raises Stampa::Errore; the table is then as it was.
+// ("T_OUTPUT_0" .. "T_OUTPUT_5"), in one transaction. A failure writing it
+// raises the database's (Db::Error), an unknown table the program's own
+// (Causa::Fallimento); the table is then as it was.
 void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::string& Macchina,
                    const std::string& Modo);
-
-// A failure while a result table is written: the text names the cause.
-struct Errore : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // A run in progress: its flag of StatoStampa is -1 while an instance lives
 // and is put back as it was, whatever ends the run; the run's failures are
@@ -158,18 +154,17 @@ class InCorso {
 // True while a print run is in progress.
 bool StampaInCorso();
 
-// The start of the message of a print or export run that a failure ends:
-// "Stampa interrotta", "Esportazione interrotta".
-inline constexpr int StringaStampaInterrotta = 343;
-inline constexpr int StringaEsportazioneInterrotta = 344;
-
 // Runs the body of a print or export command: the user's mode kept in
 // StatoForm.ModoSalvato and put back, the command's button disabled and the
 // pointer the hourglass until the body ends, whatever ends it. A failure
-// (Stampa::Errore, Db::Error, Rt::Error, memory that ran out) ends the
-// command with the message "<interrotta>: " and its cause. True when the
-// body ran to its end.
-bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const std::function<void()>& corpo);
+// ends the command with one message: a run-time error of a calculation as
+// "<interrotta>: " and its text, any other failure as the run it stopped
+// says it (Causa::Messaggio: "Esportazione interrotta: i dati non si
+// possono scrivere in ...", "Il documento non si può scrivere in ..."),
+// `interrotta` being the string of the run's words
+// (Messaggi::StampaInterrotta, EsportazioneInterrotta). True when the body
+// ran to its end.
+bool EseguiComando(Ui::Controllo& pulsante, int interrotta, const std::function<void()>& corpo);
 
 }  // namespace Stampa
 

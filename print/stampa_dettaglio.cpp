@@ -1,18 +1,14 @@
 // The detail window's print run.
-#include <new>
-
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
 #include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
-#include "common/posa.h"
+#include "common/messaggi.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
-#include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "inputs/condizioni.h"
@@ -45,33 +41,22 @@ class Ripristino {
 
 }  // namespace
 
-bool EseguiComando(Ui::Controllo& pulsante, const std::string& interrotta, const std::function<void()>& corpo) {
+bool EseguiComando(Ui::Controllo& pulsante, int interrotta, const std::function<void()>& corpo) {
     Ripristino ripristino(pulsante);
-    auto comeSta = [](const std::string& testo) {
-        Ui::Finestre().SetMousePointer(Ui::vbDefault);
-        Ui::Finestre().MsgBox(testo, Ui::vbExclamation, Mod_main::TitoloApplicazione);
-    };
-    auto messaggio = [&](const std::string& causa) { comeSta(interrotta + ": " + causa); };
+    std::string testo;
     try {
         corpo();
         return true;
     } catch (const Segnali::Interrotto&) {
         // The program is ending: no message holds it.
-    } catch (const Posa::NonScritto& e) {
-        // A document that Report/ cannot take says so in the run's language,
-        comeSta(e.what());
-    } catch (const Causa::SessioneNonFatta& e) {
-        // and so does a session folder that cannot be made.
-        comeSta(e.what());
-    } catch (const Errore& e) {
-        messaggio(e.what());
-    } catch (const Db::Error& e) {
-        messaggio(CausaDatabase::Messaggio(e));
+        return false;
     } catch (const Rt::Error& e) {
-        messaggio(e.Description);
-    } catch (const std::bad_alloc& e) {
-        messaggio(Causa::DellEccezione(e));
+        testo = Messaggi::Testo(interrotta) + ": " + e.Description;
+    } catch (...) {
+        testo = Causa::Messaggio(Causa::Corrente(), interrotta);
     }
+    Ui::Finestre().SetMousePointer(Ui::vbDefault);
+    Ui::Finestre().MsgBox(testo, Ui::vbExclamation, Mod_main::TitoloApplicazione);
     return false;
 }
 
@@ -88,8 +73,7 @@ void cmdStampa_Click() {
     if (!Mod_main::ControlloTemperatureAcqua(f, SelezioneCorrente.IdFamiglia)) return;
     // The run counts as in progress until the print-data dialog is closed.
     Stampa::InCorso inCorso;
-    const std::string interrotta = Stringa(Stampa::StringaStampaInterrotta);
-    const bool scritte = Stampa::EseguiComando(f("cmdStampa"), interrotta, [&f] {
+    const bool scritte = Stampa::EseguiComando(f("cmdStampa"), Messaggi::StampaInterrotta, [&f] {
         // The report describes what the screen shows for the displayed mode.
         Mod_main::SalvaValoriModo(f, SelezioneCorrente.ModoFunzionamento);
         const std::string modello = f("lblModello").Caption();

@@ -22,8 +22,8 @@
 #include "common/settings.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
+#include "data/error_log.h"
 #include "print/documento_docx.h"
 #include "print/stampa.h"
 #include "shell/shell.h"
@@ -101,8 +101,8 @@ std::optional<Documento::Immagine> ImmagineFamiglia() {
     // A picture that is not there leaves its cell empty; one the system
     // fails to give ends the report, the file and the cause in words.
     if (errore == std::errc::no_such_file_or_directory || errore == std::errc::not_a_directory) return std::nullopt;
-    if (errore) throw Documento::NonLetto(file, errore, Documento::StringaFileNonLetto);
-    return Documento::Immagine{nome, std::move(dati)};
+    if (errore) throw Documento::NonLetto(file, errore, Messaggi::FileNonLetto);
+    return Documento::Immagine{nome, std::move(dati), file};
 }
 
 // A brand picture by resource name; a named picture the program lacks is a
@@ -110,8 +110,8 @@ std::optional<Documento::Immagine> ImmagineFamiglia() {
 void ImmagineMarchio(Documento::Cursore& doc, const std::string& nome) {
     if (nome.empty()) return;
     std::optional<std::string> dati = Fornitore() ? Fornitore()(nome) : std::nullopt;
-    if (!dati) throw Rt::Error(53, "File not found: the picture resource " + nome);
-    doc.Figura({nome + ".png", *dati});
+    if (!dati) throw Documento::NonLetto::Mancante(nome + ".png", Messaggi::FileNonLetto);
+    doc.Figura({nome + ".png", *dati, nome + ".png"});
     doc.Centra();
 }
 
@@ -282,7 +282,7 @@ void Scrivi(Documento::Cursore& doc, Db::Database& db) {
         // in commercial mode its figures are not shown.
         const bool fallito = Stampa::Fallimenti::Fallito(StatoStampa.FallitiStampa, modello, n);
         std::string riga = dettaglio("lbloptModo", n).Caption() + " " + sommario;
-        if (fallito) riga += " - " + Stringa(900);
+        if (fallito) riga += " - " + Stringa(Mod_main::StringaCalcoloImpossibile);
         doc.Grassetto(true);
         doc.Scrivi(mic1::ConvertiPerStampa(riga, DatiLingua.LinguaColonna));
         doc.Grassetto(false);
@@ -325,7 +325,7 @@ fs::path NuovoFile(const std::string& modello, const std::string& estensione) {
     fs::path cartella = fs::path(Cartella::Programma()) / "Report";
     std::error_code ec;
     fs::create_directories(cartella, ec);
-    if (ec) Posa::ErroreDelSistema(cartella, ec, "Cannot make the folder");
+    if (ec) throw Posa::NonScritto(cartella, ec);
     std::time_t t = std::time(nullptr);
     std::tm ora{};
     localtime_r(&t, &ora);
@@ -336,16 +336,7 @@ void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
     // Nothing is written once the end is asked; a document saved whole
     // before it stays, unopened (ApriDocumento).
     Segnali::FermaSeChiesta();
-    fs::path file;
-    try {
-        file = doc.Salva(NuovoFile(modello));
-    } catch (const Documento::Errore& e) {
-        throw Rt::Error(75, std::string("Path/File access error: ") + e.what());
-    } catch (const fs::filesystem_error& e) {
-        // A failure of the system that is not the folder's (memory that ran
-        // out): the folder and the cause in words, as a folder's is said.
-        throw Posa::NonScritto(e.path1(), e.code());
-    }
+    const fs::path file = doc.Salva(NuovoFile(modello));
     Mod_main::ApriDocumento(file.string(), "");
 }
 
@@ -353,32 +344,18 @@ void SalvaEApri(Documento::Docx& doc, const std::string& modello) {
 
 namespace Mod_main {
 
-ErroreDatabaseReport::ErroreDatabaseReport(const Db::Error& e)
-    : Rt::Error(3000, CausaDatabase::Messaggio(e)) {}
-
 void StampaWord() {
     auto& barra = Ui::Forms("frmDatiStampa")("pgbWait");
-    try {
-        fs::path modello = fs::path(Cartella::Programma()) / "Stampa" / "Modello.docx";
-        if (!Documento::ModelloPresente(modello)) throw Rt::Error(53, "File not found: " + modello.string());
-        Documento::Docx doc(modello);
-        doc.AlProgresso = [&barra](int p) {
-            barra.SetValoreBarra(p);
-            Ui::Finestre().DoEvents();
-        };
-        auto db = Connessioni::ApriStampa();
-        StampaReport::Scrivi(doc, db);
-
-        StampaReport::SalvaEApri(doc, SelezioneCorrente.ModelloCorrente);
-    } catch (const Documento::NonLetto&) {
-        throw;  // the template and the cause in words
-    } catch (const Documento::Errore& e) {
-        throw Rt::Error(5941, e.what());
-    } catch (const Db::Error& e) {
-        throw ErroreDatabaseReport(e);
-    } catch (const fs::filesystem_error& e) {
-        throw Rt::Error(75, e.what());
-    }
+    const fs::path modello = fs::path(Cartella::Programma()) / "Stampa" / "Modello.docx";
+    if (!Documento::ModelloPresente(modello)) throw Documento::NonLetto::Mancante(modello);
+    Documento::Docx doc(modello);
+    doc.AlProgresso = [&barra](int p) {
+        barra.SetValoreBarra(p);
+        Ui::Finestre().DoEvents();
+    };
+    auto db = Connessioni::ApriStampa();
+    StampaReport::Scrivi(doc, db);
+    StampaReport::SalvaEApri(doc, SelezioneCorrente.ModelloCorrente);
 }
 
 }  // namespace Mod_main

@@ -25,23 +25,15 @@ class Docx;
 
 namespace Mod_main {
 
-// A failure of the report's print database (a file missing, one that cannot
-// be opened, another program holding it locked): number 3000, its text the
-// folder or the file and the cause in the run's language
-// (CausaDatabase::Messaggio).
-class ErroreDatabaseReport : public Rt::Error {
-  public:
-    explicit ErroreDatabaseReport(const Db::Error& e);
-};
-
-// Builds, saves and opens the report. A document that Report/ cannot take
-// raises Posa::NonScritto, a failure of the print database
-// ErroreDatabaseReport, a template that cannot be read (the disk, the
-// permission, memory) Documento::NonLetto, each in the run's language;
-// every other failure raises Rt::Error with a number
-// and a text naming the cause (53 a missing file, 75 a file that cannot be
-// written, 5941 a template whose tables do not follow the walk). No file is
-// left behind by a failed report.
+// Builds, saves and opens the report. Every failure raises a
+// Causa::Fallimento that says it in the run's language: a document that
+// Report/ cannot take (Posa::NonScritto; its own failures of the system
+// with the run-time error number 75), a failure of the print database
+// (Db::Error), a template or picture that cannot be read
+// (Documento::NonLetto; one that is not there with number 53), a template
+// whose tables do not follow the walk, a picture that is neither PNG nor
+// JPEG (Documento::Errore, number 5941). No file is left behind by a
+// failed report.
 void StampaWord();
 
 }  // namespace Mod_main
@@ -63,16 +55,16 @@ std::string NomeFile(const std::string& modello, const std::tm& quando, const st
 // The name in Report/ of the program folder (created when missing) of a
 // document of `modello` written now: NomeFile at the local time (with the
 // extension asked). The document takes it, or "-2", "-3" ... added when it
-// is taken as it is put into place (Posa::Documento). Raises as
-// Posa::ErroreDelSistema when the folder cannot be made, and
+// is taken as it is put into place (Posa::Documento). Raises
+// Posa::NonScritto when the folder cannot be made, and
 // Causa::SessioneNonFatta when the session folder, whose name the document's
 // partial file bears, cannot be made.
 std::filesystem::path NuovoFile(const std::string& modello, const std::string& estensione = ".docx");
 
 // Saves `doc` whole under a NuovoFile of `modello` and opens it with the
 // desktop's program. Raises Posa::NonScritto when it cannot be written into
-// Report/ (the folder and the cause in words), Rt::Error 75 on another
-// failure of the document.
+// Report/ (the folder and the cause in words), a Causa::Fallimento with the
+// run-time error number 75 for a failure of the zip library's own.
 void SalvaEApri(Documento::Docx& doc, const std::string& modello);
 
 // The brand's pictures by resource name ("HeadQuarneti"): the desktop

@@ -19,9 +19,9 @@
 #include "common/lingue.h"
 #include "common/number_format.h"
 #include "common/registry.h"
+#include "common/segnali.h"
 #include "common/windows_interface.h"
 #include "components/calcolo_interrotto.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -129,6 +129,8 @@ std::string Sonda::Esegui(const std::string& riga) {
 }
 
 std::string Sonda::Risposta(const std::string& rigaIn) {
+    // Each request is an input of the user of its own.
+    Ui::NuovoInputUtente();
     std::string riga = rigaIn;
     while (!riga.empty() && (riga.back() == '\r' || riga.back() == '\n')) riga.pop_back();
     std::string err;
@@ -164,13 +166,14 @@ std::string Sonda::Risposta(const std::string& rigaIn) {
         return "error: unknown command " + riga;
     } catch (const Rt::Error& e) {
         return "error: " + std::to_string(e.Number) + " " + e.Description;
-    } catch (const Db::Error& e) {
-        // A database that fails (the engineering database that cannot be
-        // read, a print database that cannot be opened): the folder or the
-        // file and the cause in the run's language, as a box says them.
-        return "error: " + CausaDatabase::Messaggio(e);
-    } catch (const std::exception& e) {
-        return "error: " + Causa::DellEccezione(e);
+    } catch (const Segnali::Interrotto& e) {
+        // The work given up because the program is asked to end.
+        return std::string("error: ") + e.what();
+    } catch (...) {
+        // Any other failure (a database that fails, a document that cannot
+        // be written, memory that ran out): its sentence in the run's
+        // language, as a box says it.
+        return "error: " + std::string(Causa::Corrente().what());
     }
 }
 

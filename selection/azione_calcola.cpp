@@ -1,7 +1,5 @@
 // "Calcola" on the main window: the whole request, and the preparation of the
 // detail window that follows every run.
-#include <exception>
-
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiFamiglia.h"
 #include "common/ElencoFamiglie.h"
@@ -9,9 +7,10 @@
 #include "common/SelezioneCorrente.h"
 #include "common/causa.h"
 #include "common/codici.h"
+#include "common/messaggi.h"
+#include "common/segnali.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "data/machine_records.h"
@@ -22,9 +21,6 @@
 namespace frminput {
 
 namespace {
-
-// "Calcolo interrotto": the run stopped, the error log cannot be written.
-constexpr int StringaCalcoloInterrotto = 341;
 
 // The controls of the selection, locked while a run reads the selection.
 const char* const ControlliSelezione[] = {"frmTipomac", "frmVersione", "frmFunzionamento", "lstFam", "cboTiporef"};
@@ -126,19 +122,15 @@ void cmdCalcola_Click() {
         // starts from an empty grid.
         if (Ui::Modulo* r = Ui::FormSeEsiste("frmDettaglio")) r->Unload();
         ui.SetMousePointer(Ui::vbDefault);
-        ui.MsgBox(Stringa(StringaCalcoloInterrotto) + ": " + CausaDatabase::Messaggio(e), Ui::vbExclamation,
-                  Mod_main::TitoloApplicazione);
+        ui.MsgBox(Causa::Messaggio(e, Messaggi::CalcoloInterrotto), Ui::vbExclamation, Mod_main::TitoloApplicazione);
+    } catch (const Segnali::Interrotto&) {
+        // The program is ending: no message holds it.
     } catch (const Rt::Error& e) {
         ui.SetMousePointer(Ui::vbDefault);
         Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", e);
-    } catch (const Db::Error& e) {
+    } catch (...) {
         ui.SetMousePointer(Ui::vbDefault);
-        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click",
-                                 CausaDatabase::ErroreApplicazione(e));
-    } catch (const std::exception& e) {
-        ui.SetMousePointer(Ui::vbDefault);
-        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click",
-                                 Rt::Error(0, Causa::DellEccezione(e)));
+        Rt::ShowApplicationError("Calcola", "frminput.cmdCalcola_Click", Causa::Corrente());
     }
 }
 

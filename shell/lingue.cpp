@@ -316,7 +316,10 @@ std::string FileIni() {
 }
 
 void ScriviIni(const std::string& Sezione, const std::string& Chiave, const std::string& Valore) {
-    Settings::ScriviIni(FileIni(), Sezione, Chiave, Valore, "=");  // a failed write is ignored
+    // A file that cannot be written keeps the choice before, whole: the
+    // language chosen holds for this run, and the next start reads the one
+    // the file still names.
+    Settings::ScriviIni(FileIni(), Sezione, Chiave, Valore, "=");
 }
 
 std::string ConvertiPerVideo(const std::string& Testo, const std::string&) {

@@ -156,20 +156,17 @@ void ApriGuida();
 
 namespace Avvio {
 
-// A start-up that cannot go on: the message names the problem.
-class Errore : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // Opens the engineering database and checks what start-up needs of it;
-// raises Avvio::Errore naming the problem.
+// raises a Causa::Fallimento, "Non si può aprire il database dei dati
+// tecnici" (Messaggi::DatiTecniciNonAperti), the file and the cause (said
+// in Italian, the language's texts not yet read), having closed it.
 void ApriDatabase();
 // Once the copies of the print databases are made (CopieDiStampa): checks
 // what start-up needs of the report database the session reads (its copy,
-// where the program uses copies), only reading it; raises Avvio::Errore
-// naming the problem, its cause in the language, having closed the
-// engineering database.
+// where the program uses copies), only reading it; raises a
+// Causa::Fallimento, "Non si può aprire il database di stampa"
+// (Messaggi::StampaNonAperta), the program folder's file and the cause in
+// the language, having closed the engineering database.
 void ControllaStampa();
 
 // Whether the program works on print databases of its own: the desktop
@@ -179,10 +176,11 @@ void ControllaStampa();
 void UsaCopieDiStampa(bool si);
 // At start-up, once the string table of the language is loaded: the copies
 // of the print databases made in the session folder, when the program uses
-// them (Connessioni::CopiaStampa). Raises Avvio::Errore, in the language,
-// naming the folder and the cause when they cannot be made (a session
-// folder that cannot be made as every program says it,
-// Causa::SessioneNonFatta).
+// them (Connessioni::CopiaStampa). Raises a Causa::Fallimento, in the
+// language, naming the folder or the program folder's file and the cause
+// when they cannot be made (a session folder that cannot be made as every
+// program says it, Causa::SessioneNonFatta), having closed the engineering
+// database.
 void CopieDiStampa();
 
 // The edition letter of the build's edition word.

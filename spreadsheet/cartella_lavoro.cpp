@@ -35,17 +35,17 @@
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
-#include "common/avanzi.h"
 #include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/copia_intera.h"
+#include "common/messaggi.h"
 #include "common/number_format.h"
 #include "common/posa.h"
 #include "common/program_folder.h"
 #include "common/segnali.h"
 #include "common/stringhe.h"
 #include "common/testo_xml.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -117,17 +117,33 @@ void Controlla(lxw_error e) {
     if (e != LXW_NO_ERROR) throw ErroreLibreria{e};
 }
 
-// The message of a workbook that cannot be written: its name and the cause.
-Errore NonScritta(const fs::path& file, const std::string& causa) {
-    return Errore(Causa::Frase(StringaNonScritta, file, causa));
+// A workbook that cannot be written: "Impossibile scrivere il foglio di
+// calcolo" (Messaggi::CartellaNonScritta), the workbook and the cause, a
+// string of the catalogue and what follows it.
+Causa::Fallimento NonScritta(const fs::path& file, int parole, std::string aggiunta = {}) {
+    return Causa::Fallimento(Messaggi::CartellaNonScritta, file, Causa::Operazione::Scrittura, parole,
+                             std::move(aggiunta));
+}
+// The same for a failure of the system as the workbook was written or read
+// back.
+Causa::Fallimento NonScritta(const fs::path& file, const std::error_code& sistema, Causa::Operazione operazione) {
+    return Causa::Fallimento(Messaggi::CartellaNonScritta, file, operazione, sistema);
 }
 
-// A failure of the library in words: memory, else the library's own text.
-std::string CausaLibreria(lxw_error e) {
-    if (e == LXW_ERROR_MEMORY_MALLOC_FAILED) return Stringa(StringaMemoria);
-    std::string testo = lxw_strerror(e);
-    while (!testo.empty() && testo.back() == '.') testo.pop_back();
-    return Stringa(StringaLibreria) + " " + testo;
+// A failure of the library in words: memory, else the library's answer by
+// its number, its own text kept as the detail.
+Causa::Fallimento DellaLibreria(const fs::path& file, lxw_error e) {
+    if (e == LXW_ERROR_MEMORY_MALLOC_FAILED) return NonScritta(file, Messaggi::Memoria);
+    Causa::Fallimento f = NonScritta(file, Messaggi::RispostaDellaLibreria, std::to_string(static_cast<int>(e)));
+    f.ConDettaglio(lxw_strerror(e));
+    return f;
+}
+
+// The session folder `cartella`, which the workbook's comparison copy goes
+// into, that cannot take it: its cause (a full disk).
+Causa::Fallimento SessioneNonScritta(const fs::path& cartella, const std::error_code& sistema,
+                                     Causa::Operazione operazione) {
+    return Causa::Fallimento(Messaggi::SessioneNonScritta, cartella, operazione, sistema);
 }
 
 // Every text of a cell as XML can hold it.
@@ -447,11 +463,14 @@ Chiusura ChiudiAttendendo(lxw_workbook* wb, const std::string& file, size_t colo
 // Whether the written workbook `file` is whole: every entry read whole and
 // well-formed XML, and every part that its content types and its
 // relationships name there. Memory that cannot hold a part read back
-// raises std::bad_alloc.
-bool Intera(const fs::path& file) {
+// raises std::bad_alloc; a read of the file that the system fails gives
+// its error (`letturaFallita`).
+bool Intera(const fs::path& file, std::error_code& letturaFallita) {
     std::set<std::string> nomi, nominate{"[Content_Types].xml", "_rels/.rels"};
     bool formate = true;
-    const bool letta = ArchivioZip::Leggi(file, [&](const std::string& nome, std::string& dati) {
+    const bool letta = ArchivioZip::Leggi(
+        file,
+        [&](const std::string& nome, std::string& dati) {
         nomi.insert(nome);
         pugi::xml_document d;
         const pugi::xml_parse_result letto =
@@ -475,14 +494,17 @@ bool Intera(const fs::path& file) {
                                     .string());
             }
         }
-    });
+        },
+        letturaFallita);
     return letta && formate && std::includes(nomi.begin(), nomi.end(), nominate.begin(), nominate.end());
 }
 
-// Why a part the library kept in its own temporary files in `cartella` is
-// not in the workbook whole, in words.
-std::string ParteNonIntera(const fs::path& cartella) {
-    return Stringa(StringaParteTemporanea) + " " + cartella.string();
+// A workbook a part of which the library kept in its own temporary files in
+// `cartella` is not whole: "una sua parte non si è potuta scrivere per
+// intero: manca spazio o il disco ha un errore nella cartella dei file
+// temporanei" and the folder.
+Causa::Fallimento ParteNonIntera(const fs::path& finale, const fs::path& cartella) {
+    return NonScritta(finale, Messaggi::ParteTemporanea, cartella.string());
 }
 
 // Writes the sheets as a workbook into `percorso`, saying it was made at
@@ -525,34 +547,37 @@ void Esamina(const Chiusura& chiusa, const fs::path& finale, const fs::path& tem
              const std::function<void(const std::error_code&)>& dellaCartella) {
     if (chiusa.parti.senzaMemoria) throw ErroreLibreria{LXW_ERROR_MEMORY_MALLOC_FAILED};
     // No temporary file for a part: the library's own could not be made.
-    if (chiusa.esito == LXW_ERROR_CREATING_TMPFILE) throw NonScritta(finale, ParteNonIntera(temporanea));
+    if (chiusa.esito == LXW_ERROR_CREATING_TMPFILE) throw ParteNonIntera(finale, temporanea);
     if (chiusa.esito != LXW_NO_ERROR) {
         // The folder's failure as the file was written (a full disk), else
         // the library's: the library does not say which of its failures are
         // the system's, and the system's number it leaves may be one a call
         // that went well set, so only a folder's cause is taken from it.
         const std::error_code sistema(chiusa.sistema, std::generic_category());
-        if (Causa::DellaCartella(sistema)) dellaCartella(sistema);
-        // The file the library could not open, where the opening's own
-        // error has words (memory that ran out): the workbook and that cause.
-        if (chiusa.esito == LXW_ERROR_CREATING_XLSX_FILE && !Causa::Parole(sistema).empty())
-            throw NonScritta(finale, Causa::Di(sistema));
+        if (Causa::DellaCartella(sistema, Causa::Operazione::Scrittura)) dellaCartella(sistema);
+        // A cause of its own that is no folder's (memory that ran out, too
+        // many open files): the workbook and that cause.
+        if (Causa::ParoleDi(sistema, Causa::Operazione::Scrittura) != Messaggi::RispostaDelSistema)
+            throw NonScritta(finale, sistema, Causa::Operazione::Scrittura);
         throw ErroreLibreria{chiusa.esito};
     }
     if (chiusa.parti.fallita || chiusa.confronto == Confronto::Diverse)
-        throw NonScritta(finale, Stringa(StringaParteInMemoria));
+        throw NonScritta(finale, Messaggi::ParteInMemoria);
 }
 
-// Whether the files `a` and `b` hold the same bytes, both read whole.
-bool StessiByte(const fs::path& a, const fs::path& b) {
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    std::vector<char> ba(1 << 16), bb(1 << 16);
-    while (fa && fb) {
-        fa.read(ba.data(), static_cast<std::streamsize>(ba.size()));
-        fb.read(bb.data(), static_cast<std::streamsize>(bb.size()));
-        if (fa.gcount() != fb.gcount() || !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
-    }
-    return fa.eof() && fb.eof() && !fa.bad() && !fb.bad();
+// Whether the files `a` and `b` hold the same bytes, both read whole; a read
+// that the system fails gives its error (`errore`) and the file it read
+// (`fallito`).
+bool StessiByte(const fs::path& a, const fs::path& b, std::error_code& errore, fs::path& fallito) {
+    const auto leggi = [&](const fs::path& file) {
+        std::string dati = CopiaIntera::Leggi(file, errore);
+        if (errore) fallito = file;
+        return dati;
+    };
+    const std::string da = leggi(a);
+    if (errore) return false;
+    const std::string db = leggi(b);
+    return !errore && da == db;
 }
 
 // Whether the workbook `finale` written into `percorso`, some part of which
@@ -564,18 +589,30 @@ bool StessiByte(const fs::path& a, const fs::path& b) {
 // a write that failed once and lost a text, an element or a buffer of a
 // part that still reads back well-formed: it is not lost again the same).
 // A failure of the copy is raised as the workbook's (Esamina), one of its
-// folder's as a part that `temporanea` could not hold; the copy goes.
+// folder's as the session folder's that cannot take it (its cause: a full
+// disk); a read that the system fails, of the workbook or of its copy, as
+// the workbook's with the cause of that read. The copy goes.
 bool Verificata(const std::vector<Foglio>& fogli, const fs::path& percorso, lxw_workbook_options& opzioni,
                 std::time_t creata, const fs::path& finale, const fs::path& temporanea) {
-    if (!Intera(percorso)) return false;
+    std::error_code letto;
+    const bool intera = Intera(percorso, letto);
+    if (letto) throw NonScritta(finale, letto, Causa::Operazione::Lettura);
+    if (!intera) return false;
     static std::atomic<unsigned> copie{0};
     const fs::path copia = temporanea / ("copia-" + std::to_string(++copie) + ".xlsx");
-    const auto nonTenuta = [&](const std::error_code&) { throw NonScritta(finale, ParteNonIntera(temporanea)); };
+    const auto nonTenuta = [&](const std::error_code& sistema) {
+        throw SessioneNonScritta(temporanea, sistema, Causa::Operazione::Scrittura);
+    };
     const int fd = ::open(copia.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) nonTenuta(std::error_code(errno, std::generic_category()));
     const Scrittura scrittura(fd, copia, Scrittura::Togli);
     Esamina(Scrivi(fogli, scrittura.Percorso(), opzioni, creata), finale, temporanea, nonTenuta);
-    return StessiByte(percorso, scrittura.Percorso());
+    fs::path fallito;
+    const bool stessi = StessiByte(percorso, scrittura.Percorso(), letto, fallito);
+    if (letto && fallito == scrittura.Percorso())
+        throw SessioneNonScritta(temporanea, letto, Causa::Operazione::Lettura);
+    if (letto) throw NonScritta(finale, letto, Causa::Operazione::Lettura);
+    return stessi;
 }
 
 }  // namespace
@@ -694,7 +731,7 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
     // no half-written workbook, none replaced.
     const fs::path finale(file);
     const fs::path cartella = finale.parent_path();
-    const fs::path provvisorio = Avanzi::Provvisorio(finale);
+    const fs::path provvisorio = Posa::Provvisorio(finale);
     // Where the library keeps its parts in temporary files of its own (see
     // lxw_tmpfile), they go into the session folder (the partial file's
     // listing has made it), which goes with the session however it ends.
@@ -715,9 +752,7 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
         // is named with its cause; the library writes over it, through this
         // descriptor while it is open (Scrittura).
         const int fd = ::open(provvisorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            Posa::ErroreDelSistema(cartella, std::error_code(errno, std::generic_category()),
-                                   "Cannot create " + provvisorio.string());
+        if (fd < 0) throw Posa::NonScritto(cartella, std::error_code(errno, std::generic_category()));
         const Scrittura scrittura(fd, provvisorio);
         const Chiusura chiusa = Scrivi(fogli, scrittura.Percorso(), opzioni, creata);
         Esamina(chiusa, finale, temporanea, [&cartella](const std::error_code& sistema) {
@@ -728,19 +763,15 @@ fs::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& fil
         // whole.
         if (chiusa.confronto != Confronto::Tenute &&
             !Verificata(fogli, scrittura.Percorso(), opzioni, creata, finale, temporanea))
-            throw NonScritta(finale, ParteNonIntera(temporanea));
+            throw ParteNonIntera(finale, temporanea);
         return Posa::Documento(provvisorio, finale);
     } catch (const ErroreLibreria& e) {
         togli();
-        throw NonScritta(finale, CausaLibreria(e.codice));
+        throw DellaLibreria(finale, e.codice);
     } catch (const std::bad_alloc&) {
         // Memory that cannot hold the workbook as it is made or read back.
         togli();
-        throw NonScritta(finale, Stringa(StringaMemoria));
-    } catch (const fs::filesystem_error& e) {
-        // A failure of the system that is not the folder's.
-        togli();
-        throw NonScritta(finale, Causa::Di(e.code()));
+        throw NonScritta(finale, Messaggi::Memoria);
     } catch (...) {
         togli();
         throw;
@@ -761,20 +792,8 @@ namespace Mod_main {
 
 void StampaExcel() {
     namespace fs = std::filesystem;
-    std::vector<Esportazione::Foglio> fogli;
-    try {
-        fogli = Esportazione::Fogli();
-    } catch (const Db::Error& e) {
-        throw Esportazione::Errore(CausaDatabase::Messaggio(e));
-    }
-    fs::path file;
-    try {
-        file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
-    } catch (const fs::filesystem_error& e) {
-        // Report/ cannot be made for a cause that is not the folder's.
-        throw Esportazione::Errore(
-            Causa::Frase(Esportazione::StringaNonScritta, e.path1(), Causa::Di(e.code())));
-    }
+    const std::vector<Esportazione::Foglio> fogli = Esportazione::Fogli();
+    fs::path file = StampaReport::NuovoFile(SelezioneCorrente.IdFamiglia, ".xlsx");
     file = Esportazione::ScriviCartella(fogli, file.string());
     ApriDocumento(file.string(), "");
 }

@@ -9,7 +9,6 @@
 #include "common/codici.h"
 #include "common/segnali.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -38,13 +37,13 @@ class ScritturaCorsa {
     // The connection, inside the run's transaction until the run's rows are
     // committed.
     Db::Database& Db() {
-        if (!t_ && !confermata_ && errore_.empty()) t_.emplace(db_);
+        if (!t_ && !confermata_ && !errore_) t_.emplace(db_);
         return db_;
     }
     void Conferma() {
         Chiudi();
         confermata_ = true;
-        if (!errore_.empty()) throw Errore(errore_);
+        if (errore_) throw *errore_;
     }
 
   private:
@@ -55,14 +54,14 @@ class ScritturaCorsa {
         try {
             t_->Commit();
         } catch (const Db::Error& e) {
-            errore_ = CausaDatabase::Messaggio(e);
+            errore_ = e;
         }
         t_.reset();
     }
     Db::Database db_;
     std::optional<Db::Transaction> t_;
     bool confermata_ = false;
-    std::string errore_;
+    std::optional<Db::Error> errore_;
     Ui::PrimaDiUnMessaggio prima_;
 };
 
@@ -109,13 +108,9 @@ void EsportaExcel() {
     // One connection and one transaction for the run: the tables emptied, every
     // model's rows appended, committed, then the workbook read through it.
     std::optional<Esportazione::ScritturaCorsa> scrittura;
-    try {
-        scrittura.emplace();
-        for (int i = 0; i < Codici::NumModi; ++i)
-            scrittura->Db().Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
-    } catch (const Db::Error& e) {
-        throw Esportazione::Errore(CausaDatabase::Messaggio(e));
-    }
+    scrittura.emplace();
+    for (int i = 0; i < Codici::NumModi; ++i)
+        scrittura->Db().Execute("DELETE FROM " + Db::QuoteIdentifier(Stampa::TabellaDelModo(i)));
     Stampa::Fallimenti::Azzera(StatoStampa.FallitiEsportazione);
     {
         Connessioni::Corsa corsa;

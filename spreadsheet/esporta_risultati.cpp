@@ -1,6 +1,6 @@
 // The results window's "&Excel": the workbook export of the family.
 #include "common/controlli.h"
-#include "common/stringhe.h"
+#include "common/messaggi.h"
 #include "common/windows_interface.h"
 #include "print/stampa.h"
 #include "selection/selezione.h"
@@ -13,8 +13,8 @@ void cmdExcel_Click() {
     // waits; the frequency check sees the button pressed.
     Esportazione::InCorso inCorso;
     Ui::InputSospeso input;
-    Stampa::EseguiComando(Ui::Forms("frmDettaglio")("cmdExcel"),
-                          Stringa(Stampa::StringaEsportazioneInterrotta), [] { Mod_main::EsportaExcel(); });
+    Stampa::EseguiComando(Ui::Forms("frmDettaglio")("cmdExcel"), Messaggi::EsportazioneInterrotta,
+                          [] { Mod_main::EsportaExcel(); });
 }
 
 }  // namespace frmDettaglio

@@ -19,8 +19,9 @@ namespace Mod_main {
 
 // The whole export: the six tables emptied, every listed model recomputed in
 // every enabled mode (mode order, then list order), the workbook built. The
-// caller restores ModoFunzionamento. Failures raise Esportazione::Errore,
-// Db::Error or Rt::Error.
+// caller restores ModoFunzionamento. Failures raise a Causa::Fallimento (a
+// print database that fails: Db::Error; a workbook that cannot be written)
+// or Rt::Error.
 void EsportaExcel();
 
 // Recomputes the model in the mode with the conditions stored for the mode
@@ -33,21 +34,17 @@ void RicalcolaStampaXL(const std::string& Macchina, const std::string& Modo);
 
 // Appends the rows of the model just computed in `Modo` to `Tabella`
 // ("T_OUTPUT_0" .. "T_OUTPUT_5"), all in one transaction (Stampa::ScriviTabella
-// over the workbook's output). An unknown table or a failure writing it raises
-// Esportazione::Errore.
+// over the workbook's output), raising as it does.
 void ScriviTOutputXL(const std::string& Tabella, const std::string& Macchina, const std::string& Modo);
 
 // Builds the workbook from the six tables, saves it whole as
 // Report/<family>-dd-mm-yyyy-hh-mm-ss.xlsx (a suffix when the name is taken)
-// and opens it. Raises Esportazione::Errore or Rt::Error naming the cause.
+// and opens it. Raises a Causa::Fallimento naming the cause.
 void StampaExcel();
 
 }  // namespace Mod_main
 
 namespace Esportazione {
-
-// A failure of the export: the text names the cause.
-using Errore = Stampa::Errore;
 
 // Whether the model's rating in a mode failed in the current export
 // (StatoStampa.FallitiEsportazione).
@@ -110,24 +107,17 @@ std::vector<std::string> NomiFogli(const std::vector<std::string>& didascalie, c
 // which the program did not keep is read back and written once more into
 // the session folder first, and put into place only whole and the same as
 // that copy. A failure of the system that is the folder's raises
-// Posa::NonScritto (the folder and the cause in words), any other failure
-// Errore: string StringaNonScritta, the workbook and, in words, memory that
-// could not hold it, a part kept in memory that could not be written whole,
-// a part the library's own temporary files did not hold whole (their folder
-// named), the library's own text, or the system's cause (Causa::Di).
-// Nothing is left behind.
+// Posa::NonScritto (the folder and the cause in words); the session folder
+// that cannot take that copy, a Causa::Fallimento naming it and the cause
+// (Messaggi::SessioneNonScritta); any other failure a Causa::Fallimento of
+// "Impossibile scrivere il foglio di calcolo" (Messaggi::CartellaNonScritta),
+// the workbook and the cause in words: memory that could not hold it, a
+// part kept in memory that could not be written whole (ParteInMemoria), a
+// part the library's own temporary files did not hold whole, their folder
+// named (ParteTemporanea), the library's answer by its number
+// (RispostaDellaLibreria), or the system's cause of a write or of a read
+// back. Nothing is left behind.
 std::filesystem::path ScriviCartella(const std::vector<Foglio>& fogli, const std::string& file);
-
-// The words of a workbook that cannot be written: "Impossibile scrivere il
-// foglio di calcolo", the workbook, and its cause (Causa::Frase): memory
-// could not hold it; one of its parts is not whole in the library's own
-// temporary files, whose folder follows; the workbook library's own text
-// follows; one of its parts, kept in memory, could not be written whole.
-inline constexpr int StringaNonScritta = 345;
-inline constexpr int StringaMemoria = 346;
-inline constexpr int StringaParteTemporanea = 347;
-inline constexpr int StringaLibreria = 348;
-inline constexpr int StringaParteInMemoria = 339;
 
 // For the tests: from now on every `ogni`-th part of a workbook (1: every
 // part; 0: none) goes to the library's own temporary files, untold to the

@@ -13,9 +13,13 @@
 #include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
+#include "common/messaggi.h"
 #include "common/number_format.h"
+#include "common/program_folder.h"
+#include "common/segnali.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "data/error_log.h"
@@ -165,13 +169,32 @@ void Svuota() {
         for (int i = 0; i <= 50; ++i) (*l)(i).clear();
 }
 
-// The failure of the run of `procedura` in a box; the engine's own text of
-// one the box says in words (LibreOffice's, of a start that failed) goes to
-// the error log after those words.
-void MostraErrore(const MotoreFoglio::Errore& e, const std::string& procedura) {
-    if (!e.Dettaglio().empty()) ErroreCalcolo(procedura, std::string(e.what()) + ": " + e.Dettaglio());
-    Ui::Finestre().MsgBox("Error " + std::to_string(e.Numero()) + ": " + e.what(),
-                          Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
+// The failure of the run of `procedura` on the workbook `file` being
+// handled, in a box: "Error", its run-time error number and its sentence (a
+// failure without a number, its sentence alone; one that names no file, as
+// memory that ran out, said of the workbook). The engine's own account of
+// one (LibreOffice's, of a start that failed) goes to the error log after
+// the sentence, without a box of its own. The end of the program is no
+// failure: it goes on. A failure already said in this input of the user
+// (MotoreFoglio::GiaDetto: LibreOffice that did not answer) is not said
+// again.
+void MostraErrore(const std::string& procedura, const std::string& file) {
+    try {
+        throw;
+    } catch (const Segnali::Interrotto&) {
+        throw;
+    } catch (const MotoreFoglio::GiaDetto&) {
+    } catch (...) {
+        Causa::Fallimento f = Causa::Corrente();
+        if (f.Cosa() == 0 && f.Dove().empty()) {
+            Causa::Fallimento delFoglio(Messaggi::CartellaNonAperta, Cartella::File(file), f);
+            if (delFoglio.Numero() == 0) delFoglio.ConNumero(1004);
+            f = delFoglio;
+        }
+        if (!f.Dettaglio().empty()) RegistraResoconto(procedura, std::string(f.what()) + ": " + f.Dettaglio());
+        Ui::Finestre().MsgBox(f.Numero() != 0 ? "Error " + std::to_string(f.Numero()) + ": " + f.what() : f.what(),
+                              Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
+    }
 }
 
 std::string Mid(const std::string& s, size_t da, size_t n) {
@@ -214,9 +237,9 @@ bool EseguiFoglio() {
                 cartella.Ricalcola();
                 const FoglioCCAC::Serie* serie = FoglioCCAC::TrovaSerie(c.serie);
                 if (!serie)
-                    throw MotoreFoglio::Errore(
-                        MotoreFoglio::Causa::FoglioAssente,
-                        "The series \"" + c.serie + "\" has no sheet in " + file + ".");
+                    throw MotoreFoglio::Errore(MotoreFoglio::Causa::FoglioAssente,
+                                               "The series \"" + c.serie + "\" has no sheet in " + file + ".",
+                                               file, c.serie);
                 const std::string lingua = DatiLingua.LinguaColonna;
                 using T = TRisultatiFoglioCCAC;
                 const Blocco blocchi[] = {
@@ -267,14 +290,15 @@ bool EseguiFoglio() {
                 };
                 for (const auto& [foglio, cosa] : mancanti)
                     if (!foglio.empty())
-                        throw MotoreFoglio::Errore(MotoreFoglio::Causa::FoglioAssente,
+                        throw MotoreFoglio::Errore(MotoreFoglio::Causa::Danneggiata,
                                                    "The sheet \"" + foglio + "\" is missing from " + file +
-                                                       " or gives no " + cosa + ": the workbook is damaged.");
+                                                       " or gives no " + cosa + ": the workbook is damaged.",
+                                                   file);
             });
         r.FlagFoglioFallito = 0;
         return true;
-    } catch (const MotoreFoglio::Errore& e) {
-        MostraErrore(e, "FoglioDatiCCAC");
+    } catch (...) {
+        MostraErrore("FoglioDatiCCAC", file);
     }
     Svuota();
     StatoForm.FlagAnteprima = -1;
@@ -375,12 +399,13 @@ void SpettroSonoro() {
                 }
                 // A damaged workbook, opened as LibreOffice could repair it, has not run.
                 if (!figure)
-                    throw MotoreFoglio::Errore(MotoreFoglio::Causa::FoglioAssente,
+                    throw MotoreFoglio::Errore(MotoreFoglio::Causa::Danneggiata,
                                                "The sheet \"OUTPUT\" is missing from " + file +
-                                                   " or gives no figures: the workbook is damaged.");
+                                                   " or gives no figures: the workbook is damaged.",
+                                               file);
             });
-    } catch (const MotoreFoglio::Errore& e) {
-        MostraErrore(e, "SpettroSonoro");
+    } catch (...) {
+        MostraErrore("SpettroSonoro", file);
         for (int j = 1; j <= 9; ++j) RisultatiSpettro.LivelliSpettro(j) = 0;
         f("MSChart1").SetDatiGrafico({});
         return;

@@ -97,14 +97,15 @@ class Finto::Aperta final : public CartellaLavoro {
 
   private:
     void Aperto() const {
-        if (chiusa_) throw Errore(Causa::Salvataggio, "The workbook " + file_ + " is closed.");
+        if (chiusa_) throw Errore(Causa::CellaNonValida, "The workbook " + file_ + " is closed.", file_);
     }
     Foglio& Cerca(const std::string& foglio, const std::string& cella) {
         Aperto();
         auto* f = f_.Trova(foglio);
         if (!f)
-            throw Errore(Causa::FoglioAssente, "The sheet \"" + foglio + "\" is missing from " + file_ + ".");
-        if (!IndirizzoValido(cella)) throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.");
+            throw Errore(Causa::FoglioAssente, "The sheet \"" + foglio + "\" is missing from " + file_ + ".", file_,
+                         foglio);
+        if (!IndirizzoValido(cella)) throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.", file_);
         return *f;
     }
     void Scrivi(const std::string& foglio, const std::string& cella, Valore v) {
@@ -120,9 +121,9 @@ class Finto::Aperta final : public CartellaLavoro {
 std::unique_ptr<CartellaLavoro> Finto::Apri(const fs::path& file, const std::string& password) {
     auto it = File_.find(file.string());
     if (it == File_.end())
-        throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
+        throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.", file);
     if (it->second.password != password)
-        throw Errore(Causa::Password, "The workbook " + file.string() + " refused the password.");
+        throw Errore(Causa::Password, "The workbook " + file.string() + " refused the password.", file);
     Eventi.push_back("apri " + file.string());
     return std::make_unique<Aperta>(*this, file.string(), it->second);
 }
@@ -152,7 +153,7 @@ std::string Finto::Impronta(const fs::path& file) {
 void Finto::Copia(const fs::path& da, const fs::path& a) {
     auto it = File_.find(da.string());
     if (it == File_.end())
-        throw Errore(Causa::CartellaAssente, "The workbook " + da.string() + " is missing.");
+        throw Errore(Causa::CartellaAssente, "The workbook " + da.string() + " is missing.", da);
     File copia = it->second;
     File_[a.string()] = std::move(copia);
 }

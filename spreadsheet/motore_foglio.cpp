@@ -4,15 +4,16 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "common/avanzi.h"
 #include "common/causa.h"
 #include "common/copia_intera.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/settings.h"
-#include "common/stringhe.h"
 #include "common/windows_interface.h"
 
 #ifndef VANTIX_CALC_MODULE
@@ -30,17 +31,17 @@ namespace {
 
 class Indisponibile_ final : public Motore {
   public:
-    explicit Indisponibile_(std::string motivo) : motivo_(std::move(motivo)) {}
+    explicit Indisponibile_(Errore perche) : perche_(std::move(perche)) {}
     std::string Nome() const override { return "unavailable"; }
-    std::unique_ptr<CartellaLavoro> Apri(const fs::path&, const std::string&) override { Manca(); }
-    std::unique_ptr<CartellaLavoro> Nuova(const std::string&) override { Manca(); }
+    std::unique_ptr<CartellaLavoro> Apri(const fs::path&, const std::string&) override { throw perche_; }
+    std::unique_ptr<CartellaLavoro> Nuova(const std::string&) override { throw perche_; }
 
   private:
-    [[noreturn]] void Manca() const { throw Errore(Causa::MotoreAssente, motivo_); }
-    std::string motivo_;
+    Errore perche_;
 };
 
-using Fabbrica = Motore* (*)(const char* cartellaSessione, char* errore, unsigned long dimensione);
+using Fabbrica = Motore* (*)(const char* cartellaSessione, Causa* causa, char* errore,
+                             unsigned long dimensione);
 
 // What the engine makes in the session folder: LibreOffice's profile, its
 // log and temporary folder, the working copies of the workbooks; with the
@@ -48,57 +49,100 @@ using Fabbrica = Motore* (*)(const char* cartellaSessione, char* errore, unsigne
 // goes with the process).
 constexpr const char* FileDelMotore[] = {"libreoffice", "libreoffice.log", "tmp", "cartelle"};
 
-// "Il foglio di calcolo non si può copiare in"
-constexpr int StringaCopiaNonFatta = 338;
-// "Il foglio di calcolo non si può aprire in"
-constexpr int StringaCopiaNonAperta = 355;
-// "il file di blocco del foglio di calcolo non si è potuto scrivere"
-constexpr int StringaBloccoNonScritto = 358;
-// "LibreOffice non si può avviare"
-constexpr int StringaNonAvviato = 352;
-// "LibreOffice non si può avviare finché il programma non viene avviato di nuovo"
-constexpr int StringaDaRiavviare = 353;
-// "Il foglio di calcolo non si può leggere da"
-constexpr int StringaNonLetto = 354;
+// How each cause of the engine's failures is said: what could not be done
+// (the head of the sentence, a string of the catalogue), the cause where no
+// call of the system failed, the operation where the engine does not say it
+// (a failure of the system of a cause other than File), the run-time error
+// number of the close-control boxes, and whether the engine's own account
+// goes to the error log (LibreOffice's, of a start that failed).
+struct Detto {
+    Causa causa;
+    int cosa;
+    int parole;
+    ::Causa::Operazione operazione;
+    int numero;
+    bool resoconto;
+};
+
+constexpr ::Causa::Operazione Lettura = ::Causa::Operazione::Lettura;
+constexpr ::Causa::Operazione Scrittura = ::Causa::Operazione::Scrittura;
+
+namespace M = Messaggi;
+
+constexpr Detto Detti[] = {
+    // cause, head, cause's words, operation, number, account logged
+    {Causa::MotoreAssente, M::NonAvviato, M::NonInstallato, Lettura, 429, false},
+    {Causa::ModuloAssente, M::FileNonLetto, M::FileAssente, Lettura, 429, false},
+    {Causa::Avvio, M::NonAvviato, 0, Lettura, 429, true},
+    {Causa::NonRisponde, M::NonRisponde, 0, Lettura, 429, true},
+    {Causa::Runtime, M::DaRiavviare, 0, Lettura, 429, true},
+    {Causa::Profilo, M::ProfiloNonFatto, M::NonScrivibile, Scrittura, 429, false},
+    {Causa::Sessione, M::SessioneNonScritta, M::NonScrivibile, Scrittura, 429, false},
+    {Causa::CartellaAssente, M::InstallataNonLetta, M::FileAssente, Lettura, 1004, false},
+    {Causa::Password, M::CartellaNonAperta, M::PasswordErrata, Lettura, 1004, false},
+    {Causa::Apertura, M::CartellaNonAperta, M::RispostaDiLibreOffice, Lettura, 1004, false},
+    {Causa::NonUnFoglio, M::CartellaNonAperta, M::NonUnFoglio, Lettura, 1004, false},
+    {Causa::FileDiBlocco, M::CopiaNonAperta, M::BloccoNonScritto, Scrittura, 1004, false},
+    {Causa::FoglioAssente, M::CartellaNonAperta, M::MancaFoglio, Lettura, 9, false},
+    {Causa::Danneggiata, M::CartellaNonAperta, M::Danneggiato, Lettura, 9, false},
+    {Causa::CellaNonValida, M::CartellaNonAperta, M::RispostaDiLibreOffice, Lettura, 1004, false},
+    // A workbook read (an installed one, as it is copied; written: its own
+    // head, see InParole).
+    {Causa::File, M::InstallataNonLetta, M::RispostaDiLibreOffice, Lettura, 1004, false},
+    {Causa::Memoria, M::CartellaNonAperta, M::Memoria, Lettura, 1004, false},
+};
+
+// A cause said otherwise where it names no file: memory that ran out as
+// LibreOffice started.
+constexpr Detto DettiSenzaFile[] = {
+    {Causa::Memoria, M::NonAvviato, M::Memoria, Lettura, 429, false},
+};
+
+const Detto& DettoDi(Causa causa, bool senzaFile) {
+    if (senzaFile)
+        for (const Detto& d : DettiSenzaFile)
+            if (d.causa == causa) return d;
+    for (const Detto& d : Detti)
+        if (d.causa == causa) return d;
+    return Detti[0];
+}
 
 // LibreOffice's profile in the session folder, seeded; one that the folder
-// cannot take is said as a working copy that cannot be opened there: the
-// session folder and the cause in the run's language.
+// cannot take raises Errore (Profilo).
 void ProfiloDellaSessione() {
-    const fs::path sessione = CartellaSessione();
-    try {
-        SeminaProfiloLibreOffice(sessione / "libreoffice", VANTIX_LO_PROGRAM);
-    } catch (const Errore& e) {
-        if (Stringa(StringaCopiaNonAperta).empty()) throw;
-        throw Errore(e.CausaErrore(),
-                     ::Causa::Frase(StringaCopiaNonAperta, sessione, ::Causa::Di(e.Sistema())), e.Sistema());
-    }
+    SeminaProfiloLibreOffice(CartellaSessione() / "libreoffice", VANTIX_LO_PROGRAM);
 }
 
 // LibreOffice's engine lives in a module of its own, so that the program
-// starts (with the unavailable engine) where LibreOffice is missing.
+// starts (with the unavailable engine) where LibreOffice is missing: the
+// module not there, or one that does not load (the loader cannot find
+// LibreOffice's libraries it links to). A module that cannot make its
+// engine for another cause (memory that ran out) raises Errore, with no
+// engine taken: the next call tries again.
 std::unique_ptr<Motore> CaricaLibreOffice() {
     std::vector<fs::path> candidati = {fs::path(Cartella::Programma()) / "libvantix_calc_lo.so"};
     if (*VANTIX_CALC_MODULE) candidati.emplace_back(VANTIX_CALC_MODULE);
-    std::string perche = "the LibreOffice module of the program is missing";
+    Errore perche(Causa::ModuloAssente, "the LibreOffice module of the program is missing", candidati.front());
     for (const auto& c : candidati) {
         std::error_code ec;
         if (!fs::exists(c, ec)) continue;
         void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!h) {
             const char* e = dlerror();
-            perche = std::string("LibreOffice is not installed (") + (e ? e : "?") + ")";
+            perche = Errore(Causa::MotoreAssente, std::string("LibreOffice is not installed (") + (e ? e : "?") + ")");
             continue;
         }
         auto f = reinterpret_cast<Fabbrica>(dlsym(h, "vantix_motore_libreoffice"));
         if (!f) continue;
-        char errore[512] = {};
         ProfiloDellaSessione();
-        Motore* m = f(CartellaSessione().c_str(), errore, sizeof errore);
+        char errore[512] = {};
+        Causa causa = Causa::MotoreAssente;
+        Motore* m = f(CartellaSessione().c_str(), &causa, errore, sizeof errore);
         if (m) return std::unique_ptr<Motore>(m);
-        perche = errore;
+        if (causa != Causa::MotoreAssente) throw Errore(causa, errore);
+        perche = Errore(Causa::MotoreAssente, errore);
     }
-    return Indisponibile("The spreadsheet engine is not available: " + perche + ".");
+    return Indisponibile(perche);
 }
 
 // A session copy open in the engine, with what it was opened from.
@@ -118,11 +162,17 @@ struct Stato {
     std::map<std::string, CopiaAperta> copie;         // by workbook name
     std::map<std::string, CopiaPreparata> preparate;  // by workbook name
     bool anticipato = false;
+    // The failure of the last run whose LibreOffice did not answer in its
+    // time, as it was said, and the input of the user it came in.
+    std::optional<::Causa::Fallimento> nonRisposto;
+    long inputNonRisposto = 0;
     ~Stato() { Chiudi(); }
-    // The open copies go before their engine.
+    // The open copies go before their engine; what its instance did is
+    // forgotten with it.
     void CambiaMotore(std::unique_ptr<Motore> m) {
         copie.clear();
         preparate.clear();
+        nonRisposto.reset();
         motore = std::move(m);
         if (motore && !motore->Attesa) motore->Attesa = Attendi;
     }
@@ -150,8 +200,8 @@ Stato& S() {
 
 }  // namespace
 
-std::unique_ptr<Motore> Indisponibile(std::string motivo) {
-    return std::make_unique<Indisponibile_>(std::move(motivo));
+std::unique_ptr<Motore> Indisponibile(Errore perche) {
+    return std::make_unique<Indisponibile_>(std::move(perche));
 }
 
 Motore& Corrente() {
@@ -177,55 +227,30 @@ fs::path Copia(const std::string& nome) {
     return CartellaSessione() / "cartelle" / nome;
 }
 
-// The cause of the engine's failure `e` in the working copies' folder, in
-// the run's language: the folder's failure that the system's error beneath
-// names (the disk is full, the folder cannot be written), else a lock file
-// that the engine could not write beside a copy; empty for any other (and
-// before the language's texts are read).
-std::string CausaNellaCartella(const Errore& e) {
-    const std::string parole = ::Causa::Parole(e.Sistema());
-    if (!parole.empty() || e.CausaErrore() != Causa::FileDiBlocco) return parole;
-    return Stringa(StringaBloccoNonScritto);
-}
-
-// Runs `f`, the engine's work on the working copies' folder `cartella`. A
-// failure there with a cause in words (CausaNellaCartella) names the folder
-// and the cause in the run's language (string `stringa`, what could not be
-// done), as a document that Report/ cannot take does; any other keeps the
-// engine's text.
-template <class F>
-void NellaCartellaDelleCopie(int stringa, const fs::path& cartella, F&& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        const std::string parole = CausaNellaCartella(e);
-        if (parole.empty() || Stringa(stringa).empty()) throw;
-        throw Errore(e.CausaErrore(), ::Causa::Frase(stringa, cartella, parole), e.Sistema());
-    }
-}
-
 // The session's working copy of the installed workbook `nome`, made by the
-// engine `m`. A failure of the system is said with its cause in the run's
-// language: naming the installed file where it could not be opened or read
-// (the program folder's file, not the copies' folder), the cause in a
-// read's words, else the copies' folder.
+// engine `m`. A failure of the system is said with its cause: naming the
+// installed file where it could not be opened or read ("Il foglio di
+// calcolo non si può leggere da", the program folder's file, not the
+// copies' folder), the cause in a read's words, else the copies' folder
+// ("Il foglio di calcolo non si può copiare in").
 void FaiCopia(Motore& m, const std::string& nome) {
     const fs::path cartella = Copia(nome).parent_path();
+    std::error_code ec;
+    fs::create_directories(cartella, ec);
+    if (ec) {
+        ::Causa::Fallimento f(Messaggi::CopiaNonFatta, cartella, Scrittura, ec);
+        f.ConNumero(1004);
+        throw f;
+    }
     try {
-        std::error_code ec;
-        fs::create_directories(cartella, ec);
-        if (ec)
-            throw Errore(Causa::Salvataggio, "Cannot make " + cartella.string() + ": " + ec.message(), ec);
         m.Copia(Installato(nome), Copia(nome));
     } catch (const Errore& e) {
-        const bool lettura = e.CausaErrore() == Causa::Lettura;
-        const int stringa = lettura ? StringaNonLetto : StringaCopiaNonFatta;
-        if (!e.Sistema() || Stringa(stringa).empty()) throw;
-        const auto operazione = lettura ? ::Causa::Operazione::Lettura : ::Causa::Operazione::Scrittura;
-        throw Errore(e.CausaErrore(),
-                     ::Causa::Frase(stringa, lettura ? Installato(nome) : cartella,
-                                    ::Causa::Di(e.Sistema(), operazione)),
-                     e.Sistema());
+        if (e.CausaErrore() != Causa::File || !e.Operazione() || !e.Sistema()) throw;
+        const bool lettura = *e.Operazione() == Lettura;
+        ::Causa::Fallimento f(lettura ? Messaggi::InstallataNonLetta : Messaggi::CopiaNonFatta,
+                              lettura ? Installato(nome) : cartella, *e.Operazione(), e.Sistema());
+        f.ConNumero(1004);
+        throw f;
     }
 }
 
@@ -261,19 +286,33 @@ void PreparaCon(Motore& m, const std::vector<std::string>& cartelle) {
 
 void Prepara(const std::vector<std::string>& cartelle) {
     if (!S().anticipato) return;
-    // An engine that cannot be had or started is said by the run that needs it.
+    // An engine that cannot be had or started, for whatever cause (memory
+    // that ran out too), is said by the run that needs it.
     try {
         PreparaCon(Corrente(), cartelle);
-    } catch (const Errore&) {
+    } catch (...) {
     }
 }
 
-Errore InParole(const Errore& e) {
-    const int stringa = e.CausaErrore() == Causa::Avvio     ? StringaNonAvviato
-                        : e.CausaErrore() == Causa::Runtime ? StringaDaRiavviare
-                                                            : 0;
-    if (stringa == 0 || !e.Dettaglio().empty() || Stringa(stringa).empty()) return e;
-    return Errore(e.CausaErrore(), Stringa(stringa) + ".", e.Sistema(), e.what());
+::Causa::Fallimento InParole(const Errore& e, const std::string& nome) {
+    if (e.Dove() != Copia(nome) && e.Dove() != fs::path(nome)) return InParole(e);
+    Errore installato = e.Operazione() ? Errore(e.CausaErrore(), e.what(), Installato(nome), *e.Operazione(), e.Sistema())
+                                       : Errore(e.CausaErrore(), e.what(), Installato(nome), e.Nome());
+    return InParole(installato);
+}
+
+::Causa::Fallimento InParole(const Errore& e) {
+    Detto d = DettoDi(e.CausaErrore(), e.Dove().empty());
+    const ::Causa::Operazione operazione = e.Operazione() ? *e.Operazione() : d.operazione;
+    if (e.CausaErrore() == Causa::File && operazione == Scrittura) d.cosa = Messaggi::CartellaNonScritta;
+    // A sheet is named between quotes.
+    const std::string nome = e.Nome().empty() ? std::string() : "\"" + e.Nome() + "\"";
+    ::Causa::Fallimento f = e.Sistema()        ? ::Causa::Fallimento(d.cosa, e.Dove(), operazione, e.Sistema())
+                            : e.Dove().empty() ? ::Causa::Fallimento(d.cosa, d.parole, nome)
+                                               : ::Causa::Fallimento(d.cosa, e.Dove(), operazione, d.parole, nome);
+    f.ConNumero(d.numero);
+    if (d.resoconto) f.ConDettaglio(e.what());
+    return f;
 }
 
 void Termina() {
@@ -290,7 +329,8 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
     const std::string impronta = m.Impronta(Installato(nome));
     if (impronta.empty()) {
         s.copie.erase(nome);
-        throw Errore(Causa::CartellaAssente, "The workbook " + Installato(nome).string() + " is missing.");
+        throw Errore(Causa::CartellaAssente, "The workbook " + Installato(nome).string() + " is missing.",
+                     Installato(nome));
     }
     auto it = s.copie.find(nome);
     if (it != s.copie.end() && it->second.impronta == impronta && it->second.password == password)
@@ -308,9 +348,9 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
         FaiCopia(m, nome);
         // The engine writes beside the copy as it opens it (LibreOffice its
         // lock file): a folder that cannot take that, or a lock file that
-        // could not be written there, is said as for the copy.
-        NellaCartellaDelleCopie(StringaCopiaNonAperta, Copia(nome).parent_path(),
-                                [&] { cartella = m.Apri(Copia(nome), password); });
+        // could not be written there, is the engine's FileDiBlocco, its
+        // folder named.
+        cartella = m.Apri(Copia(nome), password);
     }
     CopiaAperta aperta{std::move(cartella), impronta, password};
     return *s.copie.insert_or_assign(nome, std::move(aperta)).first->second.cartella;
@@ -319,6 +359,38 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
 void ChiudiCopiaDiSessione(const std::string& nome) {
     S().copie.erase(nome);
     S().preparate.erase(nome);
+}
+
+// An instance that did not answer is remembered until the user's next
+// input, not longer: a click sets off every run it needs at once (the
+// detail window recomputes as it is activated, after the box of the click's
+// own run), and each would otherwise start LibreOffice again and wait the
+// bound again, to show the same box; the user's next input (another click,
+// "Ricalcola") is a new request, which tries LibreOffice again.
+void SuCopiaDiSessione(const std::string& nome, const std::string& password,
+                       const std::function<void(CartellaLavoro&)>& f) {
+    auto& s = S();
+    if (s.nonRisposto && s.inputNonRisposto == Ui::InputUtente()) throw GiaDetto(*s.nonRisposto);
+    s.nonRisposto.reset();
+    Ui::Clessidra clessidra;
+    for (int tentativo = 0;; ++tentativo) {
+        try {
+            f(CopiaDiSessione(nome, password));
+            return;
+        } catch (const Errore& e) {
+            ChiudiCopiaDiSessione(nome);
+            if (e.CausaErrore() == Causa::Avvio && tentativo == 0) continue;
+            ::Causa::Fallimento detto = InParole(e, nome);
+            if (e.CausaErrore() == Causa::NonRisponde) {
+                s.nonRisposto = detto;
+                s.inputNonRisposto = Ui::InputUtente();
+            }
+            throw detto;
+        } catch (...) {
+            ChiudiCopiaDiSessione(nome);
+            throw;
+        }
+    }
 }
 
 void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma) {
@@ -355,8 +427,9 @@ void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma
     // finds none cleans it and asks to be started again (exit code 81).
     if (!ec) ec = CopiaIntera::ScriviIntero(utente / "extensions" / "buildid", build);
     if (ec)
-        throw Errore(Causa::Profilo,
-                     "Cannot make LibreOffice's profile " + profilo.string() + ": " + ec.message(), ec);
+        throw Errore(Causa::Profilo, "Cannot make LibreOffice's profile " + profilo.string(), profilo.parent_path(),
+                     Scrittura, ec);
+
 }
 
 std::string PasswordCartelle() {

@@ -14,6 +14,7 @@
 // and read by sheet name and A1 address (a cell, or a column of cells in one
 // call), recalculated, saved whole with its password kept, and closed. Every
 // failure is a `MotoreFoglio::Errore` naming its cause.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,61 +24,64 @@
 #include <system_error>
 #include <vector>
 
+#include "common/causa.h"
 #include "common/copia_intera.h"
 
 namespace MotoreFoglio {
 
 // Why an operation failed.
 enum class Causa {
-    MotoreAssente,    // no spreadsheet engine on this machine
+    MotoreAssente,    // LibreOffice is not installed on this machine
+    ModuloAssente,    // the program's own LibreOffice module (Dove) is not there
     Avvio,            // the engine did not start or the connection dropped (a later try starts it again)
+    NonRisponde,      // the engine started and did not answer within its time; it was ended
     Runtime,          // LibreOffice's runtime in this process did not start: no later try can start it
-    Profilo,          // LibreOffice's profile could not be made in the session folder (Sistema: its failure)
-    CartellaAssente,  // the workbook file is missing
+    Profilo,          // LibreOffice's profile could not be made in the session folder (Dove, Sistema)
+    Sessione,         // the session folder (Dove) could not take what the engine lists there (Sistema)
+    CartellaAssente,  // the workbook file (Dove) is missing
     Password,         // the workbook refused the password
-    Apertura,         // the workbook did not open for another cause (its file, what the engine said)
+    Apertura,         // the workbook did not open for another cause (what the engine said)
+    NonUnFoglio,      // the file opened is not a workbook
     FileDiBlocco,     // the workbook did not open: the lock file the engine writes beside it was not written
-    FoglioAssente,    // a sheet is missing
-    CellaNonValida,   // an address that names no cell
-    Salvataggio,      // the workbook could not be written
-    Lettura,          // the workbook to be copied could not be opened or read (Sistema: why)
+    FoglioAssente,    // a sheet (Nome) is missing
+    Danneggiata,      // the workbook gives nothing where it should: it is damaged
+    CellaNonValida,   // an address that names no cell, a cell the engine refused
+    File,             // the workbook's file (Dove) could not be read or written (Operazione, Sistema)
+    Memoria,          // memory ran out in the engine's work
 };
 
+// A failure of the engine, as the engine knows it: its cause, the file or
+// folder it is of (Dove), what the engine did with it where a call of the
+// system failed (Operazione) and the system's error (Sistema), a sheet's
+// name (Nome), and the engine's own account of it (what(), in English),
+// which no message shows. The engine's module has no language of its own:
+// the program says the failure through InParole, where the engine's
+// failures reach it (CopiaDiSessione, SuCopiaDiSessione, Corrente).
 class Errore : public std::runtime_error {
   public:
-    Errore(Causa causa, const std::string& testo, std::error_code sistema = {}, std::string dettaglio = {})
-        : std::runtime_error(testo), causa_(causa), sistema_(sistema), dettaglio_(std::move(dettaglio)) {}
+    Errore(Causa causa, const std::string& testo, std::filesystem::path dove = {}, std::string nome = {})
+        : std::runtime_error(testo), causa_(causa), dove_(std::move(dove)), nome_(std::move(nome)) {}
+    // A failure of the system `sistema` while the engine did `operazione`
+    // on `dove`.
+    Errore(Causa causa, const std::string& testo, std::filesystem::path dove, ::Causa::Operazione operazione,
+           std::error_code sistema)
+        : std::runtime_error(testo),
+          causa_(causa),
+          dove_(std::move(dove)),
+          operazione_(operazione),
+          sistema_(sistema) {}
     Causa CausaErrore() const { return causa_; }
-    // The engine's own text of a failure that what() says in the run's
-    // language (LibreOffice's, of a start that failed: InParole), for the
-    // error log; empty otherwise.
-    const std::string& Dettaglio() const { return dettaglio_; }
-    // The system's error beneath, where a call of the system failed (a
-    // file that cannot be copied, a workbook whose lock file its folder
-    // cannot take: the folder's answer to a write there); empty otherwise,
-    // and for a lock file not written where the folder takes other files.
+    const std::filesystem::path& Dove() const { return dove_; }
+    const std::string& Nome() const { return nome_; }
+    const std::optional<::Causa::Operazione>& Operazione() const { return operazione_; }
     const std::error_code& Sistema() const { return sistema_; }
-    // The run-time error number the program reports for the failure
-    // (9: a sheet that is not there; 1004 any other failure of the workbook;
-    // 429: no spreadsheet program, or one that cannot be started).
-    int Numero() const {
-        switch (causa_) {
-            case Causa::MotoreAssente:
-            case Causa::Avvio:
-            case Causa::Runtime:
-            case Causa::Profilo:
-                return 429;
-            case Causa::FoglioAssente:
-                return 9;
-            default:
-                return 1004;
-        }
-    }
 
   private:
     Causa causa_;
+    std::filesystem::path dove_;
+    std::string nome_;
+    std::optional<::Causa::Operazione> operazione_;
     std::error_code sistema_;
-    std::string dettaglio_;
 };
 
 // One cell's value as read.
@@ -180,10 +184,13 @@ class Motore {
     // What the engine runs while it waits for something of its own (the
     // program lets its windows repaint); called every few milliseconds.
     std::function<void()> Attesa;
-    // A copy written whole, then renamed. A failure raises Errore, having
-    // left nothing, with the system's error beneath (Sistema): Lettura where
-    // the original could not be opened or read, Salvataggio where the copy
-    // could not be written.
+    // How long the engine waits for a program it starts (LibreOffice) to
+    // answer: one that has not by then is ended, and the wait fails with
+    // NonRisponde. The tests shorten it.
+    std::chrono::milliseconds Limite{std::chrono::seconds(90)};
+    // A copy written whole, then renamed. A failure raises Errore (File),
+    // having left nothing, with the system's error beneath and what failed:
+    // a read of the original `da`, or a write of the copy `a`.
     virtual void Copia(const std::filesystem::path& da, const std::filesystem::path& a) {
         std::filesystem::path tmp = a;
         tmp += ".tmp";
@@ -193,26 +200,28 @@ class Motore {
             std::error_code rimossa;
             if (esito.errore) std::filesystem::remove(tmp, rimossa);
         }
-        if (esito.errore)
-            throw Errore(esito.originale ? Causa::Lettura : Causa::Salvataggio,
-                         "Cannot copy " + da.string() + " to " + a.string() + ": " + esito.errore.message(),
-                         esito.errore);
+        if (esito.errore) {
+            const bool lettura = esito.operazione == ::Causa::Operazione::Lettura;
+            throw Errore(Causa::File, "Cannot copy " + da.string() + " to " + a.string(), lettura ? da : a,
+                         esito.operazione, esito.errore);
+        }
     }
 };
 
 // The engine of the session: the one installed with Imposta, else at first
 // need LibreOffice's (its module beside the program, or the build's), else
 // the unavailable engine. LibreOffice's profile that the session folder
-// cannot take raises Errore (Profilo), naming the session folder and the
-// cause in the run's language as a working copy that cannot be opened
-// there does, with no engine taken: the next call tries again.
+// cannot take raises Errore (Profilo), with no engine taken: the next call
+// tries again.
 Motore& Corrente();
 // Installs an engine (tests: the fake); nullptr goes back to the default.
 void Imposta(std::unique_ptr<Motore> motore);
 // Ends the session's engine and removes what it made in the session folder
 // (program exit).
 void Termina();
-std::unique_ptr<Motore> Indisponibile(std::string motivo);
+// The engine where none can be had: every open raises `perche`
+// (MotoreAssente, ModuloAssente).
+std::unique_ptr<Motore> Indisponibile(Errore perche);
 
 // Starts the session's engine in the background when the program asked for
 // it (AvvioAnticipato), and has it open there the session copies of the
@@ -239,30 +248,41 @@ CartellaLavoro& CopiaDiSessione(const std::string& nome, const std::string& pass
 // Closes the session copy `nome` (after a failed run: the next run opens it
 // afresh).
 void ChiudiCopiaDiSessione(const std::string& nome);
-// The failure `e` as the user is told it: LibreOffice that cannot be
-// started (Avvio), and its runtime that cannot be started until the program
-// starts again (Runtime), in the run's language, the engine's own text kept
-// as Dettaglio for the error log; any other, and any before the language's
-// texts are read, as it is.
-Errore InParole(const Errore& e);
+// The engine's failure `e` as the program says it (Causa::Fallimento), by
+// its cause: what could not be done, the file or folder, the cause in words
+// (the system's, where a call of the system failed), and the run-time error
+// number of the close-control boxes (429: LibreOffice missing, not starting
+// or not answering; 9: a sheet missing; 1004: any other failure of the
+// workbook). Of LibreOffice that cannot be started or did not answer, the
+// engine's own account is kept as the detail, for the error log.
+::Causa::Fallimento InParole(const Errore& e);
+// The same for a failure of the session copy of the installed workbook
+// `nome`: what its copy (or the workbook's name) fails of, named as the
+// installed workbook, the file the user knows.
+::Causa::Fallimento InParole(const Errore& e, const std::string& nome);
 
-// Runs `f` on the session copy `nome`. When the engine's instance ended or
-// its connection dropped since the copy was opened, the copy is opened
-// afresh (the engine starting again) and `f` runs once more. A failure
-// closes the copy, so that the next run opens it afresh, and goes on to the
-// caller as InParole says it.
-template <class F>
-void SuCopiaDiSessione(const std::string& nome, const std::string& password, F&& f) {
-    for (int tentativo = 0;; ++tentativo) {
-        try {
-            f(CopiaDiSessione(nome, password));
-            return;
-        } catch (const Errore& e) {
-            ChiudiCopiaDiSessione(nome);
-            if (e.CausaErrore() != Causa::Avvio || tentativo > 0) throw InParole(e);
-        }
-    }
-}
+// A run on a session copy within the same input of the user as a run whose
+// LibreOffice did not answer in its time (NonRisponde), which that run
+// said: the failure that run said, raised at once. The engine is neither
+// started nor waited for again until the user's next input (Ui::InputUtente),
+// so that what one click sets off (the detail window's recompute as it is
+// activated after the box, say) waits the bound once at most and says it
+// once: whoever shows failures shows none for this one.
+class GiaDetto : public ::Causa::Fallimento {
+  public:
+    explicit GiaDetto(const ::Causa::Fallimento& detto) : ::Causa::Fallimento(detto) {}
+};
+
+// Runs `f` on the session copy `nome`, with the hourglass pointer while it
+// runs (the wait for LibreOffice as it starts with it). When the engine's
+// instance ended or its connection dropped since the copy was opened, the
+// copy is opened afresh (the engine starting again) and `f` runs once more;
+// an instance that did not answer in its time is not waited for again, in
+// this run or in any other of the same input of the user (GiaDetto). A
+// failure closes the copy, so that the next run opens it afresh, and goes
+// on to the caller, the engine's as InParole says it.
+void SuCopiaDiSessione(const std::string& nome, const std::string& password,
+                       const std::function<void(CartellaLavoro&)>& f);
 
 // Seeds a LibreOffice profile folder so that an instance started on it skips
 // the first-run checks (extension compatibility, "what's new") and the
@@ -270,8 +290,8 @@ void SuCopiaDiSessione(const std::string& nome, const std::string& password, F&&
 // version of `programma` (LibreOffice's program folder) is recorded as the
 // last one run and as the maker of the extension cache. Each file is written
 // whole, then renamed; a folder or a file that cannot be made raises Errore
-// (Profilo, with the system's error beneath), having left no file part
-// written.
+// (Profilo, the profile's folder and the system's error beneath), having
+// left no file part written.
 void SeminaProfiloLibreOffice(const std::filesystem::path& profilo, const std::filesystem::path& programma);
 
 // The workbooks' password (setting `calc_workbook_password`).

@@ -14,8 +14,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/figlio.h"
@@ -96,6 +104,18 @@ inline int AscoltaChiamata(int numero) {
         SECCOMP_FILTER_FLAG_NEW_LISTENER);
 }
 
+// Hands each call of the system calls `numeri` of this process (a test's
+// child) to a listener: its descriptor, -1 where filters are not permitted.
+inline int AscoltaChiamate(const std::vector<int>& numeri) {
+    std::vector<sock_filter> regole;
+    for (size_t i = 0; i < numeri.size(); ++i)
+        regole.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(numeri[i]),
+                                  static_cast<unsigned char>(numeri.size() - i), 0));
+    regole.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    regole.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+    return Filtra(regole, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+}
+
 // Lets the call `id` that the listener `ascoltatore` was handed go on.
 inline void Prosegui(int ascoltatore, decltype(seccomp_notif::id) id) {
     seccomp_notif_resp risposta{};
@@ -111,6 +131,71 @@ inline void Rifiuta(int ascoltatore, decltype(seccomp_notif::id) id, int errore)
     risposta.id = id;
     risposta.error = -errore;
     ::ioctl(ascoltatore, SECCOMP_IOCTL_NOTIF_SEND, &risposta);
+}
+
+// The thread that ConRifiuti runs its body on, once it has started it.
+inline std::atomic<pid_t>& FiloDellaProva() {
+    static std::atomic<pid_t> filo{0};
+    return filo;
+}
+
+// Runs `corpo` on a thread of its own (FiloDellaProva), each of whose system
+// calls `numeri` (and those of the threads and processes it starts) a
+// listener answers: with the error `rifiuto` gives for the call (0: the
+// call goes on). False where this machine lets no process listen to its
+// own system calls.
+inline bool ConRifiuti(const std::vector<int>& numeri, const std::function<int(const seccomp_notif&)>& rifiuto,
+                       const std::function<void()>& corpo) {
+    std::promise<int> ascoltatore;
+    std::atomic<bool> fine{false};
+    // Started before the filter, so that its own calls go through.
+    std::thread ascolta([&] {
+        const int a = ascoltatore.get_future().get();
+        if (a < 0) return;
+        for (pollfd p{a, POLLIN, 0}; !fine;) {
+            seccomp_notif c{};
+            if (::poll(&p, 1, 10) != 1 || ::ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) != 0) continue;
+            if (const int errore = rifiuto(c))
+                Rifiuta(a, c.id, errore);
+            else
+                Prosegui(a, c.id);
+        }
+        // A thread the try left filtered gets a failed call from now on.
+        ::close(a);
+    });
+    bool filtrato = false;
+    std::thread filo([&] {
+        FiloDellaProva() = static_cast<pid_t>(::gettid());
+        const int a = AscoltaChiamate(numeri);
+        filtrato = a >= 0;
+        ascoltatore.set_value(a);
+        if (filtrato) corpo();
+    });
+    filo.join();
+    fine = true;
+    ascolta.join();
+    return filtrato;
+}
+
+// The same for the calls of one system call `numero`.
+inline bool ConRifiuti(int numero, const std::function<int(const seccomp_notif&)>& rifiuto,
+                       const std::function<void()>& corpo) {
+    return ConRifiuti(std::vector<int>{numero}, rifiuto, corpo);
+}
+
+// The path a call of this process names in its first argument (open's,
+// mkdir's) or, for openat, in its second; the file a call on a descriptor
+// works on (read's, write's): in this process's own memory and
+// descriptors. Empty for a call of another process (a child that the try
+// started, which inherits the filter).
+inline std::string PercorsoDi(const seccomp_notif& c) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists("/proc/self/task/" + std::to_string(c.pid), ec)) return {};
+    if (c.data.nr == __NR_openat) return reinterpret_cast<const char*>(c.data.args[1]);
+    if (c.data.nr == __NR_read || c.data.nr == __NR_write)
+        return fs::read_symlink("/proc/self/fd/" + std::to_string(c.data.args[0]), ec).string();
+    return reinterpret_cast<const char*>(c.data.args[0]);
 }
 
 }  // namespace Prova

@@ -23,7 +23,7 @@ struct Messaggio {
     bool operator==(const Messaggio&) const = default;
 };
 
-inline std::vector<Messaggio> Messaggi() {
+inline std::vector<Messaggio> Mostrati() {
     std::vector<Messaggio> out;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back({e.Msg.Testo, e.Msg.Stile, e.Msg.Titolo});

@@ -72,7 +72,7 @@ std::vector<RigaLog> Log() {
     return out;
 }
 
-std::string Messaggi() {
+std::string Mostrati() {
     std::string out;
     for (const auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out += (out.empty() ? "" : "\n") + e.Msg.Testo;

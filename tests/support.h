@@ -30,7 +30,7 @@ std::string EseguiSonda(const std::filesystem::path& folder, const std::string& 
 
 // The texts of the message boxes shown since the last call (the recording
 // windows' events taken), one a line.
-std::string Messaggi();
+std::string Mostrati();
 
 // Every occurrence of `da` in `testo` written as `a`.
 std::string Sostituisci(std::string testo, const std::string& da, const std::string& a);

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ProvaFront::Messaggi;
+using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
 
 struct Fine : Ui::GestoreFinestre {
@@ -38,7 +38,7 @@ class Accesso : public ::testing::Test {
     Accesso() {
         Ui::ImpostaGestore(&fine_);
         Ui::Forms("frminput").Show();
-        Messaggi();
+        Mostrati();
     }
     ~Accesso() override {
         Ui::ImpostaGestore(nullptr);
@@ -62,7 +62,7 @@ constexpr int Avviso = Ui::vbOKOnly | Ui::vbExclamation;
 TEST_F(Accesso, TheTechnicalCodeSwitchesTheModeOnAndOff) {
     EXPECT_EQ(MinimoUscitaUtenza(), -8);  // the family's own limits
     Digita("BRAVENT");
-    EXPECT_EQ(Messaggi(),
+    EXPECT_EQ(Mostrati(),
               (std::vector<Messaggio>{
                   {"ATTENZIONE: Abilitati limiti estesi e visualizzazione di Tc e Te", Avviso, "Password"}}));
     EXPECT_EQ(AccessoTecnico.ModoTecnico, 1);
@@ -78,7 +78,7 @@ TEST_F(Accesso, TheTechnicalCodeSwitchesTheModeOnAndOff) {
     // The dialog opens afresh, empty; the lower-case form switches back.
     EXPECT_EQ(Ui::Carica("PSWD")("pass").Text(), "");
     Digita("bravent");
-    EXPECT_EQ(Messaggi(),
+    EXPECT_EQ(Mostrati(),
               (std::vector<Messaggio>{{"ATTENZIONE: Disabilitati limiti estesi e visualizzazione di Tc e Te",
                                        Avviso, "Password"}}));
     EXPECT_EQ(AccessoTecnico.ModoTecnico, 0);
@@ -94,14 +94,14 @@ TEST_F(Accesso, TheWorkbookCodeShowsAndHidesTheExportButtonOnly) {
     EXPECT_FALSE(excel.Visible());
     Digita("quond");
     EXPECT_EQ(
-        Messaggi(),
+        Mostrati(),
         (std::vector<Messaggio>{{"ATTENZIONE: Abilitata la stampa su foglio Excel", Avviso, "Password"}}));
     EXPECT_TRUE(excel.Visible());
     EXPECT_EQ(AccessoTecnico.StampaExcelAbilitata, -1);
     EXPECT_EQ(AccessoTecnico.ModoTecnico, 0);
     Digita("QUOND");
     EXPECT_EQ(
-        Messaggi(),
+        Mostrati(),
         (std::vector<Messaggio>{{"ATTENZIONE: Disabilitata la stampa su foglio Excel", Avviso, "Password"}}));
     EXPECT_FALSE(excel.Visible());
     EXPECT_EQ(AccessoTecnico.StampaExcelAbilitata, 0);
@@ -110,7 +110,7 @@ TEST_F(Accesso, TheWorkbookCodeShowsAndHidesTheExportButtonOnly) {
 TEST_F(Accesso, AnyOtherFormIsAWrongCodeAndTheDialogStaysOpen) {
     for (const char* codice : {"", "Bravent", " BRAVENT", "BRAVENT ", "Quond", "bRAVENT", "qem5831"}) {
         Digita(codice);
-        EXPECT_EQ(Messaggi(), (std::vector<Messaggio>{{"Enter password", Avviso, "Password"}})) << codice;
+        EXPECT_EQ(Mostrati(), (std::vector<Messaggio>{{"Enter password", Avviso, "Password"}})) << codice;
         EXPECT_TRUE(Ui::Forms("PSWD").Caricato()) << codice;
         EXPECT_EQ(Ui::Forms("PSWD")("pass").Text(), "") << codice;
         EXPECT_EQ(AccessoTecnico.CodiceAccesso, "") << codice;
@@ -127,10 +127,10 @@ TEST_F(Accesso, TheCodesAreSettings) {
     EXPECT_EQ(AccessoTecnico.ModoTecnico, 1);
     Digita("altro");
     EXPECT_EQ(AccessoTecnico.ModoTecnico, 0);
-    Messaggi();
+    Mostrati();
     // No message ever names a code.
     Digita("Altro");
-    for (auto& m : Messaggi()) EXPECT_EQ(m.testo.find("ltro"), std::string::npos);
+    for (auto& m : Mostrati()) EXPECT_EQ(m.testo.find("ltro"), std::string::npos);
 }
 
 TEST_F(Accesso, TheLabelOfEveryWindowOpensTheDialogWhichTakesTheBrandLook) {
@@ -183,7 +183,7 @@ TEST_F(Accesso, TheAboutBoxSpeaksTheCurrentLanguage) {
 // The document opener: the path by kind, the reasons by result.
 class Apertura : public ::testing::Test {
   protected:
-    Apertura() { Messaggi(); }
+    Apertura() { Mostrati(); }
     ~Apertura() override { Mod_main::ImpostaApritore(nullptr); }
     ProvaFront::Base base_;
 };
@@ -221,7 +221,7 @@ TEST_F(Apertura, MissingFilesAndFoldersAreNamedWithTheirPath) {
     Mod_main::ApriDocumento("manca.pdf", "D");
     Mod_main::ApriDocumento("manca.pdf", "d");  // not kind "D": the name is the path
     Mod_main::ApriDocumento("/non/esiste/x.pdf", "");
-    EXPECT_EQ(Messaggi(),
+    EXPECT_EQ(Mostrati(),
               (std::vector<Messaggio>{
                   {"Path not found on " + cartella + "/Nessuna/manca.pdf", Ui::vbOKOnly, "Vantix"},
                   {"File not found on " + cartella + "/manca.pdf", Ui::vbOKOnly, "Vantix"},
@@ -241,13 +241,13 @@ TEST_F(Apertura, AnExistingDocumentGoesToTheDesktopWhoseFailureIsReported) {
         return esito;
     });
     Mod_main::ApriDocumento("scheda.pdf", "D");
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
     EXPECT_EQ(aperti, std::vector<std::string>{file});
     esito = 0;
     Mod_main::ApriDocumento(file, "");
     esito = 31;
     Mod_main::ApriDocumento(file, "X");
-    EXPECT_EQ(Messaggi(), (std::vector<Messaggio>{
+    EXPECT_EQ(Mostrati(), (std::vector<Messaggio>{
                               {"Unknown error on " + file, Ui::vbOKOnly, "Vantix"},
                               {"No association for file extension on " + file, Ui::vbOKOnly, "Vantix"},
                           }));
@@ -255,7 +255,7 @@ TEST_F(Apertura, AnExistingDocumentGoesToTheDesktopWhoseFailureIsReported) {
     Mod_main::ImpostaApritore(nullptr);
     Mod_main::ApriDocumento("scheda.pdf", "D");
     EXPECT_EQ(
-        Messaggi(),
+        Mostrati(),
         (std::vector<Messaggio>{{"No association for file extension on " + file, Ui::vbOKOnly, "Vantix"}}));
 }
 

@@ -40,6 +40,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/posa.h"
 #include "common/avanzi.h"
 #include "common/sessione.h"
 #include "tests/avanzi_support.h"
@@ -137,7 +138,7 @@ TEST(Avanzi, ThePartialDocumentsAndPipesAreToldBySessionFromEveryOtherName) {
     // What this process names: after its session.
     const std::string io = Sessione::Cartella().filename().string();
     for (const char* documento : {"/x/Report/QXA 20-01-02-2024-10-00-00.docx", "/x/Report/QXA-01.xlsx"}) {
-        const fs::path p = Avanzi::Provvisorio(documento);
+        const fs::path p = Posa::Provvisorio(documento);
         EXPECT_EQ(p.parent_path(), fs::path("/x/Report"));
         EXPECT_EQ(Avanzi::DiProvvisorio(p.filename().string()), (Avanzi::Autore{io, 0})) << p;
     }
@@ -163,9 +164,9 @@ TEST(Avanzi, TheListedPipesGoOnlyWhenTheyAreThisUsersPipesInTmp) {
         const auto mie = Avanzi::PipeDi(getpid());
         EXPECT_NE(std::find(mie.begin(), mie.end(), pipe), mie.end());
         EXPECT_EQ(std::find(mie.begin(), mie.end(), altrove), mie.end());
-        Avanzi::RegistraPipe(sessione, mie);
-        Avanzi::RegistraPipe(sessione, {altrove, file, "/tmp/../etc/hostname"});
-        Avanzi::RegistraPipe(sessione, mie);  // once each
+        EXPECT_FALSE(Avanzi::RegistraPipe(sessione, mie));
+        EXPECT_FALSE(Avanzi::RegistraPipe(sessione, {altrove, file, "/tmp/../etc/hostname"}));
+        EXPECT_FALSE(Avanzi::RegistraPipe(sessione, mie));  // once each
     }
     std::ifstream lista(sessione / "prese");
     std::vector<std::string> righe;
@@ -642,9 +643,9 @@ TEST_F(Pulizia, TheLockOfAFolderBeingMadeIsNotAskedForWhileItIsNew) {
 TEST(Avanzi, APartialDocumentsFolderIsListedInItsSession) {
     const fs::path base = fs::temp_directory_path() / ("vantix-prova-elenco-" + std::to_string(getpid()));
     const fs::path uno = base / "uno" / "Report", due = base / "due" / "Report";
-    EXPECT_EQ(Avanzi::Provvisorio(uno / "QXA 20-01.docx").parent_path(), uno);
-    Avanzi::Provvisorio(due / "QXA-01.xlsx");
-    Avanzi::Provvisorio(uno / "QXA 20-02.docx");
+    EXPECT_EQ(Posa::Provvisorio(uno / "QXA 20-01.docx").parent_path(), uno);
+    Posa::Provvisorio(due / "QXA-01.xlsx");
+    Posa::Provvisorio(uno / "QXA 20-02.docx");
     std::ifstream f(Sessione::Cartella() / "documenti");
     std::vector<std::string> righe;
     for (std::string r; std::getline(f, r);)

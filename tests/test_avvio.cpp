@@ -1,6 +1,8 @@
 // Start-up, the selection chain of the main window, languages and captions,
 // the brand, and exit; on the model of the windows.
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,10 +22,15 @@
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
 #include "common/ValoriModo.h"
+#include "common/causa.h"
 #include "common/controlli.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
 #include "inputs/condizioni.h"
 #include "shell/shell.h"
+#include "data/connessioni.h"
+#include "tests/figlio.h"
+#include "tests/filtro_support.h"
 #include "tests/front_support.h"
 
 namespace {
@@ -527,13 +534,60 @@ TEST_P(AvvioGuasto, TheMessageNamesTheProblem) {
     std::string messaggio = "started";
     try {
         Ui::Forms("frminput").Show();
-    } catch (const ::Avvio::Errore& e) {
+    } catch (const Causa::Fallimento& e) {
         messaggio = e.what();
     }
     unsetenv("VANTIX_DATABASE_KEY");
     EXPECT_NE(messaggio.find(GetParam().parola), std::string::npos) << messaggio;
+    // In the program's own words: SQLite's none.
+    for (int codice = 1; codice <= 28; ++codice)
+        EXPECT_EQ(messaggio.find(sqlite3_errstr(codice)), std::string::npos) << messaggio;
+    for (const char* inglese : {"Cannot", "SQL", "not found", "wrong key"})
+        EXPECT_EQ(messaggio.find(inglese), std::string::npos) << messaggio;
     EXPECT_FALSE(ConnessioniDati.DatabaseDati.IsOpen());
     EXPECT_FALSE(Ui::Forms("frminput").Visible());
+}
+
+// The engineering database that the system refuses to open (a permission,
+// a disk that fails it: a listener of the child's own system calls answers
+// for it) or that is no database at all stops the start with its file and
+// the cause in Italian, the program's language before the language's texts
+// are read; neither SQLite's text nor any other language's.
+TEST(AvvioDatiTecnici, ADatabaseThatCannotBeOpenedIsNamedWithItsCauseInItalian) {
+    Prova::CartellaTemporanea cartella(false);
+    const std::string dati = Connessioni::PercorsoDati();
+    const struct {
+        const char* caso;
+        int errore;  // of every opening of the file; 0: none
+        bool rumore;  // the file's bytes are no database's
+        int causa;
+    } casi[] = {
+        {"a permission", EACCES, false, Messaggi::SenzaPermesso},
+        {"a disk that fails", EIO, false, Messaggi::ErroreDisco},
+        {"no database", 0, true, Messaggi::ChiaveErrata},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+            DatiLingua.Stringhe = {};
+            if (c.rumore) std::ofstream(dati, std::ios::trunc) << std::string(8192, 'Z');
+            std::string messaggio = "no listener";
+            const auto rifiuto = [&](const seccomp_notif& n) {
+                return c.errore && Prova::PercorsoDi(n) == dati ? c.errore : 0;
+            };
+            Prova::ConRifiuti(__NR_openat, rifiuto, [&] {
+                try {
+                    ::Avvio::ApriDatabase();
+                    messaggio = "opened";
+                } catch (const Causa::Fallimento& e) {
+                    messaggio = e.what();
+                }
+            });
+            return messaggio;
+        });
+        if (visto == "no listener") GTEST_SKIP() << "this machine lets no process listen to its own system calls";
+        EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiTecniciNonAperti, dati, Messaggi::Testo(c.causa)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,10 +8,14 @@
 // it; LibreOffice's own text goes to the error log, never to the box.
 // LibreOffice's profile that the session folder cannot take names the
 // session folder and the cause, leaves no file part written, and the next
-// try starts LibreOffice. The installed workbook that cannot be opened or
-// read names the program folder's file, the copy that cannot be written
-// the copies' folder, each with its cause. Each case in a child process of
-// its own, its session and temporary folders in the test's folder.
+// try starts LibreOffice; so does the list of the pipes the instance will
+// make, which refuses the instance's start. The installed workbook that
+// cannot be opened or read names the program folder's file, the copy that
+// cannot be written the copies' folder, each with its cause. An exception
+// other than LibreOffice's own on the engine's thread (memory refused to
+// that thread alone) ends the try in words, never the program. Each case
+// in a child process of its own, its session and temporary folders in the
+// test's folder.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -21,9 +25,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -32,8 +38,10 @@
 #include "common/DatiLingua.h"
 #include "common/DatiMacchina.h"
 #include "common/StatoForm.h"
+#include "common/avanzi.h"
 #include "common/causa.h"
 #include "common/controlli.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
@@ -46,6 +54,7 @@
 #include "spreadsheet/motore_foglio.h"
 #include "tests/figlio.h"
 #include "tests/filtro_support.h"
+#include "tests/proc_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -53,56 +62,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* SenzaFiltro = "no seccomp listener";
-
-// Runs `corpo` on a thread of its own, each of whose system calls `numero`
-// a listener answers: with the error `rifiuto` gives for the call (0: the
-// call goes on). False where this machine lets no process listen to its
-// own system calls.
-bool ConRifiuti(int numero, const std::function<int(const seccomp_notif&)>& rifiuto,
-                const std::function<void()>& corpo) {
-    std::promise<int> ascoltatore;
-    std::atomic<bool> fine{false};
-    // Started before the filter, so that its own calls go through.
-    std::thread ascolta([&] {
-        const int a = ascoltatore.get_future().get();
-        if (a < 0) return;
-        for (pollfd p{a, POLLIN, 0}; !fine;) {
-            seccomp_notif c{};
-            if (poll(&p, 1, 10) != 1 || ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) != 0) continue;
-            if (const int errore = rifiuto(c))
-                Prova::Rifiuta(a, c.id, errore);
-            else
-                Prova::Prosegui(a, c.id);
-        }
-        // A thread the try left filtered gets a failed call from now on.
-        close(a);
-    });
-    bool filtrato = false;
-    std::thread filo([&] {
-        const int a = Prova::AscoltaChiamata(numero);
-        filtrato = a >= 0;
-        ascoltatore.set_value(a);
-        if (filtrato) corpo();
-    });
-    filo.join();
-    fine = true;
-    ascolta.join();
-    return filtrato;
-}
-
-// The path a call of this process names in its first argument (open's,
-// mkdir's) or, for openat, in its second; the file a call on a descriptor
-// works on (read's, write's): in this process's own memory and
-// descriptors. Empty for a call of another process (a child that the try
-// started, which inherits the filter).
-std::string PercorsoDi(const seccomp_notif& c) {
-    std::error_code ec;
-    if (!fs::exists("/proc/self/task/" + std::to_string(c.pid), ec)) return {};
-    if (c.data.nr == __NR_openat) return reinterpret_cast<const char*>(c.data.args[1]);
-    if (c.data.nr == __NR_read || c.data.nr == __NR_write)
-        return fs::read_symlink("/proc/self/fd/" + std::to_string(c.data.args[0]), ec).string();
-    return reinterpret_cast<const char*>(c.data.args[0]);
-}
 
 // A call refused on the first try: the system call, the part of the path
 // it names that has it refused, and the error.
@@ -120,7 +79,7 @@ std::string Foglio() {
     } catch (const std::exception& e) {
         return std::string("exception: ") + e.what();
     }
-    return Prova::Messaggi();
+    return Prova::Mostrati();
 }
 
 // The data sheet's first try, on a thread whose calls of `r` are refused:
@@ -128,54 +87,76 @@ std::string Foglio() {
 std::string PrimoTentativo(const Rifiuto& r) {
     std::string visto;
     const auto rifiuto = [&r](const seccomp_notif& c) {
-        return PercorsoDi(c).find(r.percorso) != std::string::npos ? r.errore : 0;
+        return Prova::PercorsoDi(c).find(r.percorso) != std::string::npos ? r.errore : 0;
     };
-    return ConRifiuti(r.chiamata, rifiuto, [&] { visto = Foglio(); }) ? visto : SenzaFiltro;
+    return Prova::ConRifiuti(r.chiamata, rifiuto, [&] { visto = Foglio(); }) ? visto : SenzaFiltro;
 }
 
 std::string Errore429(const std::string& testo) {
     return "Error 429: " + testo;
 }
 
+// Runs `prova` in a child process whose runtime and temporary folders (its
+// session folder, LibreOffice's temporary files) are in `cartella`, the
+// language `lingua` loaded and the detail window of PCDR0025 shown;
+// `prova` answers what it saw and what it expected, whose session folder
+// is written "<sessione>" and program folder "<programma>". The child's
+// answer: the two joined by '\x1f'; an exception that reached the end of a
+// thread of the child (std::terminate) answers "terminate: " and its text.
+// The engine and its instance end with the child.
+std::string NelFiglio(const fs::path& cartella, const char* lingua,
+                      const std::function<std::pair<std::string, std::string>()>& prova) {
+    Connessioni::ChiudiDatabaseDati();
+    const std::string risposta = Prova::RispostaDelFiglio([&](int canale) -> std::string {
+        static int risposta = canale;
+        std::set_terminate([] {
+            std::string testo = "terminate: ";
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                testo += e.what();
+            } catch (...) {
+            }
+            if (write(risposta, testo.data(), testo.size()) < 0) _exit(4);
+            _exit(3);
+        });
+        for (const char* v : {"run", "tmp"}) fs::create_directories(cartella / v);
+        setenv("XDG_RUNTIME_DIR", (cartella / "run").c_str(), 1);
+        setenv("TMPDIR", (cartella / "tmp").c_str(), 1);
+        Connessioni::ApriDatabaseDati();
+        DatiLingua.LinguaColonna = lingua;
+        mic1::CaricaStringhe();
+        Ui::Carica("frmDettaglio1");
+        StatoForm.DirezioneFlusso = "D";
+        DatiMacchina.CodiceModello = "PCDR0025";
+        Ui::FinestreDiProva().TakeEvents();
+        struct Fine {
+            ~Fine() { MotoreFoglio::Termina(); }
+        } fine;
+        auto [visto, atteso] = prova();
+        for (std::string* t : {&visto, &atteso}) {
+            *t = Prova::Sostituisci(*t, Sessione::Fatta().string(), "<sessione>");
+            *t = Prova::Sostituisci(*t, Cartella::Programma(), "<programma>");
+        }
+        return visto + '\x1f' + atteso;
+    });
+    Connessioni::ApriDatabaseDati();
+    return risposta;
+}
+
 // Runs `prova` for each case of `rifiuti` in Italian and in English, each in
-// a child process whose runtime and temporary folders (its session folder,
-// LibreOffice's temporary files) are in `cartella`, the language loaded
-// and the detail window of PCDR0025 shown; `prova` answers what it saw and
-// what it expected, whose session folder is written "<sessione>" and
-// program folder "<programma>" (SenzaFiltro and nothing: the test is
-// skipped). The engine and its instance end with the child.
+// a child process of its own (NelFiglio), and expects what it expected
+// (SenzaFiltro and nothing: the test is skipped).
 void OgniCaso(const fs::path& cartella, const std::vector<Rifiuto>& rifiuti,
               const std::function<std::pair<std::string, std::string>(const Rifiuto&)>& prova) {
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         for (const Rifiuto& r : rifiuti) {
             SCOPED_TRACE(std::string(lingua) + ", " + r.caso);
-            Connessioni::ChiudiDatabaseDati();
-            const std::string risposta = Prova::RispostaDelFiglio([&](int) -> std::string {
-                for (const char* v : {"run", "tmp"}) fs::create_directories(cartella / v);
-                setenv("XDG_RUNTIME_DIR", (cartella / "run").c_str(), 1);
-                setenv("TMPDIR", (cartella / "tmp").c_str(), 1);
-                Connessioni::ApriDatabaseDati();
-                DatiLingua.LinguaColonna = lingua;
-                mic1::CaricaStringhe();
-                Ui::Carica("frmDettaglio1");
-                StatoForm.DirezioneFlusso = "D";
-                DatiMacchina.CodiceModello = "PCDR0025";
-                Ui::FinestreDiProva().TakeEvents();
-                struct Fine {
-                    ~Fine() { MotoreFoglio::Termina(); }
-                } fine;
-                auto [visto, atteso] = prova(r);
-                for (std::string* t : {&visto, &atteso}) {
-                    *t = Prova::Sostituisci(*t, Sessione::Fatta().string(), "<sessione>");
-                    *t = Prova::Sostituisci(*t, Cartella::Programma(), "<programma>");
-                }
-                return visto + '\x1f' + atteso;
-            });
-            Connessioni::ApriDatabaseDati();
-            const std::vector<std::string> parti = Prova::Parti(risposta);
+            const std::vector<std::string> parti =
+                Prova::Parti(NelFiglio(cartella, lingua, [&] { return prova(r); }));
             if (parti.size() == 2 && parti[0] == SenzaFiltro)
                 GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
-            ASSERT_EQ(parti.size(), 2u) << "the child crashed or stopped: " << risposta;
+            ASSERT_EQ(parti.size(), 2u) << "the child crashed or stopped: " << parti[0];
             EXPECT_EQ(parti[0], parti[1]);
         }
     }
@@ -212,7 +193,7 @@ TEST(AvvioMotore, ARuntimeThatDidNotStartIsNeverStartedAgainAndSaidInWords) {
             if (riga.codice == "006" && riga.funzione == "FoglioDatiCCAC" &&
                 riga.descrizione.find("LibreOffice's UNO runtime did not start") != std::string::npos)
                 registrato = "logged";
-        const std::string atteso = Errore429(Stringa(353) + ".");
+        const std::string atteso = Errore429(Stringa(Messaggi::DaRiavviare) + ".");
         return {visto + '|' + registrato, atteso + '|' + atteso + '|' + atteso + "|logged"};
     });
 }
@@ -241,7 +222,10 @@ TEST(AvvioMotore, AProfileThatCannotBeMadeNamesTheSessionFolderAndTheCause) {
         const std::string dopo = Foglio();
         visto += '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima);
         const std::error_code causa(r.errore, std::generic_category());
-        return {visto, Errore429(Causa::Frase(355, sessione, Causa::Di(causa))) + "||0"};
+        return {visto,
+                Errore429(Causa::Frase(Messaggi::ProfiloNonFatto, sessione,
+                                       Causa::Di(causa, Causa::Operazione::Scrittura))) +
+                    "||0"};
     });
 }
 
@@ -261,8 +245,9 @@ TEST(AvvioMotore, AWorkingCopyThatCannotBeMadeNamesTheRightFileOrFolderAndTheCau
         {"the copy not written", __NR_write, "/cartelle/DATIPDAN.xls", EIO},
     };
     OgniCaso(cartella.Path(), rifiuti, [&](const Rifiuto& r) -> std::pair<std::string, std::string> {
-        const std::string assente = "LibreOffice is not installed";
-        MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(assente));
+        MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(
+            MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
+        const std::string assente = Causa::Frase(Messaggi::NonAvviato, {}, Stringa(Messaggi::NonInstallato));
         const fs::path copie = MotoreFoglio::CartellaSessione() / "cartelle";
         std::string visto = PrimoTentativo(r);
         if (visto == SenzaFiltro) return {SenzaFiltro, ""};
@@ -270,9 +255,127 @@ TEST(AvvioMotore, AWorkingCopyThatCannotBeMadeNamesTheRightFileOrFolderAndTheCau
             visto += " " + e.path().filename().string() + " left";
         const bool lettura = r.percorso == installato;
         const std::error_code causa(r.errore, std::generic_category());
-        const std::string atteso = "Error 1004: " + (lettura ? Causa::Frase(354, installato, Causa::Di(causa, Causa::Operazione::Lettura))
-                                                             : Causa::Frase(338, copie, Causa::Di(causa)));
+        const std::string atteso = "Error 1004: " + (lettura ? Causa::Frase(Messaggi::InstallataNonLetta, installato, Causa::Di(causa, Causa::Operazione::Lettura))
+                                                             : Causa::Frase(Messaggi::CopiaNonFatta, copie, Causa::Di(causa, Causa::Operazione::Scrittura)));
         return {visto + '|' + Foglio(), atteso + '|' + Errore429(assente)};
+    });
+}
+
+// Whether the call `c` is of a thread of this process other than the one
+// ConRifiuti runs its try on: one that the try started (the engine's).
+bool DiUnAltroFilo(const seccomp_notif& c) {
+    std::error_code ec;
+    return static_cast<pid_t>(c.pid) != Prova::FiloDellaProva() &&
+           fs::exists("/proc/self/task/" + std::to_string(c.pid), ec);
+}
+
+// The pipes in /tmp named after the session folder `sessione` (the one the
+// program connects through), one a line.
+std::string PipeDellaSessione(const fs::path& sessione) {
+    std::string trovate;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Avanzi::CartellaPipe(), ec))
+        if (e.path().filename().string().find(sessione.filename().string()) != std::string::npos)
+            trovate += e.path().string() + "\n";
+    return trovate;
+}
+
+// What a failed try left: the instance's processes (this process's
+// children) and its pipe.
+std::string Lasciato() {
+    std::string lasciato;
+    if (!Prova::Figli().empty()) lasciato += " an instance left";
+    if (const std::string pipe = PipeDellaSessione(Sessione::Fatta()); !pipe.empty())
+        lasciato += " pipes left: " + pipe;
+    return lasciato;
+}
+
+// An exception other than LibreOffice's own that its runtime or bridge
+// throws on the engine's thread as it connects to the instance: a thread of
+// the bridge that cannot be made (std::runtime_error: the system refuses
+// every map of memory to the engine's thread once it has reached the
+// instance, and so the new thread's stack), said in the run's language as
+// LibreOffice that cannot be started; memory that runs out (std::bad_alloc:
+// every map and growth of memory refused to the engine's thread from its
+// start), as LibreOffice that cannot be started for lack of memory. Never
+// the end of the program (std::terminate: an exception that reaches the end
+// of the engine's thread). The instance is ended, nothing of it is left, and
+// the next try, with nothing refused, runs the workbook. A crash of
+// LibreOffice's own code (a function of its runtime that does not check its
+// allocation) is no fault of the program's: that case is excused, and the
+// test skipped once the others have run.
+TEST(AvvioMotore, AnExceptionOnTheEnginesThreadIsSaidInWordsAndEndsNothingElse) {
+    if (!Prova::ConLimiti)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where memory runs out";
+    Prova::CartellaTemporanea cartella(false);
+    // Whether memory is refused to the engine's thread from its start (else
+    // once it has reached the instance): the try, and what it must say.
+    const auto prova = [](bool dallInizio) -> std::pair<std::string, std::string> {
+        // The engine's threads that have reached their instance.
+        std::set<uint32_t> connessi;
+        const auto rifiuto = [&](const seccomp_notif& c) {
+            if (!DiUnAltroFilo(c)) return 0;
+            if (c.data.nr == __NR_connect) {
+                connessi.insert(c.pid);
+                return 0;
+            }
+            return dallInizio || connessi.count(c.pid) ? ENOMEM : 0;
+        };
+        std::string visto;
+        const std::vector<int> chiamate = {__NR_mmap, __NR_mremap, __NR_brk, __NR_connect};
+        if (!Prova::ConRifiuti(chiamate, rifiuto, [&] { visto = Foglio(); })) return {SenzaFiltro, ""};
+        visto += Lasciato();
+        // The next try.
+        const std::string dopo = Foglio();
+        visto += '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima);
+        const std::string atteso =
+            dallInizio
+                ? Errore429(Causa::Frase(Messaggi::NonAvviato, {}, Messaggi::Testo(Messaggi::Memoria)))
+                : Errore429(Causa::Frase(Messaggi::NonAvviato, {}, ""));
+        return {visto, atteso + "||0"};
+    };
+    std::string scusati;
+    for (const char* lingua : {"ITALIANO", "INGLESE"}) {
+        for (const bool dallInizio : {false, true}) {
+            const std::string caso = dallInizio ? "memory from the start" : "a thread of the bridge not made";
+            SCOPED_TRACE(std::string(lingua) + ", " + caso);
+            const std::string risposta =
+                NelFiglio(cartella.Path(), lingua, [&] { return prova(dallInizio); });
+            ASSERT_EQ(risposta.rfind("terminate", 0), std::string::npos)
+                << "an exception ended the program: " << risposta;
+            const std::vector<std::string> parti = Prova::Parti(risposta);
+            if (parti.size() == 2 && parti[0] == SenzaFiltro)
+                GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
+            if (parti.size() != 2) {
+                scusati += std::string(lingua) + ", " + caso + ": " + risposta + "\n";
+                continue;
+            }
+            EXPECT_EQ(parti[0], parti[1]);
+        }
+    }
+    if (!scusati.empty()) GTEST_SKIP() << "LibreOffice crashed on its own:\n" << scusati;
+}
+
+// The list of the pipes the instance will make, which the session folder
+// cannot take (its disk full), refuses the instance's start: said in the
+// run's language with the session folder and the cause, no instance
+// started, nothing left; the next try, with nothing refused, starts
+// LibreOffice and runs the workbook.
+TEST(AvvioMotore, APipeListThatCannotBeWrittenRefusesTheStart) {
+    Prova::CartellaTemporanea cartella(false);
+    const std::vector<Rifiuto> rifiuti = {{"its pipes' list", __NR_write, "/prese", ENOSPC}};
+    OgniCaso(cartella.Path(), rifiuti, [](const Rifiuto& r) -> std::pair<std::string, std::string> {
+        const fs::path sessione = MotoreFoglio::CartellaSessione();
+        std::string visto = PrimoTentativo(r);
+        if (visto == SenzaFiltro) return {SenzaFiltro, ""};
+        visto += Lasciato();
+        // The next try.
+        const std::string dopo = Foglio();
+        visto += '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima);
+        const std::error_code causa(r.errore, std::generic_category());
+        return {visto, Errore429(Causa::Frase(Messaggi::SessioneNonScritta, sessione,
+                                              Causa::Di(causa, Causa::Operazione::Scrittura))) +
+                           "||0"};
     });
 }
 

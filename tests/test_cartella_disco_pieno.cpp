@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messaggi.h"
 #include "common/DatiLingua.h"
 #include "common/avanzi.h"
 #include "common/causa.h"
@@ -135,7 +136,7 @@ std::string Esporta(const fs::path& cartella, bool stessoDisco, uintmax_t liberi
         fs::create_directories(report);
         const fs::path file = report / NomeCartella;
         Sessione::Cartella();
-        Avanzi::Provvisorio(file);
+        Posa::Provvisorio(file);
         if (!piccolo.LasciaLiberi(liberi)) return "cannot leave " + std::to_string(liberi) + " bytes free";
         Esportazione::PartiAllaLibreria(allaLibreria);
         const std::string testo = Esito(
@@ -150,7 +151,7 @@ std::string Esporta(const fs::path& cartella, bool stessoDisco, uintmax_t liberi
 // reach the program's lxw_tmpfile (a library linked with
 // -Bsymbolic-functions), whatever a test asks.
 fs::path ScriviOsservando(const fs::path& file, bool& propri) {
-    Avanzi::Provvisorio(file);
+    Posa::Provvisorio(file);
     const int osservatore = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     EXPECT_GE(osservatore, 0);
     EXPECT_GE(inotify_add_watch(osservatore, Sessione::Cartella().c_str(), IN_CREATE), 0);
@@ -179,10 +180,10 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
         massima = std::max(massima, byte);
     }
     ASSERT_GT(massima, 16 * 1024) << "the sheet should span some blocks";
-    const std::string pieno = Stringa(Causa::StringaDiscoPieno);
+    const std::string pieno = Stringa(Messaggi::DiscoPieno);
     ASSERT_FALSE(pieno.empty());
     const std::string reportPieno =
-        "cartella: " + Stringa(333) + " " + (cartella.Path() / "disco" / "Report").string() + ":\n" + pieno + ".";
+        "cartella: " + Stringa(Messaggi::DocumentoNonScritto) + " " + (cartella.Path() / "disco" / "Report").string() + ":\n" + pieno + ".";
     for (const Via& via : Vie) {
         // Where the library keeps a part in its own temporary files, the
         // session folder may be what could not hold it.
@@ -191,8 +192,11 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
             const fs::path report =
                 stessoDisco ? cartella.Path() / "disco" / "Report" : cartella.Path() / "Report";
             const std::string temporaneiPieni =
-                "altro: " + Causa::Frase(Esportazione::StringaNonScritta, report / NomeCartella,
-                                         Stringa(Esportazione::StringaParteTemporanea) + " <sessione>");
+                "altro: " + Causa::Frase(Messaggi::CartellaNonScritta, report / NomeCartella,
+                                         Stringa(Messaggi::ParteTemporanea) + " <sessione>");
+            // The copy the workbook is compared with, which the session
+            // folder could not take.
+            const std::string sessionePiena = "altro: " + Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>", pieno);
             std::string ultimo;
             // Up to room for the largest part and the whole zip beside it;
             // where a part is the library's, for the copy of the zip that
@@ -206,7 +210,7 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
                 if (ultimo == Prova::SenzaSpazio)
                     GTEST_SKIP() << "user and mount namespaces are not permitted here: no small disk";
                 if (ultimo == "intero" || (stessoDisco && ultimo == reportPieno) ||
-                    (temporanei && ultimo == temporaneiPieni))
+                    (temporanei && (ultimo == temporaneiPieni || ultimo == sessionePiena)))
                     continue;
                 ADD_FAILURE() << ultimo;
             }
@@ -283,7 +287,7 @@ std::vector<Esportazione::Foglio> FogliDiTesti(size_t byte) {
 // files: blocks from 128 KB up mapped afresh, so that every child goes the
 // same way.
 std::vector<Esportazione::Foglio> FogliDelFiglio(const fs::path& file, size_t byte, int allaLibreria) {
-    Avanzi::Provvisorio(file);
+    Posa::Provvisorio(file);
     Esportazione::PartiAllaLibreria(allaLibreria);
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     return FogliDiTesti(byte);
@@ -367,7 +371,7 @@ Misura MisuraEsportazione(const fs::path& report, size_t byte, int allaLibreria)
 std::string EsportaSenzaDescrittori(const fs::path& report) {
     return Prova::RispostaDelFiglio([&](int) -> std::string {
         const fs::path file = report / NomeCartella;
-        Avanzi::Provvisorio(file);
+        Posa::Provvisorio(file);
         const std::string testo = Esito(report,
                                         [&] {
                                             // The lowest descriptor free is past the bound.
@@ -414,25 +418,28 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
         SCOPED_TRACE(lingua);
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
-        for (int n : {Esportazione::StringaNonScritta, Esportazione::StringaMemoria,
-                      Esportazione::StringaParteTemporanea, Esportazione::StringaLibreria,
-                      Esportazione::StringaParteInMemoria}) {
+        for (int n : {Messaggi::CartellaNonScritta, Messaggi::Memoria,
+                      Messaggi::ParteTemporanea, Messaggi::RispostaDellaLibreria,
+                      Messaggi::ParteInMemoria}) {
             ASSERT_FALSE(Stringa(n).empty()) << n;
             EXPECT_NE(testi[std::to_string(n)], Stringa(n)) << n << " is the same in both languages";
             testi[std::to_string(n)] = Stringa(n);
         }
         const auto nonScritta = [&file](const std::string& causa) {
-            return "altro: " + Causa::Frase(Esportazione::StringaNonScritta, file, causa);
+            return "altro: " + Causa::Frase(Messaggi::CartellaNonScritta, file, causa);
         };
         for (const Misura& misura : misure)
             EXPECT_EQ(EsportaConSpazio(report, Parte, misura, -Parte / 4),
-                      nonScritta(Stringa(Esportazione::StringaMemoria)))
+                      nonScritta(Stringa(Messaggi::Memoria)))
                 << misura.allaLibreria;
         EXPECT_EQ(Esporta(cartella.Path(), false, 0, {}, 1),
-                  nonScritta(Stringa(Esportazione::StringaParteTemporanea) + " <sessione>"));
+                  nonScritta(Stringa(Messaggi::ParteTemporanea) + " <sessione>"));
         if (Prova::ConLimiti) {
+            // The partial file the system refuses: the document's own failure
+            // of the system, said as every document's.
             EXPECT_EQ(EsportaSenzaDescrittori(report),
-                      nonScritta(Causa::Di(std::error_code(EMFILE, std::generic_category()))));
+                      "cartella: " + Causa::Frase(Messaggi::DocumentoNonScritto, report,
+                                                  Stringa(Messaggi::TroppiFileAperti)));
         }
     }
     Sonda::CaricaTestiItaliani();

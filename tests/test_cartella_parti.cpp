@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messaggi.h"
 #include "common/causa.h"
 #include "common/stringhe.h"
 #include "probe/probe.h"
@@ -406,12 +407,12 @@ TEST(CartellaParti, ACallOnAPartThatFailsOnceEndsTheExportInWordsWithNothingLeft
     const PartiInMemoriaAllaFine allaFine;
     const fs::path file = cartella.Path() / "Report" / "QXA-05-03-2013-14-07-09.xlsx";
     const fs::path sessione = Causa::CartellaDiSessione();
-    const std::string inMemoria = Causa::Frase(Esportazione::StringaNonScritta, file,
-                                               Stringa(Esportazione::StringaParteInMemoria));
+    const std::string inMemoria = Causa::Frase(Messaggi::CartellaNonScritta, file,
+                                               Stringa(Messaggi::ParteInMemoria));
     const std::string neiTemporanei =
-        Causa::Frase(Esportazione::StringaNonScritta, file,
-                     Stringa(Esportazione::StringaParteTemporanea) + " " + sessione.string());
-    ASSERT_FALSE(Stringa(Esportazione::StringaParteInMemoria).empty());
+        Causa::Frase(Messaggi::CartellaNonScritta, file,
+                     Stringa(Messaggi::ParteTemporanea) + " " + sessione.string());
+    ASSERT_FALSE(Stringa(Messaggi::ParteInMemoria).empty());
     for (const Via& via : Vie) {
         SCOPED_TRACE(via.nome);
         Esportazione::PartiAllaLibreria(via.allaLibreria);

@@ -24,6 +24,8 @@
 #include <tuple>
 #include <vector>
 
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -130,7 +132,7 @@ class CartelleLibreOffice : public ::testing::Test {
         EXPECT_TRUE(FormatoNumeri::LeggiRegionale(t, v)) << "not a number: \"" << t << "\"";
         return v;
     }
-    std::vector<std::string> Messaggi() {
+    std::vector<std::string> Mostrati() {
         std::vector<std::string> out;
         for (auto& e : Ui::FinestreDiProva().TakeEvents())
             if (e.IsMessage) out.push_back(e.Msg.Testo);
@@ -186,7 +188,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
         DatiMacchina.CodiceModello = c.codice;
         Mod_main::FoglioDatiCCAC();
         ASSERT_EQ(StatoForm.FlagAnteprima, 0);
-        EXPECT_TRUE(Messaggi().empty());
+        EXPECT_TRUE(Mostrati().empty());
         const auto& l = RisultatiFoglioCCAC;
         const double q = double(Single(Q));  // the capacity as written
         // The air side.
@@ -360,7 +362,7 @@ TEST_F(CartelleLibreOffice, EveryCatalogueModelHasTheWorkbookFiguresOfItsRecord)
         RisultatiUnita.SHR = 0.85;
         Mod_main::FoglioDatiCCAC();
         ASSERT_EQ(StatoForm.FlagAnteprima, 0);
-        ASSERT_TRUE(Messaggi().empty());
+        ASSERT_TRUE(Mostrati().empty());
         for (const auto& v : voci) {
             const int k = cw ? v.cw : v.dx;
             EXPECT_NEAR(N(RisultatiFoglioCCAC.ValoriCCAC(k)), rs.Field(v.campo).AsDouble() * v.scala,
@@ -414,7 +416,7 @@ TEST_F(CartelleLibreOffice, TheDataSheetGivesTheDirectionAndTheSizeInTheLanguage
         }
     }
     Mod_main::ImpostaApritore(nullptr);
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // The session copy is opened once and kept open: a run writes its inputs
@@ -452,9 +454,10 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     setenv("VANTIX_CALC_WORKBOOK_PASSWORD", "sbagliata", 1);
     Mod_main::CaricaGridCCAC();
     unsetenv("VANTIX_CALC_WORKBOOK_PASSWORD");
-    auto m = Messaggi();
+    auto m = Mostrati();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_NE(m[0].find("refused the password"), std::string::npos) << m[0];
+    EXPECT_EQ(m[0], "Error 1004: " + Causa::Frase(Messaggi::CartellaNonAperta, Cartella::File("DATIKDAN.xls"),
+                                                  Stringa(Messaggi::PasswordErrata)));
     EXPECT_EQ(StatoForm.FlagAnteprima, -1);
     EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 1);
     // The engine is still usable.
@@ -464,8 +467,8 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
 
 // A workbook that opens with its captions and none of the unit's figures (a
 // damaged file as LibreOffice repairs it) is a failed run, reported as a
-// missing sheet, with no figure and no data sheet; once the installed file
-// is mended, the next run takes a new copy of it.
+// damaged workbook, with no figure and no data sheet; once the installed
+// file is mended, the next run takes a new copy of it.
 TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfresh) {
     const fs::path installato = Cartella::File("DATIKDAN.xls");
     const fs::path integro = cartella_.Path() / "DATIKDAN-integro.xls";
@@ -480,11 +483,10 @@ TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfre
     }
     auto& g = Ui::Forms("frmDettaglio1")("Grid_CCAC");
     Mod_main::CaricaGridCCAC();
-    auto m = Messaggi();
+    auto m = Mostrati();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0],
-              "Error 9: The sheet \"KADC\" is missing from DATIKDAN.xls or gives no figures: the "
-              "workbook is damaged.");
+    EXPECT_EQ(m[0], "Error 9: " + Causa::Frase(Messaggi::CartellaNonAperta, Cartella::File("DATIKDAN.xls"),
+                                               Stringa(Messaggi::Danneggiato)));
     EXPECT_EQ(StatoForm.FlagAnteprima, -1);
     EXPECT_EQ(RisultatiFoglioCCAC.FlagFoglioFallito, -1);
     EXPECT_EQ(g.Rows(), 1);
@@ -492,7 +494,7 @@ TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfre
 
     fs::copy_file(integro, installato, fs::copy_options::overwrite_existing);
     Mod_main::CaricaGridCCAC();
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
     ASSERT_EQ(g.Rows(), 47);
     EXPECT_EQ(g.TextMatrix(1, 0), "Total cooling capacity");
@@ -584,7 +586,7 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithoutTheSettingsAndWithAFixedNume
     EXPECT_TRUE(ha("LC_NUMERIC=C"));
     EXPECT_TRUE(ha("LANG=it_IT.UTF-8"));
     EXPECT_TRUE(ha("SAL_USE_VCLPLUGIN=svp"));
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // The instance starts with every signal at its default action and none
@@ -621,7 +623,7 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneB
     EXPECT_EQ(Prova::Maschera(status, "SigIgn") & (uint64_t(1) << (Prova::InTempoReale() - 1)), 0u);
     ASSERT_TRUE(bloccati) << "the instance was never seen";
     EXPECT_EQ(*bloccati & Prova::Nominabili(), 0u) << std::hex << *bloccati;
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // A program killed while its instance starts, before the instance answers:
@@ -840,7 +842,7 @@ TEST_F(CartelleLibreOffice, AChosenCloseControlFamilyStartsTheInstanceInTheBackg
     EXPECT_EQ(Istanze(), 1);
     MotoreFoglio::Termina();
     EXPECT_EQ(Istanze(), 0);
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // An instance that cannot start is reported when a workbook needs it, as the
@@ -857,9 +859,9 @@ TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     MotoreFoglio::AvvioAnticipato(false);
     Punto();
     Mod_main::CaricaGridCCAC();
-    auto m = Messaggi();
+    auto m = Mostrati();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0], "Error 429: " + Stringa(352) + ".");
+    EXPECT_EQ(m[0], "Error 429: " + Stringa(Messaggi::NonAvviato) + ".");
     const auto log = Prova::Log();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Prova::RigaLog& r) {
         return r.funzione == "FoglioDatiCCAC" &&
@@ -871,7 +873,7 @@ TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     fs::remove(profilo);
     MotoreFoglio::SeminaProfiloLibreOffice(profilo, "/usr/lib/libreoffice/program");
     Mod_main::CaricaGridCCAC();
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
     EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 47);
 }
 
@@ -889,7 +891,7 @@ TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
         DatiMacchina.CodiceModello = "KADC0040";
         Mod_main::FoglioDatiCCAC();
         EXPECT_EQ(StatoForm.FlagAnteprima, 0);
-        EXPECT_TRUE(Messaggi().empty());
+        EXPECT_TRUE(Mostrati().empty());
         EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(42), "0040");
     }
 }

@@ -23,7 +23,7 @@
 #include "common/lingue.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
+#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -79,8 +79,9 @@ int DescrittoreDi(const fs::path& file) {
 }
 
 // The errors of the system a test fails calls with, each with the words of
-// a read's cause and a write's (0: none), and whether its messages name the
-// folder (else the file).
+// a read's cause and a write's (the system's answer with the error's number
+// where it has none of its own), and whether its messages name the folder
+// (else the file).
 struct Errore {
     int errore;
     const char* nome;
@@ -89,13 +90,15 @@ struct Errore {
     bool dellaCartella;
 };
 constexpr Errore Errori[] = {
-    {EIO, "EIO", Causa::StringaErroreDisco, Causa::StringaErroreDisco, true},
-    {EACCES, "EACCES", Causa::StringaSenzaPermesso, Causa::StringaNonScrivibile, true},
-    {EPERM, "EPERM", Causa::StringaSenzaPermesso, Causa::StringaNonScrivibile, true},
-    {ENOENT, "ENOENT", Causa::StringaFileAssente, Causa::StringaCartellaAssente, true},
-    {ENOSPC, "ENOSPC", Causa::StringaDiscoPieno, Causa::StringaDiscoPieno, true},
-    {ENOMEM, "ENOMEM", Causa::StringaMemoria, Causa::StringaMemoria, false},
-    {EMFILE, "EMFILE", 0, 0, false},
+    {EIO, "EIO", Messaggi::ErroreDisco, Messaggi::ErroreDisco, true},
+    {EACCES, "EACCES", Messaggi::SenzaPermesso, Messaggi::NonScrivibile, true},
+    {EPERM, "EPERM", Messaggi::SenzaPermesso, Messaggi::NonScrivibile, true},
+    {ENOENT, "ENOENT", Messaggi::FileAssente, Messaggi::CartellaAssente, true},
+    {ENOSPC, "ENOSPC", Messaggi::DiscoPieno, Messaggi::DiscoPieno, true},
+    {ENOMEM, "ENOMEM", Messaggi::Memoria, Messaggi::Memoria, false},
+    {EMFILE, "EMFILE", Messaggi::TroppiFileAperti, Messaggi::TroppiFileAperti, false},
+    {ENFILE, "ENFILE", Messaggi::TroppiFileAperti, Messaggi::TroppiFileAperti, false},
+    {EISDIR, "EISDIR", Messaggi::RispostaDelSistema, Messaggi::RispostaDelSistema, false},
 };
 
 const Errore& ErroreDi(int errore) {
@@ -118,14 +121,16 @@ TEST(CauseDelSistema, AReadAndAWriteAreSaidInTheirOwnWords) {
             const std::error_code causa(e.errore, std::generic_category());
             for (const auto operazione : {Causa::Operazione::Lettura, Causa::Operazione::Scrittura}) {
                 const int stringa = operazione == Causa::Operazione::Lettura ? e.lettura : e.scrittura;
-                ASSERT_TRUE(stringa == 0 || !Stringa(stringa).empty()) << stringa;
-                EXPECT_EQ(Causa::Parole(causa, operazione), stringa ? Stringa(stringa) : "");
-                EXPECT_EQ(Causa::Di(causa, operazione), stringa ? Stringa(stringa) : causa.message());
-                EXPECT_EQ(Causa::DellaCartella(causa, operazione), stringa && e.dellaCartella);
+                ASSERT_FALSE(Stringa(stringa).empty()) << stringa;
+                EXPECT_EQ(Causa::ParoleDi(causa, operazione), stringa);
+                // The system's answer is said with its number, never in the
+                // system's own text.
+                const std::string numero =
+                    stringa == Messaggi::RispostaDelSistema ? " " + std::to_string(e.errore) : "";
+                EXPECT_EQ(Causa::Di(causa, operazione), Stringa(stringa) + numero);
+                EXPECT_EQ(Causa::Di(causa, operazione).find(causa.message()), std::string::npos);
+                EXPECT_EQ(Causa::DellaCartella(causa, operazione), e.dellaCartella);
             }
-            // Without the operation, a write, as every caller before.
-            EXPECT_EQ(Causa::Parole(causa), Causa::Parole(causa, Causa::Operazione::Scrittura));
-            EXPECT_EQ(Causa::DellaCartella(causa), Causa::DellaCartella(causa, Causa::Operazione::Scrittura));
         }
     }
     // The words, as the users of the two languages read them.
@@ -134,13 +139,13 @@ TEST(CauseDelSistema, AReadAndAWriteAreSaidInTheirOwnWords) {
         const char* italiano;
         const char* inglese;
     } testi[] = {
-        {Causa::StringaSenzaPermesso, "manca il permesso di accesso",
+        {Messaggi::SenzaPermesso, "manca il permesso di accesso",
          "the permission to access it is missing"},
-        {Causa::StringaMemoria, "la memoria non basta", "there is not enough memory"},
-        {Causa::StringaFileAssente, "il file non esiste", "the file does not exist"},
-        {Documento::StringaModelloNonLetto, "Non si può leggere il modello del documento",
+        {Messaggi::Memoria, "la memoria non basta", "there is not enough memory"},
+        {Messaggi::FileAssente, "il file non esiste", "the file does not exist"},
+        {Messaggi::ModelloNonLetto, "Non si può leggere il modello del documento",
          "Cannot read the document template"},
-        {Documento::StringaDanneggiato, "il file è danneggiato", "the file is damaged"},
+        {Messaggi::Danneggiato, "il file è danneggiato", "the file is damaged"},
     };
     for (const auto& t : testi) {
         Lingua("ITALIANO");
@@ -152,8 +157,9 @@ TEST(CauseDelSistema, AReadAndAWriteAreSaidInTheirOwnWords) {
 
 // Memory that runs out (std::bad_alloc) is said in words wherever an
 // exception of no kind of its own is shown: the probe's answer, the message
-// of a print or export command; any other exception keeps its text, and a
-// message of two lines is one in a row of a list.
+// of a print or export command; any other exception is a fault of the
+// program's own, said so, its text kept only as the detail; and a message
+// of two lines is one in a row of a list.
 TEST(CauseDelSistema, MemoryThatRanOutIsSaidInWordsWhereverItIsShown) {
     Prova::CartellaTemporanea cartella;
     LinguaDiPartenza partenza;
@@ -163,17 +169,26 @@ TEST(CauseDelSistema, MemoryThatRanOutIsSaidInWordsWhereverItIsShown) {
     for (const char* lingua : Lingue) {
         SCOPED_TRACE(lingua);
         Lingua(lingua);
-        const std::string memoria = Stringa(Causa::StringaMemoria);
+        const std::string memoria = Stringa(Messaggi::Memoria);
         ASSERT_FALSE(memoria.empty());
-        EXPECT_EQ(Causa::DellEccezione(std::bad_alloc()), memoria);
-        EXPECT_EQ(Causa::DellEccezione(std::bad_array_new_length()), memoria);
-        EXPECT_EQ(Causa::DellEccezione(std::runtime_error("its own text")), "its own text");
+        const auto corrente = [](auto eccezione) {
+            try {
+                throw eccezione;
+            } catch (...) {
+                return Causa::Corrente();
+            }
+        };
+        EXPECT_STREQ(corrente(std::bad_alloc()).what(), memoria.c_str());
+        EXPECT_STREQ(corrente(std::bad_array_new_length()).what(), memoria.c_str());
+        const Causa::Fallimento interno = corrente(std::runtime_error("its own text"));
+        EXPECT_EQ(interno.what(), Stringa(Messaggi::ErroreInterno) + ".");
+        EXPECT_EQ(interno.Dettaglio(), "its own text");
         Sonda::Sonda sonda;
         EXPECT_EQ(sonda.Esegui("call Prova.Memoria"), "error: " + memoria);
         Ui::FinestreDiProva().Reset();
         auto& pulsante = Ui::Carica("frmDatiStampa")("cmdStampa");
-        const std::string interrotta = Stringa(Stampa::StringaStampaInterrotta);
-        EXPECT_FALSE(Stampa::EseguiComando(pulsante, interrotta, [] { throw std::bad_alloc(); }));
+        const std::string interrotta = Stringa(Messaggi::StampaInterrotta);
+        EXPECT_FALSE(Stampa::EseguiComando(pulsante, Messaggi::StampaInterrotta, [] { throw std::bad_alloc(); }));
         std::vector<std::string> messaggi;
         for (const auto& e : Ui::FinestreDiProva().TakeEvents())
             if (e.IsMessage) messaggi.push_back(e.Msg.Testo);
@@ -264,13 +279,12 @@ TEST(CausaDatabase, TheEngineeringDatabaseThatCannotBeReadIsSaidInWordsWhereverI
                         if (Prova::Guasta(c.chiamata, errore, descrittore) < 0) return "no filter";
                         return c.passo();
                     } catch (const Db::Error& ex) {
-                        return CausaDatabase::Messaggio(ex);
+                        return std::string(ex.what());
                     }
                 });
                 const std::string messaggio =
-                    e.dellaCartella
-                        ? Causa::Frase(CausaDatabase::StringaNonLetti, dati.parent_path(), Stringa(e.lettura))
-                        : dati.filename().string() + ": " + Stringa(e.lettura);
+                    Causa::Frase(Messaggi::DatiNonLetti, e.dellaCartella ? dati.parent_path() : dati.filename(),
+                                 Stringa(e.lettura));
                 const std::string atteso =
                     c.risposta == Risposta::Riga
                         ? "006 " + Stringa(Mod_main::StringaCalcoloImpossibile) + "-" + Causa::InUnaRiga(messaggio)
@@ -336,7 +350,7 @@ TEST(CausaDatabase, APrintDatabaseWhoseFirstReadFailsIsSaidAsARead) {
                 return c.passo();
             });
             const std::string messaggio =
-                Causa::Frase(CausaDatabase::StringaNonLetti, sessione, Stringa(Causa::StringaErroreDisco));
+                Causa::Frase(Messaggi::DatiNonLetti, sessione, Stringa(Messaggi::ErroreDisco));
             EXPECT_NE(
                 visto.find(c.caso == casi[2].caso ? "error: " + Causa::InUnaRiga(messaggio) : messaggio),
                 std::string::npos)
@@ -368,10 +382,11 @@ TEST(CausaDatabase, AnIndexThatMemoryCannotMapIsSaidInWords) {
                 Db::Database::Open(file, Db::Database::Mode::Plain).OpenRecordset("SELECT a FROM t");
                 return "read";
             } catch (const Db::Error& e) {
-                return CausaDatabase::Messaggio(e) + "|" + std::to_string(IndiceWal::ErroreDellaMappa());
+                return std::string(e.what()) + "|" + std::to_string(IndiceWal::ErroreDellaMappa());
             }
         });
-        EXPECT_EQ(visto, "prova.db: " + Stringa(Causa::StringaMemoria) + "|" + std::to_string(ENOMEM));
+        EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiNonScritti, "prova.db", Stringa(Messaggi::Memoria)) + "|" +
+                             std::to_string(ENOMEM));
     }
 }
 
@@ -393,11 +408,11 @@ TEST(Documento, ATemplateThatCannotBeReadIsNamedWithItsCauseInWords) {
         fs::path file;
         int causa;
     } casi[] = {
-        {"no permission to open it", __NR_openat, EACCES, modello, Causa::StringaSenzaPermesso},
-        {"no memory to open it", __NR_openat, ENOMEM, modello, Causa::StringaMemoria},
-        {"a disk that fails its read", __NR_read, EIO, modello, Causa::StringaErroreDisco},
-        {"not there", -1, 0, cartella.Path() / "Stampa" / "Manca.docx", Causa::StringaFileAssente},
-        {"damaged", -1, 0, danneggiato, Documento::StringaDanneggiato},
+        {"no permission to open it", __NR_openat, EACCES, modello, Messaggi::SenzaPermesso},
+        {"no memory to open it", __NR_openat, ENOMEM, modello, Messaggi::Memoria},
+        {"a disk that fails its read", __NR_read, EIO, modello, Messaggi::ErroreDisco},
+        {"not there", -1, 0, cartella.Path() / "Stampa" / "Manca.docx", Messaggi::FileAssente},
+        {"damaged", -1, 0, danneggiato, Messaggi::Danneggiato},
     };
     for (const char* lingua : Lingue) {
         Lingua(lingua);
@@ -412,7 +427,7 @@ TEST(Documento, ATemplateThatCannotBeReadIsNamedWithItsCauseInWords) {
                     return e.what();
                 }
             });
-            EXPECT_EQ(visto, Causa::Frase(Documento::StringaModelloNonLetto, c.file, Stringa(c.causa)));
+            EXPECT_EQ(visto, Causa::Frase(Messaggi::ModelloNonLetto, c.file, Stringa(c.causa)));
         }
     }
 }

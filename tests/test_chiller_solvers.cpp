@@ -73,7 +73,7 @@ void ChillerA(const Limiti& l, Single& piastre, bool seconda) {
         b.TcNominale, b.SottorafNominale, b.PtFr, b.PtAs, b.PolInt, a.CrAs, b.CrAs, piastre);
 }
 
-std::vector<Ui::FinestreRegistrate::Messaggio> Messaggi() {
+std::vector<Ui::FinestreRegistrate::Messaggio> Mostrati() {
     std::vector<Ui::FinestreRegistrate::Messaggio> out;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg);
@@ -151,7 +151,7 @@ TEST(ChillerSolvers, ReportsOfEachSolver) {
         } else {
             EXPECT_TRUE(elenco.empty());
         }
-        auto box = Messaggi();
+        auto box = Mostrati();
         ASSERT_EQ(box.size(), 1u);  // the second report is already in the log
         EXPECT_EQ(box[0].Stile, c.stile);
         EXPECT_EQ(box[0].Titolo, std::string(c.modello) + "-" + c.funzione);

@@ -4,6 +4,7 @@
 // that the program folder's files are neither read nor written after; a
 // file that another program writes while it is copied is copied again.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 
@@ -23,7 +24,7 @@
 #include "common/causa.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
-#include "data/causa_database.h"
+#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
 #include "tests/altro_programma.h"
@@ -102,13 +103,15 @@ TEST(CopieStampa, AMissingPrintDatabaseIsNotCopied) {
         Connessioni::ApriStampaXL();
         ADD_FAILURE() << "opened";
     } catch (const Db::Error& e) {
-        EXPECT_STREQ(e.what(), "Database file not found: vantix_stampaXL.db");
+        EXPECT_TRUE(e.Mancante()) << e.what();
+        EXPECT_EQ(std::string(e.what()), Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampaXL.db",
+                                                      Messaggi::Testo(Messaggi::FileAssente)));
     }
 }
 
 // A copy that cannot be written (here a folder stands where it goes) leaves
 // no copy and every opening on the program folder's files; the error says
-// that the place cannot be written.
+// that the copies cannot be made in their folder, which cannot be written.
 TEST(CopieStampa, ACopyThatCannotBeWrittenLeavesNothing) {
     Prova::CartellaTemporanea cartella(false);
     const fs::path copie = cartella.Path() / "sessione" / "stampa";
@@ -117,9 +120,9 @@ TEST(CopieStampa, ACopyThatCannotBeWrittenLeavesNothing) {
     try {
         Connessioni::CopiaStampa(copie);
         ADD_FAILURE() << "copied";
-    } catch (const Db::Error& e) {
-        EXPECT_TRUE(e.NonScrivibile()) << e.what() << " " << e.Codice;
-        EXPECT_FALSE(e.DiscoPieno());
+    } catch (const Causa::Fallimento& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  Causa::Frase(Messaggi::CopieNonFatte, copie, Messaggi::Testo(Messaggi::NonScrivibile)));
     }
     EXPECT_EQ(Connessioni::PercorsoStampa(), (cartella.Path() / "vantix_stampa.db").string());
     EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
@@ -205,7 +208,7 @@ TEST(CopieStampa, TheStartChecksTheCopyTheSessionReads) {
     }
     try {
         Avvio::ControllaStampa();
-    } catch (const Avvio::Errore& e) {
+    } catch (const Causa::Fallimento& e) {
         ADD_FAILURE() << e.what();
     }
     std::error_code ec;
@@ -339,112 +342,195 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
         try {
             Avvio::CopieDiStampa();
             Avvio::ControllaStampa();
-        } catch (const Avvio::Errore& e) {
+        } catch (const Causa::Fallimento& e) {
             messaggio = e.what();
         }
         Avvio::UsaCopieDiStampa(false);
-        EXPECT_NE(messaggio.find(Stringa(330) + " "), std::string::npos) << messaggio;
-        const std::string causa = file + ": " + Stringa(CausaDatabase::StringaInUso);
-        EXPECT_NE(messaggio.find(causa), std::string::npos) << messaggio;
+        // The program folder's file named whole, with the cause.
+        EXPECT_EQ(messaggio, Stringa(Messaggi::StampaNonAperta) + " " + file + ":\n" + Stringa(Messaggi::InUso) + ".");
         EXPECT_EQ(Connessioni::PercorsoStampa(), (cartella.Path() / "vantix_stampa.db").string());
         EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
     }
 }
 
+// A print database of the program folder that is no database stops the
+// start naming that file, its whole path, and the cause in words: not the
+// session's folder of the copies, nor SQLite's text.
+TEST(CopieStampa, AProgramFoldersPrintDatabaseThatIsNoDatabaseIsNamedItself) {
+    Prova::CartellaTemporanea cartella;
+    DatiLingua.LinguaColonna = "ITALIANO";
+    mic1::CaricaStringhe();
+    const std::string file = (cartella.Path() / "vantix_stampaXL.db").string();
+    std::ofstream(file, std::ios::trunc) << std::string(8192, 'Z');
+    Avvio::UsaCopieDiStampa(true);
+    std::string messaggio = "copied";
+    try {
+        Avvio::CopieDiStampa();
+    } catch (const Causa::Fallimento& e) {
+        messaggio = e.what();
+    }
+    Avvio::UsaCopieDiStampa(false);
+    EXPECT_EQ(messaggio, Causa::Frase(Messaggi::StampaNonAperta, file, Stringa(Messaggi::NonUnDatabase)));
+    Connessioni::ApriDatabaseDati();
+}
+
 // The cause of a database's failure in the run's language, for each cause
 // the program has words for, from SQLite's code or from the system's error
-// beneath an I/O error (the disk's error where that has none), and the
-// error's own text for any other. A cause that
-// is the folder's is said of the folder, where the error knows it, as every
-// message of a folder's failure says it: the data cannot be written there,
-// or, where what failed was a read, cannot be read from there (an error not
-// told which is a write), with a read's words for a read's cause; the
-// database's own cause, and memory that ran out, of the file, by its name.
+// beneath an I/O error (the disk's error where that has none of its own),
+// and the database's answer with its number for any other, never SQLite's
+// text. A cause that is the folder's is said of the folder, where the error
+// knows it, as every message of a folder's failure says it: the data cannot
+// be written there, or, where what failed was a read, cannot be read from
+// there, with a read's words for a read's cause; the database's own cause,
+// memory that ran out and too many open files, of the file, by its name.
 TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
     const struct {
         int codice;
         int sistema;
-        int stringa;      // 0: the error's own text
+        int stringa;  // the cause's words
         bool dellaCartella;
         int letta = 0;  // the words of a read, where they are not `stringa`'s
     } casi[] = {
-        {5, 0, CausaDatabase::StringaInUso, false},      // SQLITE_BUSY
-        {6, 0, CausaDatabase::StringaInUso, false},      // SQLITE_LOCKED
-        {261, 0, CausaDatabase::StringaInUso, false},    // SQLITE_BUSY_RECOVERY
-        {13, 0, Causa::StringaDiscoPieno, true},         // SQLITE_FULL
-        {14, 0, Causa::StringaNonScrivibile, true},      // SQLITE_CANTOPEN
-        {8, 0, Causa::StringaNonScrivibile, true},       // SQLITE_READONLY
-        {12, 0, CausaDatabase::StringaMancante, false},  // SQLITE_NOTFOUND: the file is not there
-        {11, 0, 0, false},                               // SQLITE_CORRUPT
+        {5, 0, Messaggi::InUso, false},      // SQLITE_BUSY
+        {6, 0, Messaggi::InUso, false},      // SQLITE_LOCKED
+        {261, 0, Messaggi::InUso, false},    // SQLITE_BUSY_RECOVERY
+        {13, 0, Messaggi::DiscoPieno, true},         // SQLITE_FULL
+        {14, 0, Messaggi::NonScrivibile, true},      // SQLITE_CANTOPEN
+        {8, 0, Messaggi::NonScrivibile, true},       // SQLITE_READONLY
+        {12, 0, Messaggi::FileAssente, false},  // SQLITE_NOTFOUND: the file is not there
+        {11, 0, Messaggi::Danneggiato, false},  // SQLITE_CORRUPT
+        {26, 0, Messaggi::NonUnDatabase, false},  // SQLITE_NOTADB
+        // a code without words of its own: the database's answer and its number
+        {19, 0, Messaggi::RispostaDelDatabase, false},  // SQLITE_CONSTRAINT
         // "disk I/O error": the log's index that cannot grow
         // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
         // the system's error beneath.
-        {4874, ENOSPC, Causa::StringaDiscoPieno, true},
-        {778, EDQUOT, Causa::StringaDiscoPieno, true},
-        {10, EIO, Causa::StringaErroreDisco, true},
-        {266, EACCES, Causa::StringaNonScrivibile, true, Causa::StringaSenzaPermesso},  // SQLITE_IOERR_READ
+        {4874, ENOSPC, Messaggi::DiscoPieno, true},
+        {778, EDQUOT, Messaggi::DiscoPieno, true},
+        {10, EIO, Messaggi::ErroreDisco, true},
+        {266, EACCES, Messaggi::NonScrivibile, true, Messaggi::SenzaPermesso},  // SQLITE_IOERR_READ
         // memory that ran out: the system's under an I/O error (a
         // map of the log's index, SQLITE_IOERR_SHMMAP), SQLite's own
         // (SQLITE_NOMEM, SQLITE_IOERR_NOMEM)
-        {5386, ENOMEM, Causa::StringaMemoria, false},
-        {7, 0, Causa::StringaMemoria, false},
-        {3082, 0, Causa::StringaMemoria, false},
+        {5386, ENOMEM, Messaggi::Memoria, false},
+        {7, 0, Messaggi::Memoria, false},
+        {3082, 0, Messaggi::Memoria, false},
+        // the process's or the system's table of open files full: no
+        // fault of the disk
+        {10, EMFILE, Messaggi::TroppiFileAperti, false},
+        {10, ENFILE, Messaggi::TroppiFileAperti, false},
         // "disk I/O error" whose system's error has no words of its own,
         // or none is kept: the disk's error, as SQLite's own text says it
         // (a write into a journal that a failure kept from being opened to
         // be written, opened to be read instead, fails with EBADF)
-        {778, EBADF, Causa::StringaErroreDisco, true},
-        {10, EMFILE, Causa::StringaErroreDisco, true},
-        {10, 0, Causa::StringaErroreDisco, true},
-        {522, 0, Causa::StringaErroreDisco, true}};  // SQLITE_IOERR_SHORT_READ
+        {778, EBADF, Messaggi::ErroreDisco, true},
+        {10, 0, Messaggi::ErroreDisco, true},
+        {522, 0, Messaggi::ErroreDisco, true}};  // SQLITE_IOERR_SHORT_READ
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (const auto& c : casi) {
-            // By its name alone: its folder not known.
-            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db",
-                              c.sistema);
-            const std::string delFile =
-                c.stringa ? "vantix_stampa.db: " + Stringa(c.stringa) : std::string(e.what());
-            EXPECT_FALSE(c.stringa && Stringa(c.stringa).empty()) << lingua << " " << c.stringa;
-            EXPECT_EQ(CausaDatabase::Messaggio(e), delFile) << lingua << " " << c.codice;
-            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Description, delFile);
-            EXPECT_EQ(CausaDatabase::ErroreApplicazione(e).Number, c.codice);
-            // By its path: the folder named for a cause that is the folder's.
+            SCOPED_TRACE(std::string(lingua) + " " + std::to_string(c.codice) + " " + std::to_string(c.sistema));
+            ASSERT_FALSE(Stringa(c.stringa).empty()) << c.stringa;
+            const auto parole = [&c](int stringa) {
+                return Stringa(stringa) +
+                       (stringa == Messaggi::RispostaDelDatabase ? " " + std::to_string(c.codice) : "");
+            };
+            // By its name alone: its folder not known, the file named.
+            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db", c.sistema,
+                              Db::Error::Operazione::Scrittura);
+            EXPECT_EQ(std::string(e.what()),
+                      Stringa(Messaggi::DatiNonScritti) + " vantix_stampa.db:\n" + parole(c.stringa) + ".");
+            EXPECT_EQ(e.Dettaglio(), "SQL error (vantix_stampa.db): SQLite's text");
+            // By its path: the folder named for a cause that is the folder's,
+            // the file's name for the database's own.
             const Db::Error inCartella("SQL error (vantix_stampa.db): SQLite's text", c.codice,
-                                       "/sessione/stampa/vantix_stampa.db", c.sistema);
-            const std::string atteso = c.dellaCartella ? Stringa(CausaDatabase::StringaNonScritti) +
-                                                             " /sessione/stampa:\n" + Stringa(c.stringa) + "."
-                                                       : delFile;
-            EXPECT_EQ(CausaDatabase::Messaggio(inCartella), atteso) << lingua << " " << c.codice;
-            EXPECT_EQ(CausaDatabase::ErroreApplicazione(inCartella).Description, atteso);
-            EXPECT_EQ(CausaDatabase::DelFile(inCartella), delFile) << lingua << " " << c.codice;
+                                       "/sessione/stampa/vantix_stampa.db", c.sistema,
+                                       Db::Error::Operazione::Scrittura);
+            const std::string dove = c.dellaCartella ? "/sessione/stampa" : "vantix_stampa.db";
+            EXPECT_EQ(std::string(inCartella.what()),
+                      Stringa(Messaggi::DatiNonScritti) + " " + dove + ":\n" + parole(c.stringa) + ".");
             const Db::Error letto("SQL error (vantix_stampa.db): SQLite's text", c.codice,
                                   "/sessione/stampa/vantix_stampa.db", c.sistema, Db::Error::Operazione::Lettura);
             const int stringaLetta = c.letta ? c.letta : c.stringa;
-            const std::string parolaLetta = stringaLetta ? Stringa(stringaLetta) : std::string();
-            const std::string attesoLetto = c.dellaCartella ? Stringa(CausaDatabase::StringaNonLetti) +
-                                                                  " /sessione/stampa:\n" + parolaLetta + "."
-                                                            : delFile;
-            EXPECT_EQ(CausaDatabase::Messaggio(letto), attesoLetto) << lingua << " " << c.codice;
-            EXPECT_EQ(CausaDatabase::ErroreApplicazione(letto).Description, attesoLetto);
-            EXPECT_EQ(CausaDatabase::DelFile(letto),
-                      stringaLetta ? "vantix_stampa.db: " + parolaLetta : std::string(letto.what()))
-                << lingua << " " << c.codice;
+            EXPECT_EQ(std::string(letto.what()),
+                      Stringa(Messaggi::DatiNonLetti) + " " + dove + ":\n" + parole(stringaLetta) + ".");
+            // No text of SQLite's.
+            EXPECT_EQ(std::string(letto.what()).find("SQLite"), std::string::npos);
         }
-        EXPECT_NE(Stringa(CausaDatabase::StringaNonLetti), "") << lingua;
-        EXPECT_NE(Stringa(CausaDatabase::StringaNonLetti), Stringa(CausaDatabase::StringaNonScritti)) << lingua;
+        EXPECT_NE(Stringa(Messaggi::DatiNonLetti), "") << lingua;
+        EXPECT_NE(Stringa(Messaggi::DatiNonLetti), Stringa(Messaggi::DatiNonScritti)) << lingua;
         // A database file that is not there is said so, by its name.
         try {
             Db::Database::Open((cartella.Path() / "manca.db").string(), Db::Database::Mode::Plain);
             ADD_FAILURE() << "opened";
         } catch (const Db::Error& e) {
-            EXPECT_EQ(CausaDatabase::Messaggio(e), "manca.db: " + Stringa(CausaDatabase::StringaMancante));
+            EXPECT_EQ(std::string(e.what()),
+                      Stringa(Messaggi::DatiNonScritti) + " manca.db:\n" + Stringa(Messaggi::FileAssente) + ".");
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";
     mic1::CaricaStringhe();
+}
+
+// A print database whose opening to write the disk fails (every time: a
+// disk that stays broken, or once), which SQLite would open to be read
+// instead, its first write then said as a folder that cannot be written:
+// the opening fails with the disk's error, in a write's words; once, the
+// opening tried again goes through and the write is made. A file that only
+// its permissions keep from being written is read as ever (the program
+// folder's files on a read-only disk).
+TEST(CausaDatabase, AnOpeningToWriteThatTheDiskFailsIsSaidWithItsCause) {
+    Prova::CartellaTemporanea cartella;
+    const std::string file = (cartella.Path() / "prova.db").string();
+    {
+        auto db = Db::Database::Create(file, Db::Database::Mode::Plain);
+        db.ExecuteScript("CREATE TABLE t (a); INSERT INTO t VALUES (1)");
+    }
+    const struct {
+        const char* caso;
+        int volte;  // the openings to write that fail
+        int errore;
+        std::string atteso;
+    } casi[] = {
+        {"a disk that stays broken", 1000, EIO,
+         Causa::Frase(Messaggi::DatiNonScritti, cartella.Path(), Messaggi::Testo(Messaggi::ErroreDisco))},
+        {"memory that stays short", 1000, ENOMEM,
+         Causa::Frase(Messaggi::DatiNonScritti, "prova.db", Messaggi::Testo(Messaggi::Memoria))},
+        {"a disk that fails once", 1, EIO, "written"},
+        {"a file its permissions keep from being written", 1000, EACCES,
+         "read; " + Causa::Frase(Messaggi::DatiNonScritti, cartella.Path(),
+                                 Messaggi::Testo(Messaggi::NonScrivibile))},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+            int falliti = 0;
+            std::string esito = "no listener";
+            const auto rifiuto = [&](const seccomp_notif& n) {
+                const bool scrittura = (n.data.args[2] & O_ACCMODE) == O_RDWR;
+                if (!scrittura || Prova::PercorsoDi(n) != file || falliti >= c.volte) return 0;
+                ++falliti;
+                return c.errore;
+            };
+            Prova::ConRifiuti(__NR_openat, rifiuto, [&] {
+                esito.clear();
+                try {
+                    auto db = Db::Database::Open(file, Db::Database::Mode::Plain);
+                    if (db.OpenRecordset("SELECT count(*) FROM t").Fine()) return;
+                    if (c.errore == EACCES) esito = "read; ";
+                    db.Execute("INSERT INTO t VALUES (2)");
+                    esito += "written";
+                } catch (const Db::Error& e) {
+                    esito += e.what();
+                }
+            });
+            return esito;
+        });
+        if (visto == "no listener") GTEST_SKIP() << "this machine lets no process listen to its own system calls";
+        EXPECT_EQ(visto, c.atteso);
+    }
 }
 
 // A disk that fails under a database (the system answers its reads, or its
@@ -477,38 +563,38 @@ TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
              guasto();
              db.OpenRecordset("SELECT count(*) FROM t");
          },
-         CausaDatabase::StringaNonLetti},
+         Messaggi::DatiNonLetti},
         {"an opening to read", __NR_pread64,
          [](const std::string& file, const Guasto& guasto) {
              guasto();
              Db::Database::OpenReadOnly(file);
          },
-         CausaDatabase::StringaNonLetti},
+         Messaggi::DatiNonLetti},
         {"an opening to read and write, whose first read fails", __NR_pread64,
          [&](const std::string& file, const Guasto& guasto) {
              guasto();
              copia(file);
          },
-         CausaDatabase::StringaNonLetti},
+         Messaggi::DatiNonLetti},
         {"a plain file's opening to read and write, whose first read fails", __NR_pread64,
          [](const std::string& file, const Guasto& guasto) {
              guasto();
              Db::Database::Open(file, Db::Database::Mode::Plain);
          },
-         CausaDatabase::StringaNonLetti},
+         Messaggi::DatiNonLetti},
         {"an opening to read and write, whose file cannot be opened", __NR_openat,
          [&](const std::string& file, const Guasto& guasto) {
              guasto();
              copia(file);
          },
-         CausaDatabase::StringaNonLetti},
+         Messaggi::DatiNonLetti},
         {"a statement that writes", __NR_pwrite64,
          [&](const std::string& file, const Guasto& guasto) {
              auto db = copia(file);
              guasto();
              db.Execute("INSERT INTO t VALUES (2)");
          },
-         CausaDatabase::StringaNonScritti},
+         Messaggi::DatiNonScritti},
         {"the commit of a transaction", __NR_pwrite64,
          [&](const std::string& file, const Guasto& guasto) {
              auto db = copia(file);
@@ -517,15 +603,15 @@ TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
              guasto();
              t.Commit();
          },
-         CausaDatabase::StringaNonScritti},
+         Messaggi::DatiNonScritti},
     };
     const struct {
         int errore;
         int lettura, scrittura;  // the words of the cause of a read, of a write
     } errori[] = {
-        {EIO, Causa::StringaErroreDisco, Causa::StringaErroreDisco},
-        {EACCES, Causa::StringaSenzaPermesso, Causa::StringaNonScrivibile},
-        {ENOMEM, Causa::StringaMemoria, Causa::StringaMemoria},  // of no folder: the file
+        {EIO, Messaggi::ErroreDisco, Messaggi::ErroreDisco},
+        {EACCES, Messaggi::SenzaPermesso, Messaggi::NonScrivibile},
+        {ENOMEM, Messaggi::Memoria, Messaggi::Memoria},  // of no folder: the file
     };
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         DatiLingua.LinguaColonna = lingua;
@@ -545,13 +631,13 @@ TEST(CausaDatabase, ADiskThatFailsIsSaidAsAReadOrAWriteOfTheFolder) {
                         });
                         return "done";
                     } catch (const Db::Error& ex) {
-                        return CausaDatabase::Messaggio(ex);
+                        return std::string(ex.what());
                     }
                 });
-                const bool lettura = c.stringa == CausaDatabase::StringaNonLetti;
+                const bool lettura = c.stringa == Messaggi::DatiNonLetti;
                 const std::string parole = Stringa(lettura ? e.lettura : e.scrittura);
                 EXPECT_EQ(visto,
-                          e.errore == ENOMEM ? "prova.db: " + parole : Causa::Frase(c.stringa, dati, parole));
+                          Causa::Frase(c.stringa, e.errore == ENOMEM ? fs::path("prova.db") : dati, parole));
                 fs::remove(file);
             }
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using ProvaFront::Messaggi;
+using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
 using ProvaFront::N;
 
@@ -77,7 +77,7 @@ TEST_P(Coppie, EachWrongPairIsReportedAndResetFromItsOwnDefaults) {
         std::vector<Messaggio> attesi;
         if (!c.messaggio.empty())
             attesi.push_back({c.messaggio, Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"});
-        EXPECT_EQ(Messaggi(), attesi) << c.modo << " " << c.a << " " << c.va << "/" << c.vb;
+        EXPECT_EQ(Mostrati(), attesi) << c.modo << " " << c.a << " " << c.va << "/" << c.vb;
     }
 }
 
@@ -89,15 +89,15 @@ TEST_P(Coppie, HiddenBoxesAndFamiliesWithoutLimitsAreNotTested) {
     f("txtUtTw2C").SetVisible(false);
     Mod_main::ControlloTemperatureAcqua(f, "TAW");
     EXPECT_EQ(f("txtUtTw1C").Text(), "7");
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
     f("txtUtTw2C").SetVisible(true);
     // Inside a hidden frame the boxes' own flags still count.
     f("frmCooling").SetVisible(false);
     Mod_main::ControlloTemperatureAcqua(f, "TAWN");
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
     Mod_main::ControlloTemperatureAcqua(f, "TAW");
     EXPECT_EQ(f("txtUtTw1C").Text(), "12");
-    EXPECT_EQ(Messaggi().size(), 1u);
+    EXPECT_EQ(Mostrati().size(), 1u);
 }
 
 TEST_P(Coppie, ResetValuesAreRoundedHalfToEven) {
@@ -189,7 +189,7 @@ TEST_P(Glicole, LaddersByTypeModeAndTemperature) {
             EXPECT_EQ((*w)("txtdsGlic").Text(), c.dsDopo) << ctx;
             std::vector<Messaggio> attesi;
             for (int nn : c.messaggi) attesi.push_back({Testo(nn), Ui::vbOKOnly, ""});
-            EXPECT_EQ(Messaggi(), attesi) << ctx;
+            EXPECT_EQ(Mostrati(), attesi) << ctx;
         }
     }
 }
@@ -228,7 +228,7 @@ TEST_P(Glicole, TheChilledWaterCoilsColderWaterDecidesForAChilledWaterUnit) {
         EXPECT_EQ(d("txtdsGlic").Text(), "0") << ctx;
         std::vector<Messaggio> attesi;
         for (int nn : c.messaggi) attesi.push_back({Testo(nn), Ui::vbOKOnly, ""});
-        EXPECT_EQ(Messaggi(), attesi) << ctx;
+        EXPECT_EQ(Mostrati(), attesi) << ctx;
     }
 }
 
@@ -267,7 +267,7 @@ TEST_P(Glicole, OnlyTheBoxesInUseOfTheCheckedWindowAndBelowTheMinimumAreRaised) 
         const std::string ctx = std::string(c.controllata) + " " + c.principale + " " + c.dettaglio;
         EXPECT_EQ(f("txtUtGlic").Text(), c.principaleDopo) << ctx;
         EXPECT_EQ(d("txtUtGlic").Text(), c.dettaglioDopo) << ctx;
-        EXPECT_EQ(Messaggi().size(), c.messaggi) << ctx;
+        EXPECT_EQ(Mostrati().size(), c.messaggi) << ctx;
     }
 }
 
@@ -297,9 +297,9 @@ TEST_P(Glicole, StoredPercentagesAreRaisedInTheSlotOfTheirMode) {
         std::string modo = c.modo;
         Mod_main::ControlloGlicoleValori(modo);
         EXPECT_EQ(*c.slot, c.atteso) << c.tipo << " " << c.modo << " " << c.quattroTubi;
-        EXPECT_EQ(Messaggi().size(), 1u);
+        EXPECT_EQ(Mostrati().size(), 1u);
         Mod_main::ControlloGlicoleValori(modo);  // the corrected slot asks for nothing more
-        EXPECT_TRUE(Messaggi().empty());
+        EXPECT_TRUE(Mostrati().empty());
     }
 }
 

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The key of the fixture's encrypted database.
+constexpr const char* Chiave = "segreto-di-prova";
+
 class DbFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,7 +25,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "fixture.db").string();
-        auto db = Db::Database::Create(path_, Db::Database::Mode::Encrypted, "chiave");
+        auto db = Db::Database::Create(path_, Db::Database::Mode::Encrypted, Chiave);
         db.ExecuteScript(R"(
             CREATE TABLE Macchine (Macchina TEXT COLLATE NOCASE, Potenza REAL, Note TEXT);
             CREATE UNIQUE INDEX "Macchine__ID_Macc" ON Macchine(Macchina);
@@ -33,7 +36,7 @@ protected:
         )");
     }
     void TearDown() override { fs::remove_all(dir_); }
-    Db::Database Apri() { return Db::Database::Open(path_, Db::Database::Mode::Encrypted, "chiave"); }
+    Db::Database Apri() { return Db::Database::Open(path_, Db::Database::Mode::Encrypted, Chiave); }
 
     fs::path dir_;
     std::string path_;
@@ -122,10 +125,13 @@ TEST_F(DbFixture, WrongKeyMissingFileAndPlainFile) {
         Db::Database::Open(path_, Db::Database::Mode::Encrypted, "sbagliata");
         FAIL();
     } catch (const Db::Error& e) {
-        std::string m = e.what();
-        EXPECT_NE(m.find("fixture.db"), std::string::npos) << m;
-        EXPECT_NE(m.find("wrong key"), std::string::npos) << m;
-        EXPECT_EQ(m.find("chiave"), std::string::npos) << "the key must never be shown";
+        // The file and the cause in words; the key neither there nor in the
+        // detail.
+        const std::string m = e.what();
+        EXPECT_EQ(m, Causa::Frase(Messaggi::DatiNonLetti, "fixture.db", Messaggi::Testo(Messaggi::ChiaveErrata)));
+        for (const std::string& t : {m, e.Dettaglio()})
+            for (const char* chiave : {Chiave, "sbagliata"})
+                EXPECT_EQ(t.find(chiave), std::string::npos) << "a key must never be shown";
     }
     // Without a key the file cannot be read at all.
     EXPECT_THROW(Db::Database::Open(path_, Db::Database::Mode::Plain), Db::Error);
@@ -194,7 +200,7 @@ TEST_F(DbFixture, KeptStatementsAndSchemaFacts) {
     // Another file is put in the place of this one: after reopening, its data.
     const std::string altro = (dir_ / "altro.db").string();
     {
-        auto a = Db::Database::Create(altro, Db::Database::Mode::Encrypted, "chiave");
+        auto a = Db::Database::Create(altro, Db::Database::Mode::Encrypted, Chiave);
         a.ExecuteScript("CREATE TABLE Macchine (Macchina TEXT COLLATE NOCASE, Potenza REAL);"
                         "CREATE UNIQUE INDEX \"Macchine__ID_Macc\" ON Macchine(Potenza);"
                         "INSERT INTO Macchine VALUES ('QXA 20', 99);");

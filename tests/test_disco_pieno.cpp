@@ -54,7 +54,7 @@
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
+#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -81,7 +81,7 @@ std::string CopieDiAvvio() {
         Avvio::UsaCopieDiStampa(true);
         Avvio::CopieDiStampa();
         return "copied";
-    } catch (const Avvio::Errore& e) {
+    } catch (const Causa::Fallimento& e) {
         return e.what();
     }
 }
@@ -104,7 +104,7 @@ void Dettaglio(const char* ingresso, const char* uscita, std::vector<int> modi =
 
 std::string StampaDelDettaglio() {
     frmDettaglio1::cmdStampa_Click();
-    return Prova::Messaggi();
+    return Prova::Mostrati();
 }
 
 // "&Excel" on the results window, as the user presses it.
@@ -114,7 +114,7 @@ std::string Esporta() {
     b.SetEnabled(true);
     b.Click = frmDettaglio::cmdExcel_Click;
     b.Premi();
-    return Prova::Messaggi();
+    return Prova::Mostrati();
 }
 
 // The folder a small disk is mounted over, beside the program folder
@@ -223,20 +223,20 @@ struct Passo {
 // folder's cause>.": the disk is full, or, read-only, the folder cannot be
 // written.
 std::string Interrotta(int stringa, int kb) {
-    return Stringa(stringa) + ": " + Stringa(CausaDatabase::StringaNonScritti) + " <sessione>/stampa:\n" +
-           Stringa(kb == SolaLettura ? Causa::StringaNonScrivibile : Causa::StringaDiscoPieno) + ".";
+    return Stringa(stringa) + ": " + Stringa(Messaggi::DatiNonScritti) + " <sessione>/stampa:\n" +
+           Stringa(kb == SolaLettura ? Messaggi::NonScrivibile : Messaggi::DiscoPieno) + ".";
 }
 
 // A print run that needs no room on the disk, the session's report database
 // rewritten in place: it does its work on a full disk, and stops where the
 // folder is read-only.
 std::string StampaSenzaSpazio(int kb) {
-    return kb == SolaLettura ? Interrotta(Stampa::StringaStampaInterrotta, kb) : std::string();
+    return kb == SolaLettura ? Interrotta(Messaggi::StampaInterrotta, kb) : std::string();
 }
 
 // The copies' folder named with a full disk.
 std::string CopieNonFatte(int) {
-    return Stringa(330) + " <sessione>/stampa:\n" + Stringa(Causa::StringaDiscoPieno) + ".";
+    return Stringa(Messaggi::CopieNonFatte) + " <sessione>/stampa:\n" + Stringa(Messaggi::DiscoPieno) + ".";
 }
 
 const Passo Passi[] = {
@@ -251,7 +251,7 @@ const Passo Passi[] = {
      },
      true,
      Esporta,
-     [](int kb) { return Interrotta(Stampa::StringaEsportazioneInterrotta, kb); },
+     [](int kb) { return Interrotta(Messaggi::EsportazioneInterrotta, kb); },
      {0, 4, 8, SolaLettura},
      ""},
     // "Stampa" on the detail window: the report database's result tables
@@ -287,8 +287,8 @@ const Passo Passi[] = {
      true,
      StampaDelDettaglio,
      [](int) {
-         return Stringa(Stampa::StringaStampaInterrotta) + ": vantix_stampa.db: " +
-                Stringa(CausaDatabase::StringaMancante);
+         return Stringa(Messaggi::StampaInterrotta) + ": " +
+                Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db", Stringa(Messaggi::FileAssente));
      },
      {Tolto}},
     // The probe's report: its database only read, which takes no room.
@@ -299,7 +299,14 @@ const Passo Passi[] = {
          Sonda::Sonda s;
          return s.Esegui("call Mod_main.StampaWord");
      },
-     [](int) { return std::string("ok"); },
+     // Without room, the session folder that cannot list the report's
+     // partial file (a session killed while it is written would leave it
+     // where no later start looks): no report.
+     [](int kb) {
+         return kb == 0 ? "error: " + Causa::InUnaRiga(Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>",
+                                                                    Stringa(Messaggi::DiscoPieno)))
+                        : std::string("ok");
+     },
      {0, 8, 16},
      "ok"},
     // The session's copies made at start-up, where the program folder's
@@ -328,13 +335,13 @@ const Passo Passi[] = {
      [](const fs::path&) {},
      false,
      [] {
-         MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed"));
+         MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
          DatiMacchina.CodiceModello = "PCDR0025";
          Mod_main::FoglioDatiCCAC();
-         return Prova::Messaggi();
+         return Prova::Mostrati();
      },
      [](int) {
-         return "Error 1004: " + Stringa(338) + " <sessione>/cartelle:\n" + Stringa(Causa::StringaDiscoPieno) + ".";
+         return "Error 1004: " + Stringa(Messaggi::CopiaNonFatta) + " <sessione>/cartelle:\n" + Stringa(Messaggi::DiscoPieno) + ".";
      },
      {0, 16, 64, 128, 160}},
 };
@@ -420,8 +427,17 @@ TEST(DiscoPieno, ASessionFolderThatCannotBeMadeIsSaidInWords) {
     } casi[] = {
         {"the program's start", CopieDiAvvio, false},
         {"the probe's report", sonda({"call Mod_main.StampaWord"}), true},
+        // The close-control workbook's run says its failure in its box.
         {"the probe's workbook",
-         sonda({"set DatiMacchina.CodiceModello \"PCDR0025\"", "call Mod_main.FoglioDatiCCAC"}), true},
+         [] {
+             Sonda::Sonda s;
+             s.Esegui("set DatiMacchina.CodiceModello \"PCDR0025\"");
+             s.Esegui("call Mod_main.FoglioDatiCCAC");
+             for (const auto& e : Ui::FinestreDiProva().TakeEvents())
+                 if (e.IsMessage) return e.Msg.Testo;
+             return std::string("no box");
+         },
+         false},
         {"the export", Esporta, false},
     };
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
@@ -429,8 +445,8 @@ TEST(DiscoPieno, ASessionFolderThatCannotBeMadeIsSaidInWords) {
             SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
             SulDiscoPiccolo(punto.Cartella(), lingua, 64 << 10, 8, [&](Prova::DiscoPiccolo& piccolo) -> Visto {
                 if (!piccolo.SenzaNomiLiberi()) return {"the disk takes more files", "none"};
-                const std::string parole = Causa::Frase(Causa::StringaSessioneNonFatta, punto.Cartella(),
-                                                        Stringa(Causa::StringaDiscoPieno));
+                const std::string parole = Causa::Frase(Messaggi::SessioneNonFatta, punto.Cartella(),
+                                                        Stringa(Messaggi::DiscoPieno));
                 return {c.esegui(), c.sonda ? "error: " + Prova::Sostituisci(parole, "\n", " ") : parole};
             });
         }
@@ -464,7 +480,7 @@ TEST(DiscoPienoSonda, EveryAnswerKeepsToItsLines) {
          [] { ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 20", "QXA 35", "QXA 50"}}); },
          {"call frmDettaglio.cmdExcel_Click", "messages", "call Mod_main.EsportaExcel"}},
         {"the data sheet",
-         [] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed")); },
+         [] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed"))); },
          {"set DatiMacchina.CodiceModello \"PCDR0025\"", "call Mod_main.FoglioDatiCCAC", "messages"}},
     };
     Connessioni::ChiudiDatabaseDati();
@@ -476,7 +492,7 @@ TEST(DiscoPienoSonda, EveryAnswerKeepsToItsLines) {
             fs::copy(copia, programma, fs::copy_options::recursive);
             fs::create_directories(programma / "sessioni");
             NelFiglio(programma / "sessioni", lingua);
-            const std::string pieno = Stringa(Causa::StringaDiscoPieno);
+            const std::string pieno = Stringa(Messaggi::DiscoPieno);
             std::string rotte, detti;
             for (int kb : {0, 4, 8, 16, 32, 64}) {
                 if (!piccolo.LasciaLiberi(uintmax_t(kb) * 1024)) return "the disk cannot be filled";
@@ -537,14 +553,17 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
         std::function<std::string()> atteso;
     } casi[] = {
         // "Il foglio di calcolo non si può copiare in"
-        {"room for less than the copy", -1, nullptr, false, nellaCartella(338, Causa::StringaDiscoPieno)},
+        {"room for less than the copy", -1, nullptr, false, nellaCartella(Messaggi::CopiaNonFatta, Messaggi::DiscoPieno)},
         // "Il foglio di calcolo non si può aprire in"
-        {"room for the copy alone", 0, nullptr, false, nellaCartella(355, Causa::StringaDiscoPieno)},
+        {"room for the copy alone", 0, nullptr, false, nellaCartella(Messaggi::CopiaNonAperta, Messaggi::DiscoPieno)},
         {"a page more", 1, nullptr, false, [] { return std::string(); }},
         // "il file di blocco del foglio di calcolo non si è potuto scrivere"
-        {"a folder at the lock file's place", 64, nullptr, true, nellaCartella(355, 358)},
+        {"a folder at the lock file's place", 64, nullptr, true, nellaCartella(Messaggi::CopiaNonAperta, Messaggi::BloccoNonScritto)},
         {"a wrong password", 64, "sbagliata", false,
-         [] { return std::string("Error 1004: The workbook DATIPDAN.xls refused the password."); }},
+         [] {
+             return "Error 1004: " + Causa::Frase(Messaggi::CartellaNonAperta, Cartella::File("DATIPDAN.xls"),
+                                                  Stringa(Messaggi::PasswordErrata));
+         }},
     };
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         for (const auto& c : casi) {
@@ -558,7 +577,7 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
                 StatoForm.DirezioneFlusso = "D";
                 DatiMacchina.CodiceModello = "KADC0025";
                 Mod_main::FoglioDatiCCAC();
-                if (const std::string m = Prova::Messaggi(); !m.empty())
+                if (const std::string m = Prova::Mostrati(); !m.empty())
                     return {"the instance's first run: " + m, ""};
                 const intmax_t liberi = static_cast<intmax_t>(copia) + c.pagine * static_cast<intmax_t>(pagina);
                 if (!piccolo.LasciaLiberi(static_cast<uintmax_t>(liberi)))
@@ -568,7 +587,7 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
                     fs::create_directories(MotoreFoglio::CartellaSessione() / "cartelle" / ".~lock.DATIPDAN.xls#");
                 DatiMacchina.CodiceModello = "PCDR0025";
                 Mod_main::FoglioDatiCCAC();
-                return {Prova::Messaggi(), c.atteso()};
+                return {Prova::Mostrati(), c.atteso()};
             });
         }
     }
@@ -612,7 +631,7 @@ TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroke
                     }
                 }
                 const std::string ancora = p.esegui();
-                return visto + '\x1f' + Stringa(Causa::StringaDiscoPieno) + '\x1f' + integri + '\x1f' +
+                return visto + '\x1f' + Stringa(Messaggi::DiscoPieno) + '\x1f' + integri + '\x1f' +
                        ancora;
             });
         if (esito.rfind(Prova::SenzaDisco, 0) == 0) {

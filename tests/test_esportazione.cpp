@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Separatori, TabelleEsportazione, ::testing::Values('.',
                          [](const auto& i) { return std::string(i.param == ',' ? "Virgola" : "Punto"); });
 
 // The texts of the message boxes shown since the last call.
-std::vector<std::string> Messaggi() {
+std::vector<std::string> Mostrati() {
     std::vector<std::string> out;
     for (const auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg.Testo);
@@ -147,7 +147,7 @@ TEST_F(Esportazione_, TheRunEmptiesEveryTableComputesOnlyEnabledModesAndRestores
     EXPECT_FALSE(abilitato);
     EXPECT_EQ(inCorso, -1);
     EXPECT_EQ(puntatore, Ui::vbHourglass);
-    const auto messaggi = Messaggi();
+    const auto messaggi = Mostrati();
 
     EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Riscaldamento");
     EXPECT_TRUE(Ui::Forms("frmDettaglio")("cmdExcel").Enabled());
@@ -190,10 +190,10 @@ TEST_F(Esportazione_, AChilledWaterUnitTakesTheGlycolItsColderWaterNeeds) {
     auto& m = Ui::Forms("frminput");
     m("txtUtTw1C").SetText("-3");
     m("txtUtTw2C").SetText("-8");
-    Messaggi();
+    Mostrati();
     Premi();
     int glicole = 0;
-    for (const auto& t : Messaggi()) glicole += t == Stringa(73) + " 25% ";
+    for (const auto& t : Mostrati()) glicole += t == Stringa(73) + " 25% ";
     EXPECT_EQ(glicole, 1);
     EXPECT_EQ(m("txtUtGlic").Text(), "25");
     EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
@@ -262,7 +262,7 @@ TEST_F(Esportazione_, AFailureEndsTheRunWithAMessageAndTheWindowUsable) {
     SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
     Ui::FinestreDiProva().TakeEvents();
     Premi();
-    const auto messaggi = Messaggi();
+    const auto messaggi = Mostrati();
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].rfind("Esportazione interrotta: ", 0), 0u) << messaggi[0];
     EXPECT_TRUE(Ui::Forms("frmDettaglio")("cmdExcel").Enabled());

@@ -303,8 +303,8 @@ TEST_P(Righe, InputRowsFollowTheFieldVisibilityRecord) {
 }
 
 TEST_P(Righe, AnUnknownTableIsRefused) {
-    EXPECT_THROW(Mod_main::ScriviTOutputXL("Macchine", "M", "Raffreddamento"), Esportazione::Errore);
-    EXPECT_THROW(Mod_main::ScriviTOutputXL("T_OUTPUT_6", "M", "Raffreddamento"), Esportazione::Errore);
+    EXPECT_THROW(Mod_main::ScriviTOutputXL("Macchine", "M", "Raffreddamento"), Causa::Fallimento);
+    EXPECT_THROW(Mod_main::ScriviTOutputXL("T_OUTPUT_6", "M", "Raffreddamento"), Causa::Fallimento);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Righe, ::testing::Values('.', ','),

@@ -28,7 +28,7 @@ class FinestraRisultati : public ::testing::Test {
             "\"TempControlloCondensazione\" = 25, \"Condensatori\" = 0, \"Spettro\" = 0, "
             "\"TabellaESEER\" = 0");
         Ui::Forms("frminput").Show();
-        ProvaFront::Messaggi();
+        ProvaFront::Mostrati();
     }
     Ui::Modulo& Principale() { return Ui::Forms("frminput"); }
     Ui::Modulo& Risultati() { return Ui::Forms("frmDettaglio"); }
@@ -36,7 +36,7 @@ class FinestraRisultati : public ::testing::Test {
     void Registra(const std::string& modello, const char* codice) {
         int nuovo = 1;
         Mod_main::MyMsgBox("PROVA", "TAW", modello, codice, "prova", nuovo, Ui::vbExclamation, modello);
-        ProvaFront::Messaggi();
+        ProvaFront::Mostrati();
     }
     int RigheLog() {
         auto rs = Connessioni::ApriStampa().OpenRecordset("SELECT COUNT(*) AS n FROM tbl_ERRORI");
@@ -50,7 +50,7 @@ TEST_F(FinestraRisultati, AFamilyWithoutModelsShowsTheMessageOnly) {
     auto& f = Principale();
     f("lstFam").SceltaUtente(1);  // TAWN: no models
     f("cmdCalcola").Premi();
-    EXPECT_EQ(ProvaFront::Messaggi(), (std::vector<Messaggio>{{"Nessun apparecchio nella famiglia", 0, ""}}));
+    EXPECT_EQ(ProvaFront::Mostrati(), (std::vector<Messaggio>{{"Nessun apparecchio nella famiglia", 0, ""}}));
     EXPECT_EQ(RigheLog(), 1);
     EXPECT_EQ(Risultati()("grdResult").Rows(), 1);
     EXPECT_EQ(ElencoModelli.NumModelli, 0);
@@ -146,7 +146,7 @@ TEST_F(FinestraRisultati, TheBlockingErrorCheckOfTheSelectedModel) {
         for (int n : c.messaggi) attesi.push_back({Stringa(n), Ui::vbExclamation, Stringa(89)});
         // The messages of the check (the detail window's own computation of
         // the incomplete test records reports under the model's name).
-        auto messaggi = ProvaFront::Messaggi();
+        auto messaggi = ProvaFront::Mostrati();
         std::erase_if(messaggi, [](const Messaggio& m) { return m.titolo != Stringa(89); });
         EXPECT_EQ(messaggi, attesi);
         EXPECT_EQ(SelezioneCorrente.ModelloCorrente, "TAW 15");

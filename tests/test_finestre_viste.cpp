@@ -42,7 +42,7 @@ Tabella Celle(const Ui::Controllo& g) {
     return t;
 }
 
-std::vector<std::string> Messaggi() {
+std::vector<std::string> Mostrati() {
     std::vector<std::string> out;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg.Testo);
@@ -67,7 +67,7 @@ class FinestreViste : public ::testing::Test {
         // The program started: the main window shown, Italian applied.
         Ui::Forms("frminput").Show();
         AccessoTecnico.ModoTecnico = 0;
-        Messaggi();
+        Mostrati();
     }
     ~FinestreViste() override {
         Ui::ImpostaGestore(nullptr);
@@ -216,7 +216,7 @@ TEST_F(FinestreViste, SeasonalEfficiencyGrid) {
                                                   {"esci sopra", 2160 + altezza + 250},
                                                   {"colonna 0", 1200},
                                                   {"colonna 10", 800}}));
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // The regional decimal comma in the values and in the stored ESEER; the
@@ -260,7 +260,7 @@ TEST_F(FinestreViste, SeasonalEfficiencyWithoutStoredData) {
         EXPECT_EQ(v.celle[1][0], "%");
         EXPECT_EQ(E()("Grid_ESEER").Rows(), 1);  // closed as usual
     }
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // "ESEER" only for family "KQV" in cooling; "AVVISI" only in technical mode
@@ -376,7 +376,7 @@ TEST_F(FinestreViste, WarningsListFilteredByTheDetailWindow) {
     frmDettaglio::cmdVisErrori_Click();
     EXPECT_EQ(titolo, "WARNINGS");
     EXPECT_EQ(esci, "Exit");
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // An empty log shows the header row alone; a log that cannot be read shows
@@ -384,11 +384,11 @@ TEST_F(FinestreViste, WarningsListFilteredByTheDetailWindow) {
 TEST_F(FinestreViste, WarningsListEmptyOrUnreadable) {
     Log({});
     EXPECT_EQ(ApriAvvisi([] { frmDettaglio::cmdVisErrori_Click(); }), Intestazione);
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 
     Connessioni::ApriStampa().Execute("DROP TABLE tbl_ERRORI");
     EXPECT_EQ(ApriAvvisi([] { frmDettaglio::cmdVisErrori_Click(); }), Intestazione);
-    auto m = Messaggi();
+    auto m = Mostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("APPLICATION: ", 0), 0u) << m[0];
 }
@@ -430,7 +430,7 @@ TEST_F(FinestreViste, SessionFromTheMainWindow) {
         d("cmdFine").Premi();
     };
     p("cmdCalcola").Premi();
-    Messaggi();
+    Mostrati();
     const std::string modello = SelezioneCorrente.ModelloCorrente;
     EXPECT_TRUE(avvisiDettaglio);
     ASSERT_GE(dettaglio.size(), 2u);
@@ -458,7 +458,7 @@ TEST_F(FinestreViste, SessionFromTheMainWindow) {
     p("cmdCalcola").Premi();
     EXPECT_TRUE(raffreddamento);
     EXPECT_FALSE(riscaldamento);
-    Messaggi();
+    Mostrati();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/lingue.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
@@ -102,7 +104,7 @@ class FoglioCCAC_ : public ::testing::Test {
         DatiMacchina.Portata_aria_ev = 7200;
         b.Portata_aria_batt = 8100;
     }
-    std::vector<std::string> Messaggi() {
+    std::vector<std::string> Mostrati() {
         std::vector<std::string> out;
         for (auto& e : Ui::FinestreDiProva().TakeEvents())
             if (e.IsMessage) out.push_back(e.Msg.Testo);
@@ -207,7 +209,7 @@ TEST_F(FoglioCCAC_, EveryCellWrittenForEachKind) {
                 << c.codice << " " << attese[i].cella;
             EXPECT_EQ(motore_->Scritture[i].valore.testo, attese[i].valore.testo) << attese[i].cella;
         }
-        EXPECT_TRUE(Messaggi().empty());
+        EXPECT_TRUE(Mostrati().empty());
     }
 }
 
@@ -304,7 +306,7 @@ TEST_F(FoglioCCAC_, CodesOfNoWorkbookAreNotYetAvailable) {
         StatoForm.FlagAnteprima = 0;
         DatiMacchina.CodiceModello = codice;
         Mod_main::CaricaGridCCAC();
-        EXPECT_EQ(Messaggi(), std::vector<std::string>{"Not yet available"}) << codice;
+        EXPECT_EQ(Mostrati(), std::vector<std::string>{"Not yet available"}) << codice;
         EXPECT_EQ(StatoForm.FlagAnteprima, -1);
         EXPECT_EQ(DatiMacchina.CodiceModello, codice);
         EXPECT_TRUE(motore_->Eventi.empty());
@@ -321,36 +323,53 @@ TEST_F(FoglioCCAC_, AFailedRunEmptiesTheListsAndBlocksTheDataSheet) {
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
-        const char* causa;  // a part of the message
+        std::function<std::string()> messaggio;  // the box's whole text
+    };
+    const auto installata = [] { return std::filesystem::path(Cartella::File("DATIKDAN.xls")); };
+    const auto nonAperta = [&installata](int numero, int causa, const std::string& aggiunta = {}) {
+        return [=] {
+            return "Error " + std::to_string(numero) + ": " +
+                   Causa::Frase(Messaggi::CartellaNonAperta, installata(),
+                                Stringa(causa) + (aggiunta.empty() ? "" : " " + aggiunta));
+        };
     };
     const Caso casi[] = {
         {"missing workbook", [&] { motore_->File_.erase(Cartella::File("DATIKDAN.xls")); },
-         "DATIKDAN.xls is missing"},
+         [&] {
+             return "Error 1004: " + Causa::Frase(Messaggi::InstallataNonLetta, installata(),
+                                                  Stringa(Messaggi::FileAssente));
+         }},
         {"wrong password", [&] { motore_->File_[Cartella::File("DATIKDAN.xls")].password = "altro"; },
-         "refused the password"},
+         nonAperta(1004, Messaggi::PasswordErrata)},
         {"missing series sheet",
          [&] {
              auto& fs = motore_->File_[Cartella::File("DATIKDAN.xls")].fogli;
              fs.erase(std::find_if(fs.begin(), fs.end(), [](auto& p) { return p.first == "KADC"; }));
          },
-         "\"KADC\" is missing"},
-        {"missing language sheet", [&] { DatiLingua.LinguaColonna = "ARABO"; }, "\"ARABO\" is missing"},
+         nonAperta(9, Messaggi::MancaFoglio, "\"KADC\"")},
+        {"missing language sheet", [&] { DatiLingua.LinguaColonna = "ARABO"; },
+         nonAperta(9, Messaggi::MancaFoglio, "\"ARABO\"")},
         // A damaged workbook that opens with its captions and no figure.
         {"series sheet without figures",
          [&] { motore_->File_[Cartella::File("DATIKDAN.xls")].Trova("KADC")->celle.clear(); },
-         "Error 9: The sheet \"KADC\" is missing from DATIKDAN.xls or gives no figures"},
+         nonAperta(9, Messaggi::Danneggiato)},
         {"no engine",
-         [&] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile("LibreOffice is not installed")); },
-         "LibreOffice is not installed"},
+         [&] {
+             MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(
+                 MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
+         },
+         [] {
+             return "Error 429: " + Causa::Frase(Messaggi::NonAvviato, {}, Stringa(Messaggi::NonInstallato));
+         }},
     };
     for (const auto& c : casi) {
         NuovoMotore();
         c.prepara();
         DatiMacchina.CodiceModello = "KADC0025";
         Mod_main::CaricaGridCCAC();
-        auto m = Messaggi();
+        auto m = Mostrati();
         ASSERT_EQ(m.size(), 1u) << c.nome;
-        EXPECT_NE(m[0].find(c.causa), std::string::npos) << c.nome << ": " << m[0];
+        EXPECT_EQ(m[0], c.messaggio()) << c.nome;
         EXPECT_EQ(StatoForm.FlagAnteprima, -1) << c.nome;
         for (int k = 0; k <= 50; ++k) {
             EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(k), "") << c.nome;
@@ -418,7 +437,7 @@ TEST_F(FoglioCCAC_, TheSessionCopyIsOpenedOnceAndTakenAfreshWhenTheInstalledWork
     EXPECT_EQ(aperture(), 2);
     EXPECT_EQ(motore_->Aperte, 1);
     EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(1), "installed again");
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // The workbooks' password is a setting of its own.
@@ -429,7 +448,7 @@ TEST_F(FoglioCCAC_, ThePasswordIsASetting) {
     Mod_main::FoglioDatiCCAC();
     unsetenv("VANTIX_CALC_WORKBOOK_PASSWORD");
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // The remote-condenser grids: before any run the heading and 46 empty rows;
@@ -467,7 +486,7 @@ TEST_F(FoglioCCAC_, TheRemoteCondenserGrids) {
     Mod_main::CaricaGridCondensatore();
     EXPECT_EQ(f("Grid_std").Rows(), 1);
     EXPECT_EQ(f("Grid_ln").Rows(), 1);
-    EXPECT_EQ(Messaggi().size(), 1u);
+    EXPECT_EQ(Mostrati().size(), 1u);
 }
 
 // The sound spectrum: size, distance (a number held to 1-50 m, else 2 m) and directivity
@@ -530,15 +549,17 @@ TEST_F(FoglioCCAC_, TheSoundSpectrum) {
     EXPECT_EQ(motore_->Scritture.back().file, copia);
     EXPECT_TRUE(motore_->File_[copia].Cella("OUTPUT", "E4").Vuoto());
     EXPECT_TRUE(w.Cella("OUTPUT", "E4").Vuoto());
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 
     // A failure: a message naming the cause, no levels, an empty grid and chart.
     motore_->File_.clear();
     std::filesystem::remove_all(MotoreFoglio::CartellaSessione() / "cartelle");
     Mod_main::SpettroSonoro();
-    auto m = Messaggi();
+    auto m = Mostrati();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_NE(m[0].find("Spectrum KDAN-PDAN.xls is missing"), std::string::npos) << m[0];
+    EXPECT_EQ(m[0], "Error 1004: " + Causa::Frase(Messaggi::InstallataNonLetta,
+                                                  Cartella::File(FoglioCCAC::CartellaSpettro),
+                                                  Stringa(Messaggi::FileAssente)));
     EXPECT_EQ(f("Grid_sonoro").Rows(), 0);
     EXPECT_TRUE(f("MSChart1").DatiGrafico().empty());
     EXPECT_EQ(double(RisultatiSpettro.LivelliSpettro(1)), 0);

@@ -117,7 +117,7 @@ void Mappa(Single& q, Single& p) {
                                      k.SottorafNominale, k.PtFr, k.PtAs, k.PolInt);
 }
 
-std::vector<Ui::FinestreRegistrate::Messaggio> Messaggi() {
+std::vector<Ui::FinestreRegistrate::Messaggio> Mostrati() {
     std::vector<Ui::FinestreRegistrate::Messaggio> out;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg);
@@ -190,7 +190,7 @@ TEST(HeatPumpSolvers, ReportsOfEachSolver) {
         EXPECT_EQ(righe[0].descrizione, c.descrizione);
         EXPECT_EQ(righe[0].modello, c.modello);
         EXPECT_TRUE(Ui::Finestre().ListItems("frmDettaglio.lstErrore").empty());
-        auto box = Messaggi();
+        auto box = Mostrati();
         ASSERT_EQ(box.size(), 1u);  // the second report is already in the log
         EXPECT_EQ(box[0].Stile, 48);
         EXPECT_EQ(box[0].Titolo, std::string(c.modello) + "-" + Nome(c.solutore));

@@ -31,7 +31,7 @@
 #include "common/DatiLingua.h"
 #include "common/causa.h"
 #include "common/stringhe.h"
-#include "data/causa_database.h"
+#include "common/messaggi.h"
 #include "data/db.h"
 #include "shell/shell.h"
 #include "tests/altro_programma.h"
@@ -55,7 +55,7 @@ std::string Scrivi(const std::string& file) {
         t.Commit();
         return "done";
     } catch (const Db::Error& e) {
-        return e.DiscoPieno() || e.Sistema == ENOSPC ? "full" : e.what();
+        return e.DiscoPieno() || e.Sistema() == std::errc::no_space_on_device ? "full" : e.what();
     }
 }
 
@@ -148,8 +148,8 @@ std::string ApriCopia(const std::string& file, const std::function<void()>& daiS
         aperta = "opened " + Righe(db);
     } catch (const Db::Error& e) {
         const std::string pieno =
-            Causa::Frase(CausaDatabase::StringaNonScritti, cartella, Stringa(Causa::StringaDiscoPieno));
-        aperta = CausaDatabase::Messaggio(e) == pieno ? "full" : CausaDatabase::Messaggio(e);
+            Causa::Frase(Messaggi::DatiNonScritti, cartella, Stringa(Messaggi::DiscoPieno));
+        aperta = std::string(e.what()) == pieno ? "full" : std::string(e.what());
     }
     std::string indici;
     while (Prova::Avvisi(avvisi, [&](const inotify_event&, const std::string& nome) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using ProvaFront::Messaggi;
+using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
 using ProvaFront::N;
 
@@ -131,7 +131,7 @@ TEST_P(ControlloCampo, ValuesAreTestedAgainstTheirRow) {
     for (auto& c : casi) {
         EXPECT_EQ(Mod_main::ControlloLimitiCampo(c.campo, c.valore), c.risultato)
             << c.campo << " " << c.valore;
-        EXPECT_EQ(Messaggi(), c.messaggi) << c.campo << " " << c.valore;
+        EXPECT_EQ(Mostrati(), c.messaggi) << c.campo << " " << c.valore;
     }
 }
 
@@ -142,7 +142,7 @@ TEST_P(ControlloCampo, LimitsWithDecimalsAreShownInTheRegionalFormat) {
         "'txtUtTw1C'");
     EXPECT_EQ(Mod_main::ControlloLimitiCampo("txtUtTw1C", N("7.5")), N("7.5"));
     EXPECT_EQ(Mod_main::ControlloLimitiCampo("txtUtTw1C", "7"), N("12.5"));
-    auto m = Messaggi();
+    auto m = Mostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].testo, "Valore fuori dai limiti ammessi: " + N("7.5") + " --> " + N("52.5"));
 }
@@ -186,7 +186,7 @@ TEST_P(ControlloCampo, LostFocusNormalisesTheNumberAndChecksIt) {
         box.SetText(c.digitato);
         altro.SetFocus();
         EXPECT_EQ(box.Text(), c.mostrato) << c.casella << " " << c.digitato;
-        EXPECT_EQ(Messaggi().size(), c.messaggi) << c.casella << " " << c.digitato;
+        EXPECT_EQ(Mostrati().size(), c.messaggi) << c.casella << " " << c.digitato;
         EXPECT_EQ(altro.Text(), "50");
     }
 }
@@ -198,7 +198,7 @@ TEST_P(ControlloCampo, LettersWithoutANumberNameTheQuantityOnBothWindows) {
         f("txtUtTw2C").SetText("abc");
         f("txtUTUrC").SetFocus();
         EXPECT_EQ(f("txtUtTw2C").Text(), "7") << finestra;
-        EXPECT_EQ(Messaggi(), (std::vector<Messaggio>{
+        EXPECT_EQ(Mostrati(), (std::vector<Messaggio>{
                                   {"Valore non numerico: Temperatura dell'acqua in uscita lato utenza in "
                                    "raffreddamento",
                                    Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"}}))
@@ -212,7 +212,7 @@ TEST_P(ControlloCampo, LettersWithoutANumberNameTheQuantityOnBothWindows) {
     f("txtUTUrC").SetFocus();
     EXPECT_EQ(f("txtFreq").Text(), "50");
     EXPECT_DOUBLE_EQ(SelezioneCorrente.FrequenzaLavoro, 50);
-    EXPECT_EQ(Messaggi().size(), 1u);
+    EXPECT_EQ(Mostrati().size(), 1u);
 }
 
 TEST_P(ControlloCampo, TheFrequencyBoxSetsTheWorkingFrequencyInTheRegionalFormat) {

@@ -108,7 +108,7 @@ class Piastre : public ::testing::Test {
     Prova::CartellaTemporanea cartella;
 };
 
-std::vector<Ui::FinestreRegistrate::Messaggio> Messaggi() {
+std::vector<Ui::FinestreRegistrate::Messaggio> Mostrati() {
     std::vector<Ui::FinestreRegistrate::Messaggio> out;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg);
@@ -198,7 +198,7 @@ TEST_F(Piastre, NewerCondenserBelowTheWaterOutletReportsItsCause) {
         EXPECT_EQ(log[0].codice, "006");
         EXPECT_EQ(log[0].descrizione, Stringa(900) + "-" + Stringa(901)) << tc;
     }
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
 }
 
 // ---------------------------------------------------------------- older plates
@@ -339,7 +339,7 @@ TEST_F(Piastre, EvaporatorRunTimeErrorIsShownLoggedAndEndsTheCalculation) {
             EXPECT_EQ(e.Number, k.numero) << k.n;
         }
         EXPECT_EQ(StatoCiclo.Pot_evap, 4321) << k.n;
-        auto m = Messaggi();
+        auto m = Mostrati();
         ASSERT_EQ(m.size(), 1u) << k.n;
         EXPECT_EQ(m[0].Testo, "Errore : " + std::to_string(k.numero) + "  " + Rt::ErrorText(k.numero));
         EXPECT_EQ(m[0].Stile, Ui::vbOKOnly);
@@ -446,7 +446,7 @@ TEST_F(Piastre, ShellAndTubeSuitsUnitsOfSeveralHundredKilowatts) {
 TEST_F(Piastre, ShellAndTubeFailuresPassToTheCaller) {
     CondizioniCalcolo.Tw_out_ev = 12;
     EXPECT_THROW(Mod_main::CalcolaEvaporatoreFascio(), Rt::Error);
-    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_TRUE(Mostrati().empty());
     EXPECT_TRUE(Log().empty());
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messaggi.h"
 #include "common/AccessoTecnico.h"
 #include "common/DatiLingua.h"
 #include "common/ValoriModo.h"
@@ -155,48 +156,44 @@ TEST(Posa, WithoutTheRenamesFlagAHardLinkRefusesATakenNameToo) {
 }
 
 // Failures of the system while a document is written, each with the words
-// that name its cause when it is the folder's.
+// of its cause and whether it is the folder's.
 struct CausaDiSistema {
     int errore;
-    int stringa;  // 0: not the folder's
+    int stringa;
+    bool dellaCartella = true;
 };
 constexpr CausaDiSistema CauseDiSistema[] = {
-    {ENOSPC, Causa::StringaDiscoPieno},
-    {EDQUOT, Causa::StringaDiscoPieno},
-    {EFBIG, Causa::StringaFileTroppoGrande},
-    {EIO, Causa::StringaErroreDisco},
-    {EACCES, Causa::StringaNonScrivibile},
-    {EROFS, Causa::StringaNonScrivibile},
-    {EPERM, Causa::StringaNonScrivibile},
-    {ENOENT, Causa::StringaCartellaAssente},
-    {ENOTDIR, Causa::StringaCartellaAssente},
-    {EEXIST, Causa::StringaNomiPresi},
-    {EMFILE, 0},
-    {ENOMEM, 0},
+    {ENOSPC, Messaggi::DiscoPieno},
+    {EDQUOT, Messaggi::DiscoPieno},
+    {EFBIG, Messaggi::FileTroppoGrande},
+    {EIO, Messaggi::ErroreDisco},
+    {EACCES, Messaggi::NonScrivibile},
+    {EROFS, Messaggi::NonScrivibile},
+    {EPERM, Messaggi::NonScrivibile},
+    {ENOENT, Messaggi::CartellaAssente},
+    {ENOTDIR, Messaggi::CartellaAssente},
+    {EEXIST, Messaggi::NomiPresi},
+    {EMFILE, Messaggi::TroppiFileAperti, false},
+    {ENOMEM, Messaggi::Memoria, false},
 };
 
-// A failure of the system while a document is written: one that is the
-// folder's names the folder with the cause in words (message 333, then the
-// cause's), any other is the system's error, not the folder's.
+// A failure of the system while a document is written names the folder
+// with the cause in words (message 333, then the cause's); one that is not
+// the folder's is the document's own, with the report's run-time error
+// number 75 (Path/File access error).
 TEST(Posa, AFolderThatCannotTakeADocumentIsNamedWithItsCause) {
     Prova::CartellaTemporanea cartella;
     Sonda::CaricaTestiItaliani();
-    ASSERT_FALSE(Stringa(333).empty());
+    ASSERT_FALSE(Stringa(Messaggi::DocumentoNonScritto).empty());
     for (const auto& c : CauseDiSistema) {
         SCOPED_TRACE(std::strerror(c.errore));
         const std::error_code causa(c.errore, std::generic_category());
-        EXPECT_EQ(Causa::DellaCartella(causa), c.stringa != 0);
-        try {
-            Posa::ErroreDelSistema("/opt/vantix/Report", causa, "Cannot write");
-        } catch (const Posa::NonScritto& e) {
-            ASSERT_NE(c.stringa, 0) << e.what();
-            ASSERT_FALSE(Stringa(c.stringa).empty());
-            EXPECT_EQ(std::string(e.what()),
-                      Stringa(333) + " /opt/vantix/Report:\n" + Stringa(c.stringa) + ".");
-        } catch (const fs::filesystem_error& e) {
-            EXPECT_EQ(c.stringa, 0) << e.what();
-            EXPECT_EQ(e.code(), causa);
-        }
+        EXPECT_EQ(Causa::DellaCartella(causa, Causa::Operazione::Scrittura), c.dellaCartella);
+        const Posa::NonScritto e("/opt/vantix/Report", causa);
+        ASSERT_FALSE(Stringa(c.stringa).empty());
+        const std::string numero = c.stringa == Messaggi::RispostaDelSistema ? " " + std::to_string(c.errore) : "";
+        EXPECT_EQ(std::string(e.what()), Stringa(Messaggi::DocumentoNonScritto) + " /opt/vantix/Report:\n" + Stringa(c.stringa) + numero + ".");
+        EXPECT_EQ(e.Numero(), c.dellaCartella ? 0 : 75);
     }
     // A folder that is not there: its partial file is left to the caller.
     const fs::path provvisorio = cartella.Path() / ".provvisorio";
@@ -205,8 +202,8 @@ TEST(Posa, AFolderThatCannotTakeADocumentIsNamedWithItsCause) {
         Posa::Documento(provvisorio, cartella.Path() / "manca" / "QXA.xlsx");
         ADD_FAILURE() << "put into a folder that is not there";
     } catch (const Posa::NonScritto& e) {
-        EXPECT_EQ(e.Cartella(), cartella.Path() / "manca");
-        EXPECT_EQ(e.Codice(), std::errc::no_such_file_or_directory);
+        EXPECT_EQ(e.Dove(), cartella.Path() / "manca");
+        EXPECT_EQ(e.Sistema(), std::errc::no_such_file_or_directory);
     }
     EXPECT_TRUE(fs::exists(provvisorio));
 }
@@ -251,7 +248,7 @@ std::optional<std::string> ScriveFiltrato(const Scrittore& d, const fs::path& re
                                           const std::function<std::vector<sock_filter>(int)>& regole) {
     constexpr const char* SenzaFiltro = "no seccomp filter";
     const std::string esito = Prova::RispostaDelFiglio([&](int risposta) {
-        Avanzi::Provvisorio(report / d.nome);
+        Posa::Provvisorio(report / d.nome);
         std::string testo = SenzaFiltro;
         if (Filtra(regole(risposta)) >= 0) {
             try {
@@ -291,10 +288,11 @@ TEST(Posa, TheWritersNeverReplaceADocumentThere) {
 }
 
 // Each failure of the system while a document is written, through each
-// writer of Report/: a failure that is the folder's names the
-// folder and the same words whichever the document; any other is not told
-// as the folder's. A seccomp filter of a child process makes every write
-// into a file fail with the error, as the disk would.
+// writer of Report/: a failure that is the folder's names the folder and
+// the same words whichever the document; any other has the same words as
+// its cause too, after what could not be written. A seccomp filter of a
+// child process makes every write into a file fail with the error, as the
+// disk would.
 TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
     if (ArchSeccomp == 0) GTEST_SKIP() << "no seccomp filter written for this architecture";
 #if defined(__SANITIZE_ADDRESS__)
@@ -308,10 +306,10 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
     const fs::path report = cartella.Path() / "Report";
     fs::create_directories(report);
     for (const auto& c : CauseDiSistema) {
-        const std::string atteso =
-            c.stringa ? Stringa(333) + " " + report.string() + ":\n" + Stringa(c.stringa) + "."
-                      : std::string();
-        ASSERT_FALSE(c.stringa && Stringa(c.stringa).empty()) << c.stringa;
+        const std::string causa = Causa::Di(std::error_code(c.errore, std::generic_category()),
+                                            Causa::Operazione::Scrittura);
+        const std::string atteso = Stringa(Messaggi::DocumentoNonScritto) + " " + report.string() + ":\n" + causa + ".";
+        ASSERT_FALSE(Stringa(c.stringa).empty()) << c.stringa;
         for (const auto& d : Scrittori(cartella.Path())) {
             SCOPED_TRACE(std::string(d.nome) + ", " + std::strerror(c.errore));
             // Every write into a descriptor past the standard ones, but the
@@ -331,10 +329,10 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
                 };
             });
             if (!esito) GTEST_SKIP() << "seccomp filters are not permitted here";
-            if (c.stringa)
+            if (c.dellaCartella)
                 EXPECT_EQ(*esito, "folder: " + atteso);
             else
-                EXPECT_EQ(esito->rfind("other: ", 0), 0u) << *esito;
+                EXPECT_TRUE(esito->ends_with(":\n" + causa + ".")) << *esito;
         }
     }
     // Nothing left behind.
@@ -376,8 +374,8 @@ TEST(Posa, AFolderWhereEveryNameIsTakenRefusesTheDocumentInWords) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         const std::string atteso =
-            "folder: " + Stringa(333) + " " + report.string() + ":\n" + Stringa(Causa::StringaNomiPresi) + ".";
-        ASSERT_FALSE(Stringa(Causa::StringaNomiPresi).empty()) << lingua;
+            "folder: " + Stringa(Messaggi::DocumentoNonScritto) + " " + report.string() + ":\n" + Stringa(Messaggi::NomiPresi) + ".";
+        ASSERT_FALSE(Stringa(Messaggi::NomiPresi).empty()) << lingua;
         for (int rinomina : {EEXIST, EINVAL}) {
             for (const auto& d : Scrittori(cartella.Path())) {
                 SCOPED_TRACE(std::string(lingua) + ", " + d.nome + (rinomina == EINVAL ? ", hard links" : ""));

@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/registry.h"
 #include "common/runtime.h"
 #include "common/state_list.h"
@@ -77,8 +79,12 @@ TEST(Probe, AnAnswerOverSeveralLinesIsGivenOnOne) {
         {"Prova.ErroreDelProgramma",
          []() -> std::string { throw Rt::Error(3000, "i dati non si possono scrivere in /x:\nil disco è pieno."); },
          "error: 3000 i dati non si possono scrivere in /x: il disco è pieno."},
-        {"Prova.ErroreDelSistema", []() -> std::string { throw std::runtime_error("uno\r\ndue\rtre\n"); },
-         "error: uno due tre "},
+        {"Prova.ErroreDelSistema",
+         []() -> std::string {
+             throw Causa::Fallimento(Messaggi::DocumentoNonScritto, "/x\r\nuno", Causa::Operazione::Scrittura,
+                                     Messaggi::DiscoPieno);
+         },
+         "error: Il documento non si può scrivere in /x uno: il disco è pieno."},
         {"Prova.ErroreDegliArgomenti", []() -> std::string { throw Sonda::ErroreArgomento("uno\ndue"); },
          "error: uno due"},
         {"Prova.Risposta", [] { return std::string("uno\ndue"); }, "uno due"},

@@ -16,7 +16,8 @@
 #include "common/controlli.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "tests/support.h"
@@ -36,7 +37,7 @@ struct Gestore : Ui::GestoreFinestre {
     void Termina(int) override {}
 };
 
-std::vector<std::string> Messaggi() {
+std::vector<std::string> Mostrati() {
     std::vector<std::string> out;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg.Testo);
@@ -58,7 +59,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     // Water at 60/55 degC in cooling: no model balances inside its envelope.
     f("txtUtTw1C").SetText("60");
     f("txtUtTw2C").SetText("55");
-    Messaggi();
+    Mostrati();
     // "Calcola" while another connection holds the lock: one message, the
     // same whether the log is empty (the first report fails) or holds the
     // rows of an earlier run (emptying it fails).
@@ -67,10 +68,11 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         Db::Database altro = Connessioni::ApriStampa();
         altro.Execute("BEGIN IMMEDIATE");
         f("cmdCalcola").Premi();
-        const auto testi = Messaggi();
+        const auto testi = Mostrati();
         ASSERT_EQ(testi.size(), 1u);
         // The cause in the run's language, not SQLite's text.
-        EXPECT_EQ(testi[0], "Calcolo interrotto: vantix_stampa.db: " + Stringa(CausaDatabase::StringaInUso));
+        EXPECT_EQ(testi[0], "Calcolo interrotto: " + Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
+                                                                  Stringa(Messaggi::InUso)));
         EXPECT_EQ(gestore.mostrati, mostrati);
         EXPECT_TRUE(f("cmdCalcola").Enabled());
         EXPECT_TRUE(f("lstFam").Enabled());
@@ -82,8 +84,8 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     f("cmdCalcola").Premi();
     EXPECT_EQ(gestore.mostrati, 1);
     EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
-    for (const auto& t : Messaggi())
-        EXPECT_EQ(t.find(Stringa(CausaDatabase::StringaInUso)), std::string::npos) << t;
+    for (const auto& t : Mostrati())
+        EXPECT_EQ(t.find(Stringa(Messaggi::InUso)), std::string::npos) << t;
     ASSERT_FALSE(Prova::Log().empty());
     bloccato();
     // A report outside a run that cannot be written: the application error
@@ -93,10 +95,11 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         altro.Execute("BEGIN IMMEDIATE");
         int nuovo = 1;
         Mod_main::MyMsgBox("CHILLER", "QXA", "QXA 1", "002", "Temperatura fuori campo", nuovo, 48, "");
-        const auto testi = Messaggi();
+        const auto testi = Mostrati();
         ASSERT_EQ(testi.size(), 1u);
-        EXPECT_EQ(testi[0], "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (5--vantix_stampa.db: " +
-                                Stringa(CausaDatabase::StringaInUso) + ")");
+        EXPECT_EQ(testi[0], "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (0--" +
+                                Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db", Stringa(Messaggi::InUso)) +
+                                ")");
         altro.Execute("ROLLBACK");
     }
     Ui::ImpostaGestore(nullptr);

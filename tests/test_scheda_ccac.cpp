@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 
+#include "common/messaggi.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -261,25 +262,30 @@ TEST_F(SchedaTecnica, TheSheetIsANewFileUnderReportOpenedOnceAndTheTemplateStays
 }
 
 TEST_F(SchedaTecnica, AFailedSheetNamesItsCauseAndLeavesNoFile) {
-    auto errore = [this](const std::string& codice) {
+    // The run-time error number and the sentence of the failure.
+    auto errore = [this](const std::string& codice) -> std::pair<int, std::string> {
         Stato(codice);
         try {
             Mod_main::DocumentoWordCCAC();
-        } catch (const Rt::Error& e) {
-            return e.Number;
+        } catch (const Causa::Fallimento& e) {
+            return {e.Numero(), e.what()};
         }
-        return 0;
+        return {0, ""};
     };
+    const fs::path stampa = cartella_.Path() / "Stampa";
     // No template for the language, or a language column that is not a name.
     DatiLingua.LinguaColonna = "KLINGON";
-    EXPECT_EQ(errore("KAUC0051"), 53);
+    EXPECT_EQ(errore("KAUC0051"),
+              std::pair(53, Causa::Frase(Messaggi::ModelloNonLetto, stampa / "MODELLO_KLINGON.docx",
+                                         Messaggi::Testo(Messaggi::FileAssente))));
     DatiLingua.LinguaColonna = "../ITALIANO";
-    EXPECT_EQ(errore("KAUC0051"), 53);
+    EXPECT_EQ(errore("KAUC0051").first, 53);
     // A template whose tables do not follow the walk.
     DatiLingua.LinguaColonna = "ITALIANO";
-    fs::copy_file(cartella_.Path() / "Stampa" / "Modello.docx", cartella_.Path() / "Stampa" / "MODELLO_ITALIANO.docx",
-                  fs::copy_options::overwrite_existing);
-    EXPECT_EQ(errore("KAUC0051"), 5941);
+    fs::copy_file(stampa / "Modello.docx", stampa / "MODELLO_ITALIANO.docx", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(errore("KAUC0051"),
+              std::pair(5941, Causa::Frase(Messaggi::ModelloNonLetto, stampa / "MODELLO_ITALIANO.docx",
+                                           Messaggi::Testo(Messaggi::ModelloInatteso))));
     EXPECT_TRUE(aperti_.empty());
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
 }
@@ -294,9 +300,9 @@ TEST_F(SchedaTecnica, ATemplateThatCannotBeReadIsSaidInWords) {
     const struct {
         int chiamata, errore, causa;
     } casi[] = {
-        {__NR_openat, EACCES, Causa::StringaSenzaPermesso},
-        {__NR_openat, ENOMEM, Causa::StringaMemoria},
-        {__NR_read, EIO, Causa::StringaErroreDisco},
+        {__NR_openat, EACCES, Messaggi::SenzaPermesso},
+        {__NR_openat, ENOMEM, Messaggi::Memoria},
+        {__NR_read, EIO, Messaggi::ErroreDisco},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::strerror(c.errore));
@@ -307,7 +313,7 @@ TEST_F(SchedaTecnica, ATemplateThatCannotBeReadIsSaidInWords) {
                 return "no filter";
             return sonda.Esegui("call Mod_main.DocumentoWordCCAC");
         });
-        EXPECT_EQ(visto, "error: " + Causa::InUnaRiga(Causa::Frase(Documento::StringaModelloNonLetto, modello,
+        EXPECT_EQ(visto, "error: " + Causa::InUnaRiga(Causa::Frase(Messaggi::ModelloNonLetto, modello,
                                                                    Stringa(c.causa))));
     }
     EXPECT_TRUE(aperti_.empty());

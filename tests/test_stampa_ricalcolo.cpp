@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
@@ -399,8 +401,11 @@ TEST_F(Stampa_, AFailedTableEndsTheRunWithAMessageAndPutsEverythingBack) {
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) messaggi.push_back(e.Msg.Testo);
     ASSERT_EQ(messaggi.size(), 1u);
-    EXPECT_NE(messaggi[0].find("disco pieno"), std::string::npos) << messaggi[0];
-    EXPECT_NE(messaggi[0].find("vantix_stampa.db"), std::string::npos) << messaggi[0];
+    // SQLite's refusal (its own text not shown: the database's answer, by
+    // its number).
+    EXPECT_EQ(messaggi[0], Stringa(Messaggi::StampaInterrotta) + ": " +
+                               Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
+                                            Stringa(Messaggi::RispostaDelDatabase) + " 1811"));
     EXPECT_EQ(messaggi[0].find("T_OUTPUT"), std::string::npos) << messaggi[0];
     EXPECT_FALSE(Ui::Forms("frmDatiStampa").Caricato());  // no report over incomplete tables
     EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");

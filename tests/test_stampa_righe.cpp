@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/AccessoTecnico.h"
 #include "common/DatiBatteria.h"
 #include "common/DatiCompressoreComuni.h"
@@ -289,12 +291,14 @@ TEST_P(Scrittore, AFailureWhileWritingLeavesTheTableAsItWas) {
     try {
         Mod_main::ScriviTOutput("T_OUTPUT_0", "Raffreddamento");
         ADD_FAILURE() << "no failure";
-    } catch (const Stampa::Errore& e) {
-        EXPECT_NE(std::string(e.what()).find("disco pieno"), std::string::npos) << e.what();
+    } catch (const Causa::Fallimento& e) {
+        // SQLite's refusal, by its number, not its text.
+        EXPECT_EQ(std::string(e.what()), Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
+                                                      Messaggi::Testo(Messaggi::RispostaDelDatabase) + " 1811"));
     }
     EXPECT_EQ(ProvaTabelle::Righe("T_OUTPUT_0"), prima);
     // A name outside the six tables is refused before anything is written.
-    EXPECT_THROW(Mod_main::ScriviTOutput("tbl_ERRORI", "Raffreddamento"), Stampa::Errore);
+    EXPECT_THROW(Mod_main::ScriviTOutput("tbl_ERRORI", "Raffreddamento"), Causa::Fallimento);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Scrittore, ::testing::Values('.', ','),

@@ -16,7 +16,7 @@
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "data/causa_database.h"
+#include "common/messaggi.h"
 #include "print/documento_docx.h"
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
@@ -237,7 +237,9 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) msg.push_back(e.Msg);
     ASSERT_EQ(msg.size(), 1u);
-    EXPECT_EQ(msg[0].Testo.rfind("Printer error : 53 - File not found: ", 0), 0u) << msg[0].Testo;
+    EXPECT_EQ(msg[0].Testo, "Printer error : 53 - " + Causa::Frase(Messaggi::ModelloNonLetto,
+                                                                  cartella_.Path() / "Stampa" / "Modello.docx",
+                                                                  Messaggi::Testo(Messaggi::FileAssente)));
     EXPECT_EQ(msg[0].Stile, Ui::vbExclamation);
     EXPECT_TRUE(dlg("cmdStampa").Enabled());
     EXPECT_FALSE(dlg("pgbWait").Visible());
@@ -259,10 +261,10 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
     const struct {
         int chiamata, errore, causa;
     } casi[] = {
-        {__NR_openat, EACCES, Causa::StringaSenzaPermesso},
-        {__NR_openat, ENOMEM, Causa::StringaMemoria},
-        {__NR_openat, EIO, Causa::StringaErroreDisco},
-        {__NR_read, EIO, Causa::StringaErroreDisco},
+        {__NR_openat, EACCES, Messaggi::SenzaPermesso},
+        {__NR_openat, ENOMEM, Messaggi::Memoria},
+        {__NR_openat, EIO, Messaggi::ErroreDisco},
+        {__NR_read, EIO, Messaggi::ErroreDisco},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::strerror(c.errore));
@@ -277,7 +279,28 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
             return messaggi + (dlg("cmdStampa").Enabled() ? "enabled" : "disabled");
         });
         EXPECT_EQ(visto,
-                  Causa::Frase(Documento::StringaModelloNonLetto, modello, Stringa(c.causa)) + "|enabled");
+                  Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(c.causa)) + "|enabled");
+    }
+    // The disk that fails a read of the template after its first, where the
+    // zip library took the file for one cut short: the disk's error, not a
+    // damaged file.
+    const std::string visto = Prova::RispostaDelFiglio([&](int) -> std::string {
+        int letture = 0;
+        std::string messaggi = "no listener";
+        const auto rifiuto = [&](const seccomp_notif& c) {
+            if (Prova::PercorsoDi(c) != modello.string()) return 0;
+            return ++letture > 1 ? EIO : 0;
+        };
+        Prova::ConRifiuti(__NR_read, rifiuto, [&] {
+            frmDatiStampa::cmdStampa_Click();
+            messaggi.clear();
+            for (auto& e : Ui::FinestreDiProva().TakeEvents())
+                if (e.IsMessage) messaggi += e.Msg.Testo + "|";
+        });
+        return messaggi;
+    });
+    if (visto != "no listener") {
+        EXPECT_EQ(visto, Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(Messaggi::ErroreDisco)) + "|");
     }
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
 }
@@ -299,8 +322,19 @@ TEST_F(ReportWord, AFamilyPictureThatCannotBeReadIsSaidInWords) {
     std::string messaggi;
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) messaggi += e.Msg.Testo + "|";
-    EXPECT_EQ(messaggi, Causa::Frase(Documento::StringaFileNonLetto, immagine, Stringa(Causa::StringaErroreDisco)) + "|");
+    EXPECT_EQ(messaggi, Causa::Frase(Messaggi::FileNonLetto, immagine, Stringa(Messaggi::ErroreDisco)) + "|");
     EXPECT_TRUE(dlg("cmdStampa").Enabled());
+    EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
+    // A picture that is neither PNG nor JPEG: the printer's number of the
+    // report's own failure, and the picture's file and the cause in words.
+    fs::remove(immagine);
+    std::ofstream(immagine) << "not a picture";
+    frmDatiStampa::cmdStampa_Click();
+    messaggi.clear();
+    for (auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) messaggi += e.Msg.Testo + "|";
+    EXPECT_EQ(messaggi, "Printer error : 5941 - " +
+                            Causa::Frase(Messaggi::FileNonLetto, immagine, Stringa(Messaggi::NonUnImmagine)) + "|");
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
     fs::remove(immagine);
     frmDatiStampa::cmdStampa_Click();
@@ -339,6 +373,6 @@ TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     ASSERT_TRUE(WIFEXITED(esito));
     if (WEXITSTATUS(esito) == 77) GTEST_SKIP() << "no folder can be mounted read-only here";
     ASSERT_NE(WEXITSTATUS(esito), 78) << "the read-only program folder could be written";
-    EXPECT_EQ(risposta, "error: 3000 " + Stringa(CausaDatabase::StringaNonScritti) + " " + cartella.Path().string() +
-                            ": " + Stringa(Causa::StringaNonScrivibile) + ".\n2\n");
+    EXPECT_EQ(risposta, "error: " + Stringa(Messaggi::DatiNonScritti) + " " + cartella.Path().string() + ": " +
+                            Stringa(Messaggi::NonScrivibile) + ".\n2\n");
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using ProvaFront::Messaggi;
+using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
 using ProvaFront::N;
 
@@ -216,7 +216,7 @@ TEST_P(Frequenza, AModelIsComputedInsideTheRangeOfItsFirstCompressor) {
             premi();
         }
         dettaglio.Hide();
-        EXPECT_EQ(Messaggi(), c.messaggi) << c.modello << " " << c.richiesta << " " << contesto;
+        EXPECT_EQ(Mostrati(), c.messaggi) << c.modello << " " << c.richiesta << " " << contesto;
     }
 }
 

@@ -38,7 +38,6 @@
 #include "common/causa.h"
 #include "common/runtime.h"
 #include "common/segnali.h"
-#include "data/causa_database.h"
 
 using Ui::Proprieta;
 using Ui::TipoControllo;
@@ -204,10 +203,8 @@ void Protetto(const std::string& contesto, const std::string& procedura, const s
         Rt::ShowApplicationError(contesto, procedura, e);
     } catch (const Segnali::Interrotto&) {
         // Work given up because the program is ending: no message holds it.
-    } catch (const Db::Error& e) {
-        Rt::ShowApplicationError(contesto, procedura, CausaDatabase::ErroreApplicazione(e));
-    } catch (const std::exception& e) {
-        Rt::ShowApplicationError(contesto, procedura, Rt::Error(0, Causa::DellEccezione(e)));
+    } catch (...) {
+        Rt::ShowApplicationError(contesto, procedura, Causa::Corrente());
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "common/avanzi.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/number_format.h"
 #include "common/processi.h"
 #include "common/program_folder.h"
@@ -62,9 +63,12 @@ int g_codiceFineSubito = 0;
 // a message box's loop is the first level, not the main window's.
 bool g_ciclo = false;
 
-// A start-up that cannot go on: the reason goes to standard error too, so
-// that a run without a display says why it stopped.
-void Fallito(const std::string& testo) {
+// A start-up that cannot go on: "Il programma non può partire." and the
+// reason, in the language (in Italian where its texts are not read yet),
+// which goes to standard error too, so that a run without a display says
+// why it stopped.
+void Fallito(const std::string& motivo) {
+    const std::string testo = Messaggi::Testo(Messaggi::ProgrammaNonParte) + ".\n\n" + motivo;
     g_codiceFineSubito = AvvioFallito;
     std::cerr << "vantix: " << testo << std::endl;
     Ui::Finestre().MsgBox(testo, Ui::vbOKOnly | Ui::vbCritical, "Vantix");
@@ -252,17 +256,12 @@ bool Avvia(int& codice, const std::string& marchio) {
         // the language's texts are read: a folder that cannot be made is told
         // in words, as a copy that cannot be made.
         Ui::Forms("frminput").Show();
-    } catch (const Avvio::Errore& e) {
-        Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + e.what());
-        codice = AvvioFallito;
-        return false;
     } catch (const Rt::Error& e) {
-        Fallito("Il programma non pu\u00f2 partire.\n\n" +
-                Rt::ApplicationErrorText("frminput", "Load", e.Number, e.Description));
+        Fallito(Rt::ApplicationErrorText("frminput", "Load", e.Number, e.Description));
         codice = AvvioFallito;
         return false;
-    } catch (const std::exception& e) {
-        Fallito(std::string("Il programma non pu\u00f2 partire.\n\n") + Causa::DellEccezione(e));
+    } catch (...) {
+        Fallito(Causa::Corrente().what());
         codice = AvvioFallito;
         return false;
     }

@@ -111,7 +111,9 @@ rtl::OUString U(const std::string& s) {
 
 rtl::OUString Url(const fs::path& p) {
     rtl::OUString url;
-    osl::FileBase::getFileURLFromSystemPath(U(fs::absolute(p).string()), url);
+    std::error_code ec;
+    const fs::path assoluto = fs::absolute(p, ec);
+    osl::FileBase::getFileURLFromSystemPath(U((ec ? p : assoluto).string()), url);
     return url;
 }
 
@@ -232,7 +234,7 @@ std::error_code ScritturaIn(const fs::path& cartella) {
 
 class MotoreLO;
 MotoreLO* g_attivo = nullptr;  // the engine whose instance runs, for the end of the process
-void FermaAllaFine();
+void FermaAllaFine() noexcept;
 
 // Why LibreOffice's UNO runtime did not start in this process, once it did
 // not: a start that failed leaves the runtime's process-wide state (its
@@ -321,8 +323,15 @@ class MotoreLO final : public MotoreFoglio::Motore {
         std::atomic<bool> connesso{false};  // the instance answered (the thread may be waiting for it)
         Reference<css::uno::XComponentContext> locale;  // the UNO runtime of this process
         Reference<css::frame::XDesktop2> desktop;
-        std::string errore;  // empty when it connected
-        int uscita = -1;     // the exit status of an instance that ended while starting
+        // Its bound: the work not done by then is given up, the instance
+        // ended (Pronto), whoever waits for it.
+        std::chrono::steady_clock::time_point scadenza;
+        // Why it did not connect: what LibreOffice or the instance said
+        // (empty when it connected), memory that ran out, the bound passed.
+        std::string errore;
+        bool memoria = false, nonRisponde = false;
+        int uscita = -1;  // the exit status of an instance that ended while starting
+        bool Fallito() const { return memoria || nonRisponde || !errore.empty(); }
         std::mutex m;
         std::deque<std::pair<fs::path, std::string>> daAprire;  // under m
         bool chiuso = false;                                    // under m: the list takes no more
@@ -333,9 +342,14 @@ class MotoreLO final : public MotoreFoglio::Motore {
                                             const css::uno::Sequence<css::beans::PropertyValue>& arg);
     void Avvia(std::vector<std::pair<fs::path, std::string>> daAprire = {});
     void Lancia(std::vector<std::pair<fs::path, std::string>> daAprire);
-    void Ferma();
+    void Affida(std::vector<std::pair<fs::path, std::string>> daAprire,
+                Reference<css::frame::XDesktop2> desktop = {});
+    void Ferma() noexcept;
     bool Vivo();
-    static void Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione);
+    std::string UltimeRighe() const;
+    std::string NonRisposto() const;
+    static void Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione) noexcept;
+    static void Connetti(Lavoro& a, pid_t pid, const std::string& pipe, const fs::path& sessione);
 
     fs::path sessione_;
     pid_t pid_ = -1;
@@ -346,7 +360,7 @@ class MotoreLO final : public MotoreFoglio::Motore {
     std::map<fs::path, Precarica> precaricate_;  // opened by the thread, not yet taken
     Reference<css::uno::XComponentContext> locale_;
     Reference<css::frame::XDesktop2> desktop_;
-    friend void FermaAllaFine();
+    friend void FermaAllaFine() noexcept;
 };
 
 // A reference dropped without a call into the UNO runtime (the object is
@@ -356,9 +370,10 @@ void Abbandona(Reference<T>& r) {
     new (&r) Reference<T>();
 }
 
-// Closes a document without saving it; a failure (the instance gone) is the
-// same as closed.
-void ChiudiDocumento(Reference<css::lang::XComponent>& doc) {
+// Closes a document without saving it; a failure (the instance gone, or any
+// exception of the bridge: it also runs where none may leave, as a
+// workbook is destroyed) is the same as closed.
+void ChiudiDocumento(Reference<css::lang::XComponent>& doc) noexcept {
     if (!doc.is()) return;
     try {
         Reference<css::util::XCloseable> c(doc, UNO_QUERY);
@@ -366,7 +381,7 @@ void ChiudiDocumento(Reference<css::lang::XComponent>& doc) {
             c->close(true);
         else
             doc->dispose();
-    } catch (const css::uno::Exception&) {
+    } catch (...) {
     }
     doc.clear();
 }
@@ -415,7 +430,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
             if (c->getError() == 501 || c->getError() == 525 || c->getError() == 508 || c->getError() == 509)
                 throw Errore(Causa::CellaNonValida,
                              foglio + "." + cella + ": the formula " + f + " is not valid (" +
-                                 S(Reference<css::text::XTextRange>(c, UNO_QUERY_THROW)->getString()) + ")");
+                                 S(Reference<css::text::XTextRange>(c, UNO_QUERY_THROW)->getString()) + ")",
+                             file_);
         });
     }
     void Ricalcola() override {
@@ -507,8 +523,9 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         if (!doc_.is()) return;
         try {
             if (motore_) motore_->Pronto();
-        } catch (const Errore&) {
-            // A new instance that did not start: this workbook was in the old one.
+        } catch (...) {
+            // A new instance that did not start: this workbook was in the old
+            // one. Nothing leaves (a workbook closes as it is destroyed).
         }
         ChiudiDocumento(doc_);
         sd_.clear();
@@ -521,7 +538,7 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
     template <class F>
     auto Protetto(F f) -> decltype(f()) {
         if (!doc_.is())
-            throw Errore(Causa::Salvataggio, "The workbook " + file_.filename().string() + " is closed.");
+            throw Errore(Causa::CellaNonValida, "The workbook " + file_.filename().string() + " is closed.", file_);
         // A thread of the engine at work with the instance finishes first.
         if (motore_) motore_->Pronto();
         try {
@@ -531,7 +548,15 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         } catch (const Errore&) {
             throw;
         } catch (const css::uno::Exception& e) {
-            throw Errore(Causa::CellaNonValida, S(e.Message));
+            throw Errore(Causa::CellaNonValida, S(e.Message), file_);
+        } catch (const std::bad_alloc&) {
+            // Memory ran out in LibreOffice's runtime or bridge, in this process.
+            throw Errore(Causa::Memoria, "Memory ran out working on " + file_.string(), file_);
+        } catch (const std::exception& e) {
+            throw Errore(Causa::CellaNonValida, std::string("LibreOffice's bridge failed: ") + e.what(),
+                         file_);
+        } catch (...) {
+            throw Errore(Causa::CellaNonValida, "LibreOffice's bridge failed", file_);
         }
     }
     // A sheet, found once per workbook.
@@ -541,7 +566,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         auto fogli = sd_->getSheets();
         if (!fogli->hasByName(U(foglio)))
             throw Errore(Causa::FoglioAssente,
-                         "The sheet \"" + foglio + "\" is missing from " + file_.filename().string() + ".");
+                         "The sheet \"" + foglio + "\" is missing from " + file_.filename().string() + ".", file_,
+                         foglio);
         Reference<css::sheet::XSpreadsheet> f(fogli->getByName(U(foglio)), UNO_QUERY_THROW);
         return fogli_[foglio] = f;
     }
@@ -555,7 +581,7 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         while (i < cella.size() && cella[i] >= '0' && cella[i] <= '9' && r < 10000000)
             r = r * 10 + (cella[i++] - '0');
         if (lettere == 0 || lettere > 3 || i != cella.size() || i == lettere || r < 1)
-            throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.");
+            throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.", file_);
         return {c - 1, r - 1};
     }
     Reference<css::table::XCell> Cella(const std::string& foglio, const std::string& cella) {
@@ -564,7 +590,7 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         try {
             return f->getCellByPosition(c, r);
         } catch (const css::lang::IndexOutOfBoundsException&) {
-            throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.");
+            throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.", file_);
         }
     }
 
@@ -579,11 +605,12 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
             try {
                 Reference<css::frame::XStorable>(doc_, UNO_QUERY_THROW)->storeToURL(Url(tmp), arg);
             } catch (const css::uno::Exception& e) {
-                throw Errore(Causa::Salvataggio, "Cannot write " + file.string() + ": " + S(e.Message));
+                throw Errore(Causa::File, "Cannot write " + file.string() + ": " + S(e.Message), file,
+                             ::Causa::Operazione::Scrittura, {});
             }
             std::error_code ec;
             fs::rename(tmp, file, ec);
-            if (ec) throw Errore(Causa::Salvataggio, "Cannot write " + file.string() + ": " + ec.message());
+            if (ec) throw Errore(Causa::File, "Cannot write " + file.string(), file, ::Causa::Operazione::Scrittura, ec);
         });
     }
 
@@ -606,7 +633,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
 // A thread still waiting for it to listen ends at its next try, and is given
 // a moment to, so that it no longer runs while the process's statics go; one
 // that is waiting for an answer of the stopped instance waits on, harmless.
-void FermaAllaFine() {
+// Nothing leaves it (it runs at the process's exit).
+void FermaAllaFine() noexcept {
     for (CartellaLO* c : Aperte()) c->Lascia();
     if (!g_attivo) return;
     MotoreLO& m = *g_attivo;
@@ -635,20 +663,34 @@ void FermaAllaFine() {
             for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(1);
                  !a.fatto && std::chrono::steady_clock::now() < fine;)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (a.fatto)
-            a.filo.join();
-        else
-            a.filo.detach();
+        try {
+            if (a.fatto)
+                a.filo.join();
+            else
+                a.filo.detach();
+        } catch (...) {
+            // Its work is kept as it is, never destroyed.
+        }
         (void)m.avvio_.release();
     }
-    if (fermata) Avanzi::RegistraPipe(m.sessione_, Avanzi::PipeDi(m.pid_));
-    m.pid_ = -1;
-    Avanzi::RimuoviPipe(m.sessione_);
-    if (!m.pipe_.empty()) {
-        std::error_code ec;
-        fs::remove(Avanzi::Pipe(m.pipe_), ec);
-        m.pipe_.clear();
+    // Its pipes: those the session folder lists, and directly those it
+    // listens on, which a list that cannot be written does not hold.
+    std::vector<fs::path> sue;
+    try {
+        if (fermata) sue = Avanzi::PipeDi(m.pid_);
+    } catch (...) {
     }
+    m.pid_ = -1;
+    try {
+        Avanzi::RimuoviPipe(m.sessione_);
+        Avanzi::RimuoviLePipe(sue);
+        if (!m.pipe_.empty()) {
+            std::error_code ec;
+            fs::remove(Avanzi::Pipe(m.pipe_), ec);
+        }
+    } catch (...) {
+    }
+    m.pipe_.clear();
 }
 
 MotoreLO::~MotoreLO() {
@@ -735,11 +777,18 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
     // child only calls what is safe in a copy of a process with threads.
     const rtl::OUString profilo = UrlDelProfilo(sessione_ / "libreoffice");  // seeded by MotoreFoglio
     pipe_ = Avanzi::NomeDiPipe(sessione_.filename().string());
-    // The pipes it will make, listed before it can make them.
+    // The pipes it will make, listed before it can make them. A list that
+    // cannot take them (the session folder's disk full) refuses the start:
+    // a program killed while the instance runs would leave them unlisted,
+    // where no later start looks for them.
     std::vector<fs::path> pipe = {Avanzi::Pipe(pipe_)};
     if (const std::string propria = PipeDelProfilo(profilo); !propria.empty())
         pipe.push_back(Avanzi::Pipe(propria));
-    Avanzi::RegistraPipe(sessione_, pipe);
+    if (const std::error_code ec = Avanzi::RegistraPipe(sessione_, pipe)) {
+        pipe_.clear();
+        throw Errore(Causa::Sessione, "Cannot list LibreOffice's pipes in " + sessione_.string(), sessione_,
+                     ::Causa::Operazione::Scrittura, ec);
+    }
     const std::string soffice = std::string(VANTIX_LO_PROGRAM) + "/soffice.bin";
     const std::string log = (sessione_ / "libreoffice.log").string();
     std::vector<std::string> argomenti = {soffice,
@@ -782,105 +831,180 @@ void MotoreLO::Lancia(std::vector<std::pair<fs::path, std::string>> daAprire) {
         _exit(127);
     }
     setpgid(pid_, pid_);
-    avvio_ = std::make_unique<Lavoro>();
-    avvio_->locale = locale_;
-    avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
-    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_, sessione_);
+    try {
+        Affida(std::move(daAprire));
+    } catch (const Errore&) {
+        Ferma();
+        throw;
+    }
 }
 
-// The thread: waits until a starting instance listens (or ends, or 90
-// seconds pass), lists the pipes it listens on in the session folder and
-// connects, then opens the workbooks of its list (when
-// the list is empty at that moment, an empty spreadsheet it closes at once:
-// the instance loads its spreadsheet module either way). A workbook that
-// does not open is left to the run that needs it, which says why. Every
+// Hands the thread its work: connecting to the instance now starting (no
+// `desktop` given) or, with the one of an instance that runs, only opening
+// the workbooks `daAprire`; within the bound, from now. A thread that
+// cannot be had raises Errore (memory that ran out, Memoria; any other
+// cause, Avvio), with no work handed.
+void MotoreLO::Affida(std::vector<std::pair<fs::path, std::string>> daAprire,
+                      Reference<css::frame::XDesktop2> desktop) {
+    try {
+        auto lavoro = std::make_unique<Lavoro>();
+        lavoro->locale = locale_;
+        lavoro->desktop = std::move(desktop);
+        lavoro->connesso = lavoro->desktop.is();
+        lavoro->scadenza = std::chrono::steady_clock::now() + Limite;
+        lavoro->daAprire.assign(daAprire.begin(), daAprire.end());
+        lavoro->filo = std::thread(Lavora, std::ref(*lavoro), pid_, pipe_, sessione_);
+        avvio_ = std::move(lavoro);
+    } catch (const std::bad_alloc&) {
+        throw Errore(Causa::Memoria, "LibreOffice's thread could not be started: memory ran out.");
+    } catch (const std::exception& e) {
+        throw Errore(Causa::Avvio, std::string("LibreOffice's thread could not be started: ") + e.what());
+    }
+}
+
+// A document loaded through `desktop`: hidden, where the arguments say so.
+Reference<css::lang::XComponent> CaricaIn(const Reference<css::frame::XDesktop2>& desktop,
+                                          const rtl::OUString& url,
+                                          const css::uno::Sequence<css::beans::PropertyValue>& arg) {
+    return Reference<css::frame::XComponentLoader>(desktop, UNO_QUERY_THROW)
+        ->loadComponentFromURL(url, "_blank", 0, arg);
+}
+
+// The thread: waits until a starting instance listens (or ends, or its
+// bound passes), connects, then opens the workbooks of its list. No
+// exception leaves it, which would end the program: whatever stops it from
+// connecting, LibreOffice's own exceptions as any other its runtime or
+// bridge throws (memory that ran out, std::bad_alloc; a thread of the
+// bridge that could not be made, std::runtime_error), ends the try and is
+// kept for Pronto to say; a workbook that does not open, for whatever
+// reason, is left to the run that needs it, which says why. Every
 // reference it made but those it hands over is gone before it says it is
 // done.
-void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione) {
-    auto apri = [&](const rtl::OUString& url, const css::uno::Sequence<css::beans::PropertyValue>& arg) {
-        return Reference<css::frame::XComponentLoader>(a.desktop, UNO_QUERY_THROW)
-            ->loadComponentFromURL(url, "_blank", 0, arg);
+void MotoreLO::Lavora(Lavoro& a, pid_t pid, std::string pipe, fs::path sessione) noexcept {
+    // What failed, in words where memory allows them (it may be what ran
+    // out); never empty, which would be a connection.
+    auto fallito = [&a](const auto& testo) {
+        try {
+            a.errore = testo();
+            if (a.errore.empty()) a.errore = "no reason given";
+        } catch (...) {
+            a.memoria = true;
+        }
     };
     try {
-        if (!a.desktop.is()) {
-            auto resolver = css::bridge::UnoUrlResolver::create(a.locale);
-            const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-            Reference<css::uno::XInterface> remoto;
-            while (!remoto.is() && a.errore.empty()) {
-                try {
-                    remoto =
-                        resolver->resolve(U("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext"));
-                } catch (const css::connection::NoConnectException&) {
-                    siginfo_t info{};
-                    // Whether it ended, without collecting it: the program's
-                    // thread does that.
-                    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                        info.si_pid == pid) {
-                        a.uscita = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
-                        a.errore = "it ended";
-                    } else if (a.ferma) {
-                        a.errore = "it was ended";
-                    } else if (std::chrono::steady_clock::now() > fine) {
-                        a.errore = "it did not answer in 90 seconds";
-                    } else {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-                    }
-                }
-            }
-            if (remoto.is()) {
-                a.connesso = true;
-                // The pipes it listens on by now, for whoever removes the
-                // session folder after a killed program.
-                Avanzi::RegistraPipe(sessione, Avanzi::PipeDi(pid));
-                Reference<css::uno::XComponentContext> ctx(remoto, UNO_QUERY_THROW);
-                a.desktop = css::frame::Desktop::create(ctx);
-                bool vuota = false;
-                {
-                    std::lock_guard<std::mutex> l(a.m);
-                    vuota = a.daAprire.empty();
-                }
-                if (vuota) {
-                    Reference<css::util::XCloseable> c(
-                        apri("private:factory/scalc", Argomenti({Prop("Hidden", css::uno::Any(true))})),
-                        UNO_QUERY);
-                    if (c.is()) c->close(true);
-                }
-            }
-        }
+        Connetti(a, pid, pipe, sessione);
     } catch (const css::uno::Exception& e) {
-        a.errore = S(e.Message);
-        a.desktop.clear();
+        fallito([&e] { return S(e.Message); });
+    } catch (const std::bad_alloc&) {
+        a.memoria = true;
+    } catch (const std::exception& e) {
+        fallito([&e] { return std::string(e.what()); });
+    } catch (...) {
+        fallito([] { return std::string("an exception of unknown type"); });
     }
+    if (a.Fallito()) a.desktop.clear();
     for (;;) {
         std::pair<fs::path, std::string> f;
         {
             std::lock_guard<std::mutex> l(a.m);
-            if (!a.errore.empty() || a.ferma || a.daAprire.empty()) {
+            if (a.Fallito() || a.ferma || a.daAprire.empty()) {
                 a.chiuso = true;
                 break;
             }
-            f = a.daAprire.front();
+            f = std::move(a.daAprire.front());
             a.daAprire.pop_front();
         }
         try {
-            auto doc = apri(Url(f.first), ArgomentiCartella(f.second, new Domande));
-            if (Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is())
+            auto doc = CaricaIn(a.desktop, Url(f.first), ArgomentiCartella(f.second, new Domande));
+            if (!Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is()) {
+                if (doc.is()) doc->dispose();
+                continue;
+            }
+            try {
                 a.aperte.push_back({f.first, {f.second, doc}});
-            else if (doc.is())
-                doc->dispose();
-        } catch (const css::uno::Exception&) {
+            } catch (...) {
+                ChiudiDocumento(doc);
+            }
+        } catch (...) {
         }
     }
     a.fatto = true;
 }
 
+// The thread's connection to a starting instance (none when it is given
+// one that runs): tries until the instance listens, ends or is ended, or
+// the bound passes; then lists the pipes it listens on in the session
+// folder, and has it load its spreadsheet module (when the list of
+// workbooks is empty at that moment, through an empty spreadsheet it
+// closes at once).
+void MotoreLO::Connetti(Lavoro& a, pid_t pid, const std::string& pipe, const fs::path& sessione) {
+    if (a.desktop.is()) return;
+    // The thread's first allocation is the program's own: memory that has
+    // run out as the thread starts then says so (std::bad_alloc), where the
+    // first allocation of LibreOffice's string functions, which do not check
+    // theirs, would crash.
+    const rtl::OUString url = U("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext");
+    auto resolver = css::bridge::UnoUrlResolver::create(a.locale);
+    Reference<css::uno::XInterface> remoto;
+    while (!remoto.is() && !a.Fallito()) {
+        try {
+            remoto = resolver->resolve(url);
+        } catch (const css::connection::NoConnectException&) {
+            siginfo_t info{};
+            // Whether it ended, without collecting it: the program's
+            // thread does that.
+            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid) {
+                a.uscita = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+                a.errore = "it ended";
+            } else if (a.ferma) {
+                a.errore = "it was ended";
+            } else if (std::chrono::steady_clock::now() > a.scadenza) {
+                a.nonRisponde = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+        }
+    }
+    if (!remoto.is()) return;
+    a.connesso = true;
+    // The pipes it listens on by now, for whoever removes the session
+    // folder after a killed program. A list that cannot take them (its disk
+    // full) does not stop an instance that works: the two pipes it makes
+    // were listed before it started (or it was not started), and whoever
+    // ends it removes every pipe it listens on, listed or not; only a
+    // program killed while it runs may leave a third one, if it makes one.
+    (void)Avanzi::RegistraPipe(sessione, Avanzi::PipeDi(pid));
+    Reference<css::uno::XComponentContext> ctx(remoto, UNO_QUERY_THROW);
+    a.desktop = css::frame::Desktop::create(ctx);
+    bool vuota = false;
+    {
+        std::lock_guard<std::mutex> l(a.m);
+        vuota = a.daAprire.empty();
+    }
+    if (vuota) {
+        Reference<css::util::XCloseable> c(
+            CaricaIn(a.desktop, "private:factory/scalc", Argomenti({Prop("Hidden", css::uno::Any(true))})),
+            UNO_QUERY);
+        if (c.is()) c->close(true);
+    }
+}
+
 // Waits for the thread at work, letting the program's windows repaint, and
-// takes over what it made. A first start that ended asking to be started
-// again (a new profile does) is started again once; any other failure to
-// start ends the instance and is reported.
+// takes over what it made. The wait ends at the thread's bound: an
+// instance that has not answered by then is ended (the thread's call into
+// it then fails, and the thread ends) and the wait fails with NonRisponde.
+// A first start that ended asking to be started again (a new profile does)
+// is started again once; any other failure to start ends the instance and
+// is reported: memory that ran out as Memoria, the bound as NonRisponde,
+// anything else as Avvio.
 void MotoreLO::Pronto() {
     while (avvio_) {
         if (!avvio_->fatto) {
+            if (std::chrono::steady_clock::now() > avvio_->scadenza) {
+                Ferma();
+                throw Errore(Causa::NonRisponde, NonRisposto());
+            }
             if (Attesa && !inAttesa_) {
                 inAttesa_ = true;
                 try {
@@ -902,28 +1026,42 @@ void MotoreLO::Pronto() {
                 ChiudiDocumento(vecchia->second.doc);
             precaricate_[file] = std::move(p);
         }
-        if (a->errore.empty()) {
+        if (!a->Fallito()) {
             desktop_ = a->desktop;
             return;
         }
-        std::vector<std::pair<fs::path, std::string>> daAprire(a->daAprire.begin(), a->daAprire.end());
         if (a->uscita >= 0) {
             int stato = 0;
             waitpid(pid_, &stato, 0);
             pid_ = -1;
             if (a->uscita == 81 && !riavviato_) {
                 riavviato_ = true;
-                Lancia(std::move(daAprire));
+                Lancia(std::vector<std::pair<fs::path, std::string>>(a->daAprire.begin(), a->daAprire.end()));
                 continue;
             }
         }
         Ferma();
-        std::ifstream f(sessione_ / "libreoffice.log");
-        std::string uscita((std::istreambuf_iterator<char>(f)), {});
-        if (uscita.size() > 300) uscita = uscita.substr(uscita.size() - 300);
-        throw Errore(Causa::Avvio, "LibreOffice did not start (" + a->errore + ")" +
-                                       (uscita.empty() ? std::string() : ": " + uscita));
+        if (a->nonRisponde) throw Errore(Causa::NonRisponde, NonRisposto());
+        if (a->memoria) throw Errore(Causa::Memoria, "LibreOffice did not start: memory ran out.");
+        throw Errore(Causa::Avvio, "LibreOffice did not start (" + a->errore + ")" + UltimeRighe());
     }
+}
+
+// The end of the instance's log, after ": ", for the account of a start
+// that failed; empty when it has none.
+std::string MotoreLO::UltimeRighe() const {
+    std::ifstream f(sessione_ / "libreoffice.log");
+    std::string uscita((std::istreambuf_iterator<char>(f)), {});
+    if (uscita.size() > 300) uscita = uscita.substr(uscita.size() - 300);
+    return uscita.empty() ? std::string() : ": " + uscita;
+}
+
+// The account of an instance that did not answer within the bound.
+std::string MotoreLO::NonRisposto() const {
+    const auto ms = Limite.count();
+    const std::string durata =
+        ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+    return "LibreOffice did not answer in " + durata + " and was ended" + UltimeRighe();
 }
 
 void MotoreLO::Prepara(const std::vector<fs::path>& file, const std::string& password) {
@@ -949,13 +1087,12 @@ void MotoreLO::Prepara(const std::vector<fs::path>& file, const std::string& pas
     }
     if (daAprire.empty()) return;
     // The instance runs: a thread opens the workbooks; until it is done,
-    // whatever needs the instance waits for it (Pronto).
-    avvio_ = std::make_unique<Lavoro>();
-    avvio_->locale = locale_;
-    avvio_->desktop = desktop_;
-    avvio_->connesso = true;
-    avvio_->daAprire.assign(daAprire.begin(), daAprire.end());
-    avvio_->filo = std::thread(Lavora, std::ref(*avvio_), pid_, pipe_, sessione_);
+    // whatever needs the instance waits for it (Pronto). Without a thread,
+    // the runs open them.
+    try {
+        Affida(std::move(daAprire), desktop_);
+    } catch (const Errore&) {
+    }
 }
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Precaricata(const fs::path& file,
@@ -975,14 +1112,24 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Precaricata(const fs::pa
 // Ends the instance without waiting for it to close down: nothing in it is
 // kept. The connecting thread is stopped, the bridge to the instance taken
 // down on this side (its threads end with it), then the process group is
-// killed and the process collected.
-void MotoreLO::Ferma() {
+// killed and the process collected, and the pipes it listened on removed:
+// those the session folder lists, and directly those it was seen listening
+// on as it was killed, which a list that cannot be written (its disk full)
+// does not hold. Nothing leaves it (the engine's destructor runs it): a
+// step that fails for lack of memory is skipped.
+void MotoreLO::Ferma() noexcept {
     if (avvio_) {
         avvio_->ferma = true;
         // A thread waiting for an answer of the instance gets a failed call.
         if (pid_ > 0 && !avvio_->fatto) kill(-pid_, SIGKILL);
-        if (avvio_->filo.joinable()) avvio_->filo.join();
-        avvio_.reset();
+        try {
+            if (avvio_->filo.joinable()) avvio_->filo.join();
+            avvio_.reset();
+        } catch (...) {
+            // Not joined: its work is kept, never destroyed (a thread not
+            // joined would end the program as it is).
+            (void)avvio_.release();
+        }
     }
     for (auto& [file, p] : precaricate_) ChiudiDocumento(p.doc);
     precaricate_.clear();
@@ -994,25 +1141,34 @@ void MotoreLO::Ferma() {
                 Reference<css::lang::XComponent> c(p, UNO_QUERY);
                 if (c.is()) c->dispose();
             }
-        } catch (const css::uno::Exception&) {
+        } catch (...) {
         }
     }
-    // The pipes it listens on (a starting instance has not listed them yet)
-    // go once it is gone.
-    if (pid_ > 0) Avanzi::RegistraPipe(sessione_, Avanzi::PipeDi(pid_));
-    if (pid_ > 0) kill(-pid_, SIGKILL);
+    std::vector<fs::path> sue;
     if (pid_ > 0) {
+        // The pipes it listens on (a starting instance has not listed them
+        // yet), listed for a program killed before they go.
+        try {
+            sue = Avanzi::PipeDi(pid_);
+            (void)Avanzi::RegistraPipe(sessione_, sue);
+        } catch (...) {
+        }
+        kill(-pid_, SIGKILL);
         int stato = 0;
         waitpid(pid_, &stato, 0);
         pid_ = -1;
     }
     // A killed instance leaves its pipes behind.
-    Avanzi::RimuoviPipe(sessione_);
-    if (!pipe_.empty()) {
-        std::error_code ec;
-        fs::remove(Avanzi::Pipe(pipe_), ec);
-        pipe_.clear();
+    try {
+        Avanzi::RimuoviPipe(sessione_);
+        Avanzi::RimuoviLePipe(sue);
+        if (!pipe_.empty()) {
+            std::error_code ec;
+            fs::remove(Avanzi::Pipe(pipe_), ec);
+        }
+    } catch (...) {
     }
+    pipe_.clear();
 }
 
 Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
@@ -1037,7 +1193,7 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& file,
                                                              const std::string& password) {
     RuntimeUtilizzabile();
-    if (!Esiste(file)) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.");
+    if (!Esiste(file)) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.", file);
     const rtl::Reference<Domande> domande(new Domande);
     Reference<css::lang::XComponent> doc;
     std::string perche;
@@ -1048,6 +1204,13 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& fil
         perche = e.what();
     } catch (const css::uno::Exception& e) {
         perche = S(e.Message);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in LibreOffice's runtime or bridge, in this process.
+        throw Errore(Causa::Memoria, "Memory ran out opening " + file.string(), file);
+    } catch (const std::exception& e) {
+        perche = std::string("LibreOffice's bridge failed: ") + e.what();
+    } catch (...) {
+        perche = "LibreOffice's bridge failed";
     }
     if (Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is())
         return std::make_unique<CartellaLO>(doc, file, password, this);
@@ -1061,39 +1224,66 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& fil
     if (domande->Blocco()) {
         const std::error_code ec = ScritturaIn(file.parent_path());
         throw Errore(Causa::FileDiBlocco,
-                     nome + " did not open: its lock file cannot be written into " + file.parent_path().string() +
-                         (ec ? ": " + ec.message() : std::string()) + ".",
-                     ec);
+                     nome + " did not open: its lock file cannot be written into " + file.parent_path().string(),
+                     file.parent_path(), ::Causa::Operazione::Scrittura, ec);
     }
-    if (domande->Password()) throw Errore(Causa::Password, nome + " refused the password.");
-    if (altroDocumento) throw Errore(Causa::Apertura, nome + " is not a spreadsheet.");
-    throw Errore(Causa::Apertura, nome + " did not open" + (perche.empty() ? "." : ": " + perche));
+    if (domande->Password()) throw Errore(Causa::Password, nome + " refused the password.", file);
+    if (altroDocumento) throw Errore(Causa::NonUnFoglio, nome + " is not a spreadsheet.", file);
+    throw Errore(Causa::Apertura, nome + " did not open" + (perche.empty() ? "." : ": " + perche), file);
 }
 
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Nuova(const std::string& primoFoglio) {
     RuntimeUtilizzabile();
-    auto arg = Argomenti({Prop("Hidden", css::uno::Any(true))});
-    auto doc = Carica("private:factory/scalc", arg);
-    auto c = std::make_unique<CartellaLO>(doc, sessione_ / "nuova.xls", std::string(), this);
-    // A new document has sheets of its own: the first one renamed, the others removed.
-    Reference<css::sheet::XSpreadsheetDocument> sd(doc, UNO_QUERY_THROW);
-    auto fogli = sd->getSheets();
-    auto nomi = fogli->getElementNames();
-    Reference<css::container::XNamed>(fogli->getByName(nomi[0]), UNO_QUERY_THROW)->setName(U(primoFoglio));
-    for (sal_Int32 i = 1; i < nomi.getLength(); ++i) fogli->removeByName(nomi[i]);
-    return c;
+    const fs::path file = sessione_ / "nuova.xls";
+    try {
+        auto arg = Argomenti({Prop("Hidden", css::uno::Any(true))});
+        auto doc = Carica("private:factory/scalc", arg);
+        auto c = std::make_unique<CartellaLO>(doc, file, std::string(), this);
+        // A new document has sheets of its own: the first one renamed, the others removed.
+        Reference<css::sheet::XSpreadsheetDocument> sd(doc, UNO_QUERY_THROW);
+        auto fogli = sd->getSheets();
+        auto nomi = fogli->getElementNames();
+        Reference<css::container::XNamed>(fogli->getByName(nomi[0]), UNO_QUERY_THROW)
+            ->setName(U(primoFoglio));
+        for (sal_Int32 i = 1; i < nomi.getLength(); ++i) fogli->removeByName(nomi[i]);
+        return c;
+    } catch (const Errore&) {
+        throw;
+    } catch (const css::uno::Exception& e) {
+        throw Errore(Causa::Apertura, "A new workbook could not be made: " + S(e.Message), file);
+    } catch (const std::bad_alloc&) {
+        throw Errore(Causa::Memoria, "Memory ran out making a new workbook", file);
+    } catch (const std::exception& e) {
+        throw Errore(Causa::Apertura, std::string("A new workbook could not be made: ") + e.what(), file);
+    } catch (...) {
+        throw Errore(Causa::Apertura, "A new workbook could not be made", file);
+    }
 }
 
 }  // namespace
 
+// The module's engine for the session folder `cartellaSessione`; where there
+// is none, its cause and an account of it in `errore` (LibreOffice not
+// installed, MotoreAssente; memory that ran out, Memoria; anything else,
+// Avvio). No exception leaves it.
 extern "C" __attribute__((visibility("default"))) MotoreFoglio::Motore* vantix_motore_libreoffice(
-    const char* cartellaSessione, char* errore, unsigned long dimensione) {
+    const char* cartellaSessione, MotoreFoglio::Causa* causa, char* errore, unsigned long dimensione) {
+    *causa = MotoreFoglio::Causa::Avvio;
+    std::snprintf(errore, dimensione, "%s", "LibreOffice's engine could not be made");
     try {
-        if (!fs::exists(fs::path(VANTIX_LO_PROGRAM) / "soffice.bin"))
-            throw Errore(Causa::MotoreAssente, "LibreOffice is not installed");
+        std::error_code ec;
+        if (!fs::exists(fs::path(VANTIX_LO_PROGRAM) / "soffice.bin", ec))
+            throw Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed");
         return new MotoreLO(cartellaSessione);
+    } catch (const Errore& e) {
+        *causa = e.CausaErrore();
+        std::snprintf(errore, dimensione, "%s", e.what());
+    } catch (const std::bad_alloc&) {
+        *causa = MotoreFoglio::Causa::Memoria;
+        std::snprintf(errore, dimensione, "%s", "memory ran out");
     } catch (const std::exception& e) {
         std::snprintf(errore, dimensione, "%s", e.what());
-        return nullptr;
+    } catch (...) {
     }
+    return nullptr;
 }

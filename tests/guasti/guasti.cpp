@@ -1,32 +1,48 @@
-// Each call of the system failing in turn under each action of a user: the
+// Each call of the system failing under each action of a user: the
 // selection of a family from a fresh start, "Stampa" and its report,
-// "&Excel" of a sample family and of a family of 2000 models, the
+// "&Excel" of a sample family (also with the workbook's parts in the
+// library's own temporary files, so that it is read back and written once
+// more before it is put into place) and of a family of 2000 models, the
 // close-control workbook and data sheet of a chilled-water unit. A child
 // process of this program runs the action with a preload (preload.c) beside
 // libfiu's POSIX preload, which fails the Nth call of one kind (reads;
-// writes and syncs; opens; renames and removals; maps) with one errno, and
-// then runs the action again with nothing failing. Each trial is judged:
+// writes and syncs; opens; renames and removals; maps) with one errno,
+// either once or from then on (the Nth call of the kind and every later
+// one, as a disk that stays full or broken), and then runs the action again
+// with nothing failing. The action is first run with nothing failing, where
+// it must do all it does (no step fails, nothing goes to the error log and,
+// where the workbook's parts go through the library's own files, each try
+// reads it back and writes it once more). Each trial is then judged:
 //   - the child ends by itself, neither by a signal nor a hang;
-//   - no document put into Report/ is broken (every part of its zip read
-//     back well-formed, the parts those of the document made with nothing
-//     failing, a workbook's sheets alike to the byte), no partial file is
-//     left there, and the session left nothing in its temporary folder;
+//   - no document put into Report/ is broken: every document handed to the
+//     opener in either try is there, every part of its zip read back
+//     well-formed, the parts those of the document the same try made with
+//     nothing failing, a workbook's sheets alike to the byte where the try
+//     said nothing; the second try hands the opener as many documents as
+//     with nothing failing; no partial file is left there, and the session
+//     left nothing in its temporary folder (unless a removal failed);
 //   - both print databases pass SQLite's integrity check;
 //   - the action done again gives what it gives with nothing failing;
 //   - every answer, box and row of the error log that the failure changed
 //     names a folder or a file and a cause in the words of the run's
 //     language, and nothing the user sees holds the system's, SQLite's, the
-//     C++ library's or LibreOffice's own text.
-// The sample of ./test.sh takes a seeded handful of trials of each action;
-// with VANTIX_GUASTI_TUTTI=1 every call of every kind fails in turn with
-// each errno of its kind (see the README), VANTIX_GUASTI_SEME chooses
-// another sample. The calls of LibreOffice's own libraries, whose runtime
-// runs inside the program, are left out: its faults are its own.
+//     C++ library's or LibreOffice's own text;
+//   - where the armed call never came (no call failed), the action gave in
+//     both tries exactly what it gives with nothing failing: a wrong of its
+//     own kind in the report.
+// A failure of the judgement itself (an exception) is that trial's wrong,
+// with its text. The sample of ./test.sh takes a seeded handful of trials
+// of each action in each mode; with VANTIX_GUASTI_TUTTI=1 every call of
+// every kind fails in turn with each errno of its kind, once and staying
+// (see the README), VANTIX_GUASTI_SEME chooses another sample. The calls
+// of LibreOffice's own libraries, whose runtime runs inside the program,
+// are left out: its faults are its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +60,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <pugixml.hpp>
 #include <random>
 #include <set>
@@ -60,16 +77,20 @@
 #include "common/StatoForm.h"
 #include "common/program_folder.h"
 #include "common/registry.h"
+#include "common/sessione.h"
 #include "common/settings.h"
 #include "common/state_list.h"
 #include "common/stringhe.h"
 #include "common/lingue.h"
+#include "common/messaggi.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/archivio_zip.h"
+#include "print/stampa_word.h"
 #include "probe/probe.h"
 #include "shell/shell.h"
+#include "spreadsheet/esportazione.h"
 #include "spreadsheet/motore_foglio.h"
 #include "tests/esportazione_support.h"
 #include "tests/famiglie_catalogo.h"
@@ -105,9 +126,12 @@ constexpr int NumTipi = 5;
 // done again (closing the window it opened), the probe's commands whose
 // answers are what it leaves to compare, and what the sample of ./test.sh
 // takes: every call of a kind whose trials (its calls times its errnos) are
-// at most `completo`, else `campione` of them. A step is a probe command,
-// "premi <window>.<control>", the user's click on a control, or "famiglia
-// <code>", the user's choice of a family.
+// at most `completo`, else `campione` of them, and `restano` trials of each
+// kind whose failure stays. A step is a probe command, "premi
+// <window>.<control>", the user's click on a control, or "famiglia <code>",
+// the user's choice of a family. Where `rilettura`, the action's workbook
+// goes partly through the library's own temporary files, and its run with
+// nothing failing must show it read back and written once more to compare.
 struct Azione {
     const char* nome;
     std::function<void(Sonda::Sonda&)> prepara;
@@ -118,6 +142,8 @@ struct Azione {
     bool catalogo = false;     // the families of 2000 models in the program folder
     int completo = 0;          // trials of a kind the sample takes whole
     int campione = 4;          // trials of a larger kind in the sample
+    int restano = 4;           // trials of each kind whose failure stays, in the sample
+    bool rilettura = false;    // the workbook read back and written once more
 };
 
 // The main window's family list: the sample family `famiglia` of the
@@ -154,6 +180,18 @@ void SceltaDaEsportare(const std::string& famiglia) {
     frminput::Elenco_Macchine();
 }
 
+// The family QXA chosen for "&Excel" as SceltaDaEsportare does, every 2nd
+// part of its workbook going to the library's own temporary files, as where
+// the library's calls do not reach the program's: the workbook is then read
+// back and written once more before it is put into place. The session
+// folder, where those files go, is made first, as the desktop program makes
+// it at start-up, so that the child can watch what is made in it.
+void EsportazioneConPartiDellaLibreria(Sonda::Sonda&) {
+    SceltaDaEsportare("QXA");
+    Esportazione::PartiAllaLibreria(2);
+    Sessione::Cartella();
+}
+
 // A chilled-water close-control unit in the detail window.
 void UnitaAcquaRefrigerata(Sonda::Sonda& s) {
     Ui::Carica("frmDettaglio1");
@@ -165,7 +203,7 @@ const std::vector<Azione>& Azioni() {
     static const std::vector<Azione> azioni = {
         {"Selezione", [](Sonda::Sonda&) { Ui::Forms("frminput").Show(); },
          {"famiglia QXA", "premi frminput.cmdCalcola", "messages"},
-         {"get frmDettaglio.grdResult"}, {"premi frmDettaglio.cmdPreced"}, false, false, 80, 6},
+         {"get frmDettaglio.grdResult"}, {"premi frmDettaglio.cmdPreced"}, false, false, 80, 6, 6},
         {"Stampa",
          [](Sonda::Sonda&) {
              ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
@@ -179,20 +217,22 @@ const std::vector<Azione>& Azioni() {
          {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord", "messages"},
          {},
          {},
-         false, false, 80, 6},
+         false, false, 80, 6, 6},
         {"EsportaQXA", [](Sonda::Sonda&) { SceltaDaEsportare("QXA"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, false, 80, 6},
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, false, 80, 6, 6},
+        {"EsportaQXALibreria", EsportazioneConPartiDellaLibreria, {"call frmDettaglio.cmdExcel_Click", "messages"},
+         {}, {}, false, false, 80, 10, 6, true},
         {"Esporta2000", [](Sonda::Sonda&) { SceltaDaEsportare("QXS2000"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, true, 0, 1},
+         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, true, 0, 1, 1},
         {"FoglioCCAC", UnitaAcquaRefrigerata, {"call Mod_main.FoglioDatiCCAC", "messages"},
-         {"dump RisultatiFoglioCCAC"}, {}, true, false, 0, 2},
+         {"dump RisultatiFoglioCCAC"}, {}, true, false, 0, 2, 2},
         {"SchedaCCAC",
          [](Sonda::Sonda& s) {
              UnitaAcquaRefrigerata(s);
              s.Esegui("call Mod_main.FoglioDatiCCAC");
              s.Esegui("messages");
          },
-         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, {}, true, false, 0, 2},
+         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, {}, true, false, 0, 2, 2},
     };
     return azioni;
 }
@@ -203,12 +243,10 @@ const Azione* AzioneDi(const std::string& nome) {
     return nullptr;
 }
 
-// The cause words of a message, by their strings: a folder's failures, a
-// database's, memory, LibreOffice's.
-const int StringheDiCausa[] = {331, 332, 334, 335, 336, 337, 339, 340, 342, 346, 347, 351, 358, 360};
-// LibreOffice that cannot be started, and cannot until the program starts
-// again: causes without a folder or a file to name.
-const int StringheLibreOffice[] = {352, 353};
+// LibreOffice that cannot be started, cannot until the program starts
+// again, or did not answer in time: failures without a folder or a file to
+// name. The cause words of a message are every cause of the catalogue's.
+const int StringheLibreOffice[] = {Messaggi::NonAvviato, Messaggi::DaRiavviare, Messaggi::NonRisponde};
 
 // ---------------------------------------------------------------- the child
 
@@ -250,17 +288,61 @@ void Scrivi(const std::string& testo) {
     std::cout << testo << std::flush;
 }
 
+// The workbooks written once more to compare with one read back: the files
+// "copia-<n>.xlsx" made in the session folder while the object lives, as
+// the system's notices of the folder tell them (read once the failure is
+// disarmed, so that they count no call of the action's).
+class Copie {
+  public:
+    Copie() {
+        const fs::path sessione = Sessione::Fatta();
+        if (sessione.empty()) return;
+        fd_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (fd_ >= 0 && inotify_add_watch(fd_, sessione.c_str(), IN_CREATE) < 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Copie() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Copie(const Copie&) = delete;
+    Copie& operator=(const Copie&) = delete;
+    // How many were made, or why they cannot be told.
+    std::string Quante() const {
+        if (fd_ < 0) return "no session folder to watch";
+        long n = 0;
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t k; (k = read(fd_, buf, sizeof buf)) > 0;)
+            for (const char* e = buf; e < buf + k;) {
+                const auto* evento = reinterpret_cast<const inotify_event*>(e);
+                if (evento->mask & IN_Q_OVERFLOW) return "too many notices to count";
+                const std::string nome = evento->len ? evento->name : "";
+                if (nome.starts_with("copia-") && nome.ends_with(".xlsx")) ++n;
+                e += sizeof(inotify_event) + evento->len;
+            }
+        return std::to_string(n);
+    }
+
+  private:
+    int fd_ = -1;
+};
+
 // One try of the action, written to the parent: its answers, the error
-// log's rows, what it left, the documents handed to the opener; then the
-// windows it opened closed, for the next try.
+// log's rows, what it left, the documents handed to the opener (and, where
+// the workbook is read back, how many copies were written to compare); then
+// the windows it opened closed, for the next try.
 void Tenta(const Azione& a, Sonda::Sonda& s, const Preload* p, const std::string& quale) {
     ProvaEsportazione::Aperti().clear();
     std::vector<std::string> visti;
+    std::optional<Copie> copie;
+    if (a.rilettura) copie.emplace();
     if (p) p->arma(1);
     for (const auto& c : a.passi) visti.push_back(Passo(s, c));
     if (p) p->arma(0);
     std::string out;
     for (const auto& v : visti) out += Riga(quale + "visto", v);
+    if (copie) out += Riga(quale + "copie", copie->Quante());
     if (p) {
         out += Riga("fallita", p->fallita());
         out += Riga("conteggi", p->Conteggi(p->conteggio));
@@ -282,6 +364,24 @@ void ScegliLingua() {
     for (int i = 0; i < Lingue::Numero; ++i)
         if (colonna == Lingue::Elenco[i].colonna) DatiLingua.CodiceLingua = std::to_string(i);
     mic1::CaricaLingua();
+}
+
+// The report's brand pictures by resource name, as the desktop program
+// gives them from its resources, which it holds in memory: the pictures of
+// the program's sources read before the action, so that giving one makes
+// no call of the system.
+void ImmaginiDelMarchio() {
+    static std::map<std::string, std::string> immagini;
+    for (const auto& e : fs::directory_iterator(fs::path(VANTIX_SOURCE_DIR) / "shell/ui/images")) {
+        if (e.path().extension() != ".png") continue;
+        std::ifstream f(e.path(), std::ios::binary);
+        immagini[e.path().stem().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    StampaReport::ImpostaFornitore([](const std::string& nome) -> std::optional<std::string> {
+        const auto i = immagini.find(nome);
+        if (i == immagini.end()) return std::nullopt;
+        return i->second;
+    });
 }
 
 // The child: the action prepared, done with the failure armed, then done
@@ -307,12 +407,14 @@ int NelFiglio() {
         Connessioni::ApriDatabaseDati();
         ScegliLingua();
         ProvaEsportazione::RegistraAperture();
+        ImmaginiDelMarchio();
         Sonda::Sonda s;
         a->prepara(s);
         // The language again, as the main window's start sets it.
         ScegliLingua();
         std::string parole;
-        for (int n : StringheDiCausa) parole += Riga("parola", Stringa(n));
+        for (const Messaggi::Voce& v : Messaggi::Catalogo())
+            if (v.genere == Messaggi::Genere::Causa) parole += Riga("parola", Stringa(v.numero));
         for (int n : StringheLibreOffice) parole += Riga("parola-lo", Stringa(n));
         Scrivi(parole);
         Ui::FinestreDiProva().TakeEvents();
@@ -405,7 +507,8 @@ class Postazione {
 };
 
 // A trial: the kind, the call and the errno (kind -1: nothing fails); a
-// call of LibreOffice's own libraries where `lo`.
+// call of LibreOffice's own libraries where `lo`; where `resta`, the
+// failure stays: the call and every later call of the kind fail.
 // At random (`casuale`), each call fails with probability `n` per million,
 // `errore` seeding the draws.
 struct Tentativo {
@@ -414,13 +517,19 @@ struct Tentativo {
     int errore = 0;
     bool lo = false;
     bool casuale = false;
+    bool resta = false;
     std::string Tipo() const { return casuale ? "casuale" : std::string(lo ? "lo-" : "") + Tipi[tipo].nome; }
     std::string Nome() const {
         if (casuale) return "at random, " + std::to_string(n) + " per million, seed " + std::to_string(errore);
         return tipo < 0 ? std::string("nothing failing")
-                        : Tipo() + " " + std::to_string(n) + " " + strerrorname_np(errore);
+                        : Tipo() + " " + std::to_string(n) + " " + strerrorname_np(errore) +
+                              (resta ? " and every later call of the kind" : " once");
     }
     bool Guasto() const { return casuale || tipo >= 0; }
+    // The failure as the preload reads it from VANTIX_GUASTO.
+    std::string Variabile() const {
+        return Tipo() + " " + std::to_string(n) + " " + std::to_string(errore) + (resta ? " resta" : "");
+    }
 };
 
 // The errnos of each kind, as the preload reads them at random.
@@ -455,9 +564,7 @@ Risposta Lancia(const Azione* azione, const Postazione& cartella, const std::str
     ambiente.push_back("VANTIX_GUASTI_CARTELLA=" + cartella.Path().string());
     ambiente.push_back("VANTIX_GUASTI_LINGUA=" + lingua);
     if (azione && azione->libreOffice) ambiente.push_back("VANTIX_GUASTI_SENZA_LO=1");
-    if (prova.Guasto())
-        ambiente.push_back("VANTIX_GUASTO=" + prova.Tipo() + " " + std::to_string(prova.n) + " " +
-                           std::to_string(prova.errore));
+    if (prova.Guasto()) ambiente.push_back("VANTIX_GUASTO=" + prova.Variabile());
     ambiente.push_back("VANTIX_GUASTI_ERRORI=" + ErroriDeiTipi());
     const fs::path esito = cartella.Path() / ".esito";
     ambiente.push_back("VANTIX_GUASTI_ESITO=" + esito.string());
@@ -552,12 +659,19 @@ const char* const TestiGrezzi[] = {
     "unable to open database", "out of memory", "database disk image is malformed", "file is not a database",
     "Cannot open database", "std::", "bad_alloc", "filesystem error", "basic_string", "vector::", ".cxx",
     "UNO_SERVICES", "uno ini", "file:///", "unoidl", "Cannot copy", "cannot read the document",
-    "Error creating", "Error adding", "zip_", "Usually a",
+    "Error creating", "Error adding", "zip_", "Usually a", "wrong key", "refused the password",
+    "is not a spreadsheet", "did not open", "The connection to LibreOffice", "neither PNG nor JPEG",
+    "File not found: ", "the template has no", "Errore interno", "Internal error",
 };
 
 std::string Grezzo(const std::string& t) {
     for (const char* g : TestiGrezzi)
         if (t.find(g) != std::string::npos) return g;
+    // The system's own text of any of its errors.
+    for (int errore = 1; errore < 134; ++errore) {
+        const char* testo = strerrordesc_np(errore);
+        if (testo && std::strlen(testo) > 8 && t.find(testo) != std::string::npos) return testo;
+    }
     return {};
 }
 
@@ -653,11 +767,38 @@ bool InParole(const std::string& t, const Risposta& r) {
                        [&](const std::string& p) { return !p.empty() && t.find(p) != std::string::npos; });
 }
 
-// What is wrong with a trial, or empty.
-std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& cartella,
-                    const std::map<std::string, std::map<std::string, std::string>>& documenti) {
+// The parts of the documents that the action handed to the opener with
+// nothing failing, by their extension: in its first try and in its second.
+struct Documenti {
+    std::map<std::string, std::map<std::string, std::string>> primi, ancora;
+};
+
+// Whether no call failed in a trial: the armed call never came.
+bool NessunaFallita(const Risposta& r) {
+    return r["fallita"].empty() || r["fallita"][0].empty();
+}
+
+// Whether a removal of a file or a folder is among the calls that failed,
+// as the preload tells them: the first, or one of those after it where the
+// failure stayed (or came at random). A removal that failed may leave
+// behind what it was to remove.
+bool Rimozione(const Risposta& r) {
+    if (r["fallita"].size() != 1) return false;
+    const std::string& f = r["fallita"][0];
+    const std::string punto = f.substr(0, f.find(' '));
+    return punto.find("unlink") != std::string::npos || punto.find("remove") != std::string::npos ||
+           punto.find("rmdir") != std::string::npos || f.find(", a remove among them") != std::string::npos;
+}
+
+// What is wrong with a trial, or empty. `documenti`: the reference's.
+std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& cartella, const Documenti& documenti) {
     std::string male;
     const auto aggiungi = [&](const std::string& m) { male += (male.empty() ? "" : "; ") + m; };
+    const auto righe = [](const std::vector<std::string>& v) {
+        std::string d;
+        for (const auto& t : v) d += "\n    " + t;
+        return d;
+    };
     if (!r.stato.empty()) aggiungi(r.stato);
     for (const auto& e : r["eccezione"]) aggiungi("exception: " + e);
     // What the user saw, in words.
@@ -680,6 +821,20 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
     }
     for (const auto& t : ancora)
         if (const std::string g = grezzo(t); !g.empty()) aggiungi("raw text \"" + g + "\" done again: " + t);
+    // Where no call failed, the action gave in both tries what it gives with
+    // nothing failing: the same answers, boxes and rows of the error log, no
+    // words of a failure, the same results and as many documents.
+    if (NessunaFallita(r)) {
+        if (visto != atteso) aggiungi("it gave:" + righe(visto));
+        for (const auto& t : visto)
+            if (InParole(t, r)) aggiungi("words of a failure: " + t);
+        for (const auto& t : ancora)
+            if (InParole(t, r)) aggiungi("words of a failure done again: " + t);
+        if (r["risultato"] != rif["risultato"]) aggiungi("it left other results");
+        if (r["aperto"].size() != rif["aperto"].size())
+            aggiungi("it handed the opener " + std::to_string(r["aperto"].size()) + " documents, with nothing failing " +
+                     std::to_string(rif["aperto"].size()));
+    }
     // The action done again as with nothing failing (the windows' captions,
     // which the main window's activation writes again, in the language the
     // settings give); after LibreOffice could not be started, it may say
@@ -691,47 +846,64 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
         senzaLibreOffice && std::all_of(ancora.begin(), ancora.end(), [&](const std::string& t) {
             return consuetiAncora.count(t) || SenzaParole(t) || LibreOfficeNonAvviato(t, r);
         });
-    if (ancora != attesoAncora && !ancoraSenzaLibreOffice) {
-        std::string d;
-        for (const auto& t : ancora) d += "\n    " + t;
-        aggiungi("done again it gave:" + d);
-    }
+    if (ancora != attesoAncora && !ancoraSenzaLibreOffice) aggiungi("done again it gave:" + righe(ancora));
     if (r["ancora-risultato"] != rif["ancora-risultato"] && !ancoraSenzaLibreOffice)
         aggiungi("done again it left other results");
     // A result unlike the one of nothing failing, said in words.
     if (r["risultato"] != rif["risultato"] && !detto) aggiungi("other results without a word why");
-    // The documents.
-    const bool rimozione = r["fallita"].size() == 1 &&
-                           (r["fallita"][0].find("unlink") != std::string::npos ||
-                            r["fallita"][0].find("remove") != std::string::npos ||
-                            r["fallita"][0].find("rmdir") != std::string::npos);
+    // The documents handed to the opener in each try: there, whole, with the
+    // parts of the document that the same try made with nothing failing
+    // and, where the try said nothing, a workbook's sheets alike to the byte.
+    std::set<std::string> aperti;
+    const auto giudicaAperti = [&](const std::string& quale, const auto& riferimenti, bool uguale,
+                                   const std::string& come) {
+        for (const auto& d : r[quale]) {
+            aperti.insert(d);
+            const fs::path file(d);
+            if (!fs::exists(file)) {
+                aggiungi(come + "the opener was handed " + d + ", which is not there");
+                continue;
+            }
+            const auto parti = riferimenti.find(file.extension().string());
+            if (parti == riferimenti.end()) {
+                aggiungi(come + "the opener was handed " + d + ", of a kind not made with nothing failing");
+                continue;
+            }
+            if (const std::string rotto = Rotto(file, parti->second, uguale); !rotto.empty())
+                aggiungi(come + "broken document " + file.filename().string() + ": " + rotto);
+        }
+    };
+    giudicaAperti("aperto", documenti.primi, !detto, "");
+    giudicaAperti("ancora-aperto", documenti.ancora, ancora == attesoAncora, "done again, ");
+    if (visto == atteso && r["aperto"].size() != rif["aperto"].size()) aggiungi("answered as done, no document");
+    if (r["ancora-aperto"].size() != rif["ancora-aperto"].size() && !ancoraSenzaLibreOffice)
+        aggiungi("done again it handed the opener " + std::to_string(r["ancora-aperto"].size()) +
+                 " documents, with nothing failing " + std::to_string(rif["ancora-aperto"].size()));
+    // What else is in Report/: no partial file (unless a removal failed), and
+    // any other document whole and alike to the one of nothing failing.
+    const bool rimozione = Rimozione(r);
     for (const auto& e : fs::directory_iterator(cartella.Path() / "Report")) {
         const std::string nome = e.path().filename().string();
         if (nome.rfind('.', 0) == 0) {
             if (!rimozione) aggiungi("partial file left in Report/: " + nome);
             continue;
         }
-        const auto rif = documenti.find(e.path().extension().string());
-        if (rif == documenti.end()) {
+        if (aperti.count(e.path().string())) continue;
+        const auto parti = documenti.primi.find(e.path().extension().string());
+        if (parti == documenti.primi.end()) {
             aggiungi("unexpected file in Report/: " + nome);
             continue;
         }
-        const auto& primi = r["aperto"];
-        const bool uguale = !detto || std::find(primi.begin(), primi.end(), e.path().string()) == primi.end();
-        if (const std::string rotto = Rotto(e.path(), rif->second, uguale); !rotto.empty())
-            aggiungi("broken document " + nome + ": " + rotto);
+        if (const std::string rotto = Rotto(e.path(), parti->second, true); !rotto.empty())
+            aggiungi("broken document " + nome + ", handed to no opener: " + rotto);
     }
-    for (const char* quale : {"aperto", "ancora-aperto"})
-        for (const auto& d : r[quale])
-            if (!fs::exists(d)) aggiungi("the opener was handed " + d + ", which is not there");
-    if (visto == atteso && r["aperto"].size() != rif["aperto"].size()) aggiungi("answered as done, no document");
-    // Nothing left in the session's temporary folder.
+    // Nothing left in the session's temporary folder (unless a removal
+    // failed).
     if (!rimozione)
         for (const auto& e : fs::directory_iterator(cartella.Tmp()))
             aggiungi("left in the temporary folder: " + e.path().filename().string());
     if (const std::string i = Integrita(cartella.Path()); !i.empty()) aggiungi("print database damaged: " + i);
-    if (!male.empty() && !r["fallita"].empty() && !r["fallita"][0].empty())
-        male += "\n    the call that failed: " + r["fallita"][0];
+    if (!male.empty() && !NessunaFallita(r)) male += "\n    what failed: " + r["fallita"][0];
     return male;
 }
 
@@ -793,6 +965,30 @@ void Prove(const Azione& a, const std::vector<long>& conteggi, bool lo, std::mt1
     }
 }
 
+// The trials whose failure stays, of an action whose run with nothing
+// failing made `conteggi` calls of each kind (`lo`: LibreOffice's own
+// calls): from every call on, with every errno of its kind, in the whole
+// sweep; in the sample, the action's handful of each kind (every call and
+// errno of a kind that has no more), no two alike.
+void ProveCheRestano(const Azione& a, const std::vector<long>& conteggi, bool lo, std::mt19937& caso,
+                     std::vector<Tentativo>& prove) {
+    for (int k = 0; k < NumTipi; ++k) {
+        const long n = conteggi[k];
+        if (n <= 0) continue;
+        const auto& errori = Tipi[k].errori;
+        const long tutte = n * static_cast<long>(errori.size());
+        if (Tutti() || tutte <= a.restano) {
+            for (long i = 1; i <= n; ++i)
+                for (int e : errori) prove.push_back({k, i, e, lo, false, true});
+            continue;
+        }
+        std::set<long> prese;
+        while (prese.size() < static_cast<size_t>(a.restano)) prese.insert(std::uniform_int_distribution<long>(0, tutte - 1)(caso));
+        for (long p : prese)
+            prove.push_back({k, p / static_cast<long>(errori.size()) + 1, errori[size_t(p) % errori.size()], lo, false, true});
+    }
+}
+
 // The trials at random instead, where VANTIX_GUASTI_CASUALE gives the
 // probabilities of a call's failure ("0.001,0.01"), each drawn in turn,
 // VANTIX_GUASTI_CASUALI how many trials (100 by default).
@@ -842,27 +1038,55 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         ASSERT_EQ(rif.stato, "") << "with nothing failing";
         ASSERT_TRUE(rif["eccezione"].empty()) << rif["eccezione"][0];
         ASSERT_EQ(Visto(rif, "ancora-"), Visto(rif, "")) << "with nothing failing, done again";
-        for (const auto& t : Visto(rif, "")) ASSERT_EQ(Grezzo(t), "") << t;
-        std::map<std::string, std::map<std::string, std::string>> documenti;
-        for (const auto& d : rif["aperto"]) documenti[fs::path(d).extension().string()] = Parti(d);
+        // With nothing failing, no step fails and nothing goes to the error
+        // log: the action does all it does.
+        for (const char* quale : {"", "ancora-"}) {
+            ASSERT_EQ(rif[std::string(quale) + "log"], std::vector<std::string>{}) << "with nothing failing";
+            for (const auto& t : Visto(rif, quale)) {
+                ASSERT_EQ(Grezzo(t), "") << t;
+                ASSERT_FALSE(t.starts_with("error: ")) << "with nothing failing, a step failed: " << t;
+                ASSERT_FALSE(InParole(t, rif)) << "with nothing failing, words of a failure: " << t;
+            }
+        }
+        ASSERT_EQ(rif["ancora-aperto"].size(), rif["aperto"].size()) << "with nothing failing, done again";
+        Documenti documenti;
+        for (const auto& [quale, parti] : {std::pair{"aperto", &documenti.primi}, {"ancora-aperto", &documenti.ancora}})
+            for (const auto& d : rif[quale]) {
+                (*parti)[fs::path(d).extension().string()] = Parti(d);
+                ASSERT_FALSE(Parti(d).empty()) << "with nothing failing, " << d << " does not read back";
+            }
+        // Where the workbook's parts go through the library's own temporary
+        // files, each try read it back and wrote it once more to compare.
+        if (a.rilettura) {
+            for (const char* quale : {"copie", "ancora-copie"}) {
+                ASSERT_EQ(rif[quale], std::vector<std::string>{"1"})
+                    << "with nothing failing, the workbooks written once more to compare with the one read back ("
+                    << quale << ")";
+            }
+        }
         ASSERT_EQ(rif["conteggi"].size(), 1u);
         const auto conteggi = Conteggi(rif, "conteggi"), conteggiLo = Conteggi(rif, "conteggi-lo");
         std::vector<Tentativo> prove;
-        std::mt19937 caso(Seme() + (std::string(lingua) == "INGLESE"));
+        const bool inglese = std::string(lingua) == "INGLESE";
+        std::mt19937 caso(Seme() + inglese), casoResta(Seme() * 3 + inglese);
         if (std::getenv("VANTIX_GUASTI_CASUALE")) {
-            prove = ProveCasuali(Seme() * 2 + (std::string(lingua) == "INGLESE"));
+            prove = ProveCasuali(Seme() * 2 + inglese);
         } else {
             Prove(a, conteggi, false, caso, prove);
             if (a.libreOffice) Prove(a, conteggiLo, true, caso, prove);
+            ProveCheRestano(a, conteggi, false, casoResta, prove);
+            if (a.libreOffice) ProveCheRestano(a, conteggiLo, true, casoResta, prove);
         }
         std::string totali;
         for (int k = 0; k < NumTipi; ++k) totali += std::string(" ") + Tipi[k].nome + " " + std::to_string(conteggi[k]);
         if (a.libreOffice)
             for (int k = 0; k < NumTipi; ++k)
                 totali += std::string(", LibreOffice's ") + Tipi[k].nome + " " + std::to_string(conteggiLo[k]);
-        std::cout << a.nome << ", " << lingua << ": calls" << totali << "; " << prove.size() << " trials" << std::endl;
+        const auto restano = std::count_if(prove.begin(), prove.end(), [](const Tentativo& t) { return t.resta; });
+        std::cout << a.nome << ", " << lingua << ": calls" << totali << "; " << prove.size() << " trials, " << restano
+                  << " of them failures that stay" << std::endl;
 
-        std::atomic<size_t> prossima{0}, fallite{0}, senzaGuasto{0}, crolliLo{0};
+        std::atomic<size_t> prossima{0}, fallite{0}, senzaGuasto{0}, senzaGuastoSbagliate{0}, crolliLo{0};
         std::mutex m;
         std::vector<std::string> esiti;
         std::vector<std::thread> fili;
@@ -870,32 +1094,56 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
             fili.emplace_back([&, o] {
                 Postazione& c = *cartelle[o];
                 for (size_t i; (i = prossima++) < prove.size();) {
-                    c.Rinnova();
-                    const Risposta r = Lancia(&a, c, lingua, prove[i]);
+                    std::string male;
+                    bool senza = false;
+                    Risposta r;
                     // What a session that did not end by itself left (its
                     // LibreOffice's pipes in /tmp), once it is judged.
                     const auto sgombra = [&] {
                         if (!r.stato.empty() || a.libreOffice) Lancia(nullptr, c, lingua, {});
                     };
-                    if (CrollatoLibreOffice(prove[i], r)) {
-                        ++crolliLo;
+                    // A failure of the judgement itself (a folder that cannot
+                    // be renewed or listed, a child that cannot be run) is
+                    // this trial's wrong, said with its text: the other
+                    // trials go on.
+                    const auto nonGiudicata = [&](const std::string& perche) {
+                        male += std::string(male.empty() ? "" : "; ") + "the judgement failed: " + perche;
+                        if (!NessunaFallita(r)) male += "\n    what failed: " + r["fallita"][0];
+                        try {
+                            sgombra();
+                        } catch (const std::exception&) {
+                        }
+                    };
+                    try {
+                        c.Rinnova();
+                        r = Lancia(&a, c, lingua, prove[i]);
+                        if (CrollatoLibreOffice(prove[i], r)) {
+                            ++crolliLo;
+                            sgombra();
+                            continue;
+                        }
+                        senza = NessunaFallita(r);
+                        if (senza) ++senzaGuasto;
+                        male = Giudica(r, rif, c, documenti);
                         sgombra();
-                        continue;
+                    } catch (const std::exception& e) {
+                        nonGiudicata(e.what());
+                    } catch (...) {
+                        nonGiudicata("an exception without a text");
                     }
-                    if (r["fallita"].empty() || r["fallita"][0].empty()) ++senzaGuasto;
-                    const std::string male = Giudica(r, rif, c, documenti);
-                    sgombra();
                     if (male.empty()) continue;
                     ++fallite;
+                    if (senza) ++senzaGuastoSbagliate;
                     const std::lock_guard<std::mutex> l(m);
-                    esiti.push_back(prove[i].Nome() + ": " + male);
+                    esiti.push_back(prove[i].Nome() +
+                                    (senza ? ", no call failed, yet unlike with nothing failing: " : ": ") + male);
                 }
             });
         for (auto& f : fili) f.join();
         std::sort(esiti.begin(), esiti.end());
         for (const auto& e : esiti) ADD_FAILURE() << a.nome << ", " << lingua << ", " << e;
         std::cout << a.nome << ", " << lingua << ": " << prove.size() << " trials, " << fallite << " wrong, "
-                  << senzaGuasto << " without a failure, " << crolliLo
+                  << senzaGuasto << " without a failure (" << senzaGuastoSbagliate << " of them wrong), " << crolliLo
                   << " ended by LibreOffice's own crash under a failure of its own call" << std::endl;
     }
 }

@@ -9,8 +9,12 @@
  * writes and syncs; opens; renames and removals; maps. While the child arms
  * it (vantix_guasti_arma), the calls of each kind are counted, and the Nth
  * call of the kind VANTIX_GUASTO names ("<kind> <N> <errno>") fails with
- * that errno, once: every later call goes through, so the child can try its
- * action again once the failure is gone.
+ * that errno, once: every later call goes through, as where a disk or the
+ * memory failed for a moment. With a fourth field, "resta" ("<kind> <N>
+ * <errno> resta"), the failure stays instead: the Nth call of the kind and
+ * every later call of the kind fail with that errno while the child has it
+ * armed, as a disk that stays full or broken. Either way the child disarms
+ * it before its second try, which then runs with nothing failing.
  *
  * Where VANTIX_GUASTI_SENZA_LO is set, the calls of LibreOffice's own
  * libraries, whose runtime the program starts inside its process, are
@@ -30,7 +34,10 @@
  * environment, so that no child of the program (LibreOffice, the desktop's
  * opener) runs with it. Where VANTIX_GUASTI_ESITO names a file, the call
  * that failed is written there as it fails, so that a child that a signal
- * ends still says which call it was. */
+ * ends still says which call it was. Where several calls fail (a failure
+ * that stays, or at random), the first is described, and the others are
+ * counted after it ("; and <n> calls more"), with ", a remove among them"
+ * where one of them was a removal, which may leave a file behind. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -140,11 +147,12 @@ static atomic_long g_conteggiLo[TIPI];
 static int g_tipo = -1;
 static int g_diLo; /* the failure is one of LibreOffice's calls */
 static int g_casuale; /* each call fails with probability g_n per million */
+static int g_resta; /* the g_n-th call of the kind and every later one fail */
 static atomic_ullong g_stato;
 static int g_errori[TIPI][8];
 static int g_numErrori[TIPI];
 static atomic_int g_quante;
-static atomic_int g_rimozione; /* at random, a removal failed */
+static atomic_int g_rimozione; /* among several calls failed, a removal */
 static long g_n;
 static int g_errno;
 static atomic_int g_fatto;
@@ -191,10 +199,18 @@ static int DiLibreOffice(void) {
     return chi && strstr(chi, "/lib/libreoffice/") != NULL;
 }
 
+/* Whether the point `nome` removes a file or a folder. */
+static int DiRimozione(const char* nome) {
+    return strstr(nome, "unlink") || strstr(nome, "remove") || strstr(nome, "rmdir");
+}
+
 /* Writes what failed: the point, the errno and the frames of the call. */
 static void Descrivi(const char* nome, int errore) {
-    /* At random, the first failure only, the others counted. */
-    if (atomic_fetch_add(&g_quante, 1) > 0) return;
+    /* Where several calls fail, the first failure only, the others counted. */
+    if (atomic_fetch_add(&g_quante, 1) > 0) {
+        if (DiRimozione(nome)) atomic_store(&g_rimozione, 1);
+        return;
+    }
     void* frame[32];
     const int n = backtrace(frame, 32);
     size_t k = (size_t)snprintf(g_descrizione, sizeof g_descrizione, "%s errno %d (%s):", nome, errore,
@@ -236,11 +252,16 @@ static int Decidi(const char* nome, int* errore) {
         if ((long)(z % 1000000) >= g_n) return 0;
         *errore = p->soloMemoria ? ENOMEM : g_errori[p->tipo][(z / 1000000) % (unsigned)g_numErrori[p->tipo]];
         atomic_store(&g_fatto, 1);
-        if (strstr(nome, "unlink") || strstr(nome, "remove") || strstr(nome, "rmdir")) atomic_store(&g_rimozione, 1);
         Descrivi(nome, *errore);
         return 1;
     }
-    if (lo != g_diLo || p->tipo != g_tipo || n != g_n || atomic_exchange(&g_fatto, 1)) return 0;
+    if (lo != g_diLo || p->tipo != g_tipo) return 0;
+    if (g_resta) {
+        if (n < g_n) return 0;
+        atomic_store(&g_fatto, 1);
+    } else if (n != g_n || atomic_exchange(&g_fatto, 1)) {
+        return 0;
+    }
     *errore = p->soloMemoria ? ENOMEM : g_errno;
     Descrivi(nome, *errore);
     return 1;
@@ -295,8 +316,9 @@ __attribute__((visibility("default"))) const char* vantix_guasti_fallita(void) {
 __attribute__((constructor)) static void Avvia(void) {
     const char* guasto = getenv("VANTIX_GUASTO");
     if (guasto && *guasto) {
-        char tipo[32] = "";
-        if (sscanf(guasto, "%31s %ld %d", tipo, &g_n, &g_errno) == 3) {
+        char tipo[32] = "", modo[16] = "";
+        if (sscanf(guasto, "%31s %ld %d %15s", tipo, &g_n, &g_errno, modo) >= 3) {
+            g_resta = strcmp(modo, "resta") == 0;
             g_diLo = strncmp(tipo, "lo-", 3) == 0;
             g_casuale = strcmp(tipo, "casuale") == 0;
             g_stato = (unsigned long long)g_errno;

@@ -11,7 +11,8 @@
 
 #include "common/AccessoTecnico.h"
 #include "common/stringhe.h"
-#include "data/causa_database.h"
+#include "common/causa.h"
+#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "print/stampa.h"
 #include "shell/ui/programma.h"
@@ -100,7 +101,11 @@ class DatiStampaQt : public QObject {
                         });
         Ui::Forms("frmDatiStampa").MostraModale();
         QCOMPARE(visti.size(), size_t(1));
-        QVERIFY2(visti[0].rfind("Printer error : 53 - File not found: ", 0) == 0, visti[0].c_str());
+        QCOMPARE(QString::fromStdString(visti[0]),
+                 QString::fromStdString("Printer error : 53 - " +
+                                        Causa::Frase(Messaggi::ModelloNonLetto,
+                                                     cartella_->Path() / "Stampa" / "Modello.docx",
+                                                     Stringa(Messaggi::FileAssente))));
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
     }
 
@@ -126,11 +131,12 @@ class DatiStampaQt : public QObject {
                                             });
                         });
         Ui::Forms("frmDatiStampa").MostraModale();
-        QVERIFY(!Stringa(Stampa::StringaStampaInterrotta).empty());
+        QVERIFY(!Stringa(Messaggi::StampaInterrotta).empty());
         QCOMPARE(visti.size(), size_t(1));
         QCOMPARE(QString::fromStdString(visti[0]),
-                 QString::fromStdString(Stringa(Stampa::StringaStampaInterrotta) +
-                                        ": vantix_stampa.db: " + Stringa(CausaDatabase::StringaMancante)));
+                 QString::fromStdString(Stringa(Messaggi::StampaInterrotta) + ": " +
+                                        Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
+                                                     Stringa(Messaggi::FileAssente))));
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
         const auto immagini = messaggi_->Immagini();
         QCOMPARE(immagini.size(), size_t(1));

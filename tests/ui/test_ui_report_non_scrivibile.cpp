@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/messaggi.h"
 #include "common/AccessoTecnico.h"
 #include "common/causa.h"
 #include "common/stringhe.h"
@@ -180,8 +181,8 @@ class ReportNonScrivibileQt : public QObject {
         Mod_main::ImpostaApritore(nullptr);
         QCOMPARE(bloccato, std::optional<bool>(true));
         // One message: the folder and the cause, in the run's language.
-        const std::string atteso = Stringa(333) + " " + report.string() + ":\n" +
-                                   Stringa(pieno ? Causa::StringaDiscoPieno : Causa::StringaNonScrivibile) + ".";
+        const std::string atteso = Stringa(Messaggi::DocumentoNonScritto) + " " + report.string() + ":\n" +
+                                   Stringa(pieno ? Messaggi::DiscoPieno : Messaggi::NonScrivibile) + ".";
         QCOMPARE(visti, std::vector<std::string>{atteso});
         QCOMPARE(immagini.size(), size_t(1));
         const fs::path png = fs::path(VANTIX_BUILD_DIR) / "report_non_scrivibile" /
