@@ -88,8 +88,8 @@ std::string NomeDiPipe(const std::string& sessione);
 // disk), `errore` is the system's error, and the partial file must not be
 // made: a session killed while it is there would leave it where no later
 // start looks.
-std::filesystem::path Provvisorio(const std::filesystem::path& documento, const std::filesystem::path& sessione,
-                                  std::error_code& errore);
+std::filesystem::path Provvisorio(const std::filesystem::path& documento,
+                                  const std::filesystem::path& sessione, std::error_code& errore);
 
 // Whose a leftover is, from its name: the session it is named after (what
 // this build makes), or the pid of an earlier build's form (-1 for its form

@@ -20,17 +20,17 @@ struct CausaDelSistema {
 
 // A write's causes.
 constexpr CausaDelSistema Cause[] = {
-    {ENOSPC, Messaggi::DiscoPieno},            // the disk is full
-    {EDQUOT, Messaggi::DiscoPieno},            // the user's quota is full
-    {EFBIG, Messaggi::FileTroppoGrande},       // larger than the file system takes
-    {EIO, Messaggi::ErroreDisco},              // the disk fails
-    {EACCES, Messaggi::NonScrivibile},         // the folder's permissions
-    {EROFS, Messaggi::NonScrivibile},          // a file system mounted read-only
-    {EPERM, Messaggi::NonScrivibile},          // a file or folder that may not change
-    {ENOENT, Messaggi::CartellaAssente},       // removed meanwhile
-    {ENOTDIR, Messaggi::CartellaAssente},      // a file where the folder goes
-    {EEXIST, Messaggi::NomiPresi},             // every name the file may take is another's
-    {ENOMEM, Messaggi::Memoria, false},        // memory that ran out: no folder's
+    {ENOSPC, Messaggi::DiscoPieno},               // the disk is full
+    {EDQUOT, Messaggi::DiscoPieno},               // the user's quota is full
+    {EFBIG, Messaggi::FileTroppoGrande},          // larger than the file system takes
+    {EIO, Messaggi::ErroreDisco},                 // the disk fails
+    {EACCES, Messaggi::NonScrivibile},            // the folder's permissions
+    {EROFS, Messaggi::NonScrivibile},             // a file system mounted read-only
+    {EPERM, Messaggi::NonScrivibile},             // a file or folder that may not change
+    {ENOENT, Messaggi::CartellaAssente},          // removed meanwhile
+    {ENOTDIR, Messaggi::CartellaAssente},         // a file where the folder goes
+    {EEXIST, Messaggi::NomiPresi},                // every name the file may take is another's
+    {ENOMEM, Messaggi::Memoria, false},           // memory that ran out: no folder's
     {EMFILE, Messaggi::TroppiFileAperti, false},  // the process's limit of open files
     {ENFILE, Messaggi::TroppiFileAperti, false},  // the system's
 };
@@ -117,7 +117,11 @@ Fallimento::Fallimento(int cosa, std::filesystem::path dove, Operazione operazio
 
 Fallimento::Fallimento(int cosa, std::filesystem::path dove, Operazione operazione, int parole,
                        std::string aggiunta)
-    : cosa_(cosa), dove_(std::move(dove)), operazione_(operazione), parole_(parole), aggiunta_(std::move(aggiunta)) {
+    : cosa_(cosa),
+      dove_(std::move(dove)),
+      operazione_(operazione),
+      parole_(parole),
+      aggiunta_(std::move(aggiunta)) {
     Componi();
 }
 

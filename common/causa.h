@@ -74,12 +74,13 @@ class Fallimento : public std::exception {
     Fallimento(int cosa, std::filesystem::path dove, Operazione operazione, std::error_code sistema);
     // A cause of the program's own: string `parole` of the catalogue, then
     // `aggiunta` (a name, a number) where it has one.
-    Fallimento(int cosa, std::filesystem::path dove, Operazione operazione, int parole, std::string aggiunta = {});
+    Fallimento(int cosa, std::filesystem::path dove, Operazione operazione, int parole,
+               std::string aggiunta = {});
     // A cause whose words the caller chose (`parole`, `aggiunta`) over the
     // system's error `sistema` beneath it, which it keeps (a database's
     // failure, whose words SQLite's code may give).
-    Fallimento(int cosa, std::filesystem::path dove, Operazione operazione, std::error_code sistema, int parole,
-               std::string aggiunta);
+    Fallimento(int cosa, std::filesystem::path dove, Operazione operazione, std::error_code sistema,
+               int parole, std::string aggiunta);
     // A failure that names no file or folder (LibreOffice that cannot be
     // started, memory that ran out): its head, and its cause where it has one.
     explicit Fallimento(int cosa, int parole = 0, std::string aggiunta = {});

@@ -83,7 +83,8 @@ namespace {
 
 void Mostra(const std::string& context, const std::string& procedure, int number, const std::string& text) {
     auto& ui = Ui::Finestre();
-    ui.MsgBox(ApplicationErrorText(context, procedure, number, text), Ui::vbExclamation, ApplicationErrorTitle);
+    ui.MsgBox(ApplicationErrorText(context, procedure, number, text), Ui::vbExclamation,
+              ApplicationErrorTitle);
     ui.SetMousePointer(Ui::vbDefault);
 }
 
@@ -93,7 +94,8 @@ void ShowApplicationError(const std::string& context, const std::string& procedu
     Mostra(context, procedure, e.Number, e.Description);
 }
 
-void ShowApplicationError(const std::string& context, const std::string& procedure, const Causa::Fallimento& f) {
+void ShowApplicationError(const std::string& context, const std::string& procedure,
+                          const Causa::Fallimento& f) {
     Mostra(context, procedure, f.Numero(), f.what());
 }
 

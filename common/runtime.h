@@ -83,6 +83,7 @@ inline constexpr const char* ApplicationErrorTitle = "APPLICATION ERROR";
 void ShowApplicationError(const std::string& context, const std::string& procedure, const Error& e);
 // The same for a failure of the program's (a file, a database, memory): its
 // run-time error number (0 where it has none) and its sentence.
-void ShowApplicationError(const std::string& context, const std::string& procedure, const Causa::Fallimento& f);
+void ShowApplicationError(const std::string& context, const std::string& procedure,
+                          const Causa::Fallimento& f);
 
 }  // namespace Rt

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/ConnessioniDati.h"
-#include "common/program_folder.h"
 #include "common/messaggi.h"
+#include "common/program_folder.h"
 #include "common/settings.h"
+#include "data/ConnessioniDati.h"
 
 TConnessioniDati ConnessioniDati;
 

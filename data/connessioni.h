@@ -57,7 +57,8 @@ void CopiaStampa(const std::filesystem::path& cartella);
 // path (File) and the cause.
 class StampaIlleggibile : public Db::Error {
 public:
-    StampaIlleggibile(const Db::Error& e, const std::string& file) : Db::Error(e, Messaggi::StampaNonAperta, file) {}
+  StampaIlleggibile(const Db::Error& e, const std::string& file)
+      : Db::Error(e, Messaggi::StampaNonAperta, file) {}
 };
 
 // A run of calculations (a selection run, a print or export run, the

@@ -1,20 +1,19 @@
 #include "data/db.h"
 
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/causa.h"
 #include "common/copia_intera.h"
@@ -260,8 +259,8 @@ std::string CopiaConLog(const std::string& path, const std::filesystem::path& la
     std::error_code fatta;
     fs::create_directories(lavoro, fatta);
     if (fatta)
-        throw Error("Cannot make " + lavoro.string() + ": " + fatta.message(), SQLITE_CANTOPEN, copia, fatta.value(),
-                    Error::Operazione::Scrittura);
+        throw Error("Cannot make " + lavoro.string() + ": " + fatta.message(), SQLITE_CANTOPEN, copia,
+                    fatta.value(), Error::Operazione::Scrittura);
     const std::string log = path + "-wal";
     for (int volta = 0;; ++volta) {
         const auto file = StatoFile(path);
@@ -275,8 +274,8 @@ std::string CopiaConLog(const std::string& path, const std::filesystem::path& la
             RimuoviCopia(copia);
             // The original's read failed, or the copy's write.
             const bool lettura = esito.operazione == Causa::Operazione::Lettura;
-            throw Error("Cannot copy database " + FileName(path) + ": " + esito.errore.message(), SQLITE_IOERR,
-                        lettura ? path : copia, esito.errore.value(), esito.operazione);
+            throw Error("Cannot copy database " + FileName(path) + ": " + esito.errore.message(),
+                        SQLITE_IOERR, lettura ? path : copia, esito.errore.value(), esito.operazione);
         }
         if (volta == kRiletture) {
             RimuoviCopia(copia);
@@ -395,14 +394,22 @@ private:
 namespace {
 
 // What SQLite's result code `codice` says of a failure's cause.
-bool CodiceDiscoPieno(int codice) { return (codice & 0xff) == SQLITE_FULL; }
-bool CodiceMemoria(int codice) { return (codice & 0xff) == SQLITE_NOMEM || codice == SQLITE_IOERR_NOMEM; }
-bool CodiceDiscoGuasto(int codice) { return (codice & 0xff) == SQLITE_IOERR && !CodiceMemoria(codice); }
+bool CodiceDiscoPieno(int codice) {
+    return (codice & 0xff) == SQLITE_FULL;
+}
+bool CodiceMemoria(int codice) {
+    return (codice & 0xff) == SQLITE_NOMEM || codice == SQLITE_IOERR_NOMEM;
+}
+bool CodiceDiscoGuasto(int codice) {
+    return (codice & 0xff) == SQLITE_IOERR && !CodiceMemoria(codice);
+}
 bool CodiceNonScrivibile(int codice) {
     const int c = codice & 0xff;
     return c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM;
 }
-bool CodiceMancante(int codice) { return (codice & 0xff) == SQLITE_NOTFOUND; }
+bool CodiceMancante(int codice) {
+    return (codice & 0xff) == SQLITE_NOTFOUND;
+}
 bool CodiceInUso(int codice) {
     const int c = codice & 0xff;
     return c == SQLITE_BUSY || c == SQLITE_LOCKED;
@@ -426,7 +433,8 @@ ParoleDatabase ParoleDi(int codice, int sistema, Error::Operazione operazione) {
         // files), in the words of what failed.
         const std::error_code causa(sistema, std::generic_category());
         const int parole = Causa::ParoleDi(causa, operazione);
-        if (parole != Messaggi::RispostaDelSistema) return {parole, {}, Causa::DellaCartella(causa, operazione)};
+        if (parole != Messaggi::RispostaDelSistema)
+            return {parole, {}, Causa::DellaCartella(causa, operazione)};
     }
     if (CodiceDiscoGuasto(codice)) return {Messaggi::ErroreDisco, {}, true};
     if (CodiceNonScrivibile(codice)) return {Messaggi::NonScrivibile, {}, true};
@@ -452,11 +460,13 @@ int TestaDi(const std::string& file, Error::Operazione operazione) {
     return operazione == Error::Operazione::Lettura ? Messaggi::DatiNonLetti : Messaggi::DatiNonScritti;
 }
 
-Causa::Fallimento FallimentoDi(int codice, const std::string& file, int sistema, Error::Operazione operazione) {
+Causa::Fallimento FallimentoDi(int codice, const std::string& file, int sistema,
+                               Error::Operazione operazione) {
     const ParoleDatabase p = ParoleDi(codice, sistema, operazione);
-    const std::error_code ec = sistema ? std::error_code(sistema, std::generic_category()) : std::error_code();
-    return Causa::Fallimento(TestaDi(file, operazione), DoveDi(file, p.dellaCartella), operazione, ec, p.parole,
-                             p.aggiunta);
+    const std::error_code ec =
+        sistema ? std::error_code(sistema, std::generic_category()) : std::error_code();
+    return Causa::Fallimento(TestaDi(file, operazione), DoveDi(file, p.dellaCartella), operazione, ec,
+                             p.parole, p.aggiunta);
 }
 
 }  // namespace
@@ -480,12 +490,24 @@ Error::Error(std::string tecnico, const std::string& file, int parole, std::stri
 Error::Error(const Error& e, int cosa, const std::string& percorso)
     : Causa::Fallimento(cosa, percorso, e), Codice(e.Codice), File(percorso), Cartella(e.Cartella) {}
 
-bool Error::DiscoPieno() const { return CodiceDiscoPieno(Codice); }
-bool Error::DiscoGuasto() const { return CodiceDiscoGuasto(Codice); }
-bool Error::NonScrivibile() const { return CodiceNonScrivibile(Codice); }
-bool Error::Mancante() const { return CodiceMancante(Codice); }
-bool Error::Memoria() const { return CodiceMemoria(Codice); }
-bool Error::InUso() const { return CodiceInUso(Codice); }
+bool Error::DiscoPieno() const {
+    return CodiceDiscoPieno(Codice);
+}
+bool Error::DiscoGuasto() const {
+    return CodiceDiscoGuasto(Codice);
+}
+bool Error::NonScrivibile() const {
+    return CodiceNonScrivibile(Codice);
+}
+bool Error::Mancante() const {
+    return CodiceMancante(Codice);
+}
+bool Error::Memoria() const {
+    return CodiceMemoria(Codice);
+}
+bool Error::InUso() const {
+    return CodiceInUso(Codice);
+}
 
 std::string QuoteIdentifier(const std::string& name) {
     std::string out = "\"";
@@ -520,7 +542,8 @@ const std::vector<std::string>& Recordset::Columns() const {
 bool Recordset::HasField(const std::string& name) const { return columns_ && columns_->Find(name) >= 0; }
 
 const Variant& Recordset::Field(const std::string& name) const {
-    if (pos_ >= rows_) throw Error("No current record (reading field " + name + ")", {}, Messaggi::ErroreInterno);
+    if (pos_ >= rows_)
+        throw Error("No current record (reading field " + name + ")", {}, Messaggi::ErroreInterno);
     const int i = columns_->Find(name);
     if (i < 0) throw Error("Item not found in this collection: " + name, {}, Messaggi::MancaColonna, name);
     return (*values_)[pos_ * columns_->Names().size() + static_cast<size_t>(i)];
@@ -530,7 +553,8 @@ const Variant& Recordset::Field(const std::string& name) const {
 
 void Table::SetIndex(const std::string& index) {
     index_ = db_->IndexOf(table_, index);
-    if (!index_) throw Error("Table " + table_ + " has no index " + index, db_->Path(), Messaggi::SchemaInatteso);
+    if (!index_)
+        throw Error("Table " + table_ + " has no index " + index, db_->Path(), Messaggi::SchemaInatteso);
 }
 
 void Table::Seek(const Variant& key1) { SeekKeys({key1}); }
@@ -538,7 +562,8 @@ void Table::Seek(const Variant& key1, const Variant& key2) { SeekKeys({key1, key
 
 void Table::SeekKeys(const Params& keys) {
     if (!index_) throw Error("Seek on " + table_ + " without an index", {}, Messaggi::ErroreInterno);
-    if (keys.size() > index_->columns.size()) throw Error("Too many keys for the index of " + table_, {}, Messaggi::ErroreInterno);
+    if (keys.size() > index_->columns.size())
+        throw Error("Too many keys for the index of " + table_, {}, Messaggi::ErroreInterno);
     rs_ = db_->Seek(index_->seekSql[keys.size() - 1], keys);
 }
 
@@ -624,8 +649,8 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
         // A folder on its path that cannot be searched: a file that cannot
         // be read, with the system's cause.
         if (ec)
-            throw Error("Cannot open database " + nome + ": " + ec.message(), SQLITE_CANTOPEN, path, ec.value(),
-                        Error::Operazione::Lettura);
+            throw Error("Cannot open database " + nome + ": " + ec.message(), SQLITE_CANTOPEN, path,
+                        ec.value(), Error::Operazione::Lettura);
         if (!presente) throw Error("Database file not found: " + nome, SQLITE_NOTFOUND, path, 0, operazione);
     }
     sqlite3* h = nullptr;
@@ -645,8 +670,8 @@ Database Database::OpenImpl(const std::string& path, Mode mode, const std::strin
     // program folder's on a read-only disk, is read as ever); where the
     // disk failed that opening, or memory, the opening is tried once more,
     // then fails with that cause, found by an opening to write of its own.
-    for (int volta = 0; rc == SQLITE_OK && apertura != Apertura::Lettura && sqlite3_db_readonly(h, "main") == 1;
-         ++volta) {
+    for (int volta = 0;
+         rc == SQLITE_OK && apertura != Apertura::Lettura && sqlite3_db_readonly(h, "main") == 1; ++volta) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         const int causa = fd < 0 ? errno : 0;
         if (fd >= 0) ::close(fd);
@@ -806,8 +831,9 @@ Database Database::OpenReadOnly(const std::string& path, const std::filesystem::
         // The copy's folder that cannot take the log taken into the copy
         // (its disk full): the folder's failure, as the copy's own above
         // (a write into `lavoro`), not the program folder's file.
-        const bool dellaCartella = e.DiscoPieno() || (e.Sistema() && Causa::DellaCartella(
-                                                                          e.Sistema(), Causa::Operazione::Scrittura));
+        const bool dellaCartella =
+            e.DiscoPieno() ||
+            (e.Sistema() && Causa::DellaCartella(e.Sistema(), Causa::Operazione::Scrittura));
         if (dellaCartella) throw;
         // The copy's opening is this reading's: a read, as the file's own.
         throw Error(e.Dettaglio(), e.Codice, path, e.Sistema().value(), Error::Operazione::Lettura);
@@ -910,7 +936,8 @@ Database::Statement Database::Prepare(const std::string& sql, const Params& para
     }
     Statement s(st, entry, annulla, legge);
     if (static_cast<size_t>(sqlite3_bind_parameter_count(st)) != params.size())
-        throw Error("SQL parameter count does not match (" + FileName(path_) + ")", {}, Messaggi::ErroreInterno);
+        throw Error("SQL parameter count does not match (" + FileName(path_) + ")", {},
+                    Messaggi::ErroreInterno);
     for (size_t i = 0; i < params.size(); ++i) Bind(st, static_cast<int>(i + 1), params[i]);
     StatementStarts();
     if (scrive) ++writes_;
@@ -1067,7 +1094,9 @@ const std::string* Database::FindTable(const std::string& table) {
 
 std::string Database::CheckedTable(const std::string& table) {
     const std::string* t = FindTable(table);
-    if (!t) throw Error("Table not found: " + table + " (" + FileName(path_) + ")", path_, Messaggi::MancaTabella, table);
+    if (!t)
+        throw Error("Table not found: " + table + " (" + FileName(path_) + ")", path_, Messaggi::MancaTabella,
+                    table);
     return *t;
 }
 
@@ -1131,7 +1160,8 @@ void Database::AddNew(const std::string& table, const std::vector<std::pair<std:
     for (auto& [name, value] : values) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
         if (it == cols.end())
-            throw Error("Field not found: " + table + "." + name, path_, Messaggi::MancaColonna, table + "." + name);
+            throw Error("Field not found: " + table + "." + name, path_, Messaggi::MancaColonna,
+                        table + "." + name);
         if (!names.empty()) {
             names += ", ";
             marks += ", ";
@@ -1150,7 +1180,8 @@ Inserimento Database::PreparaInserimento(const std::string& table, const std::ve
     for (auto& name : columns) {
         auto it = std::find_if(cols.begin(), cols.end(), [&](const std::string& c) { return EqualNoCase(c, name); });
         if (it == cols.end())
-            throw Error("Field not found: " + table + "." + name, path_, Messaggi::MancaColonna, table + "." + name);
+            throw Error("Field not found: " + table + "." + name, path_, Messaggi::MancaColonna,
+                        table + "." + name);
         if (!names.empty()) {
             names += ", ";
             marks += ", ";
@@ -1193,7 +1224,9 @@ Inserimento& Inserimento::operator=(Inserimento&& o) noexcept {
 void Inserimento::Aggiungi(const Params& valori) {
     if (!st_ || !db_) throw Error("Insert not prepared", {}, Messaggi::ErroreInterno);
     if (!db_->IsOpen()) throw Error("Database not open", {}, Messaggi::ErroreInterno);
-    if (valori.size() != colonne_) throw Error("SQL parameter count does not match (" + FileName(db_->path_) + ")", {}, Messaggi::ErroreInterno);
+    if (valori.size() != colonne_)
+        throw Error("SQL parameter count does not match (" + FileName(db_->path_) + ")", {},
+                    Messaggi::ErroreInterno);
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     for (size_t i = 0; i < valori.size(); ++i) Bind(st_, static_cast<int>(i + 1), valori[i]);

@@ -61,7 +61,7 @@ namespace Db {
 // answer with its number. SQLite's and the layer's own text is kept as the
 // detail (Dettaglio), never shown.
 class Error : public Causa::Fallimento {
-public:
+  public:
     // What the operation that failed did with the database: read it, or
     // write it, as the causes of a file tell it.
     using Operazione = Causa::Operazione;

@@ -44,9 +44,9 @@ void ErroreApplicazione(const std::string& procedura, const E& e) {
 }
 
 // Writes the row (MyMsgBox), showing its description where `mostra`.
-void Registra(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
-              const std::string& CodiceErrore, const std::string& Testo, int& NuovoCodice, int Buttons,
-              bool mostra);
+void Registra(const std::string& NomeFunzione, const std::string& NomeFamiglia,
+              const std::string& NomeModello, const std::string& CodiceErrore, const std::string& Testo,
+              int& NuovoCodice, int Buttons, bool mostra);
 
 }  // namespace
 
@@ -64,9 +64,9 @@ void RegistraResoconto(const std::string& NomeFunzione, const std::string& Resoc
 
 namespace {
 
-void Registra(const std::string& NomeFunzione, const std::string& NomeFamiglia, const std::string& NomeModello,
-              const std::string& CodiceErrore, const std::string& Testo, int& NuovoCodice, int Buttons,
-              bool mostra) {
+void Registra(const std::string& NomeFunzione, const std::string& NomeFamiglia,
+              const std::string& NomeModello, const std::string& CodiceErrore, const std::string& Testo,
+              int& NuovoCodice, int Buttons, bool mostra) {
     if (Testo.empty()) return;
     const std::string Descrizione = Causa::InUnaRiga(Testo);
     const bool bloccante = CodiceErrore != "001";

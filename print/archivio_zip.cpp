@@ -56,8 +56,8 @@ Zip ApriDa(Sorgente&& sorgente, std::error_code& causa) {
 // none where they are no zip (`causa` cleared), or memory that libzip could
 // not have (ENOMEM).
 Zip ApriDati(const std::string& dati, std::error_code& causa) {
-    return ApriDa([&dati](zip_error_t* e) { return zip_source_buffer_create(dati.data(), dati.size(), 0, e); },
-                  causa);
+    return ApriDa(
+        [&dati](zip_error_t* e) { return zip_source_buffer_create(dati.data(), dati.size(), 0, e); }, causa);
 }
 
 // The zip `file` opened to be read; none, with why in `causa`, where it

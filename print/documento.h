@@ -52,8 +52,8 @@ class Errore : public Causa::Fallimento {
 
 // A picture as bytes of a PNG or JPEG file.
 struct Immagine {
-    std::string Nome;             // for the document's own listing ("QXA.png")
-    std::string Dati;             // the file's bytes
+    std::string Nome;            // for the document's own listing ("QXA.png")
+    std::string Dati;            // the file's bytes
     std::filesystem::path File;  // where it was read (a brand picture: its name), for a message
 };
 

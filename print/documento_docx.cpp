@@ -63,7 +63,8 @@ std::vector<Parte> LeggiZip(const fs::path& file) {
     const bool sistema = zip_error_system_type(&ze) == ZIP_ET_SYS && codiceSistema != 0;
     const std::string testo = zip_error_strerror(&ze);
     zip_error_fini(&ze);
-    if (sistema) throw Posa::NonScritto(file.parent_path(), std::error_code(codiceSistema, std::generic_category()));
+    if (sistema)
+        throw Posa::NonScritto(file.parent_path(), std::error_code(codiceSistema, std::generic_category()));
     Causa::Fallimento f(Messaggi::DocumentoNonScritto, file.parent_path(), Causa::Operazione::Scrittura,
                         Messaggi::RispostaDellaLibreria, std::to_string(codiceZip));
     f.ConNumero(75).ConDettaglio("cannot write " + file.string() + ": " + testo);
@@ -702,8 +703,8 @@ void Docx::Figura(const Immagine& img) {
     int w = 0, h = 0;
     std::string ext;
     if (!Dimensioni(img.Dati, w, h, ext))
-        throw Errore(Messaggi::FileNonLetto, img.File.empty() ? fs::path(img.Nome) : img.File, Messaggi::NonUnImmagine,
-                     "the picture " + img.Nome + " is neither PNG nor JPEG");
+        throw Errore(Messaggi::FileNonLetto, img.File.empty() ? fs::path(img.Nome) : img.File,
+                     Messaggi::NonUnImmagine, "the picture " + img.Nome + " is neither PNG nor JPEG");
     long cx = static_cast<long>(w) * 9525, cy = static_cast<long>(h) * 9525;
     long massimo = s.LarghezzaUtile() * 635;
     if (cx > massimo) {

@@ -34,7 +34,8 @@ namespace Documento {
 // zip or a part of it is not whole. Sistema() is the system's error.
 class NonLetto : public Errore {
   public:
-    NonLetto(const std::filesystem::path& file, const std::error_code& causa, int cosa = Messaggi::ModelloNonLetto);
+    NonLetto(const std::filesystem::path& file, const std::error_code& causa,
+             int cosa = Messaggi::ModelloNonLetto);
     // A file that is not there where the report needs it, with its
     // run-time error number 53 (File not found), which the report's frame
     // shows before the sentence.

@@ -186,9 +186,8 @@ namespace Mod_main {
 void DocumentoWordCCAC() {
     const std::string& lingua = DatiLingua.LinguaColonna;
     // The language column names the template: only a plain word does.
-    const bool parola = !lingua.empty() && std::all_of(lingua.begin(), lingua.end(), [](unsigned char c) {
-        return std::isalpha(c) != 0;
-    });
+    const bool parola = !lingua.empty() && std::all_of(lingua.begin(), lingua.end(),
+                                                       [](unsigned char c) { return std::isalpha(c) != 0; });
     const fs::path modello = fs::path(Cartella::Programma()) / "Stampa" /
                              SchedaCCAC::Modello(DatiMacchina.CodiceModello, parola ? lingua : "?");
     if (!parola || !Documento::ModelloPresente(modello)) throw Documento::NonLetto::Mancante(modello);

@@ -84,8 +84,7 @@ void ScriviTabella(const Uscita& uscita, const std::string& Tabella, const std::
     const char* tabella = nullptr;
     for (int i = 0; i < Codici::NumModi; ++i)
         if (Tabella == TabellaDelModo(i)) tabella = TabellaDelModo(i);
-    if (!tabella)
-        throw Causa::Fallimento(Messaggi::ErroreInterno).ConDettaglio("no result table " + Tabella);
+    if (!tabella) throw Causa::Fallimento(Messaggi::ErroreInterno).ConDettaglio("no result table " + Tabella);
     Ui::Clessidra clessidra;  // the hourglass while the table is written, whatever ends it
 
     // The rows first, from the calculation state as the recompute left it (the

@@ -122,7 +122,8 @@ void cmdCalcola_Click() {
         // starts from an empty grid.
         if (Ui::Modulo* r = Ui::FormSeEsiste("frmDettaglio")) r->Unload();
         ui.SetMousePointer(Ui::vbDefault);
-        ui.MsgBox(Causa::Messaggio(e, Messaggi::CalcoloInterrotto), Ui::vbExclamation, Mod_main::TitoloApplicazione);
+        ui.MsgBox(Causa::Messaggio(e, Messaggi::CalcoloInterrotto), Ui::vbExclamation,
+                  Mod_main::TitoloApplicazione);
     } catch (const Segnali::Interrotto&) {
         // The program is ending: no message holds it.
     } catch (const Rt::Error& e) {

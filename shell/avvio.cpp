@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "common/causa.h"
-#include "common/messaggi.h"
 #include "common/codici.h"
 #include "common/lingue.h"
-#include "data/ConnessioniDati.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
+#include "data/ConnessioniDati.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
 
@@ -106,7 +106,8 @@ void ApriDatabase() {
         Integro(db, cosa, dati);
         if (!db.HasTable("Info")) NonComeAtteso(cosa, dati, Messaggi::MancaTabella, "Info");
         auto rs = db.OpenRecordset("SELECT \"Database\" FROM \"Info\" ORDER BY rowid LIMIT 1");
-        if (rs.Fine() || rs.Field("Database").AsText().empty()) NonComeAtteso(cosa, dati, Messaggi::SenzaVersione);
+        if (rs.Fine() || rs.Field("Database").AsText().empty())
+            NonComeAtteso(cosa, dati, Messaggi::SenzaVersione);
         for (const char* tabella : {"Stato_DataBase", "Lingue"})
             if (!db.HasTable(tabella)) NonComeAtteso(cosa, dati, Messaggi::MancaTabella, tabella);
         auto colonne = db.TableColumns("Lingue");

@@ -126,7 +126,8 @@ Causa::Fallimento NonScritta(const fs::path& file, int parole, std::string aggiu
 }
 // The same for a failure of the system as the workbook was written or read
 // back.
-Causa::Fallimento NonScritta(const fs::path& file, const std::error_code& sistema, Causa::Operazione operazione) {
+Causa::Fallimento NonScritta(const fs::path& file, const std::error_code& sistema,
+                             Causa::Operazione operazione) {
     return Causa::Fallimento(Messaggi::CartellaNonScritta, file, operazione, sistema);
 }
 
@@ -134,7 +135,8 @@ Causa::Fallimento NonScritta(const fs::path& file, const std::error_code& sistem
 // its number, its own text kept as the detail.
 Causa::Fallimento DellaLibreria(const fs::path& file, lxw_error e) {
     if (e == LXW_ERROR_MEMORY_MALLOC_FAILED) return NonScritta(file, Messaggi::Memoria);
-    Causa::Fallimento f = NonScritta(file, Messaggi::RispostaDellaLibreria, std::to_string(static_cast<int>(e)));
+    Causa::Fallimento f =
+        NonScritta(file, Messaggi::RispostaDellaLibreria, std::to_string(static_cast<int>(e)));
     f.ConDettaglio(lxw_strerror(e));
     return f;
 }
@@ -471,29 +473,30 @@ bool Intera(const fs::path& file, std::error_code& letturaFallita) {
     const bool letta = ArchivioZip::Leggi(
         file,
         [&](const std::string& nome, std::string& dati) {
-        nomi.insert(nome);
-        pugi::xml_document d;
-        const pugi::xml_parse_result letto =
-            d.load_buffer_inplace(dati.data(), dati.size(), pugi::parse_minimal);
-        if (letto.status == pugi::status_out_of_memory) throw std::bad_alloc();
-        if (!letto) {
-            formate = false;
-            return;
-        }
-        if (nome == "[Content_Types].xml") {
-            for (const auto& o : d.child("Types").children("Override"))
-                nominate.insert(fs::path(o.attribute("PartName").value()).relative_path().string());
-        } else if (const fs::path p(nome); nome.ends_with(".rels") && p.parent_path().filename() == "_rels") {
-            // A target is relative to the folder of the part the relationships are of.
-            const fs::path base = p.parent_path().parent_path();
-            for (const auto& r : d.child("Relationships").children("Relationship")) {
-                if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
-                const fs::path bersaglio(r.attribute("Target").value());
-                nominate.insert((bersaglio.is_absolute() ? bersaglio.relative_path()
-                                                         : (base / bersaglio).lexically_normal())
-                                    .string());
+            nomi.insert(nome);
+            pugi::xml_document d;
+            const pugi::xml_parse_result letto =
+                d.load_buffer_inplace(dati.data(), dati.size(), pugi::parse_minimal);
+            if (letto.status == pugi::status_out_of_memory) throw std::bad_alloc();
+            if (!letto) {
+                formate = false;
+                return;
             }
-        }
+            if (nome == "[Content_Types].xml") {
+                for (const auto& o : d.child("Types").children("Override"))
+                    nominate.insert(fs::path(o.attribute("PartName").value()).relative_path().string());
+            } else if (const fs::path p(nome);
+                       nome.ends_with(".rels") && p.parent_path().filename() == "_rels") {
+                // A target is relative to the folder of the part the relationships are of.
+                const fs::path base = p.parent_path().parent_path();
+                for (const auto& r : d.child("Relationships").children("Relationship")) {
+                    if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
+                    const fs::path bersaglio(r.attribute("Target").value());
+                    nominate.insert((bersaglio.is_absolute() ? bersaglio.relative_path()
+                                                             : (base / bersaglio).lexically_normal())
+                                        .string());
+                }
+            }
         },
         letturaFallita);
     return letta && formate && std::includes(nomi.begin(), nomi.end(), nominate.begin(), nominate.end());

@@ -191,9 +191,11 @@ void MostraErrore(const std::string& procedura, const std::string& file) {
             if (delFoglio.Numero() == 0) delFoglio.ConNumero(1004);
             f = delFoglio;
         }
-        if (!f.Dettaglio().empty()) RegistraResoconto(procedura, std::string(f.what()) + ": " + f.Dettaglio());
-        Ui::Finestre().MsgBox(f.Numero() != 0 ? "Error " + std::to_string(f.Numero()) + ": " + f.what() : f.what(),
-                              Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
+        if (!f.Dettaglio().empty())
+            RegistraResoconto(procedura, std::string(f.what()) + ": " + f.Dettaglio());
+        Ui::Finestre().MsgBox(
+            f.Numero() != 0 ? "Error " + std::to_string(f.Numero()) + ": " + f.what() : f.what(),
+            Ui::vbOKOnly | Ui::vbExclamation, TitoloApplicazione);
     }
 }
 

@@ -103,9 +103,10 @@ class Finto::Aperta final : public CartellaLavoro {
         Aperto();
         auto* f = f_.Trova(foglio);
         if (!f)
-            throw Errore(Causa::FoglioAssente, "The sheet \"" + foglio + "\" is missing from " + file_ + ".", file_,
-                         foglio);
-        if (!IndirizzoValido(cella)) throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.", file_);
+            throw Errore(Causa::FoglioAssente, "The sheet \"" + foglio + "\" is missing from " + file_ + ".",
+                         file_, foglio);
+        if (!IndirizzoValido(cella))
+            throw Errore(Causa::CellaNonValida, "\"" + cella + "\" is not a cell.", file_);
         return *f;
     }
     void Scrivi(const std::string& foglio, const std::string& cella, Valore v) {

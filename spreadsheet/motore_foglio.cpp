@@ -122,14 +122,16 @@ void ProfiloDellaSessione() {
 std::unique_ptr<Motore> CaricaLibreOffice() {
     std::vector<fs::path> candidati = {fs::path(Cartella::Programma()) / "libvantix_calc_lo.so"};
     if (*VANTIX_CALC_MODULE) candidati.emplace_back(VANTIX_CALC_MODULE);
-    Errore perche(Causa::ModuloAssente, "the LibreOffice module of the program is missing", candidati.front());
+    Errore perche(Causa::ModuloAssente, "the LibreOffice module of the program is missing",
+                  candidati.front());
     for (const auto& c : candidati) {
         std::error_code ec;
         if (!fs::exists(c, ec)) continue;
         void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!h) {
             const char* e = dlerror();
-            perche = Errore(Causa::MotoreAssente, std::string("LibreOffice is not installed (") + (e ? e : "?") + ")");
+            perche = Errore(Causa::MotoreAssente,
+                            std::string("LibreOffice is not installed (") + (e ? e : "?") + ")");
             continue;
         }
         auto f = reinterpret_cast<Fabbrica>(dlsym(h, "vantix_motore_libreoffice"));
@@ -296,8 +298,9 @@ void Prepara(const std::vector<std::string>& cartelle) {
 
 ::Causa::Fallimento InParole(const Errore& e, const std::string& nome) {
     if (e.Dove() != Copia(nome) && e.Dove() != fs::path(nome)) return InParole(e);
-    Errore installato = e.Operazione() ? Errore(e.CausaErrore(), e.what(), Installato(nome), *e.Operazione(), e.Sistema())
-                                       : Errore(e.CausaErrore(), e.what(), Installato(nome), e.Nome());
+    Errore installato =
+        e.Operazione() ? Errore(e.CausaErrore(), e.what(), Installato(nome), *e.Operazione(), e.Sistema())
+                       : Errore(e.CausaErrore(), e.what(), Installato(nome), e.Nome());
     return InParole(installato);
 }
 
@@ -307,9 +310,10 @@ void Prepara(const std::vector<std::string>& cartelle) {
     if (e.CausaErrore() == Causa::File && operazione == Scrittura) d.cosa = Messaggi::CartellaNonScritta;
     // A sheet is named between quotes.
     const std::string nome = e.Nome().empty() ? std::string() : "\"" + e.Nome() + "\"";
-    ::Causa::Fallimento f = e.Sistema()        ? ::Causa::Fallimento(d.cosa, e.Dove(), operazione, e.Sistema())
-                            : e.Dove().empty() ? ::Causa::Fallimento(d.cosa, d.parole, nome)
-                                               : ::Causa::Fallimento(d.cosa, e.Dove(), operazione, d.parole, nome);
+    ::Causa::Fallimento f = e.Sistema() ? ::Causa::Fallimento(d.cosa, e.Dove(), operazione, e.Sistema())
+                            : e.Dove().empty()
+                                ? ::Causa::Fallimento(d.cosa, d.parole, nome)
+                                : ::Causa::Fallimento(d.cosa, e.Dove(), operazione, d.parole, nome);
     f.ConNumero(d.numero);
     if (d.resoconto) f.ConDettaglio(e.what());
     return f;
@@ -427,9 +431,8 @@ void SeminaProfiloLibreOffice(const fs::path& profilo, const fs::path& programma
     // finds none cleans it and asks to be started again (exit code 81).
     if (!ec) ec = CopiaIntera::ScriviIntero(utente / "extensions" / "buildid", build);
     if (ec)
-        throw Errore(Causa::Profilo, "Cannot make LibreOffice's profile " + profilo.string(), profilo.parent_path(),
-                     Scrittura, ec);
-
+        throw Errore(Causa::Profilo, "Cannot make LibreOffice's profile " + profilo.string(),
+                     profilo.parent_path(), Scrittura, ec);
 }
 
 std::string PasswordCartelle() {

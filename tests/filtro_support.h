@@ -9,12 +9,11 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include <poll.h>
 
 #include <atomic>
 #include <cerrno>
@@ -144,7 +143,8 @@ inline std::atomic<pid_t>& FiloDellaProva() {
 // listener answers: with the error `rifiuto` gives for the call (0: the
 // call goes on). False where this machine lets no process listen to its
 // own system calls.
-inline bool ConRifiuti(const std::vector<int>& numeri, const std::function<int(const seccomp_notif&)>& rifiuto,
+inline bool ConRifiuti(const std::vector<int>& numeri,
+                       const std::function<int(const seccomp_notif&)>& rifiuto,
                        const std::function<void()>& corpo) {
     std::promise<int> ascoltatore;
     std::atomic<bool> fine{false};

@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
+using ProvaFront::Mostrati;
 
 struct Fine : Ui::GestoreFinestre {
     void Termina(int) override {}

@@ -40,8 +40,8 @@
 #include <system_error>
 #include <vector>
 
-#include "common/posa.h"
 #include "common/avanzi.h"
+#include "common/posa.h"
 #include "common/sessione.h"
 #include "tests/avanzi_support.h"
 

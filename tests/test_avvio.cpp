@@ -14,7 +14,6 @@
 #include "build_info.h"
 #include "common/AccessoTecnico.h"
 #include "common/CondizioniStampa.h"
-#include "data/ConnessioniDati.h"
 #include "common/DatiAzienda.h"
 #include "common/DatiLingua.h"
 #include "common/DatiVersione.h"
@@ -26,9 +25,10 @@
 #include "common/controlli.h"
 #include "common/messaggi.h"
 #include "common/program_folder.h"
+#include "data/ConnessioniDati.h"
+#include "data/connessioni.h"
 #include "inputs/condizioni.h"
 #include "shell/shell.h"
-#include "data/connessioni.h"
 #include "tests/figlio.h"
 #include "tests/filtro_support.h"
 #include "tests/front_support.h"
@@ -558,7 +558,7 @@ TEST(AvvioDatiTecnici, ADatabaseThatCannotBeOpenedIsNamedWithItsCauseInItalian) 
     const std::string dati = Connessioni::PercorsoDati();
     const struct {
         const char* caso;
-        int errore;  // of every opening of the file; 0: none
+        int errore;   // of every opening of the file; 0: none
         bool rumore;  // the file's bytes are no database's
         int causa;
     } casi[] = {
@@ -585,7 +585,8 @@ TEST(AvvioDatiTecnici, ADatabaseThatCannotBeOpenedIsNamedWithItsCauseInItalian) 
             });
             return messaggio;
         });
-        if (visto == "no listener") GTEST_SKIP() << "this machine lets no process listen to its own system calls";
+        if (visto == "no listener")
+            GTEST_SKIP() << "this machine lets no process listen to its own system calls";
         EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiTecniciNonAperti, dati, Messaggi::Testo(c.causa)));
     }
 }

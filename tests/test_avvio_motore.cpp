@@ -222,10 +222,9 @@ TEST(AvvioMotore, AProfileThatCannotBeMadeNamesTheSessionFolderAndTheCause) {
         const std::string dopo = Foglio();
         visto += '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima);
         const std::error_code causa(r.errore, std::generic_category());
-        return {visto,
-                Errore429(Causa::Frase(Messaggi::ProfiloNonFatto, sessione,
-                                       Causa::Di(causa, Causa::Operazione::Scrittura))) +
-                    "||0"};
+        return {visto, Errore429(Causa::Frase(Messaggi::ProfiloNonFatto, sessione,
+                                              Causa::Di(causa, Causa::Operazione::Scrittura))) +
+                           "||0"};
     });
 }
 
@@ -255,8 +254,11 @@ TEST(AvvioMotore, AWorkingCopyThatCannotBeMadeNamesTheRightFileOrFolderAndTheCau
             visto += " " + e.path().filename().string() + " left";
         const bool lettura = r.percorso == installato;
         const std::error_code causa(r.errore, std::generic_category());
-        const std::string atteso = "Error 1004: " + (lettura ? Causa::Frase(Messaggi::InstallataNonLetta, installato, Causa::Di(causa, Causa::Operazione::Lettura))
-                                                             : Causa::Frase(Messaggi::CopiaNonFatta, copie, Causa::Di(causa, Causa::Operazione::Scrittura)));
+        const std::string atteso =
+            "Error 1004: " + (lettura ? Causa::Frase(Messaggi::InstallataNonLetta, installato,
+                                                     Causa::Di(causa, Causa::Operazione::Lettura))
+                                      : Causa::Frase(Messaggi::CopiaNonFatta, copie,
+                                                     Causa::Di(causa, Causa::Operazione::Scrittura)));
         return {visto + '|' + Foglio(), atteso + '|' + Errore429(assente)};
     });
 }
@@ -329,9 +331,8 @@ TEST(AvvioMotore, AnExceptionOnTheEnginesThreadIsSaidInWordsAndEndsNothingElse) 
         const std::string dopo = Foglio();
         visto += '|' + dopo + '|' + std::to_string(StatoForm.FlagAnteprima);
         const std::string atteso =
-            dallInizio
-                ? Errore429(Causa::Frase(Messaggi::NonAvviato, {}, Messaggi::Testo(Messaggi::Memoria)))
-                : Errore429(Causa::Frase(Messaggi::NonAvviato, {}, ""));
+            dallInizio ? Errore429(Causa::Frase(Messaggi::NonAvviato, {}, Messaggi::Testo(Messaggi::Memoria)))
+                       : Errore429(Causa::Frase(Messaggi::NonAvviato, {}, ""));
         return {visto, atteso + "||0"};
     };
     std::string scusati;

@@ -31,10 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "common/messaggi.h"
 #include "common/DatiLingua.h"
 #include "common/avanzi.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/posa.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
@@ -182,8 +182,8 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
     ASSERT_GT(massima, 16 * 1024) << "the sheet should span some blocks";
     const std::string pieno = Stringa(Messaggi::DiscoPieno);
     ASSERT_FALSE(pieno.empty());
-    const std::string reportPieno =
-        "cartella: " + Stringa(Messaggi::DocumentoNonScritto) + " " + (cartella.Path() / "disco" / "Report").string() + ":\n" + pieno + ".";
+    const std::string reportPieno = "cartella: " + Stringa(Messaggi::DocumentoNonScritto) + " " +
+                                    (cartella.Path() / "disco" / "Report").string() + ":\n" + pieno + ".";
     for (const Via& via : Vie) {
         // Where the library keeps a part in its own temporary files, the
         // session folder may be what could not hold it.
@@ -196,7 +196,8 @@ TEST(CartellaDiscoPieno, TheWorkbookIsWholeOrNotThereAndTheFolderAndTheCauseAreS
                                          Stringa(Messaggi::ParteTemporanea) + " <sessione>");
             // The copy the workbook is compared with, which the session
             // folder could not take.
-            const std::string sessionePiena = "altro: " + Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>", pieno);
+            const std::string sessionePiena =
+                "altro: " + Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>", pieno);
             std::string ultimo;
             // Up to room for the largest part and the whole zip beside it;
             // where a part is the library's, for the copy of the zip that
@@ -418,9 +419,8 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
         SCOPED_TRACE(lingua);
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
-        for (int n : {Messaggi::CartellaNonScritta, Messaggi::Memoria,
-                      Messaggi::ParteTemporanea, Messaggi::RispostaDellaLibreria,
-                      Messaggi::ParteInMemoria}) {
+        for (int n : {Messaggi::CartellaNonScritta, Messaggi::Memoria, Messaggi::ParteTemporanea,
+                      Messaggi::RispostaDellaLibreria, Messaggi::ParteInMemoria}) {
             ASSERT_FALSE(Stringa(n).empty()) << n;
             EXPECT_NE(testi[std::to_string(n)], Stringa(n)) << n << " is the same in both languages";
             testi[std::to_string(n)] = Stringa(n);

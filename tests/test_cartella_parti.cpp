@@ -39,8 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "common/messaggi.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/stringhe.h"
 #include "probe/probe.h"
 #include "spreadsheet/esportazione.h"
@@ -407,11 +407,10 @@ TEST(CartellaParti, ACallOnAPartThatFailsOnceEndsTheExportInWordsWithNothingLeft
     const PartiInMemoriaAllaFine allaFine;
     const fs::path file = cartella.Path() / "Report" / "QXA-05-03-2013-14-07-09.xlsx";
     const fs::path sessione = Causa::CartellaDiSessione();
-    const std::string inMemoria = Causa::Frase(Messaggi::CartellaNonScritta, file,
-                                               Stringa(Messaggi::ParteInMemoria));
-    const std::string neiTemporanei =
-        Causa::Frase(Messaggi::CartellaNonScritta, file,
-                     Stringa(Messaggi::ParteTemporanea) + " " + sessione.string());
+    const std::string inMemoria =
+        Causa::Frase(Messaggi::CartellaNonScritta, file, Stringa(Messaggi::ParteInMemoria));
+    const std::string neiTemporanei = Causa::Frase(
+        Messaggi::CartellaNonScritta, file, Stringa(Messaggi::ParteTemporanea) + " " + sessione.string());
     ASSERT_FALSE(Stringa(Messaggi::ParteInMemoria).empty());
     for (const Via& via : Vie) {
         SCOPED_TRACE(via.nome);

@@ -24,8 +24,6 @@
 #include <tuple>
 #include <vector>
 
-#include "common/causa.h"
-#include "common/messaggi.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -35,9 +33,11 @@
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
 #include "common/avanzi.h"
+#include "common/causa.h"
 #include "common/codici.h"
 #include "common/controlli.h"
 #include "common/lingue.h"
+#include "common/messaggi.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"

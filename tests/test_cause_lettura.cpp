@@ -21,9 +21,9 @@
 #include "common/SelezioneCorrente.h"
 #include "common/causa.h"
 #include "common/lingue.h"
+#include "common/messaggi.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "data/error_log.h"
@@ -139,8 +139,7 @@ TEST(CauseDelSistema, AReadAndAWriteAreSaidInTheirOwnWords) {
         const char* italiano;
         const char* inglese;
     } testi[] = {
-        {Messaggi::SenzaPermesso, "manca il permesso di accesso",
-         "the permission to access it is missing"},
+        {Messaggi::SenzaPermesso, "manca il permesso di accesso", "the permission to access it is missing"},
         {Messaggi::Memoria, "la memoria non basta", "there is not enough memory"},
         {Messaggi::FileAssente, "il file non esiste", "the file does not exist"},
         {Messaggi::ModelloNonLetto, "Non si può leggere il modello del documento",
@@ -188,7 +187,8 @@ TEST(CauseDelSistema, MemoryThatRanOutIsSaidInWordsWhereverItIsShown) {
         Ui::FinestreDiProva().Reset();
         auto& pulsante = Ui::Carica("frmDatiStampa")("cmdStampa");
         const std::string interrotta = Stringa(Messaggi::StampaInterrotta);
-        EXPECT_FALSE(Stampa::EseguiComando(pulsante, Messaggi::StampaInterrotta, [] { throw std::bad_alloc(); }));
+        EXPECT_FALSE(
+            Stampa::EseguiComando(pulsante, Messaggi::StampaInterrotta, [] { throw std::bad_alloc(); }));
         std::vector<std::string> messaggi;
         for (const auto& e : Ui::FinestreDiProva().TakeEvents())
             if (e.IsMessage) messaggi.push_back(e.Msg.Testo);
@@ -283,8 +283,8 @@ TEST(CausaDatabase, TheEngineeringDatabaseThatCannotBeReadIsSaidInWordsWhereverI
                     }
                 });
                 const std::string messaggio =
-                    Causa::Frase(Messaggi::DatiNonLetti, e.dellaCartella ? dati.parent_path() : dati.filename(),
-                                 Stringa(e.lettura));
+                    Causa::Frase(Messaggi::DatiNonLetti,
+                                 e.dellaCartella ? dati.parent_path() : dati.filename(), Stringa(e.lettura));
                 const std::string atteso =
                     c.risposta == Risposta::Riga
                         ? "006 " + Stringa(Mod_main::StringaCalcoloImpossibile) + "-" + Causa::InUnaRiga(messaggio)
@@ -385,8 +385,8 @@ TEST(CausaDatabase, AnIndexThatMemoryCannotMapIsSaidInWords) {
                 return std::string(e.what()) + "|" + std::to_string(IndiceWal::ErroreDellaMappa());
             }
         });
-        EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiNonScritti, "prova.db", Stringa(Messaggi::Memoria)) + "|" +
-                             std::to_string(ENOMEM));
+        EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiNonScritti, "prova.db", Stringa(Messaggi::Memoria)) +
+                             "|" + std::to_string(ENOMEM));
     }
 }
 

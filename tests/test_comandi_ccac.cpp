@@ -149,7 +149,8 @@ TEST_F(ComandiCCAC, AnteprimaWritesNoSheetForACodeRefusedOrAFailedRun) {
         {"no engine",
          [] {
              Stato("KADC0040");
-             MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
+             MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(
+                 MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
          }},
     };
     for (const auto& c : casi) {

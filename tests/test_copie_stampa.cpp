@@ -3,8 +3,8 @@
 // the copies hold, that every opening of a print database goes to them, and
 // that the program folder's files are neither read nor written after; a
 // file that another program writes while it is copied is copied again.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 
@@ -22,9 +22,9 @@
 
 #include "common/DatiLingua.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
-#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "shell/shell.h"
 #include "tests/altro_programma.h"
@@ -347,7 +347,8 @@ TEST(CopieStampa, APrintDatabaseHeldByAnotherProgramStopsTheStartInWords) {
         }
         Avvio::UsaCopieDiStampa(false);
         // The program folder's file named whole, with the cause.
-        EXPECT_EQ(messaggio, Stringa(Messaggi::StampaNonAperta) + " " + file + ":\n" + Stringa(Messaggi::InUso) + ".");
+        EXPECT_EQ(messaggio,
+                  Stringa(Messaggi::StampaNonAperta) + " " + file + ":\n" + Stringa(Messaggi::InUso) + ".");
         EXPECT_EQ(Connessioni::PercorsoStampa(), (cartella.Path() / "vantix_stampa.db").string());
         EXPECT_EQ(Connessioni::PercorsoStampaXL(), (cartella.Path() / "vantix_stampaXL.db").string());
     }
@@ -391,55 +392,55 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
         int stringa;  // the cause's words
         bool dellaCartella;
         int letta = 0;  // the words of a read, where they are not `stringa`'s
-    } casi[] = {
-        {5, 0, Messaggi::InUso, false},      // SQLITE_BUSY
-        {6, 0, Messaggi::InUso, false},      // SQLITE_LOCKED
-        {261, 0, Messaggi::InUso, false},    // SQLITE_BUSY_RECOVERY
-        {13, 0, Messaggi::DiscoPieno, true},         // SQLITE_FULL
-        {14, 0, Messaggi::NonScrivibile, true},      // SQLITE_CANTOPEN
-        {8, 0, Messaggi::NonScrivibile, true},       // SQLITE_READONLY
-        {12, 0, Messaggi::FileAssente, false},  // SQLITE_NOTFOUND: the file is not there
-        {11, 0, Messaggi::Danneggiato, false},  // SQLITE_CORRUPT
-        {26, 0, Messaggi::NonUnDatabase, false},  // SQLITE_NOTADB
-        // a code without words of its own: the database's answer and its number
-        {19, 0, Messaggi::RispostaDelDatabase, false},  // SQLITE_CONSTRAINT
-        // "disk I/O error": the log's index that cannot grow
-        // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
-        // the system's error beneath.
-        {4874, ENOSPC, Messaggi::DiscoPieno, true},
-        {778, EDQUOT, Messaggi::DiscoPieno, true},
-        {10, EIO, Messaggi::ErroreDisco, true},
-        {266, EACCES, Messaggi::NonScrivibile, true, Messaggi::SenzaPermesso},  // SQLITE_IOERR_READ
-        // memory that ran out: the system's under an I/O error (a
-        // map of the log's index, SQLITE_IOERR_SHMMAP), SQLite's own
-        // (SQLITE_NOMEM, SQLITE_IOERR_NOMEM)
-        {5386, ENOMEM, Messaggi::Memoria, false},
-        {7, 0, Messaggi::Memoria, false},
-        {3082, 0, Messaggi::Memoria, false},
-        // the process's or the system's table of open files full: no
-        // fault of the disk
-        {10, EMFILE, Messaggi::TroppiFileAperti, false},
-        {10, ENFILE, Messaggi::TroppiFileAperti, false},
-        // "disk I/O error" whose system's error has no words of its own,
-        // or none is kept: the disk's error, as SQLite's own text says it
-        // (a write into a journal that a failure kept from being opened to
-        // be written, opened to be read instead, fails with EBADF)
-        {778, EBADF, Messaggi::ErroreDisco, true},
-        {10, 0, Messaggi::ErroreDisco, true},
-        {522, 0, Messaggi::ErroreDisco, true}};  // SQLITE_IOERR_SHORT_READ
+    } casi[] = {{5, 0, Messaggi::InUso, false},           // SQLITE_BUSY
+                {6, 0, Messaggi::InUso, false},           // SQLITE_LOCKED
+                {261, 0, Messaggi::InUso, false},         // SQLITE_BUSY_RECOVERY
+                {13, 0, Messaggi::DiscoPieno, true},      // SQLITE_FULL
+                {14, 0, Messaggi::NonScrivibile, true},   // SQLITE_CANTOPEN
+                {8, 0, Messaggi::NonScrivibile, true},    // SQLITE_READONLY
+                {12, 0, Messaggi::FileAssente, false},    // SQLITE_NOTFOUND: the file is not there
+                {11, 0, Messaggi::Danneggiato, false},    // SQLITE_CORRUPT
+                {26, 0, Messaggi::NonUnDatabase, false},  // SQLITE_NOTADB
+                // a code without words of its own: the database's answer and its number
+                {19, 0, Messaggi::RispostaDelDatabase, false},  // SQLITE_CONSTRAINT
+                // "disk I/O error": the log's index that cannot grow
+                // (SQLITE_IOERR_SHMSIZE), a write, a plain one, each with
+                // the system's error beneath.
+                {4874, ENOSPC, Messaggi::DiscoPieno, true},
+                {778, EDQUOT, Messaggi::DiscoPieno, true},
+                {10, EIO, Messaggi::ErroreDisco, true},
+                {266, EACCES, Messaggi::NonScrivibile, true, Messaggi::SenzaPermesso},  // SQLITE_IOERR_READ
+                // memory that ran out: the system's under an I/O error (a
+                // map of the log's index, SQLITE_IOERR_SHMMAP), SQLite's own
+                // (SQLITE_NOMEM, SQLITE_IOERR_NOMEM)
+                {5386, ENOMEM, Messaggi::Memoria, false},
+                {7, 0, Messaggi::Memoria, false},
+                {3082, 0, Messaggi::Memoria, false},
+                // the process's or the system's table of open files full: no
+                // fault of the disk
+                {10, EMFILE, Messaggi::TroppiFileAperti, false},
+                {10, ENFILE, Messaggi::TroppiFileAperti, false},
+                // "disk I/O error" whose system's error has no words of its own,
+                // or none is kept: the disk's error, as SQLite's own text says it
+                // (a write into a journal that a failure kept from being opened to
+                // be written, opened to be read instead, fails with EBADF)
+                {778, EBADF, Messaggi::ErroreDisco, true},
+                {10, 0, Messaggi::ErroreDisco, true},
+                {522, 0, Messaggi::ErroreDisco, true}};  // SQLITE_IOERR_SHORT_READ
     for (const char* lingua : {"ITALIANO", "INGLESE", "RUSSO"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
         for (const auto& c : casi) {
-            SCOPED_TRACE(std::string(lingua) + " " + std::to_string(c.codice) + " " + std::to_string(c.sistema));
+            SCOPED_TRACE(std::string(lingua) + " " + std::to_string(c.codice) + " " +
+                         std::to_string(c.sistema));
             ASSERT_FALSE(Stringa(c.stringa).empty()) << c.stringa;
             const auto parole = [&c](int stringa) {
                 return Stringa(stringa) +
                        (stringa == Messaggi::RispostaDelDatabase ? " " + std::to_string(c.codice) : "");
             };
             // By its name alone: its folder not known, the file named.
-            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db", c.sistema,
-                              Db::Error::Operazione::Scrittura);
+            const Db::Error e("SQL error (vantix_stampa.db): SQLite's text", c.codice, "vantix_stampa.db",
+                              c.sistema, Db::Error::Operazione::Scrittura);
             EXPECT_EQ(std::string(e.what()),
                       Stringa(Messaggi::DatiNonScritti) + " vantix_stampa.db:\n" + parole(c.stringa) + ".");
             EXPECT_EQ(e.Dettaglio(), "SQL error (vantix_stampa.db): SQLite's text");
@@ -466,8 +467,8 @@ TEST(CausaDatabase, ADatabasesFailureIsSaidInTheRunsLanguage) {
             Db::Database::Open((cartella.Path() / "manca.db").string(), Db::Database::Mode::Plain);
             ADD_FAILURE() << "opened";
         } catch (const Db::Error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      Stringa(Messaggi::DatiNonScritti) + " manca.db:\n" + Stringa(Messaggi::FileAssente) + ".");
+            EXPECT_EQ(std::string(e.what()), Stringa(Messaggi::DatiNonScritti) + " manca.db:\n" +
+                                                 Stringa(Messaggi::FileAssente) + ".");
         }
     }
     DatiLingua.LinguaColonna = "ITALIANO";
@@ -528,7 +529,8 @@ TEST(CausaDatabase, AnOpeningToWriteThatTheDiskFailsIsSaidWithItsCause) {
             });
             return esito;
         });
-        if (visto == "no listener") GTEST_SKIP() << "this machine lets no process listen to its own system calls";
+        if (visto == "no listener")
+            GTEST_SKIP() << "this machine lets no process listen to its own system calls";
         EXPECT_EQ(visto, c.atteso);
     }
 }

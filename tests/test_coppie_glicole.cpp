@@ -12,8 +12,8 @@
 
 namespace {
 
-using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
+using ProvaFront::Mostrati;
 using ProvaFront::N;
 
 class Coppie : public ::testing::TestWithParam<char> {

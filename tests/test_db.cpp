@@ -128,7 +128,8 @@ TEST_F(DbFixture, WrongKeyMissingFileAndPlainFile) {
         // The file and the cause in words; the key neither there nor in the
         // detail.
         const std::string m = e.what();
-        EXPECT_EQ(m, Causa::Frase(Messaggi::DatiNonLetti, "fixture.db", Messaggi::Testo(Messaggi::ChiaveErrata)));
+        EXPECT_EQ(
+            m, Causa::Frase(Messaggi::DatiNonLetti, "fixture.db", Messaggi::Testo(Messaggi::ChiaveErrata)));
         for (const std::string& t : {m, e.Dettaglio()})
             for (const char* chiave : {Chiave, "sbagliata"})
                 EXPECT_EQ(t.find(chiave), std::string::npos) << "a key must never be shown";

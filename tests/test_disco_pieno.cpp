@@ -50,11 +50,11 @@
 #include "common/DatiMacchina.h"
 #include "common/StatoForm.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "data/db.h"
 #include "print/stampa.h"
@@ -303,9 +303,10 @@ const Passo Passi[] = {
      // partial file (a session killed while it is written would leave it
      // where no later start looks): no report.
      [](int kb) {
-         return kb == 0 ? "error: " + Causa::InUnaRiga(Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>",
-                                                                    Stringa(Messaggi::DiscoPieno)))
-                        : std::string("ok");
+         return kb == 0
+                    ? "error: " + Causa::InUnaRiga(Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>",
+                                                                Stringa(Messaggi::DiscoPieno)))
+                    : std::string("ok");
      },
      {0, 8, 16},
      "ok"},
@@ -335,13 +336,15 @@ const Passo Passi[] = {
      [](const fs::path&) {},
      false,
      [] {
-         MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
+         MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(
+             MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
          DatiMacchina.CodiceModello = "PCDR0025";
          Mod_main::FoglioDatiCCAC();
          return Prova::Mostrati();
      },
      [](int) {
-         return "Error 1004: " + Stringa(Messaggi::CopiaNonFatta) + " <sessione>/cartelle:\n" + Stringa(Messaggi::DiscoPieno) + ".";
+         return "Error 1004: " + Stringa(Messaggi::CopiaNonFatta) + " <sessione>/cartelle:\n" +
+                Stringa(Messaggi::DiscoPieno) + ".";
      },
      {0, 16, 64, 128, 160}},
 };
@@ -445,8 +448,8 @@ TEST(DiscoPieno, ASessionFolderThatCannotBeMadeIsSaidInWords) {
             SCOPED_TRACE(std::string(lingua) + ", " + c.caso);
             SulDiscoPiccolo(punto.Cartella(), lingua, 64 << 10, 8, [&](Prova::DiscoPiccolo& piccolo) -> Visto {
                 if (!piccolo.SenzaNomiLiberi()) return {"the disk takes more files", "none"};
-                const std::string parole = Causa::Frase(Messaggi::SessioneNonFatta, punto.Cartella(),
-                                                        Stringa(Messaggi::DiscoPieno));
+                const std::string parole =
+                    Causa::Frase(Messaggi::SessioneNonFatta, punto.Cartella(), Stringa(Messaggi::DiscoPieno));
                 return {c.esegui(), c.sonda ? "error: " + Prova::Sostituisci(parole, "\n", " ") : parole};
             });
         }
@@ -477,10 +480,15 @@ TEST(DiscoPienoSonda, EveryAnswerKeepsToItsLines) {
          [] { Dettaglio("13", "8"); },
          {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord"}},
         {"&Excel",
-         [] { ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 20", "QXA 35", "QXA 50"}}); },
+         [] {
+             ProvaEsportazione::Scegli({"", {"AW", "QXA", 0, 0, 0, {0}}, 0, {"QXA 20", "QXA 35", "QXA 50"}});
+         },
          {"call frmDettaglio.cmdExcel_Click", "messages", "call Mod_main.EsportaExcel"}},
         {"the data sheet",
-         [] { MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed"))); },
+         [] {
+             MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(
+                 MotoreFoglio::Errore(MotoreFoglio::Causa::MotoreAssente, "LibreOffice is not installed")));
+         },
          {"set DatiMacchina.CodiceModello \"PCDR0025\"", "call Mod_main.FoglioDatiCCAC", "messages"}},
     };
     Connessioni::ChiudiDatabaseDati();
@@ -553,12 +561,15 @@ TEST(DiscoPienoLibreOffice, AWorkingCopyThatCannotBeOpenedNamesItsFolderAndAWron
         std::function<std::string()> atteso;
     } casi[] = {
         // "Il foglio di calcolo non si può copiare in"
-        {"room for less than the copy", -1, nullptr, false, nellaCartella(Messaggi::CopiaNonFatta, Messaggi::DiscoPieno)},
+        {"room for less than the copy", -1, nullptr, false,
+         nellaCartella(Messaggi::CopiaNonFatta, Messaggi::DiscoPieno)},
         // "Il foglio di calcolo non si può aprire in"
-        {"room for the copy alone", 0, nullptr, false, nellaCartella(Messaggi::CopiaNonAperta, Messaggi::DiscoPieno)},
+        {"room for the copy alone", 0, nullptr, false,
+         nellaCartella(Messaggi::CopiaNonAperta, Messaggi::DiscoPieno)},
         {"a page more", 1, nullptr, false, [] { return std::string(); }},
         // "il file di blocco del foglio di calcolo non si è potuto scrivere"
-        {"a folder at the lock file's place", 64, nullptr, true, nellaCartella(Messaggi::CopiaNonAperta, Messaggi::BloccoNonScritto)},
+        {"a folder at the lock file's place", 64, nullptr, true,
+         nellaCartella(Messaggi::CopiaNonAperta, Messaggi::BloccoNonScritto)},
         {"a wrong password", 64, "sbagliata", false,
          [] {
              return "Error 1004: " + Causa::Frase(Messaggi::CartellaNonAperta, Cartella::File("DATIPDAN.xls"),
@@ -631,8 +642,7 @@ TEST_P(DiscoABlocchiPiccoli, NoStepEndsTheProgramAtAnyFreeSpaceAndNothingIsBroke
                     }
                 }
                 const std::string ancora = p.esegui();
-                return visto + '\x1f' + Stringa(Messaggi::DiscoPieno) + '\x1f' + integri + '\x1f' +
-                       ancora;
+                return visto + '\x1f' + Stringa(Messaggi::DiscoPieno) + '\x1f' + integri + '\x1f' + ancora;
             });
         if (esito.rfind(Prova::SenzaDisco, 0) == 0) {
             GTEST_SKIP() << esito;

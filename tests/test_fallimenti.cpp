@@ -58,9 +58,10 @@ using Causa::Operazione;
 // start), and those that name a workbook.
 const MF::Causa CauseSenzaFile[] = {MF::Causa::MotoreAssente, MF::Causa::Avvio, MF::Causa::NonRisponde,
                                     MF::Causa::Runtime, MF::Causa::Memoria};
-const MF::Causa CauseDelFile[] = {MF::Causa::ModuloAssente, MF::Causa::CartellaAssente, MF::Causa::Password,
-                                  MF::Causa::Apertura, MF::Causa::NonUnFoglio, MF::Causa::FoglioAssente,
-                                  MF::Causa::Danneggiata, MF::Causa::CellaNonValida, MF::Causa::Memoria};
+const MF::Causa CauseDelFile[] = {
+    MF::Causa::ModuloAssente, MF::Causa::CartellaAssente, MF::Causa::Password,
+    MF::Causa::Apertura,      MF::Causa::NonUnFoglio,     MF::Causa::FoglioAssente,
+    MF::Causa::Danneggiata,   MF::Causa::CellaNonValida,  MF::Causa::Memoria};
 
 void Lingua(const std::string& colonna) {
     DatiLingua.LinguaColonna = colonna;
@@ -126,8 +127,9 @@ std::vector<Caso> Casi(const fs::path& cartella) {
         // Every cause of the program's own under it.
         for (const Messaggi::Voce& c : Messaggi::Catalogo())
             if (c.genere == Messaggi::Genere::Causa)
-                casi.push_back({std::string(v.nome) + ", " + c.nome,
-                                [=] { return Causa::Fallimento(v.numero, file, Operazione::Lettura, c.numero); }});
+                casi.push_back({std::string(v.nome) + ", " + c.nome, [=] {
+                                    return Causa::Fallimento(v.numero, file, Operazione::Lettura, c.numero);
+                                }});
     }
     // Memory that ran out, and a fault of the program's own, as the click
     // takes them.
@@ -145,7 +147,8 @@ std::vector<Caso> Casi(const fs::path& cartella) {
     // A document that Report/ cannot take; a session folder that cannot be
     // made; the partial file that its session cannot list.
     for (int e = 1; e < 134; ++e) {
-        casi.push_back({"NonScritto " + std::to_string(e), [=] { return Posa::NonScritto(report, Errno(e)); }});
+        casi.push_back(
+            {"NonScritto " + std::to_string(e), [=] { return Posa::NonScritto(report, Errno(e)); }});
         casi.push_back({"SessioneNonFatta " + std::to_string(e), [=] {
                             return Causa::SessioneNonFatta(
                                 fs::filesystem_error("Cannot make the session folder", cartella, Errno(e)));
@@ -160,19 +163,21 @@ std::vector<Caso> Casi(const fs::path& cartella) {
             for (const Operazione op : {Operazione::Lettura, Operazione::Scrittura})
                 for (const std::string& dove : {file.string(), std::string("vantix_stampa.db")})
                     casi.push_back({"Db " + std::to_string(codice) + "/" + std::to_string(sistema), [=] {
-                                        return Db::Error("SQL error (vantix_stampa.db): SQLite's own text", codice,
-                                                         dove, sistema, op);
+                                        return Db::Error("SQL error (vantix_stampa.db): SQLite's own text",
+                                                         codice, dove, sistema, op);
                                     }});
-    for (int parole : {Messaggi::MancaTabella, Messaggi::MancaColonna, Messaggi::SchemaInatteso,
-                       Messaggi::ErroreInterno})
+    for (int parole :
+         {Messaggi::MancaTabella, Messaggi::MancaColonna, Messaggi::SchemaInatteso, Messaggi::ErroreInterno})
         for (const std::string& dove : {file.string(), std::string()})
-            casi.push_back({"Db own " + std::to_string(parole),
-                            [=] { return Db::Error("Table not found: T_OUTPUT_0", dove, parole, "T_OUTPUT_0"); }});
-    casi.push_back({"StampaIlleggibile", [=] {
-                        return Connessioni::StampaIlleggibile(
-                            Db::Error("Cannot open database", SQLITE_BUSY, file.string(), 0, Operazione::Lettura),
-                            file.string());
-                    }});
+            casi.push_back({"Db own " + std::to_string(parole), [=] {
+                                return Db::Error("Table not found: T_OUTPUT_0", dove, parole, "T_OUTPUT_0");
+                            }});
+    casi.push_back(
+        {"StampaIlleggibile", [=] {
+             return Connessioni::StampaIlleggibile(
+                 Db::Error("Cannot open database", SQLITE_BUSY, file.string(), 0, Operazione::Lettura),
+                 file.string());
+         }});
     // A template or a picture that cannot be read, is not there, is no
     // document or picture, or that the walk cannot follow.
     for (int e : {0, EIO, EACCES, ENOENT, ENOMEM, EISDIR})
@@ -181,11 +186,12 @@ std::vector<Caso> Casi(const fs::path& cartella) {
                                 return Documento::NonLetto(cartella / "Stampa" / "Modello.docx",
                                                            e ? Errno(e) : std::error_code(), cosa);
                             }});
-    casi.push_back(
-        {"NonLetto::Mancante", [=] { return Documento::NonLetto::Mancante(cartella / "Stampa" / "Modello.docx"); }});
+    casi.push_back({"NonLetto::Mancante",
+                    [=] { return Documento::NonLetto::Mancante(cartella / "Stampa" / "Modello.docx"); }});
     casi.push_back({"Documento::Errore", [=] {
-                        return Documento::Errore(Messaggi::ModelloNonLetto, cartella / "Stampa" / "Modello.docx",
-                                                 Messaggi::ModelloInatteso, "the template has no further page");
+                        return Documento::Errore(
+                            Messaggi::ModelloNonLetto, cartella / "Stampa" / "Modello.docx",
+                            Messaggi::ModelloInatteso, "the template has no further page");
                     }});
     // The spreadsheet engine's every cause, as the engine's edge says it:
     // those of no file without one, those of a workbook with its file, those
@@ -203,8 +209,8 @@ std::vector<Caso> Casi(const fs::path& cartella) {
         for (const Operazione op : {Operazione::Lettura, Operazione::Scrittura})
             for (int e : {ENOSPC, EIO, EACCES, EMFILE})
                 casi.push_back({"Motore sistema " + std::to_string(int(c)), [=] {
-                                    return MotoreFoglio::InParole(
-                                        MotoreFoglio::Errore(c, account, cartella / "cartelle", op, Errno(e)));
+                                    return MotoreFoglio::InParole(MotoreFoglio::Errore(
+                                        c, account, cartella / "cartelle", op, Errno(e)));
                                 }});
     return casi;
 }
@@ -225,7 +231,8 @@ std::string Giudica(const std::string& testo, const Causa::Fallimento& f, const 
     const auto& proprie = testi.at(lingua);
     // Its head and its cause in the language's words.
     if (f.Cosa() != 0 && testo.find(proprie.at(f.Cosa())) == std::string::npos) return "not the head's words";
-    if (f.Parole() != 0 && testo.find(proprie.at(f.Parole())) == std::string::npos) return "not the cause's words";
+    if (f.Parole() != 0 && testo.find(proprie.at(f.Parole())) == std::string::npos)
+        return "not the cause's words";
     // No other language's.
     for (const auto& [altra, suoi] : testi) {
         if (altra == lingua) continue;
@@ -260,7 +267,8 @@ class Fallimenti : public ::testing::Test {
 // table's, and a text in every language.
 TEST_F(Fallimenti, TheCatalogueIsTheStringTables) {
     std::set<int> numeri;
-    for (const Messaggi::Voce& v : Messaggi::Catalogo()) EXPECT_TRUE(numeri.insert(v.numero).second) << v.numero;
+    for (const Messaggi::Voce& v : Messaggi::Catalogo())
+        EXPECT_TRUE(numeri.insert(v.numero).second) << v.numero;
     for (const auto& l : Lingue::Elenco) {
         Lingua(l.colonna);
         for (const Messaggi::Voce& v : Messaggi::Catalogo()) {
@@ -354,8 +362,8 @@ TEST_F(Fallimenti, TheEnginesFailuresAreShownOnceInTheCloseControlBox) {
             SCOPED_TRACE(std::string(l.colonna) + ", cause " + std::to_string(int(c)));
             // The workbook's working copy, as the engine names it.
             const fs::path copia = MotoreFoglio::CartellaSessione() / "cartelle" / "DATIKDAN.xls";
-            const MotoreFoglio::Errore errore(c, "LibreOffice's own English account", delFile ? copia : fs::path(),
-                                              "KADC");
+            const MotoreFoglio::Errore errore(c, "LibreOffice's own English account",
+                                              delFile ? copia : fs::path(), "KADC");
             MotoreFoglio::Imposta(MotoreFoglio::Indisponibile(errore));
             Ui::FinestreDiProva().TakeEvents();
             Sonda::Sonda().Esegui("clearlog");

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/causa.h"
-#include "common/messaggi.h"
-#include "common/lingue.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -18,7 +15,10 @@
 #include "common/RisultatiSpettro.h"
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
+#include "common/causa.h"
 #include "common/controlli.h"
+#include "common/lingue.h"
+#include "common/messaggi.h"
 #include "common/number_format.h"
 #include "common/program_folder.h"
 #include "common/stringhe.h"
@@ -336,8 +336,8 @@ TEST_F(FoglioCCAC_, AFailedRunEmptiesTheListsAndBlocksTheDataSheet) {
     const Caso casi[] = {
         {"missing workbook", [&] { motore_->File_.erase(Cartella::File("DATIKDAN.xls")); },
          [&] {
-             return "Error 1004: " + Causa::Frase(Messaggi::InstallataNonLetta, installata(),
-                                                  Stringa(Messaggi::FileAssente));
+             return "Error 1004: " +
+                    Causa::Frase(Messaggi::InstallataNonLetta, installata(), Stringa(Messaggi::FileAssente));
          }},
         {"wrong password", [&] { motore_->File_[Cartella::File("DATIKDAN.xls")].password = "altro"; },
          nonAperta(1004, Messaggi::PasswordErrata)},

@@ -30,8 +30,8 @@
 
 #include "common/DatiLingua.h"
 #include "common/causa.h"
-#include "common/stringhe.h"
 #include "common/messaggi.h"
+#include "common/stringhe.h"
 #include "data/db.h"
 #include "shell/shell.h"
 #include "tests/altro_programma.h"

@@ -10,8 +10,8 @@
 
 namespace {
 
-using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
+using ProvaFront::Mostrati;
 using ProvaFront::N;
 
 struct Riga {
@@ -198,10 +198,11 @@ TEST_P(ControlloCampo, LettersWithoutANumberNameTheQuantityOnBothWindows) {
         f("txtUtTw2C").SetText("abc");
         f("txtUTUrC").SetFocus();
         EXPECT_EQ(f("txtUtTw2C").Text(), "7") << finestra;
-        EXPECT_EQ(Mostrati(), (std::vector<Messaggio>{
-                                  {"Valore non numerico: Temperatura dell'acqua in uscita lato utenza in "
-                                   "raffreddamento",
-                                   Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"}}))
+        EXPECT_EQ(
+            Mostrati(),
+            (std::vector<Messaggio>{{"Valore non numerico: Temperatura dell'acqua in uscita lato utenza in "
+                                     "raffreddamento",
+                                     Ui::vbOKOnly | Ui::vbExclamation, "Controllo dei dati"}}))
             << finestra;
     }
     // The frequency box takes its default, and so does the working frequency.

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "common/messaggi.h"
 #include "common/AccessoTecnico.h"
 #include "common/DatiLingua.h"
 #include "common/ValoriModo.h"
 #include "common/avanzi.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/posa.h"
 #include "common/sessione.h"
 #include "common/stringhe.h"
@@ -191,8 +191,10 @@ TEST(Posa, AFolderThatCannotTakeADocumentIsNamedWithItsCause) {
         EXPECT_EQ(Causa::DellaCartella(causa, Causa::Operazione::Scrittura), c.dellaCartella);
         const Posa::NonScritto e("/opt/vantix/Report", causa);
         ASSERT_FALSE(Stringa(c.stringa).empty());
-        const std::string numero = c.stringa == Messaggi::RispostaDelSistema ? " " + std::to_string(c.errore) : "";
-        EXPECT_EQ(std::string(e.what()), Stringa(Messaggi::DocumentoNonScritto) + " /opt/vantix/Report:\n" + Stringa(c.stringa) + numero + ".");
+        const std::string numero =
+            c.stringa == Messaggi::RispostaDelSistema ? " " + std::to_string(c.errore) : "";
+        EXPECT_EQ(std::string(e.what()), Stringa(Messaggi::DocumentoNonScritto) + " /opt/vantix/Report:\n" +
+                                             Stringa(c.stringa) + numero + ".");
         EXPECT_EQ(e.Numero(), c.dellaCartella ? 0 : 75);
     }
     // A folder that is not there: its partial file is left to the caller.
@@ -306,9 +308,10 @@ TEST(Posa, EachFailureOfTheSystemHasTheSameWordsInEveryDocument) {
     const fs::path report = cartella.Path() / "Report";
     fs::create_directories(report);
     for (const auto& c : CauseDiSistema) {
-        const std::string causa = Causa::Di(std::error_code(c.errore, std::generic_category()),
-                                            Causa::Operazione::Scrittura);
-        const std::string atteso = Stringa(Messaggi::DocumentoNonScritto) + " " + report.string() + ":\n" + causa + ".";
+        const std::string causa =
+            Causa::Di(std::error_code(c.errore, std::generic_category()), Causa::Operazione::Scrittura);
+        const std::string atteso =
+            Stringa(Messaggi::DocumentoNonScritto) + " " + report.string() + ":\n" + causa + ".";
         ASSERT_FALSE(Stringa(c.stringa).empty()) << c.stringa;
         for (const auto& d : Scrittori(cartella.Path())) {
             SCOPED_TRACE(std::string(d.nome) + ", " + std::strerror(c.errore));
@@ -373,8 +376,8 @@ TEST(Posa, AFolderWhereEveryNameIsTakenRefusesTheDocumentInWords) {
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         DatiLingua.LinguaColonna = lingua;
         mic1::CaricaStringhe();
-        const std::string atteso =
-            "folder: " + Stringa(Messaggi::DocumentoNonScritto) + " " + report.string() + ":\n" + Stringa(Messaggi::NomiPresi) + ".";
+        const std::string atteso = "folder: " + Stringa(Messaggi::DocumentoNonScritto) + " " +
+                                   report.string() + ":\n" + Stringa(Messaggi::NomiPresi) + ".";
         ASSERT_FALSE(Stringa(Messaggi::NomiPresi).empty()) << lingua;
         for (int rinomina : {EEXIST, EINVAL}) {
             for (const auto& d : Scrittori(cartella.Path())) {

@@ -77,7 +77,9 @@ TEST(Probe, AnAnswerOverSeveralLinesIsGivenOnOne) {
         const char* risposta;
     } casi[] = {
         {"Prova.ErroreDelProgramma",
-         []() -> std::string { throw Rt::Error(3000, "i dati non si possono scrivere in /x:\nil disco è pieno."); },
+         []() -> std::string {
+             throw Rt::Error(3000, "i dati non si possono scrivere in /x:\nil disco è pieno.");
+         },
          "error: 3000 i dati non si possono scrivere in /x: il disco è pieno."},
         {"Prova.ErroreDelSistema",
          []() -> std::string {

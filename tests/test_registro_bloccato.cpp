@@ -13,11 +13,11 @@
 #include "common/ElencoFamiglie.h"
 #include "common/ElencoModelli.h"
 #include "common/SelezioneCorrente.h"
+#include "common/causa.h"
 #include "common/controlli.h"
+#include "common/messaggi.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "common/causa.h"
-#include "common/messaggi.h"
 #include "data/connessioni.h"
 #include "data/error_log.h"
 #include "tests/support.h"
@@ -71,8 +71,9 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         const auto testi = Mostrati();
         ASSERT_EQ(testi.size(), 1u);
         // The cause in the run's language, not SQLite's text.
-        EXPECT_EQ(testi[0], "Calcolo interrotto: " + Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
-                                                                  Stringa(Messaggi::InUso)));
+        EXPECT_EQ(testi[0],
+                  "Calcolo interrotto: " +
+                      Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db", Stringa(Messaggi::InUso)));
         EXPECT_EQ(gestore.mostrati, mostrati);
         EXPECT_TRUE(f("cmdCalcola").Enabled());
         EXPECT_TRUE(f("lstFam").Enabled());
@@ -84,8 +85,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     f("cmdCalcola").Premi();
     EXPECT_EQ(gestore.mostrati, 1);
     EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
-    for (const auto& t : Mostrati())
-        EXPECT_EQ(t.find(Stringa(Messaggi::InUso)), std::string::npos) << t;
+    for (const auto& t : Mostrati()) EXPECT_EQ(t.find(Stringa(Messaggi::InUso)), std::string::npos) << t;
     ASSERT_FALSE(Prova::Log().empty());
     bloccato();
     // A report outside a run that cannot be written: the application error
@@ -97,9 +97,10 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         Mod_main::MyMsgBox("CHILLER", "QXA", "QXA 1", "002", "Temperatura fuori campo", nuovo, 48, "");
         const auto testi = Mostrati();
         ASSERT_EQ(testi.size(), 1u);
-        EXPECT_EQ(testi[0], "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (0--" +
-                                Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db", Stringa(Messaggi::InUso)) +
-                                ")");
+        EXPECT_EQ(testi[0],
+                  "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (0--" +
+                      Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db", Stringa(Messaggi::InUso)) +
+                      ")");
         altro.Execute("ROLLBACK");
     }
     Ui::ImpostaGestore(nullptr);

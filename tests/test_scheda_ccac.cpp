@@ -13,7 +13,6 @@
 #include <fstream>
 #include <regex>
 
-#include "common/messaggi.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiLingua.h"
@@ -22,6 +21,7 @@
 #include "common/RisultatiUnita.h"
 #include "common/StatoForm.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "print/documento_docx.h"
@@ -282,7 +282,8 @@ TEST_F(SchedaTecnica, AFailedSheetNamesItsCauseAndLeavesNoFile) {
     EXPECT_EQ(errore("KAUC0051").first, 53);
     // A template whose tables do not follow the walk.
     DatiLingua.LinguaColonna = "ITALIANO";
-    fs::copy_file(stampa / "Modello.docx", stampa / "MODELLO_ITALIANO.docx", fs::copy_options::overwrite_existing);
+    fs::copy_file(stampa / "Modello.docx", stampa / "MODELLO_ITALIANO.docx",
+                  fs::copy_options::overwrite_existing);
     EXPECT_EQ(errore("KAUC0051"),
               std::pair(5941, Causa::Frase(Messaggi::ModelloNonLetto, stampa / "MODELLO_ITALIANO.docx",
                                            Messaggi::Testo(Messaggi::ModelloInatteso))));
@@ -313,8 +314,8 @@ TEST_F(SchedaTecnica, ATemplateThatCannotBeReadIsSaidInWords) {
                 return "no filter";
             return sonda.Esegui("call Mod_main.DocumentoWordCCAC");
         });
-        EXPECT_EQ(visto, "error: " + Causa::InUnaRiga(Causa::Frase(Messaggi::ModelloNonLetto, modello,
-                                                                   Stringa(c.causa))));
+        EXPECT_EQ(visto, "error: " + Causa::InUnaRiga(
+                                         Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(c.causa))));
     }
     EXPECT_TRUE(aperti_.empty());
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));

@@ -53,11 +53,13 @@ TEST(Settings, AFileThatCannotBeReadOrWrittenStaysAsItWas) {
                 return Prova::PercorsoDi(c).rfind(ini.string(), 0) == 0 ? errore : 0;
             };
             Prova::ConRifiuti(chiamata, rifiuto, [&] {
-                scritto = Settings::ScriviIni(ini.string(), "Common", "Multi", " 2", "=") ? "written" : "refused";
+                scritto =
+                    Settings::ScriviIni(ini.string(), "Common", "Multi", " 2", "=") ? "written" : "refused";
             });
             return scritto;
         });
-        if (esito == "no filter") GTEST_SKIP() << "this machine lets no process listen to its own system calls";
+        if (esito == "no filter")
+            GTEST_SKIP() << "this machine lets no process listen to its own system calls";
         EXPECT_EQ(esito, "refused") << chiamata;
         std::ifstream f(ini);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), {}), prima);
@@ -65,5 +67,6 @@ TEST(Settings, AFileThatCannotBeReadOrWrittenStaysAsItWas) {
     }
     ASSERT_TRUE(Settings::ScriviIni(ini.string(), "Common", "Multi", " 2", "="));
     std::ifstream f(ini);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), {}), "[Common]\nMulti= 2\n[Altro]\nchiave=valore\n");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), {}),
+              "[Common]\nMulti= 2\n[Altro]\nchiave=valore\n");
 }

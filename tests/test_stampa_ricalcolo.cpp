@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "common/causa.h"
-#include "common/messaggi.h"
 #include "common/CondizioniBatteriaAcqua.h"
 #include "common/CondizioniCalcolo.h"
 #include "common/DatiMacchina.h"
@@ -17,7 +15,9 @@
 #include "common/StatoForm.h"
 #include "common/StatoStampa.h"
 #include "common/ValoriModo.h"
+#include "common/causa.h"
 #include "common/codici.h"
+#include "common/messaggi.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
 #include "components/coils.h"

@@ -7,8 +7,6 @@
 
 #include <map>
 
-#include "common/causa.h"
-#include "common/messaggi.h"
 #include "common/AccessoTecnico.h"
 #include "common/DatiBatteria.h"
 #include "common/DatiCompressoreComuni.h"
@@ -18,7 +16,9 @@
 #include "common/RisultatiUnita.h"
 #include "common/StatoCiclo.h"
 #include "common/ValoriModo.h"
+#include "common/causa.h"
 #include "common/codici.h"
+#include "common/messaggi.h"
 #include "common/stringhe.h"
 #include "print/stampa.h"
 #include "tests/tabelle_support.h"
@@ -293,8 +293,9 @@ TEST_P(Scrittore, AFailureWhileWritingLeavesTheTableAsItWas) {
         ADD_FAILURE() << "no failure";
     } catch (const Causa::Fallimento& e) {
         // SQLite's refusal, by its number, not its text.
-        EXPECT_EQ(std::string(e.what()), Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
-                                                      Messaggi::Testo(Messaggi::RispostaDelDatabase) + " 1811"));
+        EXPECT_EQ(std::string(e.what()),
+                  Causa::Frase(Messaggi::DatiNonScritti, "vantix_stampa.db",
+                               Messaggi::Testo(Messaggi::RispostaDelDatabase) + " 1811"));
     }
     EXPECT_EQ(ProvaTabelle::Righe("T_OUTPUT_0"), prima);
     // A name outside the six tables is refused before anything is written.

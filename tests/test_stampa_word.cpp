@@ -13,10 +13,10 @@
 
 #include "common/StatoStampa.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/runtime.h"
 #include "common/stringhe.h"
 #include "common/windows_interface.h"
-#include "common/messaggi.h"
 #include "print/documento_docx.h"
 #include "print/documento_registrato.h"
 #include "print/frmDatiStampa.h"
@@ -237,9 +237,10 @@ TEST_F(ReportWord, FailuresLeaveNoFileAndTheDialogUsable) {
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) msg.push_back(e.Msg);
     ASSERT_EQ(msg.size(), 1u);
-    EXPECT_EQ(msg[0].Testo, "Printer error : 53 - " + Causa::Frase(Messaggi::ModelloNonLetto,
-                                                                  cartella_.Path() / "Stampa" / "Modello.docx",
-                                                                  Messaggi::Testo(Messaggi::FileAssente)));
+    EXPECT_EQ(msg[0].Testo,
+              "Printer error : 53 - " + Causa::Frase(Messaggi::ModelloNonLetto,
+                                                     cartella_.Path() / "Stampa" / "Modello.docx",
+                                                     Messaggi::Testo(Messaggi::FileAssente)));
     EXPECT_EQ(msg[0].Stile, Ui::vbExclamation);
     EXPECT_TRUE(dlg("cmdStampa").Enabled());
     EXPECT_FALSE(dlg("pgbWait").Visible());
@@ -278,8 +279,7 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
                 if (e.IsMessage) messaggi += e.Msg.Testo + "|";
             return messaggi + (dlg("cmdStampa").Enabled() ? "enabled" : "disabled");
         });
-        EXPECT_EQ(visto,
-                  Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(c.causa)) + "|enabled");
+        EXPECT_EQ(visto, Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(c.causa)) + "|enabled");
     }
     // The disk that fails a read of the template after its first, where the
     // zip library took the file for one cut short: the disk's error, not a
@@ -300,7 +300,8 @@ TEST_F(ReportWord, ATemplateThatCannotBeReadIsSaidInWords) {
         return messaggi;
     });
     if (visto != "no listener") {
-        EXPECT_EQ(visto, Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(Messaggi::ErroreDisco)) + "|");
+        EXPECT_EQ(visto,
+                  Causa::Frase(Messaggi::ModelloNonLetto, modello, Stringa(Messaggi::ErroreDisco)) + "|");
     }
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
 }
@@ -334,7 +335,8 @@ TEST_F(ReportWord, AFamilyPictureThatCannotBeReadIsSaidInWords) {
     for (auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) messaggi += e.Msg.Testo + "|";
     EXPECT_EQ(messaggi, "Printer error : 5941 - " +
-                            Causa::Frase(Messaggi::FileNonLetto, immagine, Stringa(Messaggi::NonUnImmagine)) + "|");
+                            Causa::Frase(Messaggi::FileNonLetto, immagine, Stringa(Messaggi::NonUnImmagine)) +
+                            "|");
     EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
     fs::remove(immagine);
     frmDatiStampa::cmdStampa_Click();
@@ -373,6 +375,6 @@ TEST(ReportSonda, APrintDatabaseThatCannotBeOpenedIsNamedWithItsCauseInWords) {
     ASSERT_TRUE(WIFEXITED(esito));
     if (WEXITSTATUS(esito) == 77) GTEST_SKIP() << "no folder can be mounted read-only here";
     ASSERT_NE(WEXITSTATUS(esito), 78) << "the read-only program folder could be written";
-    EXPECT_EQ(risposta, "error: " + Stringa(Messaggi::DatiNonScritti) + " " + cartella.Path().string() + ": " +
-                            Stringa(Messaggi::NonScrivibile) + ".\n2\n");
+    EXPECT_EQ(risposta, "error: " + Stringa(Messaggi::DatiNonScritti) + " " + cartella.Path().string() +
+                            ": " + Stringa(Messaggi::NonScrivibile) + ".\n2\n");
 }

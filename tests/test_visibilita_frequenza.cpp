@@ -10,8 +10,8 @@
 
 namespace {
 
-using ProvaFront::Mostrati;
 using ProvaFront::Messaggio;
+using ProvaFront::Mostrati;
 using ProvaFront::N;
 
 class Visibilita : public ::testing::Test {

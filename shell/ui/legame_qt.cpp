@@ -5,12 +5,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QGraphicsLayout>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,9 +29,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
-#include <algorithm>
-#include <cmath>
-
 #include <algorithm>
 #include <cmath>
 

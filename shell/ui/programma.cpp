@@ -30,8 +30,8 @@
 #include "print/stampa_word.h"
 #include "print/ui/stampa_qt.h"
 #include "shell/shell.h"
-#include "spreadsheet/motore_foglio.h"
 #include "shell/ui/finestre_qt.h"
+#include "spreadsheet/motore_foglio.h"
 
 // The pictures of the program are resources of the window library; the
 // flags of the languages are made by the build from the list of languages.

@@ -538,7 +538,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
     template <class F>
     auto Protetto(F f) -> decltype(f()) {
         if (!doc_.is())
-            throw Errore(Causa::CellaNonValida, "The workbook " + file_.filename().string() + " is closed.", file_);
+            throw Errore(Causa::CellaNonValida, "The workbook " + file_.filename().string() + " is closed.",
+                         file_);
         // A thread of the engine at work with the instance finishes first.
         if (motore_) motore_->Pronto();
         try {
@@ -566,8 +567,8 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
         auto fogli = sd_->getSheets();
         if (!fogli->hasByName(U(foglio)))
             throw Errore(Causa::FoglioAssente,
-                         "The sheet \"" + foglio + "\" is missing from " + file_.filename().string() + ".", file_,
-                         foglio);
+                         "The sheet \"" + foglio + "\" is missing from " + file_.filename().string() + ".",
+                         file_, foglio);
         Reference<css::sheet::XSpreadsheet> f(fogli->getByName(U(foglio)), UNO_QUERY_THROW);
         return fogli_[foglio] = f;
     }
@@ -610,7 +611,9 @@ class CartellaLO final : public MotoreFoglio::CartellaLavoro {
             }
             std::error_code ec;
             fs::rename(tmp, file, ec);
-            if (ec) throw Errore(Causa::File, "Cannot write " + file.string(), file, ::Causa::Operazione::Scrittura, ec);
+            if (ec)
+                throw Errore(Causa::File, "Cannot write " + file.string(), file,
+                             ::Causa::Operazione::Scrittura, ec);
         });
     }
 
@@ -1193,7 +1196,8 @@ Reference<css::lang::XComponent> MotoreLO::Carica(const rtl::OUString& url,
 std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& file,
                                                              const std::string& password) {
     RuntimeUtilizzabile();
-    if (!Esiste(file)) throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.", file);
+    if (!Esiste(file))
+        throw Errore(Causa::CartellaAssente, "The workbook " + file.string() + " is missing.", file);
     const rtl::Reference<Domande> domande(new Domande);
     Reference<css::lang::XComponent> doc;
     std::string perche;
@@ -1223,9 +1227,10 @@ std::unique_ptr<MotoreFoglio::CartellaLavoro> MotoreLO::Apri(const fs::path& fil
     const std::string nome = "The workbook " + file.filename().string();
     if (domande->Blocco()) {
         const std::error_code ec = ScritturaIn(file.parent_path());
-        throw Errore(Causa::FileDiBlocco,
-                     nome + " did not open: its lock file cannot be written into " + file.parent_path().string(),
-                     file.parent_path(), ::Causa::Operazione::Scrittura, ec);
+        throw Errore(
+            Causa::FileDiBlocco,
+            nome + " did not open: its lock file cannot be written into " + file.parent_path().string(),
+            file.parent_path(), ::Causa::Operazione::Scrittura, ec);
     }
     if (domande->Password()) throw Errore(Causa::Password, nome + " refused the password.", file);
     if (altroDocumento) throw Errore(Causa::NonUnFoglio, nome + " is not a spreadsheet.", file);

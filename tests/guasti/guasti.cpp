@@ -37,6 +37,7 @@
 // (see the README), VANTIX_GUASTI_SEME chooses another sample. The calls
 // of LibreOffice's own libraries, whose runtime runs inside the program,
 // are left out: its faults are its own.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -47,14 +48,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,19 +70,19 @@
 #include <vector>
 
 #include "common/DatiLingua.h"
-#include "common/avanzi.h"
 #include "common/DatiMacchina.h"
 #include "common/ElencoFamiglie.h"
 #include "common/SelezioneCorrente.h"
 #include "common/StatoForm.h"
+#include "common/avanzi.h"
+#include "common/lingue.h"
+#include "common/messaggi.h"
 #include "common/program_folder.h"
 #include "common/registry.h"
 #include "common/sessione.h"
 #include "common/settings.h"
 #include "common/state_list.h"
 #include "common/stringhe.h"
-#include "common/lingue.h"
-#include "common/messaggi.h"
 #include "common/windows_interface.h"
 #include "data/connessioni.h"
 #include "data/db.h"
@@ -201,9 +201,16 @@ void UnitaAcquaRefrigerata(Sonda::Sonda& s) {
 
 const std::vector<Azione>& Azioni() {
     static const std::vector<Azione> azioni = {
-        {"Selezione", [](Sonda::Sonda&) { Ui::Forms("frminput").Show(); },
+        {"Selezione",
+         [](Sonda::Sonda&) { Ui::Forms("frminput").Show(); },
          {"famiglia QXA", "premi frminput.cmdCalcola", "messages"},
-         {"get frmDettaglio.grdResult"}, {"premi frmDettaglio.cmdPreced"}, false, false, 80, 6, 6},
+         {"get frmDettaglio.grdResult"},
+         {"premi frmDettaglio.cmdPreced"},
+         false,
+         false,
+         80,
+         6,
+         6},
         {"Stampa",
          [](Sonda::Sonda&) {
              ProvaTabelle::Scegli({"PA", "QYA", 0, 0, -1, {0, 1, 3, 4, 5}});
@@ -217,22 +224,66 @@ const std::vector<Azione>& Azioni() {
          {"call frmDettaglio1.cmdStampa_Click", "messages", "call Mod_main.StampaWord", "messages"},
          {},
          {},
-         false, false, 80, 6, 6},
-        {"EsportaQXA", [](Sonda::Sonda&) { SceltaDaEsportare("QXA"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, false, 80, 6, 6},
-        {"EsportaQXALibreria", EsportazioneConPartiDellaLibreria, {"call frmDettaglio.cmdExcel_Click", "messages"},
-         {}, {}, false, false, 80, 10, 6, true},
-        {"Esporta2000", [](Sonda::Sonda&) { SceltaDaEsportare("QXS2000"); },
-         {"call frmDettaglio.cmdExcel_Click", "messages"}, {}, {}, false, true, 0, 1, 1},
-        {"FoglioCCAC", UnitaAcquaRefrigerata, {"call Mod_main.FoglioDatiCCAC", "messages"},
-         {"dump RisultatiFoglioCCAC"}, {}, true, false, 0, 2, 2},
+         false,
+         false,
+         80,
+         6,
+         6},
+        {"EsportaQXA",
+         [](Sonda::Sonda&) { SceltaDaEsportare("QXA"); },
+         {"call frmDettaglio.cmdExcel_Click", "messages"},
+         {},
+         {},
+         false,
+         false,
+         80,
+         6,
+         6},
+        {"EsportaQXALibreria",
+         EsportazioneConPartiDellaLibreria,
+         {"call frmDettaglio.cmdExcel_Click", "messages"},
+         {},
+         {},
+         false,
+         false,
+         80,
+         10,
+         6,
+         true},
+        {"Esporta2000",
+         [](Sonda::Sonda&) { SceltaDaEsportare("QXS2000"); },
+         {"call frmDettaglio.cmdExcel_Click", "messages"},
+         {},
+         {},
+         false,
+         true,
+         0,
+         1,
+         1},
+        {"FoglioCCAC",
+         UnitaAcquaRefrigerata,
+         {"call Mod_main.FoglioDatiCCAC", "messages"},
+         {"dump RisultatiFoglioCCAC"},
+         {},
+         true,
+         false,
+         0,
+         2,
+         2},
         {"SchedaCCAC",
          [](Sonda::Sonda& s) {
              UnitaAcquaRefrigerata(s);
              s.Esegui("call Mod_main.FoglioDatiCCAC");
              s.Esegui("messages");
          },
-         {"call Mod_main.DocumentoWordCCAC", "messages"}, {}, {}, true, false, 0, 2, 2},
+         {"call Mod_main.DocumentoWordCCAC", "messages"},
+         {},
+         {},
+         true,
+         false,
+         0,
+         2,
+         2},
     };
     return azioni;
 }
@@ -654,14 +705,45 @@ Risposta Lancia(const Azione* azione, const Postazione& cartella, const std::str
 // Texts of the system, SQLite, the C++ library, LibreOffice and the
 // document libraries that no user may see.
 const char* const TestiGrezzi[] = {
-    "Input/output error", "No space left on device", "Permission denied", "Cannot allocate memory",
-    "Read-only file system", "No such file or directory", "disk I/O error", "SQL error",
-    "unable to open database", "out of memory", "database disk image is malformed", "file is not a database",
-    "Cannot open database", "std::", "bad_alloc", "filesystem error", "basic_string", "vector::", ".cxx",
-    "UNO_SERVICES", "uno ini", "file:///", "unoidl", "Cannot copy", "cannot read the document",
-    "Error creating", "Error adding", "zip_", "Usually a", "wrong key", "refused the password",
-    "is not a spreadsheet", "did not open", "The connection to LibreOffice", "neither PNG nor JPEG",
-    "File not found: ", "the template has no", "Errore interno", "Internal error",
+    "Input/output error",
+    "No space left on device",
+    "Permission denied",
+    "Cannot allocate memory",
+    "Read-only file system",
+    "No such file or directory",
+    "disk I/O error",
+    "SQL error",
+    "unable to open database",
+    "out of memory",
+    "database disk image is malformed",
+    "file is not a database",
+    "Cannot open database",
+    "std::",
+    "bad_alloc",
+    "filesystem error",
+    "basic_string",
+    "vector::",
+    ".cxx",
+    "UNO_SERVICES",
+    "uno ini",
+    "file:///",
+    "unoidl",
+    "Cannot copy",
+    "cannot read the document",
+    "Error creating",
+    "Error adding",
+    "zip_",
+    "Usually a",
+    "wrong key",
+    "refused the password",
+    "is not a spreadsheet",
+    "did not open",
+    "The connection to LibreOffice",
+    "neither PNG nor JPEG",
+    "File not found: ",
+    "the template has no",
+    "Errore interno",
+    "Internal error",
 };
 
 std::string Grezzo(const std::string& t) {
@@ -791,7 +873,8 @@ bool Rimozione(const Risposta& r) {
 }
 
 // What is wrong with a trial, or empty. `documenti`: the reference's.
-std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& cartella, const Documenti& documenti) {
+std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& cartella,
+                    const Documenti& documenti) {
     std::string male;
     const auto aggiungi = [&](const std::string& m) { male += (male.empty() ? "" : "; ") + m; };
     const auto righe = [](const std::vector<std::string>& v) {
@@ -832,8 +915,8 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
             if (InParole(t, r)) aggiungi("words of a failure done again: " + t);
         if (r["risultato"] != rif["risultato"]) aggiungi("it left other results");
         if (r["aperto"].size() != rif["aperto"].size())
-            aggiungi("it handed the opener " + std::to_string(r["aperto"].size()) + " documents, with nothing failing " +
-                     std::to_string(rif["aperto"].size()));
+            aggiungi("it handed the opener " + std::to_string(r["aperto"].size()) +
+                     " documents, with nothing failing " + std::to_string(rif["aperto"].size()));
     }
     // The action done again as with nothing failing (the windows' captions,
     // which the main window's activation writes again, in the language the
@@ -875,7 +958,8 @@ std::string Giudica(const Risposta& r, const Risposta& rif, const Postazione& ca
     };
     giudicaAperti("aperto", documenti.primi, !detto, "");
     giudicaAperti("ancora-aperto", documenti.ancora, ancora == attesoAncora, "done again, ");
-    if (visto == atteso && r["aperto"].size() != rif["aperto"].size()) aggiungi("answered as done, no document");
+    if (visto == atteso && r["aperto"].size() != rif["aperto"].size())
+        aggiungi("answered as done, no document");
     if (r["ancora-aperto"].size() != rif["ancora-aperto"].size() && !ancoraSenzaLibreOffice)
         aggiungi("done again it handed the opener " + std::to_string(r["ancora-aperto"].size()) +
                  " documents, with nothing failing " + std::to_string(rif["ancora-aperto"].size()));
@@ -983,9 +1067,11 @@ void ProveCheRestano(const Azione& a, const std::vector<long>& conteggi, bool lo
             continue;
         }
         std::set<long> prese;
-        while (prese.size() < static_cast<size_t>(a.restano)) prese.insert(std::uniform_int_distribution<long>(0, tutte - 1)(caso));
+        while (prese.size() < static_cast<size_t>(a.restano))
+            prese.insert(std::uniform_int_distribution<long>(0, tutte - 1)(caso));
         for (long p : prese)
-            prove.push_back({k, p / static_cast<long>(errori.size()) + 1, errori[size_t(p) % errori.size()], lo, false, true});
+            prove.push_back({k, p / static_cast<long>(errori.size()) + 1, errori[size_t(p) % errori.size()],
+                             lo, false, true});
     }
 }
 
@@ -1050,7 +1136,8 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         }
         ASSERT_EQ(rif["ancora-aperto"].size(), rif["aperto"].size()) << "with nothing failing, done again";
         Documenti documenti;
-        for (const auto& [quale, parti] : {std::pair{"aperto", &documenti.primi}, {"ancora-aperto", &documenti.ancora}})
+        for (const auto& [quale, parti] :
+             {std::pair{"aperto", &documenti.primi}, {"ancora-aperto", &documenti.ancora}})
             for (const auto& d : rif[quale]) {
                 (*parti)[fs::path(d).extension().string()] = Parti(d);
                 ASSERT_FALSE(Parti(d).empty()) << "with nothing failing, " << d << " does not read back";
@@ -1060,7 +1147,8 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         if (a.rilettura) {
             for (const char* quale : {"copie", "ancora-copie"}) {
                 ASSERT_EQ(rif[quale], std::vector<std::string>{"1"})
-                    << "with nothing failing, the workbooks written once more to compare with the one read back ("
+                    << "with nothing failing, the workbooks written once more to compare with the one read "
+                       "back ("
                     << quale << ")";
             }
         }
@@ -1082,9 +1170,10 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
         if (a.libreOffice)
             for (int k = 0; k < NumTipi; ++k)
                 totali += std::string(", LibreOffice's ") + Tipi[k].nome + " " + std::to_string(conteggiLo[k]);
-        const auto restano = std::count_if(prove.begin(), prove.end(), [](const Tentativo& t) { return t.resta; });
-        std::cout << a.nome << ", " << lingua << ": calls" << totali << "; " << prove.size() << " trials, " << restano
-                  << " of them failures that stay" << std::endl;
+        const auto restano =
+            std::count_if(prove.begin(), prove.end(), [](const Tentativo& t) { return t.resta; });
+        std::cout << a.nome << ", " << lingua << ": calls" << totali << "; " << prove.size() << " trials, "
+                  << restano << " of them failures that stay" << std::endl;
 
         std::atomic<size_t> prossima{0}, fallite{0}, senzaGuasto{0}, senzaGuastoSbagliate{0}, crolliLo{0};
         std::mutex m;
@@ -1136,15 +1225,17 @@ TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
                     if (senza) ++senzaGuastoSbagliate;
                     const std::lock_guard<std::mutex> l(m);
                     esiti.push_back(prove[i].Nome() +
-                                    (senza ? ", no call failed, yet unlike with nothing failing: " : ": ") + male);
+                                    (senza ? ", no call failed, yet unlike with nothing failing: " : ": ") +
+                                    male);
                 }
             });
         for (auto& f : fili) f.join();
         std::sort(esiti.begin(), esiti.end());
         for (const auto& e : esiti) ADD_FAILURE() << a.nome << ", " << lingua << ", " << e;
         std::cout << a.nome << ", " << lingua << ": " << prove.size() << " trials, " << fallite << " wrong, "
-                  << senzaGuasto << " without a failure (" << senzaGuastoSbagliate << " of them wrong), " << crolliLo
-                  << " ended by LibreOffice's own crash under a failure of its own call" << std::endl;
+                  << senzaGuasto << " without a failure (" << senzaGuastoSbagliate << " of them wrong), "
+                  << crolliLo << " ended by LibreOffice's own crash under a failure of its own call"
+                  << std::endl;
     }
 }
 

@@ -147,7 +147,7 @@ static atomic_long g_conteggiLo[TIPI];
 static int g_tipo = -1;
 static int g_diLo; /* the failure is one of LibreOffice's calls */
 static int g_casuale; /* each call fails with probability g_n per million */
-static int g_resta; /* the g_n-th call of the kind and every later one fail */
+static int g_resta;   /* the g_n-th call of the kind and every later one fail */
 static atomic_ullong g_stato;
 static int g_errori[TIPI][8];
 static int g_numErrori[TIPI];

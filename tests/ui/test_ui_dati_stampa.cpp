@@ -10,9 +10,9 @@
 #include <QtTest>
 
 #include "common/AccessoTecnico.h"
-#include "common/stringhe.h"
 #include "common/causa.h"
 #include "common/messaggi.h"
+#include "common/stringhe.h"
 #include "data/connessioni.h"
 #include "print/stampa.h"
 #include "shell/ui/programma.h"

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/messaggi.h"
 #include "common/AccessoTecnico.h"
 #include "common/causa.h"
+#include "common/messaggi.h"
 #include "common/stringhe.h"
 #include "shell/shell.h"
 #include "shell/ui/programma.h"
