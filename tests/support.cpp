@@ -79,6 +79,13 @@ std::string Mostrati() {
     return out;
 }
 
+std::vector<std::string> TestiMostrati() {
+    std::vector<std::string> out;
+    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
+        if (e.IsMessage) out.push_back(e.Msg.Testo);
+    return out;
+}
+
 std::string Sostituisci(std::string testo, const std::string& da, const std::string& a) {
     for (size_t i = 0; !da.empty() && (i = testo.find(da, i)) != std::string::npos; i += a.size())
         testo.replace(i, da.size(), a);

@@ -32,6 +32,9 @@ std::string EseguiSonda(const std::filesystem::path& folder, const std::string& 
 // windows' events taken), one a line.
 std::string Mostrati();
 
+// The same texts, one an element.
+std::vector<std::string> TestiMostrati();
+
 // Every occurrence of `da` in `testo` written as `a`.
 std::string Sostituisci(std::string testo, const std::string& da, const std::string& a);
 

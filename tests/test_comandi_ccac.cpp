@@ -105,12 +105,6 @@ class ComandiCCAC : public ::testing::Test {
         CondizioniCalcolo.Ur_ev = 50;
         RisultatiUnita.Pot_frig = 40120;
     }
-    std::vector<std::string> Mostrati() {
-        std::vector<std::string> out;
-        for (auto& e : Ui::FinestreDiProva().TakeEvents())
-            if (e.IsMessage) out.push_back(e.Msg.Testo);
-        return out;
-    }
     Ui::Modulo& D() { return Ui::Forms("frmDettaglio1"); }
     Prova::CartellaTemporanea cartella_;
     Modale modale_;
@@ -130,7 +124,7 @@ TEST_F(ComandiCCAC, AnteprimaWritesTheSheetOfTheCodeTheWorkbookAccepted) {
     EXPECT_EQ(std::vector<std::string>(t[2].begin() + 5, t[2].begin() + 8),
               (std::vector<std::string>{"d2", "u2", "v3"}));
     EXPECT_EQ(t[1][7 * 3 + 2], Stringa(123));
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 TEST_F(ComandiCCAC, AnteprimaWritesNoSheetForACodeRefusedOrAFailedRun) {
@@ -158,7 +152,7 @@ TEST_F(ComandiCCAC, AnteprimaWritesNoSheetForACodeRefusedOrAFailedRun) {
         c.prepara();
         D()("CmdAnteprima").Premi();
         EXPECT_EQ(StatoForm.FlagAnteprima, -1);
-        EXPECT_EQ(Mostrati().size(), 1u);
+        EXPECT_EQ(Prova::TestiMostrati().size(), 1u);
         EXPECT_TRUE(aperti_.empty());
         EXPECT_TRUE(fs::is_empty(cartella_.Path() / "Report"));
     }
@@ -167,7 +161,7 @@ TEST_F(ComandiCCAC, AnteprimaWritesNoSheetForACodeRefusedOrAFailedRun) {
 TEST_F(ComandiCCAC, ASheetThatCannotBeWrittenIsReportedAndTheWindowStaysUsable) {
     fs::remove(cartella_.Path() / "Stampa" / "MODELLO_ITALIANO.docx");
     D()("CmdAnteprima").Premi();
-    auto m = Mostrati();
+    auto m = Prova::TestiMostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_NE(m[0].find("MODELLO_ITALIANO.docx"), std::string::npos) << m[0];
     EXPECT_TRUE(aperti_.empty());

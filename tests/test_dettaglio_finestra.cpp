@@ -42,13 +42,6 @@
 
 namespace {
 
-std::vector<std::string> Mostrati() {
-    std::vector<std::string> out;
-    for (auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out.push_back(e.Msg.Testo);
-    return out;
-}
-
 // Runs the test's steps while the detail window is shown modally, as the
 // results window shows it (the windows below it are disabled then).
 struct Modale : Ui::GestoreFinestre {
@@ -68,7 +61,7 @@ class FinestraDettaglio : public ::testing::Test {
         Ui::AzzeraModuli();
         Ui::ImpostaGestore(&modale_);
         Ui::Forms("frminput").Show();
-        Mostrati();
+        Prova::TestiMostrati();
     }
     ~FinestraDettaglio() override {
         Ui::ImpostaGestore(nullptr);
@@ -103,7 +96,7 @@ class FinestraDettaglio : public ::testing::Test {
         frmDettaglio::grdResult_Click();
         bool eseguito = false;
         modale_.passo = [&] {
-            Mostrati();
+            Prova::TestiMostrati();
             ASSERT_TRUE(D().Visible());
             passo();
             eseguito = true;
@@ -186,7 +179,7 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
         Scegli(0, 1, "QXAF");
         ASSERT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
         Connessioni::ApriStampa().Execute("DELETE FROM tbl_ERRORI");
-        Mostrati();
+        Prova::TestiMostrati();
         // The pair typed, then "Free cooling" chosen (or "Ricalcola"
         // pressed, which stores the mode on screen): the refusal of the window
         // that shows the pair, before the store takes it.
@@ -199,7 +192,7 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
                 f("optModo", 2).Premi();
             // (the free-cooling recompute of the detail window then raises
             // the glycol for the air at -5 degC, with its own message)
-            const auto m = Mostrati();
+            const auto m = Prova::TestiMostrati();
             ASSERT_FALSE(m.empty());
             EXPECT_EQ(m[0], Stringa(221));
             EXPECT_GT(ValoriModo.Raffreddamento.txtUtTw1C, ValoriModo.Raffreddamento.txtUtTw2C);
@@ -218,7 +211,7 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
                 d("txtUtTw1C").SetText("7");
                 d("txtUtTw2C").SetText("7");
                 d("lblTecnico2").Premi();
-                EXPECT_EQ(Mostrati(), std::vector<std::string>{Stringa(221)});
+                EXPECT_EQ(Prova::TestiMostrati(), std::vector<std::string>{Stringa(221)});
                 EXPECT_GT(ValoriModo.Raffreddamento.txtUtTw1C, ValoriModo.Raffreddamento.txtUtTw2C);
                 EXPECT_EQ(Prova::Log().size(), 0u);
                 d("optModo", 2).Premi();
@@ -228,10 +221,10 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
                 ValoriModo.Raffreddamento.txtUtTw1C = ValoriModo.Raffreddamento.txtUtTw2C = 7;
             }
             ASSERT_EQ(SelezioneCorrente.ModoFunzionamento, "Freecool");
-            Mostrati();
+            Prova::TestiMostrati();
             modello = d("lblModello").Caption();
             d("cmdStampa").Premi();
-            stampa = Mostrati();
+            stampa = Prova::TestiMostrati();
         };
         if (via == Via::Riapertura) {
             // Typed, then "Chiudi dettaglio" without "Ricalcola"; the model
@@ -244,7 +237,7 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
                 D()("cmdFine").Premi();
             });
             modale_.passo = [&] {
-                apertura = Mostrati();
+                apertura = Prova::TestiMostrati();
                 EXPECT_GT(ValoriModo.Raffreddamento.txtUtTw1C, ValoriModo.Raffreddamento.txtUtTw2C);
                 EXPECT_EQ(Prova::Log().size(), 0u);
                 modello = D()("lblModello").Caption();
@@ -270,7 +263,7 @@ class CoppiaNellaMemoria : public FinestraDettaglio {
         Mod_main::ImpostaApritore(nullptr);
         // (free cooling not chosen before: the export's glycol check raises
         // its glycol for the air at -5 degC, with its message)
-        EXPECT_EQ(Mostrati(), via == Via::Riapertura ? std::vector<std::string>{Stringa(73) + " 15% "}
+        EXPECT_EQ(Prova::TestiMostrati(), via == Via::Riapertura ? std::vector<std::string>{Stringa(73) + " 15% "}
                                                      : std::vector<std::string>{});
         ASSERT_GT(ElencoModelli.NumModelli, 1);
         for (int j = 1; j <= ElencoModelli.NumModelli; ++j) {
@@ -336,10 +329,10 @@ TEST_F(FinestraDettaglio, ModelListFrequencyLimits) {
         Connessioni::Dati().Execute(
             "CREATE TRIGGER sola_lettura BEFORE UPDATE ON \"LimitiTemp\" BEGIN SELECT RAISE(ABORT, 'sola "
             "lettura'); END");
-        Mostrati();
+        Prova::TestiMostrati();
         d("txtFreq").SetText("500");
         d("cboListaMacchine").SceltaUtente(0);
-        auto m = Mostrati();
+        auto m = Prova::TestiMostrati();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_NE(m[0].find("APPLICATION"), std::string::npos) << m[0];
         EXPECT_EQ(d("txtFreq").Text(), massimo);
@@ -359,12 +352,12 @@ TEST_F(FinestraDettaglio, ConditionFields) {
         d("txtUtTw2C").SetText("");
         d("txtDSTsaC").SetFocus();
         EXPECT_EQ(d("txtUtTw2C").Text(), "0");  // an emptied box, inside the range: no message
-        EXPECT_TRUE(Mostrati().empty());
+        EXPECT_TRUE(Prova::TestiMostrati().empty());
         // Letters without a number: the not-a-number message, the default.
         d("txtUtTw2C").SetFocus();
         d("txtUtTw2C").SetText("abc");
         d("txtDSTsaC").SetFocus();
-        auto nn = Mostrati();
+        auto nn = Prova::TestiMostrati();
         ASSERT_EQ(nn.size(), 1u);
         EXPECT_EQ(nn[0].rfind(Stringa(219), 0), 0u) << nn[0];
         const std::string predefinito = d("txtUtTw2C").Text();
@@ -372,7 +365,7 @@ TEST_F(FinestraDettaglio, ConditionFields) {
         d("txtUtTw2C").SetFocus();
         d("txtUtTw2C").SetText("99");
         d("txtDSTsaC").SetFocus();
-        auto m = Mostrati();
+        auto m = Prova::TestiMostrati();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind(Stringa(72), 0), 0u) << m[0];
         EXPECT_EQ(d("txtUtTw2C").Text(), predefinito);  // the row's default, as for letters
@@ -393,7 +386,7 @@ TEST_F(FinestraDettaglio, ConditionFields) {
             EXPECT_EQ(t.SelStart(), 0) << testo;
             EXPECT_EQ(t.SelLength(), static_cast<int>(t.Text().size())) << testo;
         }
-        EXPECT_TRUE(Mostrati().empty());
+        EXPECT_TRUE(Prova::TestiMostrati().empty());
 
         // The stale-results warning: every box but two.
         for (const char* box :
@@ -416,7 +409,7 @@ TEST_F(FinestraDettaglio, ConditionFields) {
         EXPECT_EQ(d.ControlloAttivo(), &d("txtdsGlic"));
         d("lblDistanza").Premi();
         EXPECT_EQ(d.ControlloAttivo(), &d("txtDistanza"));
-        Mostrati();
+        Prova::TestiMostrati();
     });
 }
 
@@ -452,7 +445,7 @@ TEST_F(FinestraDettaglio, OtherCommands) {
         const std::string programma = Cartella::Programma() + "/Plinar.exe";
         for (const char* comando : {"cmdConfiguratore", "imgConfig"}) {
             d(comando).Premi();
-            auto m = Mostrati();
+            auto m = Prova::TestiMostrati();
             ASSERT_EQ(m.size(), 1u) << comando;
             EXPECT_EQ(m[0], Stringa(541) + "\n" + programma) << comando;
         }
@@ -460,7 +453,7 @@ TEST_F(FinestraDettaglio, OtherCommands) {
         {
             std::ofstream(programma) << "not a program";
             d("cmdConfiguratore").Premi();
-            auto m = Mostrati();
+            auto m = Prova::TestiMostrati();
             ASSERT_EQ(m.size(), 1u);
             EXPECT_EQ(m[0], Stringa(542) + "\n" + programma);
         }
@@ -477,7 +470,7 @@ TEST_F(FinestraDettaglio, OtherCommands) {
             d("cmdConfiguratore").Premi();
             unsetenv("VANTIX_DATABASE_KEY");
             unsetenv("PROVA_CONFIGURATORE");
-            EXPECT_TRUE(Mostrati().empty());
+            EXPECT_TRUE(Prova::TestiMostrati().empty());
             std::string testo;
             for (int i = 0; i < 500 && testo.empty(); ++i) {
                 std::ifstream f(ambiente);
@@ -494,7 +487,7 @@ TEST_F(FinestraDettaglio, OtherCommands) {
         EXPECT_FALSE(d("imgDoc_pdf").Visible());
         DatiMacchina.Dimensionale = "../vantix_data.db";
         d("imgDoc_pdf").Premi();
-        auto m = Mostrati();
+        auto m = Prova::TestiMostrati();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].rfind("File not found", 0), 0u) << m[0];
     });
@@ -531,9 +524,9 @@ TEST_F(FinestraDettaglio, FirstCloseControlRequestRecomputesNoModel) {
         SelezioneCorrente.ModelloCorrente.clear();
         Scegli(c.tipo, 0, c.famiglia);
         ASSERT_FALSE(HasFatalFailure());
-        Mostrati();
+        Prova::TestiMostrati();
         P()("cmdCalcola").Premi();
-        EXPECT_EQ(Mostrati(), std::vector<std::string>{});
+        EXPECT_EQ(Prova::TestiMostrati(), std::vector<std::string>{});
         EXPECT_EQ(SelezioneCorrente.ModelloCorrente, "");
         // The mode handling itself still ran: the option is set on both
         // windows.
@@ -572,9 +565,9 @@ TEST_F(FinestraDettaglio, CloseControlRequestDoesNotRecomputeTheModelOfAnotherFa
 
         Scegli(c.tipo, 0, c.famiglia);
         ASSERT_FALSE(HasFatalFailure());
-        Mostrati();
+        Prova::TestiMostrati();
         P()("cmdCalcola").Premi();
-        EXPECT_EQ(Mostrati(), std::vector<std::string>{});
+        EXPECT_EQ(Prova::TestiMostrati(), std::vector<std::string>{});
         EXPECT_TRUE(D()("optModo", 0).Value());
         EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Raffreddamento");
         for (const auto& r : Prova::Log())
@@ -652,7 +645,7 @@ TEST_F(FinestraDettaglio, ACloseControlModelWhoseRatingFailsShowsItsFailure) {
             d("txtUtUrC").SetText("50");
             motore.Eventi.clear();
             d("cmdRicalcola").Premi();
-            Mostrati();
+            Prova::TestiMostrati();
             EXPECT_EQ(StatoForm.FlagModelloFallito, -1);
             EXPECT_TRUE(motore.Eventi.empty());
             EXPECT_FALSE(d("Grid_CCAC").Visible());
@@ -667,7 +660,7 @@ TEST_F(FinestraDettaglio, ACloseControlModelWhoseRatingFailsShowsItsFailure) {
                 EXPECT_EQ(Cella(1, 2), "");
             }
             d("CmdAnteprima").Premi();
-            EXPECT_EQ(Mostrati(), std::vector<std::string>{Stringa(100)});
+            EXPECT_EQ(Prova::TestiMostrati(), std::vector<std::string>{Stringa(100)});
             EXPECT_TRUE(aperti.empty());
             // The remote-condenser viewer has no figures either.
             Mod_main::CaricaGridCondensatore();

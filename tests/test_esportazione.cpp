@@ -29,6 +29,7 @@
 #include "spreadsheet/esportazione.h"
 #include "tests/esportazione_support.h"
 #include "tests/libreoffice.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -87,13 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Separatori, TabelleEsportazione, ::testing::Values('.',
                          [](const auto& i) { return std::string(i.param == ',' ? "Virgola" : "Punto"); });
 
 // The texts of the message boxes shown since the last call.
-std::vector<std::string> Mostrati() {
-    std::vector<std::string> out;
-    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out.push_back(e.Msg.Testo);
-    return out;
-}
-
 // "&Excel" on the results window, as the user presses it.
 void Premi() {
     auto& b = Ui::Forms("frmDettaglio")("cmdExcel");
@@ -147,7 +141,7 @@ TEST_F(Esportazione_, TheRunEmptiesEveryTableComputesOnlyEnabledModesAndRestores
     EXPECT_FALSE(abilitato);
     EXPECT_EQ(inCorso, -1);
     EXPECT_EQ(puntatore, Ui::vbHourglass);
-    const auto messaggi = Mostrati();
+    const auto messaggi = Prova::TestiMostrati();
 
     EXPECT_EQ(SelezioneCorrente.ModoFunzionamento, "Riscaldamento");
     EXPECT_TRUE(Ui::Forms("frmDettaglio")("cmdExcel").Enabled());
@@ -190,10 +184,10 @@ TEST_F(Esportazione_, AChilledWaterUnitTakesTheGlycolItsColderWaterNeeds) {
     auto& m = Ui::Forms("frminput");
     m("txtUtTw1C").SetText("-3");
     m("txtUtTw2C").SetText("-8");
-    Mostrati();
+    Prova::TestiMostrati();
     Premi();
     int glicole = 0;
-    for (const auto& t : Mostrati()) glicole += t == Stringa(73) + " 25% ";
+    for (const auto& t : Prova::TestiMostrati()) glicole += t == Stringa(73) + " 25% ";
     EXPECT_EQ(glicole, 1);
     EXPECT_EQ(m("txtUtGlic").Text(), "25");
     EXPECT_EQ(double(CondizioniCalcolo.Glic_ev), 25);
@@ -262,7 +256,7 @@ TEST_F(Esportazione_, AFailureEndsTheRunWithAMessageAndTheWindowUsable) {
     SelezioneCorrente.ModoFunzionamento = "Raffreddamento";
     Ui::FinestreDiProva().TakeEvents();
     Premi();
-    const auto messaggi = Mostrati();
+    const auto messaggi = Prova::TestiMostrati();
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_EQ(messaggi[0].rfind("Esportazione interrotta: ", 0), 0u) << messaggi[0];
     EXPECT_TRUE(Ui::Forms("frmDettaglio")("cmdExcel").Enabled());

@@ -42,13 +42,6 @@ Tabella Celle(const Ui::Controllo& g) {
     return t;
 }
 
-std::vector<std::string> Mostrati() {
-    std::vector<std::string> out;
-    for (auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out.push_back(e.Msg.Testo);
-    return out;
-}
-
 // Runs the step given for a window while it is shown modally.
 struct Modale : Ui::GestoreFinestre {
     std::map<std::string, std::function<void(Ui::Modulo&)>> passi;
@@ -67,7 +60,7 @@ class FinestreViste : public ::testing::Test {
         // The program started: the main window shown, Italian applied.
         Ui::Forms("frminput").Show();
         AccessoTecnico.ModoTecnico = 0;
-        Mostrati();
+        Prova::TestiMostrati();
     }
     ~FinestreViste() override {
         Ui::ImpostaGestore(nullptr);
@@ -216,7 +209,7 @@ TEST_F(FinestreViste, SeasonalEfficiencyGrid) {
                                                   {"esci sopra", 2160 + altezza + 250},
                                                   {"colonna 0", 1200},
                                                   {"colonna 10", 800}}));
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // The regional decimal comma in the values and in the stored ESEER; the
@@ -260,7 +253,7 @@ TEST_F(FinestreViste, SeasonalEfficiencyWithoutStoredData) {
         EXPECT_EQ(v.celle[1][0], "%");
         EXPECT_EQ(E()("Grid_ESEER").Rows(), 1);  // closed as usual
     }
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // "ESEER" only for family "KQV" in cooling; "AVVISI" only in technical mode
@@ -376,7 +369,7 @@ TEST_F(FinestreViste, WarningsListFilteredByTheDetailWindow) {
     frmDettaglio::cmdVisErrori_Click();
     EXPECT_EQ(titolo, "WARNINGS");
     EXPECT_EQ(esci, "Exit");
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // An empty log shows the header row alone; a log that cannot be read shows
@@ -384,11 +377,11 @@ TEST_F(FinestreViste, WarningsListFilteredByTheDetailWindow) {
 TEST_F(FinestreViste, WarningsListEmptyOrUnreadable) {
     Log({});
     EXPECT_EQ(ApriAvvisi([] { frmDettaglio::cmdVisErrori_Click(); }), Intestazione);
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 
     Connessioni::ApriStampa().Execute("DROP TABLE tbl_ERRORI");
     EXPECT_EQ(ApriAvvisi([] { frmDettaglio::cmdVisErrori_Click(); }), Intestazione);
-    auto m = Mostrati();
+    auto m = Prova::TestiMostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("APPLICATION: ", 0), 0u) << m[0];
 }
@@ -430,7 +423,7 @@ TEST_F(FinestreViste, SessionFromTheMainWindow) {
         d("cmdFine").Premi();
     };
     p("cmdCalcola").Premi();
-    Mostrati();
+    Prova::TestiMostrati();
     const std::string modello = SelezioneCorrente.ModelloCorrente;
     EXPECT_TRUE(avvisiDettaglio);
     ASSERT_GE(dettaglio.size(), 2u);
@@ -458,7 +451,7 @@ TEST_F(FinestreViste, SessionFromTheMainWindow) {
     p("cmdCalcola").Premi();
     EXPECT_TRUE(raffreddamento);
     EXPECT_FALSE(riscaldamento);
-    Mostrati();
+    Prova::TestiMostrati();
 }
 
 }  // namespace

@@ -104,12 +104,6 @@ class FoglioCCAC_ : public ::testing::Test {
         DatiMacchina.Portata_aria_ev = 7200;
         b.Portata_aria_batt = 8100;
     }
-    std::vector<std::string> Mostrati() {
-        std::vector<std::string> out;
-        for (auto& e : Ui::FinestreDiProva().TakeEvents())
-            if (e.IsMessage) out.push_back(e.Msg.Testo);
-        return out;
-    }
     static double F(double v) { return double(float(v)); }
     MotoreFoglio::Finto* motore_;
     Prova::CartellaTemporanea cartella_;
@@ -209,7 +203,7 @@ TEST_F(FoglioCCAC_, EveryCellWrittenForEachKind) {
                 << c.codice << " " << attese[i].cella;
             EXPECT_EQ(motore_->Scritture[i].valore.testo, attese[i].valore.testo) << attese[i].cella;
         }
-        EXPECT_TRUE(Mostrati().empty());
+        EXPECT_TRUE(Prova::TestiMostrati().empty());
     }
 }
 
@@ -306,7 +300,7 @@ TEST_F(FoglioCCAC_, CodesOfNoWorkbookAreNotYetAvailable) {
         StatoForm.FlagAnteprima = 0;
         DatiMacchina.CodiceModello = codice;
         Mod_main::CaricaGridCCAC();
-        EXPECT_EQ(Mostrati(), std::vector<std::string>{"Not yet available"}) << codice;
+        EXPECT_EQ(Prova::TestiMostrati(), std::vector<std::string>{"Not yet available"}) << codice;
         EXPECT_EQ(StatoForm.FlagAnteprima, -1);
         EXPECT_EQ(DatiMacchina.CodiceModello, codice);
         EXPECT_TRUE(motore_->Eventi.empty());
@@ -367,7 +361,7 @@ TEST_F(FoglioCCAC_, AFailedRunEmptiesTheListsAndBlocksTheDataSheet) {
         c.prepara();
         DatiMacchina.CodiceModello = "KADC0025";
         Mod_main::CaricaGridCCAC();
-        auto m = Mostrati();
+        auto m = Prova::TestiMostrati();
         ASSERT_EQ(m.size(), 1u) << c.nome;
         EXPECT_EQ(m[0], c.messaggio()) << c.nome;
         EXPECT_EQ(StatoForm.FlagAnteprima, -1) << c.nome;
@@ -437,7 +431,7 @@ TEST_F(FoglioCCAC_, TheSessionCopyIsOpenedOnceAndTakenAfreshWhenTheInstalledWork
     EXPECT_EQ(aperture(), 2);
     EXPECT_EQ(motore_->Aperte, 1);
     EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(1), "installed again");
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // The workbooks' password is a setting of its own.
@@ -448,7 +442,7 @@ TEST_F(FoglioCCAC_, ThePasswordIsASetting) {
     Mod_main::FoglioDatiCCAC();
     unsetenv("VANTIX_CALC_WORKBOOK_PASSWORD");
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // The remote-condenser grids: before any run the heading and 46 empty rows;
@@ -486,7 +480,7 @@ TEST_F(FoglioCCAC_, TheRemoteCondenserGrids) {
     Mod_main::CaricaGridCondensatore();
     EXPECT_EQ(f("Grid_std").Rows(), 1);
     EXPECT_EQ(f("Grid_ln").Rows(), 1);
-    EXPECT_EQ(Mostrati().size(), 1u);
+    EXPECT_EQ(Prova::TestiMostrati().size(), 1u);
 }
 
 // The sound spectrum: size, distance (a number held to 1-50 m, else 2 m) and directivity
@@ -549,13 +543,13 @@ TEST_F(FoglioCCAC_, TheSoundSpectrum) {
     EXPECT_EQ(motore_->Scritture.back().file, copia);
     EXPECT_TRUE(motore_->File_[copia].Cella("OUTPUT", "E4").Vuoto());
     EXPECT_TRUE(w.Cella("OUTPUT", "E4").Vuoto());
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 
     // A failure: a message naming the cause, no levels, an empty grid and chart.
     motore_->File_.clear();
     std::filesystem::remove_all(MotoreFoglio::CartellaSessione() / "cartelle");
     Mod_main::SpettroSonoro();
-    auto m = Mostrati();
+    auto m = Prova::TestiMostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0], "Error 1004: " + Causa::Frase(Messaggi::InstallataNonLetta,
                                                   Cartella::File(FoglioCCAC::CartellaSpettro),

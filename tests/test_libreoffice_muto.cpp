@@ -10,9 +10,7 @@
 // pointer while it waits and the default one after; the instance is ended
 // and nothing of it is left; the user's next click starts LibreOffice again.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,11 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <set>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/DatiLingua.h"
@@ -51,13 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Mostrati() {
-    std::vector<std::string> out;
-    for (auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out.push_back(e.Msg.Testo);
-    return out;
-}
-
 // Runs the test's steps while the detail window is shown modally, as the
 // results window shows it.
 struct Modale : Ui::GestoreFinestre {
@@ -76,34 +65,18 @@ struct Modale : Ui::GestoreFinestre {
 // of it). How many children were stopped; -1 where this machine lets no
 // process listen to its own system calls.
 int ConIstanzeFerme(const std::function<void()>& clic) {
-    std::promise<int> ascoltatore;
-    std::atomic<bool> fine{false};
     std::atomic<int> fermate{0};
-    std::thread ascolta([&] {
-        const int a = ascoltatore.get_future().get();
-        if (a < 0) return;
-        for (pollfd p{a, POLLIN, 0}; !fine;) {
-            seccomp_notif c{};
-            if (poll(&p, 1, 10) != 1 || ioctl(a, SECCOMP_IOCTL_NOTIF_RECV, &c) != 0) continue;
+    const bool filtrato = Prova::ConRifiuti(
+        __NR_execve,
+        [&](const seccomp_notif& c) {
             std::error_code ec;
             // A call of another process: a child of the click.
             if (!fs::exists("/proc/self/task/" + std::to_string(c.pid), ec) &&
                 kill(static_cast<pid_t>(c.pid), SIGSTOP) == 0)
                 ++fermate;
-            Prova::Prosegui(a, c.id);
-        }
-        close(a);
-    });
-    bool filtrato = false;
-    std::thread filo([&] {
-        const int a = Prova::AscoltaChiamata(__NR_execve);
-        filtrato = a >= 0;
-        ascoltatore.set_value(a);
-        if (filtrato) clic();
-    });
-    filo.join();
-    fine = true;
-    ascolta.join();
+            return 0;
+        },
+        clic);
     return filtrato ? fermate.load() : -1;
 }
 
@@ -114,7 +87,7 @@ class LibreOfficeMuto : public ::testing::Test {
         Ui::AzzeraModuli();
         Ui::ImpostaGestore(&modale_);
         Ui::Forms("frminput").Show();
-        Mostrati();
+        Prova::TestiMostrati();
     }
     ~LibreOfficeMuto() override {
         MotoreFoglio::Termina();
@@ -179,7 +152,7 @@ TEST_F(LibreOfficeMuto, OneClickWaitsTheBoundOnceSaysItOnceAndLeavesNothing) {
         mic1::CaricaStringhe();
         Richiesta();
         ASSERT_FALSE(HasFatalFailure());
-        Mostrati();
+        Prova::TestiMostrati();
         Osserva();
         int righe = -1;
         const int fermate = ConIstanzeFerme([&] { righe = Calcola(); });
@@ -187,7 +160,7 @@ TEST_F(LibreOfficeMuto, OneClickWaitsTheBoundOnceSaysItOnceAndLeavesNothing) {
             GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
         // One instance started, one box in the run's words, no figures.
         EXPECT_EQ(fermate, 1);
-        EXPECT_EQ(Mostrati(),
+        EXPECT_EQ(Prova::TestiMostrati(),
                   std::vector<std::string>{"Error 429: " + Causa::Frase(Messaggi::NonRisponde, {}, "")});
         EXPECT_EQ(righe, 1);
         EXPECT_EQ(StatoForm.FlagAnteprima, -1);
@@ -204,7 +177,7 @@ TEST_F(LibreOfficeMuto, OneClickWaitsTheBoundOnceSaysItOnceAndLeavesNothing) {
         // The user's next click: LibreOffice started again, and answering.
         MotoreFoglio::Corrente().Limite = std::chrono::seconds(90);
         EXPECT_EQ(Calcola(), 47);
-        EXPECT_EQ(Mostrati(), std::vector<std::string>{});
+        EXPECT_EQ(Prova::TestiMostrati(), std::vector<std::string>{});
         MotoreFoglio::Termina();
         Ui::Forms("frmDettaglio")("cmdPreced").Premi();
         puntatori_.clear();
@@ -222,14 +195,14 @@ TEST_F(LibreOfficeMuto, TheDataSheetWaitsWithTheHourglassAndSaysItOnce) {
     int fermate = -1;
     const int righe = Calcola([&] {
         for (const pid_t pid : Prova::Figli()) kill(pid, SIGKILL);
-        Mostrati();
+        Prova::TestiMostrati();
         Osserva();
         fermate = ConIstanzeFerme([&] { D()("CmdAnteprima").Premi(); });
     });
     ASSERT_EQ(righe, 47);
     if (fermate < 0) GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
     EXPECT_EQ(fermate, 1);
-    EXPECT_EQ(Mostrati(),
+    EXPECT_EQ(Prova::TestiMostrati(),
               std::vector<std::string>{"Error 429: " + Causa::Frase(Messaggi::NonRisponde, {}, "")});
     EXPECT_EQ(StatoForm.FlagAnteprima, -1);
     EXPECT_EQ(puntatori_, std::set<int>{Ui::vbHourglass});

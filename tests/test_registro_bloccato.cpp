@@ -37,13 +37,6 @@ struct Gestore : Ui::GestoreFinestre {
     void Termina(int) override {}
 };
 
-std::vector<std::string> Mostrati() {
-    std::vector<std::string> out;
-    for (auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out.push_back(e.Msg.Testo);
-    return out;
-}
-
 TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     Prova::CartellaTemporanea cartella;
     setenv("XDG_CONFIG_HOME", cartella.Path().c_str(), 1);
@@ -59,7 +52,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     // Water at 60/55 degC in cooling: no model balances inside its envelope.
     f("txtUtTw1C").SetText("60");
     f("txtUtTw2C").SetText("55");
-    Mostrati();
+    Prova::TestiMostrati();
     // "Calcola" while another connection holds the lock: one message, the
     // same whether the log is empty (the first report fails) or holds the
     // rows of an earlier run (emptying it fails).
@@ -68,7 +61,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         Db::Database altro = Connessioni::ApriStampa();
         altro.Execute("BEGIN IMMEDIATE");
         f("cmdCalcola").Premi();
-        const auto testi = Mostrati();
+        const auto testi = Prova::TestiMostrati();
         ASSERT_EQ(testi.size(), 1u);
         // The cause in the run's language, not SQLite's text.
         EXPECT_EQ(testi[0],
@@ -85,7 +78,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
     f("cmdCalcola").Premi();
     EXPECT_EQ(gestore.mostrati, 1);
     EXPECT_EQ(gestore.righe, ElencoModelli.NumModelli + 2);
-    for (const auto& t : Mostrati()) EXPECT_EQ(t.find(Stringa(Messaggi::InUso)), std::string::npos) << t;
+    for (const auto& t : Prova::TestiMostrati()) EXPECT_EQ(t.find(Stringa(Messaggi::InUso)), std::string::npos) << t;
     ASSERT_FALSE(Prova::Log().empty());
     bloccato();
     // A report outside a run that cannot be written: the application error
@@ -95,7 +88,7 @@ TEST(RegistroBloccato, ALockedLogStopsTheRunWithOneMessageAndTheNextRunWorks) {
         altro.Execute("BEGIN IMMEDIATE");
         int nuovo = 1;
         Mod_main::MyMsgBox("CHILLER", "QXA", "QXA 1", "002", "Temperatura fuori campo", nuovo, 48, "");
-        const auto testi = Mostrati();
+        const auto testi = Prova::TestiMostrati();
         ASSERT_EQ(testi.size(), 1u);
         EXPECT_EQ(testi[0],
                   "APPLICATION: MyMsgBox --- Function: CHILLER --- Error: (0--" +
