@@ -1,6 +1,8 @@
 #include "common/processi.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "common/segnali.h"
@@ -123,6 +126,48 @@ std::vector<std::string> AmbienteFigli() {
     std::vector<std::string> voci;
     for (char** e = environ; e && *e; ++e)
         if (!Riservata(*e)) voci.emplace_back(*e);
+    return voci;
+}
+
+namespace {
+
+// Whether the characters of the locale `nome` are UTF-8 on this machine (a
+// locale it does not have is not).
+bool CaratteriUtf8(const std::string& nome) {
+    const locale_t l = ::newlocale(LC_CTYPE_MASK, nome.c_str(), static_cast<locale_t>(nullptr));
+    if (!l) return false;
+    const bool utf8 = std::string_view(::nl_langinfo_l(CODESET, l)) == "UTF-8";
+    ::freelocale(l);
+    return utf8;
+}
+
+}  // namespace
+
+std::vector<std::string> InUtf8(std::vector<std::string> voci) {
+    auto valore = [&](std::string_view nome) {
+        std::string v;
+        for (const std::string& voce : voci)
+            if (voce.size() > nome.size() && voce.compare(0, nome.size(), nome) == 0 && voce[nome.size()] == '=')
+                v = voce.substr(nome.size() + 1);
+        return v;
+    };
+    // The characters' locale as a process takes it: the first of these set.
+    std::string caratteri = "C";
+    for (const char* nome : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (std::string v = valore(nome); !v.empty()) {
+            caratteri = v;
+            break;
+        }
+    if (CaratteriUtf8(caratteri)) return voci;
+    const std::string tutto = valore("LC_ALL");
+    std::erase_if(voci, [&](const std::string& v) {
+        // With LC_ALL set, every other category was its; without, only the
+        // characters' goes.
+        return v.rfind("LC_ALL=", 0) == 0 || v.rfind("LC_CTYPE=", 0) == 0 ||
+               (!tutto.empty() && (v.rfind("LANG=", 0) == 0 || v.rfind("LC_", 0) == 0));
+    });
+    if (!tutto.empty()) voci.push_back("LANG=" + tutto);
+    voci.push_back("LC_CTYPE=C.UTF-8");
     return voci;
 }
 

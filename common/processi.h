@@ -21,6 +21,17 @@ bool Riservata(const std::string& voce);
 // The program's environment without its settings, in the order it holds them.
 std::vector<std::string> AmbienteFigli();
 
+// The environment `voci` (NAME=value entries) with its characters in UTF-8,
+// for a child that reads the paths it is given in the encoding of its
+// characters' locale (LC_CTYPE, or LC_ALL, or LANG), as LibreOffice does: a
+// locale this machine does not have (the C library falls back to plain
+// ASCII) or one that is not UTF-8 would leave it unable to open a folder
+// whose path has an accent. Where that locale is such, LC_CTYPE is
+// "C.UTF-8" (LC_ALL, which would override it, given to LANG, to which the
+// other categories fall back); where it is UTF-8 here already, `voci` stands
+// as it is.
+std::vector<std::string> InUtf8(std::vector<std::string> voci);
+
 // fork, with every signal blocked across it: no signal runs the program's
 // handlers in the child, which would act for the program (write into its pipe
 // of end requests, end the child it is starting). The parent's mask is put

@@ -445,3 +445,29 @@ TEST(Processi, AStarterKilledBeforeTheGoNeverLetsItsChildRunItsProgram) {
     EXPECT_EQ(WEXITSTATUS(stato), 0) << "1: the child ran its program, 2: it did not end in 30 seconds, "
                                         "5-7: the start was not killed between the fork and the go";
 }
+
+// A child that reads its paths in the encoding of its characters' locale
+// gets that locale in UTF-8: a missing or plain one is replaced for the
+// characters alone (LC_ALL, which would override them, given to LANG); a
+// UTF-8 one stands, whichever variable names it.
+TEST(Processi, TheCharactersOfAChildsEnvironmentAreUtf8) {
+    using Voci = std::vector<std::string>;
+    struct Caso {
+        const char* nome;
+        Voci voci, attese;
+    };
+    const Caso casi[] = {
+        {"UTF-8 already", {"PATH=/bin", "LANG=C.UTF-8"}, {"PATH=/bin", "LANG=C.UTF-8"}},
+        {"the plain C locale", {"LANG=C"}, {"LANG=C", "LC_CTYPE=C.UTF-8"}},
+        {"no locale at all", {"PATH=/bin"}, {"PATH=/bin", "LC_CTYPE=C.UTF-8"}},
+        {"a missing locale in LC_ALL",
+         {"LC_ALL=xx_XX.UTF-8", "LANG=de_DE.UTF-8", "LC_NUMERIC=C", "PATH=/bin"},
+         {"PATH=/bin", "LANG=xx_XX.UTF-8", "LC_CTYPE=C.UTF-8"}},
+        {"a plain LC_CTYPE over a UTF-8 LANG",
+         {"LC_CTYPE=POSIX", "LANG=C.UTF-8", "LC_NUMERIC=C"},
+         {"LANG=C.UTF-8", "LC_NUMERIC=C", "LC_CTYPE=C.UTF-8"}},
+        {"a UTF-8 LC_ALL over a plain LC_CTYPE", {"LC_ALL=C.UTF-8", "LC_CTYPE=C"}, {"LC_ALL=C.UTF-8", "LC_CTYPE=C"}},
+        {"an empty LC_ALL, as none", {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, {"LC_ALL=", "LC_CTYPE=C.UTF-8"}},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(Processi::InUtf8(c.voci), c.attese) << c.nome;
+}

@@ -717,7 +717,9 @@ bool MotoreLO::Vivo() {
 // LC_NUMERIC fixed to "C" (LC_ALL, which would override it, is dropped and
 // its value given to LANG, to which the other categories fall back), the
 // headless window plugin and the temporary folder `temporanea` (in the
-// session folder: what the instance leaves there goes with it).
+// session folder: what the instance leaves there goes with it), its
+// characters in UTF-8 (Processi::InUtf8: the session folder's path may
+// have an accent whatever the user's locale).
 std::vector<std::string> Ambiente(const fs::path& temporanea) {
     const std::vector<std::string> proprie = Processi::AmbienteFigli();
     std::vector<std::string> voci;
@@ -735,7 +737,7 @@ std::vector<std::string> Ambiente(const fs::path& temporanea) {
     voci.push_back("LC_NUMERIC=C");
     voci.push_back("SAL_USE_VCLPLUGIN=svp");
     voci.push_back("TMPDIR=" + temporanea.string());
-    return voci;
+    return Processi::InUtf8(std::move(voci));
 }
 
 void MotoreLO::Avvia(std::vector<std::pair<fs::path, std::string>> daAprire) {
