@@ -14,6 +14,7 @@
 // window tests both use it.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +27,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/avanzi.h"
+#include "common/processi.h"
 #include "spreadsheet/motore_foglio.h"
 #include "tests/avanzi_support.h"
 
@@ -66,16 +70,43 @@ inline void TerminaGruppo(pid_t gruppo) {
     }
 }
 
-// Runs a program (looked up in PATH) in a process group of its own, its
-// output to `log`; waits at most `secondi` and then ends the whole group
-// (TerminaGruppo). Returns the exit code, or -1 when it was ended or could
-// not start.
+// This process's environment with the entries `ambiente` ("NAME=value")
+// in place of those of the same names, its characters in UTF-8 as the
+// program gives its own instance (Processi::InUtf8): LibreOffice cannot
+// open a profile or a file whose path has an accent where the locale of its
+// characters is missing or not UTF-8.
+inline std::vector<std::string> Ambiente(const std::vector<std::string>& ambiente) {
+    std::vector<std::string> voci;
+    auto nome = [](const std::string& v) { return v.substr(0, v.find('=')); };
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (std::none_of(ambiente.begin(), ambiente.end(), [&](const std::string& a) { return nome(a) == nome(v); }))
+            voci.push_back(v);
+    }
+    voci.insert(voci.end(), ambiente.begin(), ambiente.end());
+    return Processi::InUtf8(std::move(voci));
+}
+
+// Runs a program (looked up in PATH where it holds no '/') in a process
+// group of its own, with the environment Ambiente(ambiente), its output to
+// `log`, ended by the system should the thread that calls this end first;
+// waits at most `secondi` and then ends the whole group (TerminaGruppo).
+// Returns the exit code, or -1 when it was ended or could not start.
 inline int Esegui(const std::vector<std::string>& argomenti, const fs::path& log, int secondi,
                   const std::vector<std::string>& ambiente = {}) {
+    std::vector<std::string> voci = Ambiente(ambiente);
+    std::vector<char*> argv, envp;
+    for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& v : voci) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const pid_t genitore = getpid();
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != genitore) _exit(127);
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             dup2(fd, 1);
@@ -84,11 +115,7 @@ inline int Esegui(const std::vector<std::string>& argomenti, const fs::path& log
         }
         int nul = open("/dev/null", O_RDONLY);
         if (nul >= 0) dup2(nul, 0);
-        for (const auto& a : ambiente) putenv(const_cast<char*>(a.c_str()));
-        std::vector<char*> argv;
-        for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     setpgid(pid, pid);
@@ -115,11 +142,39 @@ inline std::string Leggi(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// The installed LibreOffice's program folder (where soffice lives).
+// LibreOffice's program folder, where the build found it (VANTIX_LO_PROGRAM,
+// the folder the program runs its instance from); empty where it is not
+// installed there.
 inline fs::path CartellaProgramma() {
-    for (const char* c : {"/usr/lib/libreoffice/program", "/opt/libreoffice/program"})
-        if (fs::exists(fs::path(c) / "versionrc")) return c;
-    return {};
+    const fs::path c = VANTIX_LO_PROGRAM;
+    std::error_code ec;
+    return fs::exists(c / "versionrc", ec) ? c : fs::path();
+}
+
+// LibreOffice itself, run without the start script's helper process, so that
+// a test's LibreOffice is one process the test ends (and the system ends
+// with the thread that started it).
+inline std::string Soffice() {
+    return (CartellaProgramma() / "soffice.bin").string();
+}
+
+// The file URL of a path, as LibreOffice takes it: every byte but the
+// unreserved ones and the slashes written as %XX (a space, an accent).
+inline std::string Url(const fs::path& p) {
+    constexpr const char* Cifre = "0123456789ABCDEF";
+    const std::string_view tali = "/-_.!~*'():@&=+$,";
+    std::string url = "file://";
+    for (const unsigned char c : p.string()) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            tali.find(static_cast<char>(c)) != std::string_view::npos) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += Cifre[c >> 4];
+            url += Cifre[c & 15];
+        }
+    }
+    return url;
 }
 
 }  // namespace lo_detail
@@ -193,7 +248,7 @@ class LibreOffice {
         std::error_code ec;
         fs::remove(out, ec);
         fs::path log = dir_ / "conversione.log";
-        int rc = lo_detail::Esegui({"soffice", "--headless", "--norestore", "--nologo", "--nodefault",
+        int rc = lo_detail::Esegui({lo_detail::Soffice(), "--headless", "--norestore", "--nologo", "--nodefault",
                                     "--nolockcheck", Profilo(dir_ / "conversioni"), "--convert-to",
                                     filtro.empty() ? formato : formato + ":" + filtro,
                                     "--outdir", cartella.string(), file.string()},
@@ -239,22 +294,30 @@ class LibreOffice {
         namespace fs = std::filesystem;
         Semina(dir_ / "uno");
         pipe_ = "vantix-" + std::to_string(getpid()) + "-" + dir_.filename().string();
-        std::string temporanea = Temporanea();
+        std::vector<std::string> voci = lo_detail::Ambiente({"SAL_USE_VCLPLUGIN=svp", Temporanea()});
+        std::vector<std::string> argomenti = {lo_detail::Soffice(), "--headless", "--invisible", "--norestore",
+                                              "--nologo", "--nodefault", "--nolockcheck", Profilo(dir_ / "uno"),
+                                              "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"};
+        std::vector<char*> argv, envp;
+        for (auto& a : argomenti) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& v : voci) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        const fs::path log = dir_ / "uno.log";
+        const pid_t genitore = getpid();
         pid_ = fork();
         if (pid_ == 0) {
             setpgid(0, 0);
-            int fd = open((dir_ / "uno.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            // It ends with the thread that started it, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != genitore) _exit(127);
+            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) {
                 dup2(fd, 1);
                 dup2(fd, 2);
                 close(fd);
             }
-            putenv(const_cast<char*>("SAL_USE_VCLPLUGIN=svp"));
-            putenv(temporanea.data());
-            std::string profilo = Profilo(dir_ / "uno");
-            std::string accetta = "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext";
-            execlp("soffice", "soffice", "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-                   "--nolockcheck", profilo.c_str(), accetta.c_str(), static_cast<char*>(nullptr));
+            execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         if (pid_ > 0) setpgid(pid_, pid_);
@@ -275,7 +338,9 @@ class LibreOffice {
     const std::filesystem::path& Cartella() const { return dir_; }
 
   private:
-    static std::string Profilo(const std::filesystem::path& p) { return "-env:UserInstallation=file://" + p.string(); }
+    static std::string Profilo(const std::filesystem::path& p) {
+        return "-env:UserInstallation=" + lo_detail::Url(p);
+    }
     // LibreOffice's temporary folder, in the private folder: what it leaves
     // there goes with it.
     std::string Temporanea() const { return "TMPDIR=" + (dir_ / "tmp").string(); }

@@ -602,15 +602,27 @@ Risposta Lancia(const Azione* azione, const Postazione& cartella, const std::str
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("TMPDIR=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("LD_PRELOAD=", 0) == 0 ||
-            v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+            v.rfind("XDG_CONFIG_HOME=", 0) == 0 || (azione && v.rfind("LD_LIBRARY_PATH=", 0) == 0) ||
             v.rfind("VANTIX_GUASTI", 0) == 0 || v.rfind("VANTIX_GUASTO=", 0) == 0)
             continue;
         ambiente.push_back(v);
     }
     ambiente.push_back("TMPDIR=" + cartella.Tmp().string());
     ambiente.push_back("XDG_CONFIG_HOME=" + (cartella.Path() / ".config").string());
-    if (azione)
-        ambiente.push_back(std::string("LD_PRELOAD=") + VANTIX_GUASTI_PRELOAD + " " + VANTIX_FIU_POSIX_PRELOAD);
+    if (azione) {
+        // The preloads by their names, found in their folders: the loader
+        // splits LD_PRELOAD at spaces, which a build folder's path may hold,
+        // and LD_LIBRARY_PATH only at colons.
+        const fs::path preload = VANTIX_GUASTI_PRELOAD, fiu = VANTIX_FIU_POSIX_PRELOAD;
+        // The preload gives the library path back its value for the
+        // program's children.
+        const char* prima = std::getenv("LD_LIBRARY_PATH");
+        std::string cartelle = preload.parent_path().string() + ":" + fiu.parent_path().string();
+        if (prima && *prima) cartelle += std::string(":") + prima;
+        ambiente.push_back("LD_LIBRARY_PATH=" + cartelle);
+        ambiente.push_back(std::string("VANTIX_GUASTI_PERCORSI=") + (prima ? prima : ""));
+        ambiente.push_back("LD_PRELOAD=" + preload.filename().string() + " " + fiu.filename().string());
+    }
     ambiente.push_back(std::string("VANTIX_GUASTI_FIGLIO=") + (azione ? azione->nome : Sgombro));
     ambiente.push_back("VANTIX_GUASTI_CARTELLA=" + cartella.Path().string());
     ambiente.push_back("VANTIX_GUASTI_LINGUA=" + lingua);
@@ -1100,7 +1112,7 @@ class Guasti : public ::testing::TestWithParam<const Azione*> {};
 
 TEST_P(Guasti, EachCallFailingInTurnEndsInWordsAndBreaksNothing) {
     const Azione& a = *GetParam();
-    if (a.libreOffice && !fs::exists("/usr/lib/libreoffice/program/soffice"))
+    if (a.libreOffice && !fs::exists(fs::path(VANTIX_LO_PROGRAM) / "soffice.bin"))
         GTEST_SKIP() << "LibreOffice is not installed";
     const fs::path base = fs::temp_directory_path() / ("vantix-guasti-" + std::to_string(getpid()));
     struct Via {

@@ -31,8 +31,9 @@
  * from a generator the seed starts.
  *
  * At load the library takes its variables and LD_PRELOAD out of the
- * environment, so that no child of the program (LibreOffice, the desktop's
- * opener) runs with it. Where VANTIX_GUASTI_ESITO names a file, the call
+ * environment, and gives LD_LIBRARY_PATH back the value it had before the
+ * preloads' folders were put in it, so that no child of the program
+ * (LibreOffice, the desktop's opener) runs with them. Where VANTIX_GUASTI_ESITO names a file, the call
  * that failed is written there as it fails, so that a child that a signal
  * ends still says which call it was. Where several calls fail (a failure
  * that stays, or at random), the first is described, and the others are
@@ -346,6 +347,14 @@ __attribute__((constructor)) static void Avvia(void) {
     unsetenv("VANTIX_GUASTI_ESITO");
     unsetenv("VANTIX_GUASTI_SENZA_LO");
     unsetenv("LD_PRELOAD");
+    /* The library path as it was before the preloads' folders were put
+     * before it (VANTIX_GUASTI_PERCORSI, "" where there was none). */
+    const char* percorsi = getenv("VANTIX_GUASTI_PERCORSI");
+    if (percorsi && *percorsi)
+        setenv("LD_LIBRARY_PATH", percorsi, 1);
+    else if (percorsi)
+        unsetenv("LD_LIBRARY_PATH");
+    unsetenv("VANTIX_GUASTI_PERCORSI");
     /* The unwinder is loaded now, not inside the first call it looks at. */
     void* frame[4];
     backtrace(frame, 4);
