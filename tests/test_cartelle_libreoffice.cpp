@@ -132,12 +132,6 @@ class CartelleLibreOffice : public ::testing::Test {
         EXPECT_TRUE(FormatoNumeri::LeggiRegionale(t, v)) << "not a number: \"" << t << "\"";
         return v;
     }
-    std::vector<std::string> Mostrati() {
-        std::vector<std::string> out;
-        for (auto& e : Ui::FinestreDiProva().TakeEvents())
-            if (e.IsMessage) out.push_back(e.Msg.Testo);
-        return out;
-    }
     Prova::CartellaTemporanea cartella_;
 };
 
@@ -188,7 +182,7 @@ TEST_F(CartelleLibreOffice, EverySeriesComputesItsFigures) {
         DatiMacchina.CodiceModello = c.codice;
         Mod_main::FoglioDatiCCAC();
         ASSERT_EQ(StatoForm.FlagAnteprima, 0);
-        EXPECT_TRUE(Mostrati().empty());
+        EXPECT_TRUE(Prova::TestiMostrati().empty());
         const auto& l = RisultatiFoglioCCAC;
         const double q = double(Single(Q));  // the capacity as written
         // The air side.
@@ -362,7 +356,7 @@ TEST_F(CartelleLibreOffice, EveryCatalogueModelHasTheWorkbookFiguresOfItsRecord)
         RisultatiUnita.SHR = 0.85;
         Mod_main::FoglioDatiCCAC();
         ASSERT_EQ(StatoForm.FlagAnteprima, 0);
-        ASSERT_TRUE(Mostrati().empty());
+        ASSERT_TRUE(Prova::TestiMostrati().empty());
         for (const auto& v : voci) {
             const int k = cw ? v.cw : v.dx;
             EXPECT_NEAR(N(RisultatiFoglioCCAC.ValoriCCAC(k)), rs.Field(v.campo).AsDouble() * v.scala,
@@ -416,7 +410,7 @@ TEST_F(CartelleLibreOffice, TheDataSheetGivesTheDirectionAndTheSizeInTheLanguage
         }
     }
     Mod_main::ImpostaApritore(nullptr);
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // The session copy is opened once and kept open: a run writes its inputs
@@ -454,7 +448,7 @@ TEST_F(CartelleLibreOffice, TheSessionCopyKeepsItsInputsAndItsPassword) {
     setenv("VANTIX_CALC_WORKBOOK_PASSWORD", "sbagliata", 1);
     Mod_main::CaricaGridCCAC();
     unsetenv("VANTIX_CALC_WORKBOOK_PASSWORD");
-    auto m = Mostrati();
+    auto m = Prova::TestiMostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0], "Error 1004: " + Causa::Frase(Messaggi::CartellaNonAperta, Cartella::File("DATIKDAN.xls"),
                                                   Stringa(Messaggi::PasswordErrata)));
@@ -483,7 +477,7 @@ TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfre
     }
     auto& g = Ui::Forms("frmDettaglio1")("Grid_CCAC");
     Mod_main::CaricaGridCCAC();
-    auto m = Mostrati();
+    auto m = Prova::TestiMostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0], "Error 9: " + Causa::Frase(Messaggi::CartellaNonAperta, Cartella::File("DATIKDAN.xls"),
                                                Stringa(Messaggi::Danneggiato)));
@@ -494,7 +488,7 @@ TEST_F(CartelleLibreOffice, AWorkbookWithoutFiguresFailsAndAMendedOneIsTakenAfre
 
     fs::copy_file(integro, installato, fs::copy_options::overwrite_existing);
     Mod_main::CaricaGridCCAC();
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
     EXPECT_EQ(StatoForm.FlagAnteprima, 0);
     ASSERT_EQ(g.Rows(), 47);
     EXPECT_EQ(g.TextMatrix(1, 0), "Total cooling capacity");
@@ -586,7 +580,7 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithoutTheSettingsAndWithAFixedNume
     EXPECT_TRUE(ha("LC_NUMERIC=C"));
     EXPECT_TRUE(ha("LANG=it_IT.UTF-8"));
     EXPECT_TRUE(ha("SAL_USE_VCLPLUGIN=svp"));
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // The instance starts with every signal at its default action and none
@@ -623,7 +617,7 @@ TEST_F(CartelleLibreOffice, TheInstanceStartsWithEverySignalAtItsDefaultAndNoneB
     EXPECT_EQ(Prova::Maschera(status, "SigIgn") & (uint64_t(1) << (Prova::InTempoReale() - 1)), 0u);
     ASSERT_TRUE(bloccati) << "the instance was never seen";
     EXPECT_EQ(*bloccati & Prova::Nominabili(), 0u) << std::hex << *bloccati;
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // A program killed while its instance starts, before the instance answers:
@@ -802,6 +796,97 @@ TEST_F(CartelleLibreOffice, AProgramThatEndsWhileItsInstanceStartsLeavesNoPipe) 
     }
 }
 
+// A program that ends without ending the engine, its instance stopped
+// before and that stop already reported (as a debugger or a shell's job
+// control takes it): the end, which stops the instance and waits to see it
+// stopped, is told no second stop, and ends all the same; the instance ends
+// with it.
+TEST_F(CartelleLibreOffice, AProgramWhoseInstanceWasStoppedBeforeStillEnds) {
+    MotoreFoglio::Termina();
+    const fs::path run = cartella_.Path() / "run", tmp = cartella_.Path() / "tmp";
+    fs::create_directories(run);
+    fs::create_directories(tmp);
+    const auto [copia, letto] = Copia(run, tmp, [](int scritto) {
+        Punto();
+        Mod_main::FoglioDatiCCAC();
+        pid_t istanza = 0;
+        for (const pid_t pid : Prova::Figli())
+            if (Prova::Proc(pid, "comm") == "soffice.bin\n") istanza = pid;
+        siginfo_t info{};
+        const bool fermata = StatoForm.FlagAnteprima == 0 && istanza > 0 && kill(-istanza, SIGSTOP) == 0 &&
+                             waitid(P_PID, static_cast<id_t>(istanza), &info, WSTOPPED) == 0;
+        const std::string testo = std::to_string(fermata ? istanza : 0) + "\n";
+        if (write(scritto, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) return;
+        std::exit(0);
+    });
+    ASSERT_GE(copia, 0);
+    std::string testo;
+    for (char c = 0; read(letto, &c, 1) == 1 && c != '\n';) testo += c;
+    close(letto);
+    const pid_t istanza = static_cast<pid_t>(std::atol(testo.c_str()));
+    EXPECT_GT(istanza, 0) << "its instance did not rate the workbook or was not seen stopped";
+    // A program that waits for a stop it is never told never ends: it is
+    // ended after a bound no end of a program reaches.
+    std::optional<int> stato;
+    for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !stato && std::chrono::steady_clock::now() < fine;) {
+        int s = 0;
+        if (waitpid(copia, &s, WNOHANG) == copia)
+            stato = s;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!stato) {
+        kill(copia, SIGKILL);
+        waitpid(copia, nullptr, 0);
+    }
+    ASSERT_TRUE(stato) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*stato) && WEXITSTATUS(*stato) == 0)
+        << (WIFSIGNALED(*stato) ? "ended by signal " + std::to_string(WTERMSIG(*stato)) : std::to_string(*stato));
+    if (istanza > 0) {
+        for (const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::string("Z-").find(Prova::DiProc(istanza).stato) == std::string::npos &&
+             std::chrono::steady_clock::now() < fine;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_NE(std::string("Z-").find(Prova::DiProc(istanza).stato), std::string::npos) << "its instance runs on";
+    }
+}
+
+// A session folder whose path has a space and an accent (a user's home
+// folder), under a locale this machine does not have (the C library falls
+// back to plain ASCII) or the plain C locale (a minimal install, a
+// service): the instance is given its paths in UTF-8 all the same and
+// rates the workbook.
+TEST_F(CartelleLibreOffice, ASessionFolderWithAnAccentIsRatedWhateverTheLocale) {
+    MotoreFoglio::Termina();
+    const fs::path base = cartella_.Path() / "Progetti di Mario" / "unit\u00e0";
+    const fs::path run = base / "run", tmp = base / "tmp";
+    fs::create_directories(run);
+    fs::create_directories(tmp);
+    for (const char* locale : {"xx_XX.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        const auto [copia, letto] = Copia(run, tmp, [locale](int scritto) {
+            setenv("LC_ALL", locale, 1);
+            Punto();
+            Mod_main::FoglioDatiCCAC();
+            const std::string testo = std::to_string(StatoForm.FlagAnteprima) + " " +
+                                      RisultatiFoglioCCAC.ValoriCCAC(24) + " " +
+                                      Sessione::Cartella().parent_path().string() + "\n";
+            if (write(scritto, testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) return;
+            MotoreFoglio::Termina();
+            std::exit(0);
+        });
+        ASSERT_GE(copia, 0);
+        std::string testo;
+        for (char c = 0; read(letto, &c, 1) == 1 && c != '\n';) testo += c;
+        close(letto);
+        int stato = 0;
+        waitpid(copia, &stato, 0);
+        EXPECT_EQ(testo, "0 31.5 " + run.string());
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+    }
+}
+
 // A family of a close-control type chosen starts the instance in the
 // background when the program asked for that (and only then), once, and has
 // the family's workbook opened there, which its first run takes as it is;
@@ -842,7 +927,7 @@ TEST_F(CartelleLibreOffice, AChosenCloseControlFamilyStartsTheInstanceInTheBackg
     EXPECT_EQ(Istanze(), 1);
     MotoreFoglio::Termina();
     EXPECT_EQ(Istanze(), 0);
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
 }
 
 // An instance that cannot start is reported when a workbook needs it, as the
@@ -859,7 +944,7 @@ TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     MotoreFoglio::AvvioAnticipato(false);
     Punto();
     Mod_main::CaricaGridCCAC();
-    auto m = Mostrati();
+    auto m = Prova::TestiMostrati();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0], "Error 429: " + Stringa(Messaggi::NonAvviato) + ".");
     const auto log = Prova::Log();
@@ -871,9 +956,9 @@ TEST_F(CartelleLibreOffice, AStartThatFailsIsReportedWhenAWorkbookNeedsIt) {
     EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 1);
     EXPECT_EQ(Istanze(), 0);
     fs::remove(profilo);
-    MotoreFoglio::SeminaProfiloLibreOffice(profilo, "/usr/lib/libreoffice/program");
+    MotoreFoglio::SeminaProfiloLibreOffice(profilo, VANTIX_LO_PROGRAM);
     Mod_main::CaricaGridCCAC();
-    EXPECT_TRUE(Mostrati().empty());
+    EXPECT_TRUE(Prova::TestiMostrati().empty());
     EXPECT_EQ(Ui::Forms("frmDettaglio1")("Grid_CCAC").Rows(), 47);
 }
 
@@ -891,7 +976,7 @@ TEST_F(CartelleLibreOffice, AnEndedInstanceIsStartedAgain) {
         DatiMacchina.CodiceModello = "KADC0040";
         Mod_main::FoglioDatiCCAC();
         EXPECT_EQ(StatoForm.FlagAnteprima, 0);
-        EXPECT_TRUE(Mostrati().empty());
+        EXPECT_TRUE(Prova::TestiMostrati().empty());
         EXPECT_EQ(RisultatiFoglioCCAC.ValoriCCAC(42), "0040");
     }
 }
