@@ -34,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -321,6 +322,13 @@ class Pulizia : public ::testing::Test {
         Prova::PresaLasciata(p);
         return p;
     }
+    // The name of a session of the process `pid`, the `n`th of the test:
+    // a number of this run's own after the pid, as the program draws one,
+    // so that what the test plants in /tmp is never named as what another
+    // run of the suite on this machine planted under the same dead pid.
+    std::string NomeSessione(const std::string& pid, int n) const {
+        return "vantix-" + pid + "-" + std::to_string(serie_ + n);
+    }
     // A file `nome` of Report/.
     fs::path Documento(const std::string& nome) {
         std::ofstream(report / nome) << "x";
@@ -361,6 +369,7 @@ class Pulizia : public ::testing::Test {
         std::string perche;
     };
     std::vector<Voce> voci_;
+    const int serie_ = static_cast<int>(std::random_device{}() % 900000) + 100000;
 };
 
 }  // namespace
@@ -372,7 +381,7 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
 
     // An ended session, in each folder: its folder, its pipes (the one named
     // after it and one it listed) and its partial documents.
-    const std::string finita = "vantix-" + m + "-1";
+    const std::string finita = NomeSessione(m, 1);
     const fs::path cartellaFinita = SessioneFinita(run / finita);
     const fs::path elencata = PipeLasciata("SingleOfficeIPC_elencata-" + finita);
     std::ofstream(cartellaFinita / "prese") << elencata.string() << "\n";
@@ -381,22 +390,22 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     Atteso(PipeLasciata(finita + "-5"), true, "an ended session's pipe");
     Atteso(Documento(".QXA 20-01.docx." + finita + ".tmp.Ab12Cd"), true, "an ended session's partial document");
     Atteso(Documento(".QXA-01.xlsx." + finita + ".tmp"), true, "an ended session's partial workbook");
-    Atteso(SessioneFinita(tmp / ("vantix-" + m + "-2")), true, "an ended session's folder in the temporary folder");
+    Atteso(SessioneFinita(tmp / NomeSessione(m, 2)), true, "an ended session's folder in the temporary folder");
 
     // Earlier builds' leftovers of a process that runs no more, unchanged for
     // two days: they go; changed within the day, or of a process that runs,
     // they stay.
-    const fs::path vecchia = tmp / ("vantix-" + m + "-3");
+    const fs::path vecchia = tmp / NomeSessione(m, 3);
     fs::create_directories(vecchia / "cartelle");
-    const std::vector<fs::path> vecchie = {vecchia, PipeLasciata("vantix-" + m + "-3"),
+    const std::vector<fs::path> vecchie = {vecchia, PipeLasciata(NomeSessione(m, 3)),
                                            Documento(".QXA 20-01.docx." + m + ".tmp.Ab12Cd"),
                                            Documento(".QXA-02.xlsx.tmp")};
     for (const auto& p : vecchie) {
         Invecchia(p);
         Atteso(p, true, "an earlier build's leftover, unchanged for two days");
     }
-    fs::create_directories(tmp / ("vantix-" + m + "-4") / "cartelle");
-    for (const auto& p : {tmp / ("vantix-" + m + "-4"), PipeLasciata("vantix-" + m + "-4"),
+    fs::create_directories(tmp / NomeSessione(m, 4) / "cartelle");
+    for (const auto& p : {tmp / NomeSessione(m, 4), PipeLasciata(NomeSessione(m, 4)),
                           Documento(".QXA 20-02.docx." + m + ".tmp"), Documento(".QXA-03.xlsx.tmp")})
         Atteso(p, false, "an earlier build's leftover, changed within the day");
     const fs::path viva = tmp / ("vantix-" + std::to_string(getppid()) + "-5");
@@ -412,9 +421,9 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     Atteso(Documento(".QXA 20-03.docx." + io + ".tmp"), false, "a running session's partial document");
     // A session whose folder is not where the start looks (one started with
     // another runtime folder): it may be running.
-    fs::create_directories(base / "altrove" / ("vantix-" + m + "-77"));
-    Atteso(PipeLasciata("vantix-" + m + "-77-1"), false, "the pipe of a session whose folder is not found");
-    Atteso(Documento(".QXA 20-04.docx.vantix-" + m + "-77.tmp"), false,
+    fs::create_directories(base / "altrove" / NomeSessione(m, 77));
+    Atteso(PipeLasciata(NomeSessione(m, 77) + "-1"), false, "the pipe of a session whose folder is not found");
+    Atteso(Documento(".QXA 20-04.docx." + NomeSessione(m, 77) + ".tmp"), false,
            "the partial document of a session whose folder is not found");
 
     // The partial documents an ended session wrote into another program
@@ -425,12 +434,12 @@ TEST_F(Pulizia, AStartRemovesWhatEndedSessionsLeftAndKeepsEveryOtherFile) {
     std::ofstream(cartellaFinita / "documenti") << altra.string() << "\n" << (base / "sparita").string() << "\n";
     std::ofstream(altra / (".QXS 17-01.docx." + finita + ".tmp.Ef34Gh")) << "x";
     std::ofstream(altra / (".QXS 17-02.docx." + io + ".tmp")) << "x";
-    std::ofstream(altra / (".QXS 17-03.docx.vantix-" + m + "-77.tmp")) << "x";
+    std::ofstream(altra / (".QXS 17-03.docx." + NomeSessione(m, 77) + ".tmp")) << "x";
     Atteso(altra / (".QXS 17-01.docx." + finita + ".tmp.Ef34Gh"), true,
            "an ended session's partial document in another folder it lists");
     Atteso(altra / (".QXS 17-02.docx." + io + ".tmp"), false,
            "a running session's partial document in a folder an ended session lists");
-    Atteso(altra / (".QXS 17-03.docx.vantix-" + m + "-77.tmp"), false,
+    Atteso(altra / (".QXS 17-03.docx." + NomeSessione(m, 77) + ".tmp"), false,
            "the partial document of a session whose folder is not found, in a listed folder");
 
     // The hidden folder a session is made in, left by a process killed
@@ -558,7 +567,7 @@ TEST_F(Pulizia, OneStartRemovesEveryEndedSessionWhateverTheDescriptorLimit) {
         // Report/ and another folder and left a partial document in each;
         // one in ten a pipe named after it and another it listed.
         for (int i = 0; i < c.sessioni; ++i) {
-            const std::string s = "vantix-" + m + "-" + std::to_string(++numero), n = std::to_string(numero);
+            const std::string s = NomeSessione(m, ++numero), n = std::to_string(numero);
             const fs::path cartella = SessioneFinita((i % 2 ? tmp : run) / s);
             std::ofstream(cartella / "documenti") << report.string() << "\n" << altra.string() << "\n";
             std::ofstream(report / (".QXA-" + n + ".xlsx." + s + ".tmp")) << "x";

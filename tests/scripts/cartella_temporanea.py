@@ -36,8 +36,15 @@
       process listens on, never one made since (by another suite of the
       machine). PRECEDENTI keeps the folders whose pipes are still there (a
       live pipe, to be tried again at the next run).
+  cartella_temporanea.py processi CARTELLA
+      After the last test: prints, one a line, the processes of this user
+      still running whose temporary folder (TMPDIR) is CARTELLA or a folder
+      in it, which every test and whatever it starts has (LibreOffice
+      included, whose temporary folder is its session's or its profile's),
+      once each has had half a minute to end; then ends them.
 Other programs of the machine, whoever runs them, make their own names:
-what they make in /tmp meanwhile is never the suite's.
+what they make in /tmp meanwhile is never the suite's, nor are their
+processes, whose temporary folder is another.
 """
 import ctypes
 import ctypes.util
@@ -299,12 +306,82 @@ def sgombra(registro, precedenti):
         os.unlink(registro)
 
 
+def ambiente(pid):
+    """The environment of the process `pid` (empty where it cannot be read: another user's, a zombie's)."""
+    try:
+        with open("/proc/%d/environ" % pid, "rb") as f:
+            voci = f.read().split(b"\0")
+    except OSError:
+        return {}
+    return dict(v.split(b"=", 1) for v in voci if b"=" in v)
+
+
+def in_corso(pid):
+    """Whether the process `pid` runs: not ended, not a zombie, not dying of a SIGKILL it has been sent."""
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            stato = f.read().rsplit(b")", 1)[1].split()[0]
+        with open("/proc/%d/status" % pid, "rb") as f:
+            righe = dict(r.split(b":", 1) for r in f.read().splitlines() if b":" in r)
+    except (OSError, IndexError):
+        return False
+    if stato in (b"Z", b"X", b"x"):
+        return False
+    uccidere = 1 << (9 - 1)
+    return not any(int(righe.get(k, b"0").strip() or b"0", 16) & uccidere for k in (b"SigPnd", b"ShdPnd"))
+
+
+def della_suite(cartella):
+    """The processes of this user whose temporary folder lies in `cartella`: pid -> command line."""
+    radice = os.path.realpath(cartella)
+    uid = os.getuid()
+    trovati = {}
+    for voce in os.listdir("/proc"):
+        if not voce.isdigit() or int(voce) == os.getpid():
+            continue
+        pid = int(voce)
+        try:
+            if os.stat("/proc/%d" % pid).st_uid != uid:
+                continue
+        except OSError:
+            continue
+        tmp = ambiente(pid).get(b"TMPDIR")
+        if not tmp:
+            continue
+        percorso = os.path.realpath(os.fsdecode(tmp))
+        if (percorso == radice or percorso.startswith(radice + os.sep)) and in_corso(pid):
+            try:
+                with open("/proc/%d/cmdline" % pid, "rb") as f:
+                    riga = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
+            except OSError:
+                continue
+            trovati[pid] = riga
+    return trovati
+
+
+def processi(cartella):
+    fine = time.monotonic() + 30
+    trovati = della_suite(cartella)
+    while trovati and time.monotonic() < fine:
+        time.sleep(0.2)
+        trovati = della_suite(cartella)
+    for pid, riga in sorted(trovati.items()):
+        print("%d %s" % (pid, riga))
+    for pid in trovati:
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+
+
 def main():
     if len(sys.argv) == 5 and sys.argv[1] == "osserva":
         with open(sys.argv[3], "a", encoding="utf-8") as registro:
             Osservatore(sys.argv[2], registro).osserva(int(sys.argv[4]))
     elif len(sys.argv) == 4 and sys.argv[1] == "pipe":
         pipe(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 3 and sys.argv[1] == "processi":
+        processi(sys.argv[2])
     elif len(sys.argv) == 4 and sys.argv[1] == "sgombra":
         sgombra(sys.argv[2], sys.argv[3])
     else:

@@ -11,8 +11,9 @@
 # made in it (cartella_temporanea.py). "confronta" names what CARTELLA still
 # holds, and the pipes in /tmp that appeared since, whose names are the ones
 # the suite's sessions and profiles give them (LibreOffice puts its pipes
-# into /tmp whatever the temporary folder); then it removes CARTELLA, and
-# the dead pipes of the run. A run cut short leaves the watcher's list of
+# into /tmp whatever the temporary folder), and the processes still running
+# whose temporary folder is in CARTELLA (ending them); then it removes
+# CARTELLA, and the dead pipes of the run. A run cut short leaves the watcher's list of
 # its folders: the next "nota" removes what it names that nothing listens
 # on, and keeps the folders whose pipes still live for the run after (the
 # list of earlier runs, NOTA.precedenti). What other programs of the machine
@@ -80,6 +81,13 @@ case "$azione" in
     if ! grep -qx completo "$registro" 2>/dev/null; then
       echo "FAIL: the watcher of $cartella stopped before the end of the tests:"
       cat "$log" 2>/dev/null || true
+      esito=1
+    fi
+    # Its processes first: one still running may still make files there.
+    processi=$("$python" "$aiuto" processi "$cartella")
+    if [[ -n "$processi" ]]; then
+      echo "FAIL: the tests left running:"
+      echo "$processi"
       esito=1
     fi
     lasciati=$(find "$cartella" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)
