@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -388,6 +389,50 @@ TEST(CausaDatabase, AnIndexThatMemoryCannotMapIsSaidInWords) {
         EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiNonScritti, "prova.db", Stringa(Messaggi::Memoria)) +
                              "|" + std::to_string(ENOMEM));
     }
+}
+
+// The same map failing, and every call SQLite makes after it to lock or
+// unlock a file failing with the disk's error (its clean-up after the
+// failed map): the memory that ran out is said, the map's own error, not
+// the error of the last call SQLite made, which is what SQLite keeps.
+TEST(CausaDatabase, TheMapsOwnErrorIsSaidWhateverFailsAfterIt) {
+    if (!Prova::FiltriPermessi()) GTEST_SKIP() << "seccomp filters are not permitted here";
+    Prova::CartellaTemporanea cartella;
+    LinguaDiPartenza partenza;
+    Lingua("ITALIANO");
+    const std::string file = (cartella.Path() / "prova.db").string();
+    {
+        auto db = Db::Database::Create(file, Db::Database::Mode::Plain);
+        db.ExecuteScript("PRAGMA journal_mode=WAL; CREATE TABLE t (a); INSERT INTO t VALUES (1)");
+    }
+    std::atomic<bool> mappata{false};
+    std::atomic<int> dopo{0};
+    std::string visto;
+    const bool filtrato = Prova::ConRifiuti(
+        {__NR_mmap, __NR_fcntl},
+        [&](const seccomp_notif& c) {
+            if (c.data.nr == __NR_mmap && (c.data.args[3] & MAP_SHARED)) {
+                mappata = true;
+                return ENOMEM;
+            }
+            if (c.data.nr == __NR_fcntl && mappata) {
+                ++dopo;
+                return EIO;
+            }
+            return 0;
+        },
+        [&] {
+            try {
+                Db::Database::Open(file, Db::Database::Mode::Plain).OpenRecordset("SELECT a FROM t");
+                visto = "read";
+            } catch (const Db::Error& e) {
+                visto = e.what();
+            }
+        });
+    if (!filtrato) GTEST_SKIP() << "this machine lets no process listen to its own system calls";
+    ASSERT_TRUE(mappata);
+    EXPECT_GT(dopo, 0) << "SQLite made no call after the map that failed";
+    EXPECT_EQ(visto, Causa::Frase(Messaggi::DatiNonScritti, "prova.db", Stringa(Messaggi::Memoria)));
 }
 
 // A template that cannot be read names the file and the cause in words, as
