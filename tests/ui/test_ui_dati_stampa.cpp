@@ -85,12 +85,23 @@ class DatiStampaQt : public QObject {
         }
     }
 
+    // The report's template gone, in the run's language: the design's
+    // "Printer error : " and number, then the template and the cause in
+    // the run's words.
+    void aFailedReportNamesItsCauseAndLeavesTheDialogUsable_data() {
+        QTest::addColumn<int>("lingua");
+        QTest::newRow("Italian") << 0;
+        QTest::newRow("English") << 1;
+    }
     void aFailedReportNamesItsCauseAndLeavesTheDialogUsable() {
+        QFETCH(int, lingua);
+        QVERIFY(ProvaUi::ScegliLingua(lingua));
         fs::remove(cartella_->Path() / "Stampa" / "Modello.docx");
         std::vector<std::string> visti;
         ProvaUi::Quando([] { return ProvaUi::Mostrata("frmDatiStampa"); },
                         [&] {
                             Widget<QLineEdit>("txtCliente")->setText("Rossi S.p.A.");
+                            messaggi_->Fotografa();
                             QTest::mouseClick(Widget<QPushButton>("cmdStampa"), Qt::LeftButton);
                             ProvaUi::Quando([&] { return Widget<QPushButton>("cmdStampa")->isEnabled(); }, [&] {
                                 visti = messaggi_->Prendi();
@@ -107,6 +118,12 @@ class DatiStampaQt : public QObject {
                                                      cartella_->Path() / "Stampa" / "Modello.docx",
                                                      Stringa(Messaggi::FileAssente))));
         QVERIFY(fs::is_empty(cartella_->Path() / "Report"));
+        const auto immagini = messaggi_->Immagini();
+        QCOMPARE(immagini.size(), size_t(1));
+        const fs::path png = fs::path(VANTIX_BUILD_DIR) / "dati_stampa" /
+                             (std::string("modello_mancante_") + QTest::currentDataTag() + ".png");
+        fs::create_directories(png.parent_path());
+        QVERIFY(immagini[0].save(QString::fromStdString(png.string())));
     }
 
     // The session's print database removed meanwhile (as a cleaner of
