@@ -254,7 +254,7 @@ Esito AvviaEAttendi(const std::string& programma, const std::vector<std::string>
     bool rinuncia = false, avviato = false;
     {
         std::optional<Segnali::Partenza> partenza;
-        if (cede) partenza.emplace(pid);
+        if (cede) partenza.emplace(pid, esito.lettura);
         // The request read as the last step before the go: once it is asked,
         // the go is not given and the child ends where it waits. The go is
         // written with the pipe's reading end still open here, so that it

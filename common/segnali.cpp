@@ -1,6 +1,7 @@
 #include "common/segnali.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <semaphore.h>
 #include <unistd.h>
 
@@ -25,9 +26,21 @@ std::atomic<void (*)()> g_interruzione{nullptr};
 // two, the second to come sees what the first did (both in one total order),
 // so a request the starter misses is one whose handler ends the child.
 std::atomic<pid_t> g_figli[PartenzeInsieme] = {};
+// For each place, the pipe that tells whether its child's program is loaded
+// (-1: nothing tells); written before the child is named, read after.
+std::atomic<int> g_caricati[PartenzeInsieme] = {};
 std::atomic<int> g_terminanti{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "read and written inside a signal handler");
+
+// Whether the pipe's only writer has gone without a word: the child's
+// program, loaded, closed it. A child that wrote (its program could not be
+// loaded) is ending anyway. poll() is safe inside a signal handler.
+bool Caricato(int caricato) {
+    if (caricato < 0) return false;
+    pollfd p{caricato, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) && !(p.revents & POLLIN);
+}
 
 // Only calls that are safe inside a signal handler: errno is kept for the
 // code it interrupted.
@@ -36,8 +49,9 @@ extern "C" void AllArrivo(int segnale) {
     const unsigned char b = static_cast<unsigned char>(segnale);
     g_terminanti.fetch_add(1);
     g_chiesta.store(true);
-    for (const auto& f : g_figli)
-        if (const pid_t figlio = f.load(); figlio > 0) ::kill(figlio, SIGKILL);
+    for (int i = 0; i < PartenzeInsieme; ++i)
+        if (const pid_t figlio = g_figli[i].load(); figlio > 0 && !Caricato(g_caricati[i].load()))
+            ::kill(figlio, SIGKILL);
     g_terminanti.fetch_sub(1);
     // A full pipe already holds a signal to act on.
     [[maybe_unused]] ssize_t scritti = ::write(g_pipe[1], &b, 1);
@@ -99,11 +113,16 @@ void FermaSeChiesta() {
     throw Interrotto();
 }
 
-Partenza::Partenza(pid_t figlio) {
+Partenza::Partenza(pid_t figlio, int caricato) {
     for (;; std::this_thread::yield())
-        for (auto& f : g_figli)
-            if (pid_t libero = 0; f.compare_exchange_strong(libero, figlio)) {
-                posto_ = &f;
+        for (int i = 0; i < PartenzeInsieme; ++i)
+            if (pid_t libero = 0; g_figli[i].compare_exchange_strong(libero, -1)) {
+                // The place is taken (-1, no child yet) before its pipe is
+                // set, and the pipe set before the child is named: a handler
+                // that reads the child reads its own pipe.
+                g_caricati[i].store(caricato);
+                g_figli[i].store(figlio);
+                posto_ = &g_figli[i];
                 return;
             }
 }

@@ -64,12 +64,15 @@ void FermaSeChiesta();
 // until the object goes (once the child runs its program, or has ended) the
 // handler, wherever it runs, ends the child (SIGKILL) as it sets the request:
 // an end asked before the child's program is loaded never lets it run,
-// whichever thread the signal comes to. PartenzeInsieme starts at a time;
-// more wait.
+// whichever thread the signal comes to. `caricato` is the reading end of a
+// pipe whose only writer the child's program closes as it is loaded (-1:
+// none): once it has hung up the child runs its program and the handler
+// leaves it running, as it leaves any child already running, however late
+// the starter sees it. PartenzeInsieme starts at a time; more wait.
 inline constexpr int PartenzeInsieme = 8;
 class Partenza {
   public:
-    explicit Partenza(pid_t figlio);
+    Partenza(pid_t figlio, int caricato);
     // Waits for a handler still ending the child, so that the child's number
     // is never used once the child may have been collected.
     ~Partenza();

@@ -177,7 +177,7 @@ int PartenzaTrattenuta(Momento momento, const fs::path& apritore, const fs::path
             for (;;) pause();
         }
         attese.push_back(pid);
-        posti.emplace_back(pid);
+        posti.emplace_back(pid, -1);
     }
     // A step that fails ends the try at once: the children that wait end
     // with it, and the opener's child, once its start has gone, reads the
