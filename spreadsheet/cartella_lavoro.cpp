@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -148,10 +149,19 @@ Causa::Fallimento SessioneNonScritta(const fs::path& cartella, const std::error_
     return Causa::Fallimento(Messaggi::SessioneNonScritta, cartella, operazione, sistema);
 }
 
-// Every text of a cell as XML can hold it.
+// Every text of a cell as XML can hold it. The library does not check the
+// copy it makes of each text (lxw_get_sst_index): where memory runs out at
+// that moment it reads the copy it did not get and the process ends. So
+// memory for the call is had first, a block as large as the text and room
+// for the library's own entries, and given back just before it; where it
+// cannot be had the export ends as memory that ran out, in words.
 void ScriviTesto(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const std::string& testo,
                  lxw_format* formato) {
-    Controlla(worksheet_write_string(ws, row, col, TestoXml::Valido(testo).c_str(), formato));
+    const std::string valido = TestoXml::Valido(testo);
+    void* spazio = std::malloc(valido.size() + 1 + 64 * 1024);
+    if (!spazio) throw std::bad_alloc();
+    std::free(spazio);
+    Controlla(worksheet_write_string(ws, row, col, valido.c_str(), formato));
 }
 
 void ScriviFoglio(lxw_workbook* wb, const Formati& f, const Foglio& foglio) {

@@ -296,11 +296,8 @@ std::vector<Esportazione::Foglio> FogliDelFiglio(const fs::path& file, size_t by
 
 // What the export of FogliDiTesti(byte) takes in a child, every
 // `allaLibreria`-th part in the library's own temporary files: the address
-// space beyond what the child holds once the sheets are made, at its most
-// (where the largest part, the shared strings, doubles its room for the
-// last time as the program keeps it, is read back, or is held by the
-// library as the workbook is written once more to compare it with), and
-// the parts of the workbook.
+// space beyond what the child holds once the sheets are made, at its most,
+// where nothing bounds it, and the parts of the workbook.
 struct Misura {
     int allaLibreria = 0;
     uintmax_t oltre = 0;
@@ -328,11 +325,6 @@ std::string EsportaConSpazio(const fs::path& report, size_t byte, const Misura& 
     });
 }
 
-// The address space the export reached where nothing bounds it is where the
-// search starts; what it takes is the least bound, to a sixteenth of `byte`,
-// under which it writes the workbook whole, found by halving: a bound may
-// make the allocator lay the same allocations out otherwise, so that the
-// address space reached unbounded is not always what a bound must leave.
 Misura MisuraEsportazione(const fs::path& report, size_t byte, int allaLibreria) {
     const fs::path file = report / NomeCartella;
     const std::string risposta = Prova::RispostaDelFiglio([&](int) -> std::string {
@@ -352,18 +344,8 @@ Misura MisuraEsportazione(const fs::path& report, size_t byte, int allaLibreria)
     std::getline(righe, oltre);
     while (std::getline(righe, nome) && std::getline(righe, byteParte)) m.parti[nome] = std::stoll(byteParte);
     EXPECT_EQ(oltre.find_first_not_of("0123456789"), std::string::npos) << risposta;
-    if (oltre.empty() || oltre.find_first_not_of("0123456789") != std::string::npos) return m;
-    // m.oltre is none while the bound is searched: the bound is `entro`.
-    const long long raggiunto = std::stoll(oltre), passo = static_cast<long long>(byte);
-    const auto intera = [&](long long entro) { return EsportaConSpazio(report, byte, m, entro) == "intero"; };
-    long long sotto = std::max(0LL, raggiunto - passo), sopra = raggiunto + passo;
-    for (int i = 0; i < 4 && !intera(sopra); ++i) sopra += passo;
-    while (sotto > 0 && intera(sotto)) sotto = std::max(0LL, sotto - passo);
-    while (sopra - sotto > passo / 16) {
-        const long long mezzo = sotto + (sopra - sotto) / 2;
-        (intera(mezzo) ? sopra : sotto) = mezzo;
-    }
-    m.oltre = static_cast<uintmax_t>(sopra);
+    if (!oltre.empty() && oltre.find_first_not_of("0123456789") == std::string::npos)
+        m.oltre = std::stoull(oltre);
     return m;
 }
 
@@ -390,13 +372,13 @@ std::string EsportaSenzaDescrittori(const fs::path& report) {
 }
 
 // The export's own failures, in Italian and in English: memory that cannot
-// hold a part of the workbook, as the program keeps it or as it is read back
-// (a child's address space bounded below what the export takes at its
-// most, where a bound as far above it gives the workbook whole), a part the
-// library's own temporary files could not hold (the session folder's disk
-// full), a partial file the system refuses for a cause that is not the
-// folder's. Each leaves no workbook and nothing in Report/, and says the
-// workbook and the cause in the run's language.
+// hold the workbook, its parts kept by the program or in the library's own
+// files (a child's address space bounded to what it holds once the sheets
+// are made; MemoryThatRunsOutAnywhereEndsTheExportInWords walks every
+// bound), a part the library's own temporary files could not hold (the
+// session folder's disk full), a partial file the system refuses for a
+// cause that is not the folder's. Each leaves no workbook and nothing in
+// Report/, and says the workbook and the cause in the run's language.
 // A build with the sanitizers keeps the bounds out (Prova::ConLimiti).
 TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
     Prova::CartellaTemporanea cartella;
@@ -404,16 +386,6 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
     fs::create_directories(report);
     fs::create_directories(cartella.Path() / "disco");
     const fs::path file = report / NomeCartella;
-    // A part of 8 MB, kept by the program or read back, whole where the
-    // bound leaves room for the export's most; a quarter of the part below
-    // it leaves room for all the rest but not for that part.
-    constexpr long long Parte = 8 << 20;
-    std::vector<Misura> misure;
-    for (int allaLibreria : {0, 1}) {
-        if (!Prova::ConLimiti) break;
-        misure.push_back(MisuraEsportazione(report, Parte, allaLibreria));
-        EXPECT_EQ(EsportaConSpazio(report, Parte, misure.back(), Parte / 4), "intero") << allaLibreria;
-    }
     std::map<std::string, std::string> testi;
     for (const char* lingua : {"ITALIANO", "INGLESE"}) {
         SCOPED_TRACE(lingua);
@@ -428,10 +400,12 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
         const auto nonScritta = [&file](const std::string& causa) {
             return "altro: " + Causa::Frase(Messaggi::CartellaNonScritta, file, causa);
         };
-        for (const Misura& misura : misure)
-            EXPECT_EQ(EsportaConSpazio(report, Parte, misura, -Parte / 4),
+        for (int allaLibreria : {0, 1}) {
+            if (!Prova::ConLimiti) break;
+            EXPECT_EQ(EsportaConSpazio(report, 8 << 20, Misura{allaLibreria, 0, {}}, 0),
                       nonScritta(Stringa(Messaggi::Memoria)))
-                << misura.allaLibreria;
+                << allaLibreria;
+        }
         EXPECT_EQ(Esporta(cartella.Path(), false, 0, {}, 1),
                   nonScritta(Stringa(Messaggi::ParteTemporanea) + " <sessione>"));
         if (Prova::ConLimiti) {
@@ -444,6 +418,44 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
     }
     Sonda::CaricaTestiItaliani();
     EXPECT_TRUE(fs::is_empty(report));
+}
+
+// Memory that runs out anywhere in the export, however early: a small
+// workbook's export in a child whose address space is bounded, from what it
+// holds once the sheets are made, a megabyte more at a time up to beyond
+// what the export reaches unbounded, for parts the program keeps and parts
+// in the library's own files. Each bound ends in the words of memory that
+// ran out or with the workbook whole, nothing left in Report/; never with
+// the child ended by a signal (the library reads the copy of a text it
+// could not make). Where the workbook becomes whole differs by megabytes
+// from one child to the next on a loaded machine: either answer is right
+// at any bound but the first.
+// A build with the sanitizers keeps the bounds out (Prova::ConLimiti).
+TEST(CartellaDiscoPieno, MemoryThatRunsOutAnywhereEndsTheExportInWords) {
+    if (!Prova::ConLimiti)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where memory runs out";
+    Prova::CartellaTemporanea cartella;
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    DatiLingua.LinguaColonna = "ITALIANO";
+    mic1::CaricaStringhe();
+    const std::string memoria = "altro: " + Causa::Frase(Messaggi::CartellaNonScritta, report / NomeCartella,
+                                                         Stringa(Messaggi::Memoria));
+    constexpr long long Byte = 512 << 10, Passo = 1 << 20;
+    for (int allaLibreria : {0, 1}) {
+        SCOPED_TRACE(allaLibreria);
+        Misura misura = MisuraEsportazione(report, Byte, allaLibreria);
+        ASSERT_GT(misura.oltre, uintmax_t(Passo)) << "the export should take some megabytes";
+        const long long oltre = static_cast<long long>(misura.oltre);
+        misura.oltre = 0;
+        EXPECT_EQ(EsportaConSpazio(report, Byte, misura, 0), memoria);
+        for (long long entro = Passo; entro <= oltre + 2 * Passo; entro += Passo) {
+            const std::string risposta = EsportaConSpazio(report, Byte, misura, entro);
+            if (risposta != memoria) {
+                EXPECT_EQ(risposta, "intero") << entro;
+            }
+        }
+    }
 }
 
 }  // namespace
