@@ -109,15 +109,11 @@ std::string NelFiglio(const fs::path& cartella, const char* lingua,
     Connessioni::ChiudiDatabaseDati();
     const std::string risposta = Prova::RispostaDelFiglio([&](int canale) -> std::string {
         static int risposta = canale;
+        // Said without memory of its own: the exception that ends the
+        // program may be memory that ran out, on a thread refused any more.
         std::set_terminate([] {
-            std::string testo = "terminate: ";
-            try {
-                throw;
-            } catch (const std::exception& e) {
-                testo += e.what();
-            } catch (...) {
-            }
-            if (write(risposta, testo.data(), testo.size()) < 0) _exit(4);
+            static const char testo[] = "terminate: an exception left a thread";
+            if (write(risposta, testo, sizeof testo - 1) < 0) _exit(4);
             _exit(3);
         });
         for (const char* v : {"run", "tmp"}) fs::create_directories(cartella / v);

@@ -44,6 +44,7 @@
 #include "tests/disco_piccolo.h"
 #include "tests/esportazione_support.h"
 #include "tests/figlio.h"
+#include "tests/filtro_support.h"
 #include "tests/proc_support.h"
 #include "tests/support.h"
 
@@ -418,6 +419,63 @@ TEST(CartellaDiscoPieno, TheExportsOwnFailuresAreSaidInTheRunsLanguage) {
     }
     Sonda::CaricaTestiItaliani();
     EXPECT_TRUE(fs::is_empty(report));
+}
+
+// A read of the read-back that the system fails. Where the parts went
+// through the library's own temporary files the workbook is read back and
+// compared with a copy written once more into the session folder: a read of
+// the workbook that fails names the workbook, one of its copy the session
+// folder, each with the words of a read's cause; nothing is left in
+// Report/, and the next export, with nothing failing, is whole.
+TEST(CartellaDiscoPieno, AReadOfTheReadBackThatFailsIsSaidWithItsCause) {
+    Prova::CartellaTemporanea cartella;
+    Sonda::CaricaTestiItaliani();
+    const fs::path report = cartella.Path() / "Report";
+    fs::create_directories(report);
+    const fs::path file = report / NomeCartella;
+    Esportazione::PartiAllaLibreria(1);
+    struct PartiInMemoriaAllaFine {
+        ~PartiInMemoriaAllaFine() { Esportazione::PartiAllaLibreria(0); }
+    } allaFine;
+    const fs::path scritto = Esportazione::ScriviCartella(Fogli(), file.string());
+    const auto attese = Parti(scritto);
+    fs::remove(scritto);
+    struct Caso {
+        const char* nome;
+        std::string percorso;  // part of the path of the file whose reads fail
+        int errore;
+        std::string atteso;
+    };
+    const auto letto = [](int errore) {
+        return Causa::Di(std::error_code(errore, std::generic_category()), Causa::Operazione::Lettura);
+    };
+    const std::vector<Caso> casi = {
+        {"the workbook, its disk", std::string("/.") + NomeCartella, EIO,
+         "altro: " + Causa::Frase(Messaggi::CartellaNonScritta, file, letto(EIO))},
+        {"the workbook, memory", std::string("/.") + NomeCartella, ENOMEM,
+         "altro: " + Causa::Frase(Messaggi::CartellaNonScritta, file, letto(ENOMEM))},
+        {"its copy, its disk", "/copia-", EIO,
+         "altro: " + Causa::Frase(Messaggi::SessioneNonScritta, "<sessione>", letto(EIO))},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string visto;
+        const bool filtrato = Prova::ConRifiuti(
+            __NR_read,
+            [&c](const seccomp_notif& n) {
+                return Prova::PercorsoDi(n).find(c.percorso) != std::string::npos ? c.errore : 0;
+            },
+            [&] {
+                visto = Esito(
+                    report, [&] { return Esportazione::ScriviCartella(Fogli(), file.string()); }, attese);
+            });
+        if (!filtrato)
+            GTEST_SKIP() << "this machine lets no process listen to its own system calls (seccomp)";
+        EXPECT_EQ(visto, c.atteso);
+        EXPECT_EQ(Esito(
+                      report, [&] { return Esportazione::ScriviCartella(Fogli(), file.string()); }, attese),
+                  "intero");
+    }
 }
 
 // Memory that runs out anywhere in the export, however early: a small
