@@ -72,17 +72,16 @@ std::vector<RigaLog> Log() {
     return out;
 }
 
-std::string Mostrati() {
-    std::string out;
-    for (const auto& e : Ui::FinestreDiProva().TakeEvents())
-        if (e.IsMessage) out += (out.empty() ? "" : "\n") + e.Msg.Testo;
-    return out;
-}
-
 std::vector<std::string> TestiMostrati() {
     std::vector<std::string> out;
     for (const auto& e : Ui::FinestreDiProva().TakeEvents())
         if (e.IsMessage) out.push_back(e.Msg.Testo);
+    return out;
+}
+
+std::string Mostrati() {
+    std::string out;
+    for (const std::string& t : TestiMostrati()) out += (out.empty() ? "" : "\n") + t;
     return out;
 }
 
